@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <limits>
 #include <utility>
@@ -24,6 +25,21 @@ struct BinaryCase {
   std::int16_t errorCode;
   std::int32_t integerPart;
 };
+
+// Runs every case through `op` and checks the result and both status globals,
+// which start out poisoned so that a global left alone shows.
+template <std::size_t N>
+void ExpectBinaryCases(FixedMulDivProc op, const char* name, const BinaryCase (&cases)[N]) {
+  for (const auto& c : cases) {
+    FixedErrorCode = 7;
+    FixedIntegerPart = kUntouched;
+    const Fixed got = op(c.a, c.b);
+    SCOPED_TRACE(::testing::Message() << name << std::hex << " 0x" << c.a << ", 0x" << c.b);
+    EXPECT_EQ(got, c.result);
+    EXPECT_EQ(FixedErrorCode, c.errorCode);
+    EXPECT_EQ(FixedIntegerPart, c.integerPart);
+  }
+}
 
 TEST(FixedMul, ResultAndStatusDirectAndThroughPointer) {
   const BinaryCase cases[] = {
@@ -52,15 +68,8 @@ TEST(FixedMul, ResultAndStatusDirectAndThroughPointer) {
       {kMin, F(-1.0), kMin, 1, 32768},
       {kMin, F(2.0), 0, 1, -65536},
   };
-  for (const FixedMulDivProc mul : {FixedMulDivProc{&FixedMul}, FixedMulProc}) {
-    for (const auto& c : cases) {
-      FixedErrorCode = 7;
-      FixedIntegerPart = kUntouched;
-      EXPECT_EQ(mul(c.a, c.b), c.result) << std::hex << c.a << " x " << c.b;
-      EXPECT_EQ(FixedErrorCode, c.errorCode) << std::hex << c.a << " x " << c.b;
-      EXPECT_EQ(FixedIntegerPart, c.integerPart) << std::hex << c.a << " x " << c.b;
-    }
-  }
+  ExpectBinaryCases(&FixedMul, "FixedMul", cases);
+  ExpectBinaryCases(FixedMulProc, "FixedMulProc", cases);
 }
 
 TEST(FixedDiv, ResultAndStatusDirectAndThroughPointer) {
@@ -86,15 +95,8 @@ TEST(FixedDiv, ResultAndStatusDirectAndThroughPointer) {
       {kMin, F(-1.0), kMin, 0, kUntouched},
       {kMin, F(2.0), F(-16384.0), 0, kUntouched},
   };
-  for (const FixedMulDivProc div : {FixedMulDivProc{&FixedDiv}, FixedDivProc}) {
-    for (const auto& c : cases) {
-      FixedErrorCode = 7;
-      FixedIntegerPart = kUntouched;
-      EXPECT_EQ(div(c.a, c.b), c.result) << std::hex << c.a << " / " << c.b;
-      EXPECT_EQ(FixedErrorCode, c.errorCode) << std::hex << c.a << " / " << c.b;
-      EXPECT_EQ(FixedIntegerPart, c.integerPart) << std::hex << c.a << " / " << c.b;
-    }
-  }
+  ExpectBinaryCases(&FixedDiv, "FixedDiv", cases);
+  ExpectBinaryCases(FixedDivProc, "FixedDivProc", cases);
 }
 
 TEST(FixedDiv, NeverAboveAndAtMostTwoUlpsBelowTheTruncatedQuotient) {
@@ -131,13 +133,7 @@ TEST(FixedMulToInt, TwoRoundingsAndTheLimit65535) {
       {0x8000, 0xFFFF, 1, 0, 1},
       {0, F(3.0), 0, 0, 0},
   };
-  for (const auto& c : cases) {
-    FixedErrorCode = 7;
-    FixedIntegerPart = kUntouched;
-    EXPECT_EQ(FixedMulToInt(c.a, c.b), c.result) << std::hex << c.a << " x " << c.b;
-    EXPECT_EQ(FixedErrorCode, c.errorCode) << std::hex << c.a << " x " << c.b;
-    EXPECT_EQ(FixedIntegerPart, c.integerPart) << std::hex << c.a << " x " << c.b;
-  }
+  ExpectBinaryCases(&FixedMulToInt, "FixedMulToInt", cases);
 }
 
 TEST(FixedAddSub, WrapWithoutErrorAndIntegerWordsWithoutCarry) {
