@@ -6,6 +6,7 @@
 #include <cstddef>
 
 #include "geometry/fixed.h"
+#include "geometry/transform.h"
 
 namespace qc {
 namespace {
@@ -45,10 +46,38 @@ void BM_FixedDiv(benchmark::State& state) { Direct<&FixedDiv>(state); }
 void BM_FixedMulProc(benchmark::State& state) { Through(state, FixedMulProc); }
 void BM_FixedDivProc(benchmark::State& state) { Through(state, FixedDivProc); }
 
+// A full placement: every step of the mapping runs.
+void BM_TransformPoint(benchmark::State& state) {
+  Transform t;
+  SetTransformTranslation(t, {FixedOne * 3, -FixedOne, FixedOne / 2});
+  SetTransformRotation(t, {FixedOne / 3, -FixedOne / 5, FixedOne / 2});
+  SetTransformShear(t, {FixedOne / 10, 0, FixedOne / 4});
+  SetTransformScale(t, {2 * FixedOne, FixedOne / 2, 3 * FixedOne});
+  std::size_t i = 0;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(TransformPoint(t, {kA[i], kB[i], kA[(i + 1) % kOperands]}));
+    i = (i + 1) % kOperands;
+  }
+}
+
+// Rotation only: the common case of a placed object.
+void BM_TransformPointRotated(benchmark::State& state) {
+  Transform t;
+  SetTransformTranslation(t, {FixedOne * 3, -FixedOne, FixedOne / 2});
+  SetTransformRotation(t, {FixedOne / 3, 0, 0});
+  std::size_t i = 0;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(TransformPoint(t, {kA[i], kB[i], kA[(i + 1) % kOperands]}));
+    i = (i + 1) % kOperands;
+  }
+}
+
 BENCHMARK(BM_FixedMul);
 BENCHMARK(BM_FixedMulProc);
 BENCHMARK(BM_FixedDiv);
 BENCHMARK(BM_FixedDivProc);
+BENCHMARK(BM_TransformPoint);
+BENCHMARK(BM_TransformPointRotated);
 
 }  // namespace
 }  // namespace qc
