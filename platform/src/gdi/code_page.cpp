@@ -1,0 +1,18 @@
+#include "gdi/code_page.h"
+
+namespace w16::detail {
+
+char32_t CodePageToUnicode(unsigned char byte) {
+  // 0x80-0x9F, where Windows-1252 differs from Latin-1.
+  static constexpr char32_t kHigh[32] = {
+      0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,  // 80-87
+      0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0,      0x017D, 0x00C5,  // 88-8F
+      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,  // 90-97
+      0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178,  // 98-9F
+  };
+  if (byte < 0x20) return 0;
+  if (byte >= 0x80 && byte < 0xA0) return kHigh[byte - 0x80];
+  return byte;
+}
+
+}  // namespace w16::detail
