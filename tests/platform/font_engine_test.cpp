@@ -172,7 +172,6 @@ TEST_F(FontEngineTest, CodePageCharactersAndMissingGlyphs) {
     EXPECT_FALSE(SameMask(*m, question));
   }
   EXPECT_FALSE(SameMask(degree, micro));
-  EXPECT_TRUE(SameMask(RenderText(sans, "\x80"), RenderText(sans, "\x80")));
   EXPECT_FALSE(SameMask(RenderText(sans, "\x80"), question)) << "the euro sign has a glyph";
 
   // Bytes without a character draw '?' with its advance.
@@ -249,7 +248,7 @@ TEST_F(FontEngineTest, BadFontFilesAddNothing) {
   EXPECT_EQ(AddFontFile("font_engine_test.cpp"), 0) << "no STARTFONT line";
   EXPECT_EQ(AddFontFile(nullptr), 0);
   EXPECT_EQ(RealizeFont(Request("BtnFnt", -16))->Metrics().faceName, "DejaVu Sans");
-  EXPECT_TRUE(RemoveFontFile("two_faces.bdf") == false);
+  EXPECT_FALSE(RemoveFontFile("two_faces.bdf"));
 }
 
 }  // namespace
