@@ -1,0 +1,27 @@
+// A plane equation in Fixed values: the points p with
+// a x + b y + c z + d = 0, the normal (a, b, c) not necessarily of unit length.
+#pragma once
+
+#include "geometry/fixed.h"
+
+namespace qc {
+
+class Plane {
+ public:
+  virtual ~Plane() = default;
+
+  virtual void SetPlane(Fixed a, Fixed b, Fixed c, Fixed d);
+
+  FixedVector3 normal = ZeroVector3;
+  Fixed offset = 0;
+};
+
+// (-a, -b, -c), wrapping.
+FixedVector3 NegatedPlaneNormal(const Plane& plane);
+
+// d = d k without overflow: when the product could leave the Fixed range, all
+// four coefficients are first shifted right alike, so the plane keeps its
+// points with smaller coefficients.
+void ScalePlaneOffset(Plane& plane, Fixed k);
+
+}  // namespace qc

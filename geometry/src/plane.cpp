@@ -1,0 +1,26 @@
+#include "geometry/plane.h"
+
+namespace qc {
+
+void Plane::SetPlane(Fixed a, Fixed b, Fixed c, Fixed d) {
+  normal = {a, b, c};
+  offset = d;
+}
+
+FixedVector3 NegatedPlaneNormal(const Plane& plane) {
+  return {FixedNegate(plane.normal.x), FixedNegate(plane.normal.y), FixedNegate(plane.normal.z)};
+}
+
+void ScalePlaneOffset(Plane& plane, Fixed k) {
+  // |d| |k| stays below 2^47 when their bit lengths add up to at most 47;
+  // the product in Fixed is then below 2^31.
+  const int excess = BitCount(fixed_detail::Magnitude(plane.offset)) + BitCount(fixed_detail::Magnitude(k)) - 47;
+  if (excess > 0) {
+    const auto n = static_cast<std::int16_t>(-excess);
+    plane.normal = {FixedShift(plane.normal.x, n), FixedShift(plane.normal.y, n), FixedShift(plane.normal.z, n)};
+    plane.offset = FixedShift(plane.offset, n);
+  }
+  plane.offset = FixedMul(plane.offset, k);
+}
+
+}  // namespace qc
