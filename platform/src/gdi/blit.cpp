@@ -1,0 +1,187 @@
+// Bit transfers: BitBlt, StretchBlt and PatBlt through the ternary raster
+// operations, with the conversions between surface formats.
+#include <algorithm>
+#include <cstring>
+#include <optional>
+#include <vector>
+
+#include "gdi/colour.h"
+#include "gdi/dc_internal.h"
+#include "gdi/raster.h"
+#include "gdi/virtual_screen.h"
+
+namespace w16 {
+namespace detail {
+namespace {
+
+constexpr bool UsesDestination(unsigned code) { return ((code >> 1) & 0x55u) != (code & 0x55u); }
+
+// Turns source pixel values into destination pixel values.
+class Converter {
+ public:
+  Converter(const DeviceContext& src, PixelFormat from, const DeviceContext& dst, PixelFormat to)
+      : from_(from), to_(to) {
+    const SystemPalette& palette = Screen().Palette();
+    if (from == to) {
+      identity_ = true;
+    } else if (from == PixelFormat::Mono1) {
+      // 0 bits take the destination's text colour, 1 bits its background colour.
+      table_ = {SolidValue(dst, dst.textColour), SolidValue(dst, dst.bkColour)};
+    } else if (to == PixelFormat::Mono1) {
+      // 1 where the pixel is the source's background colour.
+      monoKey_ = SolidValue(src, src.bkColour);
+      toMono_ = true;
+    } else if (IsIndexed(from)) {
+      for (std::uint32_t v = 0; v < (1u << ValueBitsOf(from)); ++v)
+        table_.push_back(RgbToValue(to, ValueToRgb(from, v, palette), palette));
+    }
+  }
+
+  std::uint32_t operator()(std::uint32_t v) const {
+    if (identity_) return v;
+    if (toMono_) return v == monoKey_ ? 1u : 0u;
+    if (!table_.empty()) return table_[v];
+    const SystemPalette& palette = Screen().Palette();
+    return RgbToValue(to_, ValueToRgb(from_, v, palette), palette);
+  }
+
+ private:
+  PixelFormat from_, to_;
+  bool identity_ = false;
+  bool toMono_ = false;
+  std::uint32_t monoKey_ = 0;
+  std::vector<std::uint32_t> table_;
+};
+
+struct Area {
+  int x, y, w, h;
+};
+
+// Whole-row copies between surfaces of one byte-aligned format.
+void CopyRows(Surface& d, const Surface& s, const std::vector<RECT>& clip, Area dst, int sx, int sy) {
+  int bytesPerPixel = BitsPixelOf(d.Format()) / 8;
+  // Destination pixels whose source lies outside the source are not drawn.
+  RECT valid{std::max(dst.x, dst.x - sx), std::max(dst.y, dst.y - sy),
+             std::min(dst.x + dst.w, dst.x - sx + s.Width()), std::min(dst.y + dst.h, dst.y - sy + s.Height())};
+  for (const RECT& c : clip) {
+    RECT r{std::max(valid.left, c.left), std::max(valid.top, c.top), std::min(valid.right, c.right),
+           std::min(valid.bottom, c.bottom)};
+    if (r.left >= r.right || r.top >= r.bottom) continue;
+    std::size_t bytes = static_cast<std::size_t>(r.right - r.left) * bytesPerPixel;
+    // Rows in the order that keeps an overlapping source intact.
+    bool upward = &d == &s && sy + (r.top - dst.y) < r.top;
+    for (int k = 0; k < r.bottom - r.top; ++k) {
+      int y = upward ? r.bottom - 1 - k : r.top + k;
+      int srcY = sy + (y - dst.y), srcX = sx + (r.left - dst.x);
+      std::memmove(d.Row(y) + static_cast<std::size_t>(r.left) * bytesPerPixel,
+                   s.Row(srcY) + static_cast<std::size_t>(srcX) * bytesPerPixel, bytes);
+    }
+  }
+}
+
+BOOL Transfer(HDC hdst, int x, int y, int w, int h, HDC hsrc, int xs, int ys, int ws, int hs, DWORD rop,
+              bool hasSource) {
+  DeviceContext* dst = FindDc(hdst);
+  if (!dst) return FALSE;
+  unsigned code = Rop3Code(rop);
+  bool needS = UsesSource(code);
+  DeviceContext* src = needS ? FindDc(hsrc) : nullptr;
+  if (needS && (!hasSource || !src)) return FALSE;
+  if (w < 0 || h < 0 || ws < 0 || hs < 0) return FALSE;
+  if (w == 0 || h == 0 || (needS && (ws == 0 || hs == 0))) return TRUE;
+  Surface* d = TargetSurface(*dst);
+  Surface* s = src ? TargetSurface(*src) : nullptr;
+  if (!d || (needS && !s)) return FALSE;
+
+  Area area{SurfaceX(*dst, x), SurfaceY(*dst, y), w, h};
+  std::vector<RECT> clip = IntersectRects(EffectiveClip(*dst), {RECT{area.x, area.y, area.x + w, area.y + h}});
+  int sx = src ? SurfaceX(*src, xs) : 0, sy = src ? SurfaceY(*src, ys) : 0;
+  bool stretched = needS && (ws != w || hs != h);
+
+  if (needS && !stretched && code == Rop3Code(SRCCOPY) && s->Format() == d->Format() &&
+      BitsPixelOf(d->Format()) >= 8) {
+    CopyRows(*d, *s, clip, area, sx, sy);
+    return TRUE;
+  }
+
+  RealizedBrush brush;
+  brush.kind = RealizedBrush::Kind::Solid;  // a null brush reads as pattern value 0
+  if (UsesPattern(code)) {
+    RealizedBrush selected = RealizeBrush(*dst, dst->brush);
+    if (selected.kind != RealizedBrush::Kind::Null) brush = selected;
+  }
+  if (!needS && (code == Rop3Code(PATCOPY) || code == Rop3Code(BLACKNESS) || code == Rop3Code(WHITENESS))) {
+    if (code != Rop3Code(PATCOPY)) brush = RealizedBrush{RealizedBrush::Kind::Solid, code ? 0xFFFFFFFFu : 0u};
+    for (int py = std::max(area.y, 0); py < std::min(area.y + h, d->Height()); ++py)
+      FillSpan(*d, clip, py, area.x, area.x + w, brush, R2_COPYPEN);
+    return TRUE;
+  }
+  bool needD = UsesDestination(code);
+  std::uint32_t mask = ValueMaskOf(d->Format());
+
+  // Source columns and rows of each destination column and row (nearest).
+  std::vector<int> cols, rows;
+  std::vector<std::uint32_t> block;  // converted source pixels, when source and destination share a surface
+  std::optional<Converter> convert;
+  if (needS) {
+    cols.resize(static_cast<std::size_t>(w));
+    rows.resize(static_cast<std::size_t>(h));
+    for (int i = 0; i < w; ++i) cols[static_cast<std::size_t>(i)] = sx + static_cast<int>(static_cast<long long>(i) * ws / w);
+    for (int j = 0; j < h; ++j) rows[static_cast<std::size_t>(j)] = sy + static_cast<int>(static_cast<long long>(j) * hs / h);
+    convert.emplace(*src, s->Format(), *dst, d->Format());
+    if (s == d) {
+      // Overlapping transfers read the source as it was before.
+      block.resize(static_cast<std::size_t>(w) * h);
+      for (int j = 0; j < h; ++j)
+        for (int i = 0; i < w; ++i) {
+          int cx = cols[static_cast<std::size_t>(i)], cy = rows[static_cast<std::size_t>(j)];
+          bool inside = cx >= 0 && cy >= 0 && cx < s->Width() && cy < s->Height();
+          block[static_cast<std::size_t>(j) * w + i] = inside ? (*convert)(s->Get(cx, cy)) : 0xFFFFFFFFu;
+        }
+    }
+  }
+
+  for (const RECT& r : clip) {
+    for (int py = r.top; py < r.bottom; ++py) {
+      int j = py - area.y;
+      int cy = needS ? rows[static_cast<std::size_t>(j)] : 0;
+      if (needS && block.empty() && (cy < 0 || cy >= s->Height())) continue;
+      for (int px = r.left; px < r.right; ++px) {
+        int i = px - area.x;
+        std::uint32_t sv = 0;
+        if (needS) {
+          if (!block.empty()) {
+            sv = block[static_cast<std::size_t>(j) * w + i];
+            if (sv == 0xFFFFFFFFu) continue;
+          } else {
+            int cx = cols[static_cast<std::size_t>(i)];
+            if (cx < 0 || cx >= s->Width()) continue;
+            sv = (*convert)(s->Get(cx, cy));
+          }
+        }
+        std::uint32_t pv = brush.At(px, py);
+        std::uint32_t dv = needD ? d->Get(px, py) : 0;
+        d->Set(px, py, Rop3(code, pv, sv, dv) & mask);
+      }
+    }
+  }
+  return TRUE;
+}
+
+}  // namespace
+}  // namespace detail
+
+BOOL BitBlt(HDC dst, int x, int y, int width, int height, HDC src, int xSrc, int ySrc, DWORD rop) {
+  return detail::Transfer(dst, x, y, width, height, src, xSrc, ySrc, width, height, rop, true);
+}
+
+BOOL StretchBlt(HDC dst, int x, int y, int width, int height, HDC src, int xSrc, int ySrc, int widthSrc,
+                int heightSrc, DWORD rop) {
+  return detail::Transfer(dst, x, y, width, height, src, xSrc, ySrc, widthSrc, heightSrc, rop, true);
+}
+
+BOOL PatBlt(HDC hdc, int x, int y, int width, int height, DWORD rop) {
+  return detail::Transfer(hdc, x, y, width, height, HDC{}, 0, 0, width, height, rop, false);
+}
+
+}  // namespace w16

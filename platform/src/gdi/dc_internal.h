@@ -1,0 +1,98 @@
+// Device contexts inside the layer: their state, the surface they draw on,
+// their clip, and how colours and brushes become pixel values on it.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "gdi/objects.h"
+#include "gdi/surface.h"
+#include "w16/gdi.h"
+
+namespace w16::detail {
+
+enum class DcKind : std::uint8_t { Screen, Memory };
+
+struct DeviceContext {
+  DcKind kind = DcKind::Memory;
+  HPEN pen{StockHandle(BLACK_PEN)};
+  HBRUSH brush{StockHandle(WHITE_BRUSH)};
+  HFONT font{StockHandle(SYSTEM_FONT)};
+  HPALETTE palette{StockHandle(DEFAULT_PALETTE)};
+  HBITMAP bitmap{};  // memory DCs
+  int rop2 = R2_COPYPEN;
+  int bkMode = OPAQUE;
+  int polyFillMode = ALTERNATE;
+  int stretchMode = BLACKONWHITE;
+  COLORREF bkColour = RGB(255, 255, 255);
+  COLORREF textColour = RGB(0, 0, 0);
+  POINT position{0, 0};
+  POINT viewportOrigin{0, 0};
+  int dotPhase = 0;  // of styled pens, from the last MoveToEx
+  // Screen DCs: where logical (0, 0) lies on the screen (before the viewport
+  // origin) and the visible part of the screen, in screen pixels.
+  POINT origin{0, 0};
+  std::optional<std::vector<RECT>> visible;
+  // The program's clip region in DC device coordinates (logical + viewport
+  // origin at the time it was set); none means no clip region.
+  std::optional<std::vector<RECT>> clipRegion;
+};
+
+DeviceContext* FindDc(HDC hdc);
+// A new DC in the default state; 0 when the DC range is full or a creation
+// failure was injected.
+HDC AddDc(DeviceContext dc);
+
+// The surface a DC draws on (null for a memory DC without bitmap, which
+// cannot happen through the API).
+Surface* TargetSurface(const DeviceContext& dc);
+PixelFormat TargetFormat(const DeviceContext& dc);
+
+// Logical to surface coordinates.
+inline int SurfaceX(const DeviceContext& dc, int x) { return x + dc.origin.x + dc.viewportOrigin.x; }
+inline int SurfaceY(const DeviceContext& dc, int y) { return y + dc.origin.y + dc.viewportOrigin.y; }
+
+// Where drawing may land, in surface coordinates: non-overlapping
+// rectangles, the surface bounds intersected with the visible region and the
+// clip region.
+std::vector<RECT> EffectiveClip(const DeviceContext& dc);
+
+// The type of a list of disjoint rectangles as a region.
+int RegionTypeOf(const std::vector<RECT>& rects);
+// The pairwise intersection of two lists of disjoint rectangles.
+std::vector<RECT> IntersectRects(const std::vector<RECT>& a, const std::vector<RECT>& b);
+
+// The nearest solid device value for a colour in this DC (palette-relative
+// and explicit-index colours through its selected palette).
+std::uint32_t SolidValue(const DeviceContext& dc, COLORREF colour);
+
+// A brush as it draws on one DC: nothing, one value, or 8 x 8 values indexed
+// by DC device coordinates modulo 8.
+struct RealizedBrush {
+  enum class Kind : std::uint8_t { Null, Solid, Pattern } kind = Kind::Null;
+  std::uint32_t solid = 0;
+  std::array<std::uint32_t, 64> pattern{};
+  // Pattern index origin: surface coordinates of DC device (0, 0).
+  int originX = 0;
+  int originY = 0;
+  std::uint32_t At(int sx, int sy) const {
+    if (kind == Kind::Solid) return solid;
+    return pattern[static_cast<unsigned>(((sy - originY) & 7) * 8 + ((sx - originX) & 7))];
+  }
+};
+RealizedBrush RealizeBrush(const DeviceContext& dc, HBRUSH brush);
+
+// A screen DC whose logical (0, 0) lies at `origin` on the screen; with a
+// visible list its drawing stays inside it (screen pixels). 0 on failure.
+HDC NewScreenDc(POINT origin, std::optional<std::vector<RECT>> visible);
+// Deletes a DC of either kind, letting go of what is selected into it.
+BOOL DeleteAnyDc(HDC hdc);
+
+// Called after a realization changed the system palette (USER broadcasts
+// WM_PALETTECHANGED from it); returns the previous hook.
+using PaletteChangedHook = void (*)(HDC realizedOn);
+PaletteChangedHook SetPaletteChangedHook(PaletteChangedHook hook);
+
+}  // namespace w16::detail

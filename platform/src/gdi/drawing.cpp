@@ -1,0 +1,195 @@
+// Lines, rectangles, ellipses and single pixels.
+#include <algorithm>
+#include <cmath>
+
+#include "gdi/colour.h"
+#include "gdi/dc_internal.h"
+#include "gdi/raster.h"
+#include "gdi/virtual_screen.h"
+
+namespace w16 {
+namespace detail {
+namespace {
+
+const PenObject& SelectedPen(const DeviceContext& dc) {
+  PenObject* pen = FindPen(dc.pen);
+  return pen ? *pen : *FindPen(HPEN{StockHandle(BLACK_PEN)});
+}
+
+// Offset of the minor coordinate at step i of a line whose major extent is
+// `major` and minor extent `minor` (both >= 0): the exact value rounded to
+// the nearest pixel, ties toward the start.
+int MinorOffset(long i, long minor, long major) { return static_cast<int>((2 * i * minor + major - 1) / (2 * major)); }
+
+// Whether a styled pen draws step k (counted from the last MoveToEx).
+bool StyleOn(int style, int k) {
+  switch (style) {
+    case PS_DOT: return k % 2 == 0;
+    case PS_DASH: return k % 8 < 6;
+    default: return true;
+  }
+}
+
+// Draws the line from a to b (logical), the end point excluded.
+void DrawLine(DeviceContext& dc, POINT a, POINT b) {
+  const PenObject& pen = SelectedPen(dc);
+  long dx = b.x - a.x, dy = b.y - a.y;
+  long adx = std::labs(dx), ady = std::labs(dy);
+  int steps = static_cast<int>(std::max(adx, ady));
+  int phase = dc.dotPhase;
+  dc.dotPhase += steps;
+  Surface* s = TargetSurface(dc);
+  if (!s || pen.style == PS_NULL || steps == 0) return;
+  std::vector<RECT> clip = EffectiveClip(dc);
+  std::uint32_t on = SolidValue(dc, pen.colour);
+  std::uint32_t off = SolidValue(dc, dc.bkColour);
+  bool styled = pen.style != PS_SOLID && pen.width == 1;  // wide styled pens draw solid
+  int sx = dx < 0 ? -1 : 1, sy = dy < 0 ? -1 : 1;
+  int x0 = SurfaceX(dc, a.x), y0 = SurfaceY(dc, a.y);
+  int lo = pen.width / 2;
+  for (int i = 0; i < steps; ++i) {
+    int x, y;
+    if (adx >= ady) {
+      x = x0 + sx * i;
+      y = y0 + sy * MinorOffset(i, ady, adx);
+    } else {
+      y = y0 + sy * i;
+      x = x0 + sx * MinorOffset(i, adx, ady);
+    }
+    if (styled && !StyleOn(pen.style, phase + i)) {
+      if (dc.bkMode == OPAQUE) PlotPixel(*s, clip, x, y, off, dc.rop2);
+      continue;
+    }
+    if (pen.width == 1) {
+      PlotPixel(*s, clip, x, y, on, dc.rop2);
+    } else {
+      for (int v = y - lo; v < y - lo + pen.width; ++v)
+        for (int u = x - lo; u < x - lo + pen.width; ++u) PlotPixel(*s, clip, u, v, on, dc.rop2);
+    }
+  }
+}
+
+// The pixels of row y inside the ellipse inscribed in [l, r) x [t, b):
+// those whose centres lie inside it, as [x0, x1); empty when x0 >= x1.
+// Exact in integers: with X = 2x + 1 - (l + r), Y = 2y + 1 - (t + b),
+// A = r - l, B = b - t, a centre is inside when X²B² + Y²A² <= A²B².
+void EllipseRow(int l, int t, int r, int b, int y, int& x0, int& x1) {
+  long long A = r - l, B = b - t;
+  x0 = x1 = 0;
+  if (A <= 0 || B <= 0) return;
+  long long Y = 2LL * y + 1 - (t + b);
+  long long rest = A * A * B * B - Y * Y * A * A;
+  if (rest < 0) return;
+  auto inside = [&](int x) {
+    long long X = 2LL * x + 1 - (l + r);
+    return X * X * B * B <= rest;
+  };
+  double half = std::sqrt(static_cast<double>(rest)) / static_cast<double>(B);  // max |X|
+  int left = static_cast<int>(std::floor((static_cast<double>(l + r) - half - 1) / 2));
+  while (left > l && inside(left - 1)) --left;
+  while (left < r && !inside(left)) ++left;
+  int right = static_cast<int>(std::ceil((static_cast<double>(l + r) + half - 1) / 2));
+  while (right >= left && !inside(right)) --right;
+  while (right + 1 < r && inside(right + 1)) ++right;
+  x0 = left;
+  x1 = right + 1;
+}
+
+}  // namespace
+}  // namespace detail
+
+using namespace detail;
+
+BOOL MoveToEx(HDC hdc, int x, int y, POINT* old) {
+  DeviceContext* dc = FindDc(hdc);
+  if (!dc) return FALSE;
+  if (old) *old = dc->position;
+  dc->position = POINT{x, y};
+  dc->dotPhase = 0;
+  return TRUE;
+}
+
+BOOL LineTo(HDC hdc, int x, int y) {
+  DeviceContext* dc = FindDc(hdc);
+  if (!dc) return FALSE;
+  DrawLine(*dc, dc->position, POINT{x, y});
+  dc->position = POINT{x, y};
+  return TRUE;
+}
+
+BOOL Polyline(HDC hdc, const POINT* points, int count) {
+  DeviceContext* dc = FindDc(hdc);
+  if (!dc || !points || count < 2) return FALSE;
+  int phase = dc->dotPhase;
+  dc->dotPhase = 0;
+  for (int i = 1; i < count; ++i) DrawLine(*dc, points[i - 1], points[i]);
+  dc->dotPhase = phase;
+  return TRUE;
+}
+
+int FillRect(HDC hdc, const RECT* rect, HBRUSH hBrush) {
+  DeviceContext* dc = FindDc(hdc);
+  if (!dc || !rect || !FindBrush(hBrush)) return 0;
+  Surface* s = TargetSurface(*dc);
+  if (!s) return 0;
+  RealizedBrush brush = RealizeBrush(*dc, hBrush);
+  std::vector<RECT> clip = EffectiveClip(*dc);
+  int x0 = SurfaceX(*dc, rect->left), x1 = SurfaceX(*dc, rect->right);
+  int y0 = std::max(SurfaceY(*dc, rect->top), 0), y1 = std::min(SurfaceY(*dc, rect->bottom), s->Height());
+  for (int y = y0; y < y1; ++y) FillSpan(*s, clip, y, x0, x1, brush, R2_COPYPEN);
+  return 1;
+}
+
+BOOL Ellipse(HDC hdc, int left, int top, int right, int bottom) {
+  DeviceContext* dc = FindDc(hdc);
+  if (!dc) return FALSE;
+  Surface* s = TargetSurface(*dc);
+  if (!s) return FALSE;
+  if (left > right) std::swap(left, right);
+  if (top > bottom) std::swap(top, bottom);
+  int l = SurfaceX(*dc, left), r = SurfaceX(*dc, right), t = SurfaceY(*dc, top), b = SurfaceY(*dc, bottom);
+  const PenObject& pen = SelectedPen(*dc);
+  int w = pen.style == PS_NULL ? 0 : pen.width;
+  RealizedBrush brush = RealizeBrush(*dc, dc->brush);
+  RealizedBrush outline;
+  outline.kind = RealizedBrush::Kind::Solid;
+  outline.solid = SolidValue(*dc, pen.colour);
+  std::vector<RECT> clip = EffectiveClip(*dc);
+  // The outline is the ellipse less the one inscribed in the box shrunk by
+  // the pen width; the interior is that inner ellipse.
+  for (int y = std::max(t, 0); y < std::min(b, s->Height()); ++y) {
+    int ox0, ox1, ix0, ix1;
+    EllipseRow(l, t, r, b, y, ox0, ox1);
+    if (ox0 >= ox1) continue;
+    EllipseRow(l + w, t + w, r - w, b - w, y, ix0, ix1);
+    if (ix0 >= ix1) ix0 = ix1 = ox1;
+    FillSpan(*s, clip, y, ix0, ix1, brush, dc->rop2);
+    if (w > 0) {
+      FillSpan(*s, clip, y, ox0, ix0, outline, dc->rop2);
+      FillSpan(*s, clip, y, ix1, ox1, outline, dc->rop2);
+    }
+  }
+  return TRUE;
+}
+
+COLORREF SetPixel(HDC hdc, int x, int y, COLORREF colour) {
+  DeviceContext* dc = FindDc(hdc);
+  if (!dc) return CLR_INVALID;
+  Surface* s = TargetSurface(*dc);
+  int sx = SurfaceX(*dc, x), sy = SurfaceY(*dc, y);
+  if (!s || !InClip(EffectiveClip(*dc), sx, sy)) return CLR_INVALID;
+  std::uint32_t v = SolidValue(*dc, colour);
+  s->Set(sx, sy, v);
+  return ValueToRgb(s->Format(), v, Screen().Palette());
+}
+
+COLORREF GetPixel(HDC hdc, int x, int y) {
+  DeviceContext* dc = FindDc(hdc);
+  if (!dc) return CLR_INVALID;
+  Surface* s = TargetSurface(*dc);
+  int sx = SurfaceX(*dc, x), sy = SurfaceY(*dc, y);
+  if (!s || !InClip(EffectiveClip(*dc), sx, sy)) return CLR_INVALID;
+  return ValueToRgb(s->Format(), s->Get(sx, sy), Screen().Palette());
+}
+
+}  // namespace w16
