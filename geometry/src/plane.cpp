@@ -1,11 +1,16 @@
 #include "geometry/plane.h"
 
+#include "framework/stream.h"
+#include "framework/typed_values.h"
+
 namespace qc {
 
 void Plane::SetPlane(Fixed a, Fixed b, Fixed c, Fixed d) {
   normal = {a, b, c};
   offset = d;
 }
+
+std::int16_t Plane::Transfer(Stream& stream) { return StreamPlane(*this, stream); }
 
 FixedVector3 NegatedPlaneNormal(const Plane& plane) {
   return {FixedNegate(plane.normal.x), FixedNegate(plane.normal.y), FixedNegate(plane.normal.z)};
@@ -21,6 +26,15 @@ void ScalePlaneOffset(Plane& plane, Fixed k) {
     plane.offset = FixedShift(plane.offset, n);
   }
   plane.offset = FixedMul(plane.offset, k);
+}
+
+std::int16_t StreamPlane(Plane& plane, Stream& stream) {
+  constexpr std::int16_t kCodeFixed = 101;
+  TransferTypedField(stream, &plane.normal.x, kCodeFixed);
+  TransferTypedField(stream, &plane.normal.y, kCodeFixed);
+  TransferTypedField(stream, &plane.normal.z, kCodeFixed);
+  TransferTypedField(stream, &plane.offset, kCodeFixed);
+  return 0;
 }
 
 }  // namespace qc

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <numbers>
 
+#include "transform_expect.h"
+
 namespace qc {
 namespace {
 
@@ -27,16 +29,6 @@ Transform Placement(const FixedVector3& translation, const FixedVector3& rotatio
   SetTransformShear(t, shear);
   SetTransformScale(t, scale);
   return t;
-}
-
-void ExpectSameTransform(const Transform& a, const Transform& b) {
-  EXPECT_EQ(a.translation, b.translation);
-  EXPECT_EQ(a.rotation, b.rotation);
-  EXPECT_EQ(a.shear, b.shear);
-  EXPECT_EQ(a.scale, b.scale);
-  EXPECT_EQ(a.rotationSines, b.rotationSines);
-  EXPECT_EQ(a.rotationCosines, b.rotationCosines);
-  EXPECT_EQ(a.reciprocalScale, b.reciprocalScale);
 }
 
 TEST(Transform, ResetStateAndCaches) {

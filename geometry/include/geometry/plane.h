@@ -2,14 +2,17 @@
 // a x + b y + c z + d = 0, the normal (a, b, c) not necessarily of unit length.
 #pragma once
 
+#include <cstdint>
+
+#include "framework/streamable.h"
 #include "geometry/fixed.h"
 
 namespace qc {
 
-class Plane {
+class Plane : public Streamable {
  public:
-  virtual ~Plane() = default;
-
+  // StreamPlane.
+  std::int16_t Transfer(Stream& stream) override;
   virtual void SetPlane(Fixed a, Fixed b, Fixed c, Fixed d);
 
   FixedVector3 normal = ZeroVector3;
@@ -23,5 +26,8 @@ FixedVector3 NegatedPlaneNormal(const Plane& plane);
 // four coefficients are first shifted right alike, so the plane keeps its
 // points with smaller coefficients.
 void ScalePlaneOffset(Plane& plane, Fixed k);
+
+// a, b, c, d as typed code 101 each: 16 bytes, big-endian. Always 0.
+std::int16_t StreamPlane(Plane& plane, Stream& stream);
 
 }  // namespace qc

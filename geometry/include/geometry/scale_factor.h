@@ -2,13 +2,17 @@
 // converted between units by the ratio of two factors.
 #pragma once
 
+#include <cstdint>
 #include <limits>
+
+#include "framework/streamable.h"
 
 namespace qc {
 
-class ScaleFactor {
+class ScaleFactor : public Streamable {
  public:
-  virtual ~ScaleFactor() = default;
+  // StreamScaleFactor.
+  std::int16_t Transfer(Stream& stream) override;
 
   double value = 1.0;
 };
@@ -22,6 +26,11 @@ inline void CopyScaleFactor(const ScaleFactor& source, ScaleFactor& destination)
 // A factor that is not valid is refused: the value stays as it was.
 void SetScaleFactor(ScaleFactor& factor, double value);
 inline double GetScaleFactor(const ScaleFactor& factor) { return factor.value; }
+
+// The "UNIT" payload: the value as 8 bytes, an IEEE double, most significant
+// byte first. A factor read that is not valid (zero, negative, NaN,
+// infinite) is refused and the factor becomes 1.0. Always 0.
+std::int16_t StreamScaleFactor(ScaleFactor& factor, Stream& stream);
 
 // f / g and g / f.
 inline double ScaleFactorRatio(const ScaleFactor& f, const ScaleFactor& g) { return f.value / g.value; }

@@ -7,11 +7,18 @@
 // multiplications and additions.
 #pragma once
 
+#include <cstdint>
+
+#include "framework/streamable.h"
 #include "geometry/fixed.h"
 
 namespace qc {
 
-struct Transform {
+class Stream;
+
+// Its Transfer is the root's (nothing moves): owners stream a placement with
+// StreamTransform3D or StreamTransform2D.
+struct Transform : Streamable {
   FixedVector3 translation = ZeroVector3;
   // Radians, in the order: about Y, about X, about Z.
   FixedVector3 rotation = ZeroVector3;
@@ -91,5 +98,13 @@ void ScaleTransform2DAbout(Transform& transform, const FixedPoint& scale, const 
 
 FixedPoint TransformPoint2D(const Transform& transform, FixedPoint p);
 FixedPoint InverseTransformPoint2D(const Transform& transform, FixedPoint p);
+
+// The "POSN" payloads, by the stream's mode: 48 bytes (translation, rotation,
+// shear, scale as typed codes 107, 108, 109, 107) or, in two dimensions, 24
+// bytes (codes 106, 101, 101, 106). Reading starts from the defaults, so a
+// payload that ends early leaves the rest neutral, and stores through the
+// setters. Always 0: the transfer results are not examined.
+std::int16_t StreamTransform3D(Transform& transform, Stream& stream);
+std::int16_t StreamTransform2D(Transform& transform, Stream& stream);
 
 }  // namespace qc

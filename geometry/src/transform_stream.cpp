@@ -1,0 +1,60 @@
+// The "POSN" payloads of a placement, three- and two-dimensional. The owner
+// writes the chunk header; these move the values inside it.
+#include "framework/stream.h"
+#include "framework/typed_values.h"
+#include "geometry/transform.h"
+
+namespace qc {
+namespace {
+
+// Typed codes of the payloads.
+constexpr std::int16_t kCodeFixed = 101;
+constexpr std::int16_t kCodePoint = 106;
+constexpr std::int16_t kCodePosition = 107;
+constexpr std::int16_t kCodeAngles = 108;
+constexpr std::int16_t kCodeShear = 109;
+
+}  // namespace
+
+std::int16_t StreamTransform3D(Transform& transform, Stream& stream) {
+  // Reading starts from the defaults, so a payload that ends early leaves the
+  // rest neutral; the setters rebuild the caches. Transfer results are not
+  // examined on purpose: the chunk reader goes on either way.
+  const bool reading = stream.StreamMode() == kStreamRead;
+  FixedVector3 translation = reading ? ZeroVector3 : transform.translation;
+  FixedVector3 rotation = reading ? ZeroVector3 : transform.rotation;
+  FixedVector3 shear = reading ? ZeroVector3 : transform.shear;
+  FixedVector3 scale = reading ? OnesVector3 : transform.scale;
+  TransferTypedField(stream, &translation, kCodePosition);
+  TransferTypedField(stream, &rotation, kCodeAngles);
+  TransferTypedField(stream, &shear, kCodeShear);
+  TransferTypedField(stream, &scale, kCodePosition);
+  if (reading) {
+    SetTransformTranslation(transform, translation);
+    SetTransformRotation(transform, rotation);
+    SetTransformShear(transform, shear);
+    SetTransformScale(transform, scale);
+  }
+  return 0;
+}
+
+std::int16_t StreamTransform2D(Transform& transform, Stream& stream) {
+  const bool reading = stream.StreamMode() == kStreamRead;
+  FixedPoint translation = reading ? FixedPoint{0, 0} : GetTransformTranslation2D(transform);
+  Fixed angle = reading ? 0 : GetTransformAngle2D(transform);
+  Fixed shear = reading ? 0 : GetTransformShear2D(transform);
+  FixedPoint scale = reading ? OnesPoint : GetTransformScale2D(transform);
+  TransferTypedField(stream, &translation, kCodePoint);
+  TransferTypedField(stream, &angle, kCodeFixed);
+  TransferTypedField(stream, &shear, kCodeFixed);
+  TransferTypedField(stream, &scale, kCodePoint);
+  if (reading) {
+    SetTransformTranslation2D(transform, translation.x, translation.y);
+    SetTransformAngle2D(transform, angle);
+    SetTransformShear2D(transform, shear);
+    SetTransformScale2D(transform, scale.x, scale.y);
+  }
+  return 0;
+}
+
+}  // namespace qc
