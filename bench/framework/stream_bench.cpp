@@ -1,6 +1,7 @@
 // Writing large streams value by value: the data grows by 4096 bytes at a
 // time, so the cost must stay linear in the bytes written.
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 
 #include <cstdint>
 
@@ -72,4 +73,14 @@ BENCHMARK(BM_ArrayAppendPointers)->Arg(1 << 16)->Arg(1 << 20)->Unit(benchmark::k
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  // A fixed mapping threshold: every large block is a fresh mapping of its
+  // own, whatever its size. Left dynamic, the C library recycles blocks up to
+  // 32 MiB between iterations and only the larger runs pay for fresh pages.
+  mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

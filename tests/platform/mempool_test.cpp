@@ -101,5 +101,34 @@ TEST_F(MemPoolTest, ErrorHandlerMayRetryOnce) {
   EXPECT_EQ(gHandlerCalls, 1);
 }
 
+
+TEST_F(MemPoolTest, LargeBlockGrowingInSmallStepsRarelyMoves) {
+  // 4 MiB to 16 MiB in steps of 4096 bytes: moving on every step makes the
+  // growth of a big stream quadratic.
+  std::size_t size = std::size_t{4} << 20;
+  auto* p = static_cast<unsigned char*>(HeapPoolAllocate(pool, size));
+  ASSERT_NE(p, nullptr);
+  p[0] = 0x11;
+  const std::size_t before = HeapBytesInUse();
+  int moves = 0;
+  while (size < (std::size_t{16} << 20)) {
+    size += 4096;
+    auto* q = static_cast<unsigned char*>(HeapReallocate(p, size, 0));
+    ASSERT_NE(q, nullptr);
+    q[size - 1] = 0x22;  // the whole block is there
+    if (q != p) ++moves;
+    p = q;
+  }
+  EXPECT_LE(moves, 8);
+  EXPECT_EQ(p[0], 0x11);
+  EXPECT_EQ(HeapBlockSize(p), size);
+  EXPECT_EQ(HeapBytesInUse() - before, size - (std::size_t{4} << 20));  // asked bytes only
+  // Injected failures still count every call, also those that need no move.
+  HeapFailNthAllocation(1);
+  EXPECT_EQ(HeapReallocate(p, size + 4096, 0), nullptr);
+  EXPECT_EQ(HeapBlockSize(p), size);
+  HeapFreeBlock(p);
+}
+
 }  // namespace
 }  // namespace w16

@@ -17,9 +17,16 @@ namespace {
 // Every block carries its size in a header of one max-aligned unit, so that
 // the payload keeps the allocator's alignment.
 struct alignas(std::max_align_t) BlockHeader {
-  std::size_t size;
+  std::size_t size;      // asked for
+  std::size_t reserved;  // payload bytes the block really has
 };
 constexpr std::size_t kHeader = sizeof(BlockHeader);
+
+// A large block that grows gets half its size again as headroom, so that a
+// block growing in small steps (a big stream) moves a logarithmic number of
+// times: moving it on every step made repeated growth quadratic, since the
+// C allocator moves large blocks whenever the next pages are taken.
+constexpr std::size_t kHeadroomFrom = std::size_t{1} << 20;
 
 MemPool gDefaultPool;
 MEM_ERROR_FN gErrorHandler = nullptr;
@@ -73,6 +80,7 @@ void* HeapAllocate(std::size_t size, unsigned flags, MEM_POOL) {
     if (raw == nullptr) return nullptr;
     auto* header = static_cast<BlockHeader*>(raw);
     header->size = size;
+    header->reserved = size;
     gDefaultPool.inUse += size;
     return static_cast<char*>(raw) + kHeader;
   });
@@ -86,14 +94,25 @@ void* HeapReallocate(void* block, std::size_t size, unsigned flags) {
   return WithErrorHandler(size, [&]() -> void* {
     const std::size_t growth = size > oldSize ? size - oldSize : 0;
     if (!Permitted(size, growth)) return nullptr;
-    // realloc grows in place where it can (and moves large blocks by remapping
-    // pages), so repeated growth of a big block stays linear.
-    void* raw = std::realloc(HeaderOf(block), kHeader + size);
-    if (raw == nullptr) return nullptr;
-    auto* header = static_cast<BlockHeader*>(raw);
+    BlockHeader* header = HeaderOf(block);
+    if (size <= oldSize || size > header->reserved) {
+      void* raw = nullptr;
+      std::size_t reserved = size;
+      if (size > oldSize && size >= kHeadroomFrom) {
+        reserved = size + size / 2;
+        raw = std::realloc(header, kHeader + reserved);
+      }
+      if (raw == nullptr) {
+        reserved = size;
+        raw = std::realloc(header, kHeader + size);
+      }
+      if (raw == nullptr) return nullptr;
+      header = static_cast<BlockHeader*>(raw);
+      header->reserved = reserved;
+    }
     header->size = size;
     gDefaultPool.inUse = gDefaultPool.inUse - oldSize + size;
-    char* payload = static_cast<char*>(raw) + kHeader;
+    char* payload = reinterpret_cast<char*>(header) + kHeader;
     if ((flags & HEAP_ZEROINIT) && size > oldSize) std::memset(payload + oldSize, 0, size - oldSize);
     return payload;
   });
