@@ -94,7 +94,9 @@ BOOL Transfer(HDC hdst, int x, int y, int w, int h, HDC hsrc, int xs, int ys, in
   if (!d || (needS && !s)) return FALSE;
 
   Area area{SurfaceX(*dst, x), SurfaceY(*dst, y), w, h};
-  std::vector<RECT> clip = IntersectRects(EffectiveClip(*dst), {RECT{area.x, area.y, area.x + w, area.y + h}});
+  std::vector<RECT> clip =
+      RegionData::Combine(EffectiveClip(*dst), RegionData::FromRect(area.x, area.y, area.x + w, area.y + h), RGN_AND)
+          .Rects();
   int sx = src ? SurfaceX(*src, xs) : 0, sy = src ? SurfaceY(*src, ys) : 0;
   bool stretched = needS && (ws != w || hs != h);
 

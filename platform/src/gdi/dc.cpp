@@ -26,37 +26,15 @@ PixelFormat TargetFormat(const DeviceContext& dc) {
   return s ? s->Format() : PixelFormat::Mono1;
 }
 
-std::vector<RECT> IntersectRects(const std::vector<RECT>& a, const std::vector<RECT>& b) {
-  std::vector<RECT> out;
-  for (const RECT& p : a) {
-    for (const RECT& q : b) {
-      RECT r{std::max(p.left, q.left), std::max(p.top, q.top), std::min(p.right, q.right),
-             std::min(p.bottom, q.bottom)};
-      if (r.left < r.right && r.top < r.bottom) out.push_back(r);
-    }
-  }
-  return out;
-}
-
-int RegionTypeOf(const std::vector<RECT>& rects) {
-  if (rects.empty()) return NULLREGION;
-  return rects.size() == 1 ? SIMPLEREGION : COMPLEXREGION;
-}
-
-std::vector<RECT> EffectiveClip(const DeviceContext& dc) {
+RegionData EffectiveClip(const DeviceContext& dc) {
   Surface* s = TargetSurface(dc);
   if (!s) return {};
-  std::vector<RECT> clip{RECT{0, 0, s->Width(), s->Height()}};
-  if (dc.visible) clip = IntersectRects(clip, *dc.visible);
+  RegionData clip = RegionData::FromRect(0, 0, s->Width(), s->Height());
+  if (dc.visible) clip = RegionData::Combine(clip, *dc.visible, RGN_AND);
   if (dc.clipRegion) {
-    std::vector<RECT> moved = *dc.clipRegion;
-    for (RECT& r : moved) {
-      r.left += dc.origin.x;
-      r.right += dc.origin.x;
-      r.top += dc.origin.y;
-      r.bottom += dc.origin.y;
-    }
-    clip = IntersectRects(clip, moved);
+    RegionData moved = *dc.clipRegion;
+    moved.Offset(dc.origin.x, dc.origin.y);
+    clip = RegionData::Combine(clip, moved, RGN_AND);
   }
   return clip;
 }
@@ -194,12 +172,19 @@ RealizedBrush RealizeBrush(const DeviceContext& dc, HBRUSH hBrush) {
   return r;
 }
 
-HDC NewScreenDc(POINT origin, std::optional<std::vector<RECT>> visible) {
+HDC CreateScreenDC(POINT origin, const RegionData& visible) {
   DeviceContext dc;
   dc.kind = DcKind::Screen;
   dc.origin = origin;
-  dc.visible = std::move(visible);
+  dc.visible = visible;
   return AddDc(std::move(dc));
+}
+
+void SetDCVisibleRegion(HDC hdc, POINT origin, const RegionData& visible) {
+  DeviceContext* dc = FindDc(hdc);
+  if (!dc || dc->kind != DcKind::Screen) return;
+  dc->origin = origin;
+  dc->visible = visible;
 }
 
 namespace {
@@ -222,6 +207,9 @@ H Swap(H& slot, H value) {
 
 }  // namespace
 
+namespace {
+
+// Deletes a DC of either kind, letting go of what is selected into it.
 BOOL DeleteAnyDc(HDC hdc) {
   DeviceContext* dc = FindDc(hdc);
   if (!dc) return FALSE;
@@ -234,20 +222,26 @@ BOOL DeleteAnyDc(HDC hdc) {
   return TRUE;
 }
 
+}  // namespace
+
+BOOL DeleteScreenDC(HDC hdc) {
+  DeviceContext* dc = FindDc(hdc);
+  if (!dc || dc->kind != DcKind::Screen) return FALSE;
+  return DeleteAnyDc(hdc);
+}
+
 }  // namespace detail
 
 using namespace detail;
 
 HDC GetDC(HWND hwnd) {
   if (!IsNull(hwnd)) return HDC{};
-  return NewScreenDc(POINT{0, 0}, std::nullopt);
+  DeviceContext dc;
+  dc.kind = DcKind::Screen;
+  return AddDc(std::move(dc));
 }
 
-int ReleaseDC(HWND, HDC hdc) {
-  DeviceContext* dc = FindDc(hdc);
-  if (!dc || dc->kind != DcKind::Screen) return 0;
-  return DeleteAnyDc(hdc);
-}
+int ReleaseDC(HWND, HDC hdc) { return DeleteScreenDC(hdc); }
 
 HDC CreateCompatibleDC(HDC hdc) {
   if (!IsNull(hdc) && !FindDc(hdc)) return HDC{};
@@ -344,16 +338,16 @@ BOOL SetViewportOrgEx(HDC hdc, int x, int y, POINT* old) {
 int IntersectClipRect(HDC hdc, int left, int top, int right, int bottom) {
   DeviceContext* dc = FindDc(hdc);
   if (!dc) return ERROR;
-  RECT r{left + dc->viewportOrigin.x, top + dc->viewportOrigin.y, right + dc->viewportOrigin.x,
-         bottom + dc->viewportOrigin.y};
+  RegionData r = RegionData::FromRect(left + dc->viewportOrigin.x, top + dc->viewportOrigin.y,
+                                      right + dc->viewportOrigin.x, bottom + dc->viewportOrigin.y);
   if (!dc->clipRegion) {
     // Without a clip region the clip is the whole surface.
     Surface* s = TargetSurface(*dc);
-    dc->clipRegion = std::vector<RECT>{
-        RECT{-dc->origin.x, -dc->origin.y, s->Width() - dc->origin.x, s->Height() - dc->origin.y}};
+    dc->clipRegion =
+        RegionData::FromRect(-dc->origin.x, -dc->origin.y, s->Width() - dc->origin.x, s->Height() - dc->origin.y);
   }
-  dc->clipRegion = IntersectRects(*dc->clipRegion, {r});
-  return RegionTypeOf(*dc->clipRegion);
+  dc->clipRegion = RegionData::Combine(*dc->clipRegion, r, RGN_AND);
+  return dc->clipRegion->Complexity();
 }
 
 HPEN SelectObject(HDC hdc, HPEN pen) {

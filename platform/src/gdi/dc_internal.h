@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "gdi/objects.h"
+#include "gdi/region_data.h"
 #include "gdi/surface.h"
 #include "w16/gdi.h"
 
@@ -34,10 +35,10 @@ struct DeviceContext {
   // Screen DCs: where logical (0, 0) lies on the screen (before the viewport
   // origin) and the visible part of the screen, in screen pixels.
   POINT origin{0, 0};
-  std::optional<std::vector<RECT>> visible;
+  std::optional<RegionData> visible;
   // The program's clip region in DC device coordinates (logical + viewport
   // origin at the time it was set); none means no clip region.
-  std::optional<std::vector<RECT>> clipRegion;
+  std::optional<RegionData> clipRegion;
 };
 
 DeviceContext* FindDc(HDC hdc);
@@ -54,15 +55,9 @@ PixelFormat TargetFormat(const DeviceContext& dc);
 inline int SurfaceX(const DeviceContext& dc, int x) { return x + dc.origin.x + dc.viewportOrigin.x; }
 inline int SurfaceY(const DeviceContext& dc, int y) { return y + dc.origin.y + dc.viewportOrigin.y; }
 
-// Where drawing may land, in surface coordinates: non-overlapping
-// rectangles, the surface bounds intersected with the visible region and the
-// clip region.
-std::vector<RECT> EffectiveClip(const DeviceContext& dc);
-
-// The type of a list of disjoint rectangles as a region.
-int RegionTypeOf(const std::vector<RECT>& rects);
-// The pairwise intersection of two lists of disjoint rectangles.
-std::vector<RECT> IntersectRects(const std::vector<RECT>& a, const std::vector<RECT>& b);
+// Where drawing may land, in surface coordinates: the surface bounds
+// intersected with the visible region and the clip region.
+RegionData EffectiveClip(const DeviceContext& dc);
 
 // The nearest solid device value for a colour in this DC (palette-relative
 // and explicit-index colours through its selected palette).
@@ -84,11 +79,17 @@ struct RealizedBrush {
 };
 RealizedBrush RealizeBrush(const DeviceContext& dc, HBRUSH brush);
 
-// A screen DC whose logical (0, 0) lies at `origin` on the screen; with a
-// visible list its drawing stays inside it (screen pixels). 0 on failure.
-HDC NewScreenDc(POINT origin, std::optional<std::vector<RECT>> visible);
-// Deletes a DC of either kind, letting go of what is selected into it.
-BOOL DeleteAnyDc(HDC hdc);
+// Window DCs for USER: a DC on the virtual screen whose logical (0, 0) lies
+// at `origin` (screen pixels) and whose drawing is clipped to `visible`
+// (screen coordinates) as well as to the program's clip region. In the
+// default state; 0 on failure.
+HDC CreateScreenDC(POINT origin, const RegionData& visible);
+// Moves a window DC's origin and replaces its visible region; the program's
+// clip region stays (it is relative to the origin).
+void SetDCVisibleRegion(HDC hdc, POINT origin, const RegionData& visible);
+// Deletes a screen DC (GetDC's, or one of CreateScreenDC); FALSE for any
+// other handle.
+BOOL DeleteScreenDC(HDC hdc);
 
 // Called after a realization changed the system palette (USER broadcasts
 // WM_PALETTECHANGED from it); returns the previous hook.

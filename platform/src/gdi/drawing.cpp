@@ -4,6 +4,7 @@
 
 #include "gdi/colour.h"
 #include "gdi/dc_internal.h"
+#include "gdi/polygon_spans.h"
 #include "gdi/raster.h"
 #include "gdi/virtual_screen.h"
 
@@ -40,7 +41,7 @@ void DrawLine(DeviceContext& dc, POINT a, POINT b) {
   dc.dotPhase += steps;
   Surface* s = TargetSurface(dc);
   if (!s || pen.style == PS_NULL || steps == 0) return;
-  std::vector<RECT> clip = EffectiveClip(dc);
+  std::vector<RECT> clip = EffectiveClip(dc).Rects();
   std::uint32_t on = SolidValue(dc, pen.colour);
   std::uint32_t off = SolidValue(dc, dc.bkColour);
   bool styled = pen.style != PS_SOLID && pen.width == 1;  // wide styled pens draw solid
@@ -127,13 +128,37 @@ BOOL Polyline(HDC hdc, const POINT* points, int count) {
   return TRUE;
 }
 
+BOOL Polygon(HDC hdc, const POINT* points, int count) {
+  DeviceContext* dc = FindDc(hdc);
+  if (!dc || !points || count < 2) return FALSE;
+  Surface* s = TargetSurface(*dc);
+  if (!s) return FALSE;
+  // The interior by the polygon pixel rule (as CreatePolygonRgn), through the mix.
+  RealizedBrush brush = RealizeBrush(*dc, dc->brush);
+  if (brush.kind != RealizedBrush::Kind::Null) {
+    std::vector<POINT> device(points, points + count);
+    for (POINT& p : device) p = POINT{SurfaceX(*dc, p.x), SurfaceY(*dc, p.y)};
+    RegionData clip = EffectiveClip(*dc);
+    const std::vector<RECT>& rects = clip.Rects();
+    RECT bounds = clip.Bounds();
+    ForEachPolygonSpan(device.data(), count, dc->polyFillMode, bounds.top, bounds.bottom,
+                       [&](int y, int x0, int x1) { FillSpan(*s, rects, y, x0, x1, brush, dc->rop2); });
+  }
+  // Then the closed outline with the pen, its style phase starting at the first point.
+  int phase = dc->dotPhase;
+  dc->dotPhase = 0;
+  for (int i = 0; i < count; ++i) DrawLine(*dc, points[i], points[(i + 1) % count]);
+  dc->dotPhase = phase;
+  return TRUE;
+}
+
 int FillRect(HDC hdc, const RECT* rect, HBRUSH hBrush) {
   DeviceContext* dc = FindDc(hdc);
   if (!dc || !rect || !FindBrush(hBrush)) return 0;
   Surface* s = TargetSurface(*dc);
   if (!s) return 0;
   RealizedBrush brush = RealizeBrush(*dc, hBrush);
-  std::vector<RECT> clip = EffectiveClip(*dc);
+  std::vector<RECT> clip = EffectiveClip(*dc).Rects();
   int x0 = SurfaceX(*dc, rect->left), x1 = SurfaceX(*dc, rect->right);
   int y0 = std::max(SurfaceY(*dc, rect->top), 0), y1 = std::min(SurfaceY(*dc, rect->bottom), s->Height());
   for (int y = y0; y < y1; ++y) FillSpan(*s, clip, y, x0, x1, brush, R2_COPYPEN);
@@ -154,7 +179,7 @@ BOOL Ellipse(HDC hdc, int left, int top, int right, int bottom) {
   RealizedBrush outline;
   outline.kind = RealizedBrush::Kind::Solid;
   outline.solid = SolidValue(*dc, pen.colour);
-  std::vector<RECT> clip = EffectiveClip(*dc);
+  std::vector<RECT> clip = EffectiveClip(*dc).Rects();
   // The outline is the ellipse less the one inscribed in the box shrunk by
   // the pen width; the interior is that inner ellipse.
   for (int y = std::max(t, 0); y < std::min(b, s->Height()); ++y) {
@@ -177,7 +202,7 @@ COLORREF SetPixel(HDC hdc, int x, int y, COLORREF colour) {
   if (!dc) return CLR_INVALID;
   Surface* s = TargetSurface(*dc);
   int sx = SurfaceX(*dc, x), sy = SurfaceY(*dc, y);
-  if (!s || !InClip(EffectiveClip(*dc), sx, sy)) return CLR_INVALID;
+  if (!s || !EffectiveClip(*dc).Contains(sx, sy)) return CLR_INVALID;
   std::uint32_t v = SolidValue(*dc, colour);
   s->Set(sx, sy, v);
   return ValueToRgb(s->Format(), v, Screen().Palette());
@@ -188,7 +213,7 @@ COLORREF GetPixel(HDC hdc, int x, int y) {
   if (!dc) return CLR_INVALID;
   Surface* s = TargetSurface(*dc);
   int sx = SurfaceX(*dc, x), sy = SurfaceY(*dc, y);
-  if (!s || !InClip(EffectiveClip(*dc), sx, sy)) return CLR_INVALID;
+  if (!s || !EffectiveClip(*dc).Contains(sx, sy)) return CLR_INVALID;
   return ValueToRgb(s->Format(), s->Get(sx, sy), Screen().Palette());
 }
 

@@ -210,9 +210,7 @@ BOOL DeleteObject(HPEN pen) { return FindPen(pen) ? DeleteObject(ToGdiObj(pen)) 
 BOOL DeleteObject(HBRUSH brush) { return FindBrush(brush) ? DeleteObject(ToGdiObj(brush)) : FALSE; }
 BOOL DeleteObject(HFONT font) { return FindFont(font) ? DeleteObject(ToGdiObj(font)) : FALSE; }
 BOOL DeleteObject(HBITMAP bitmap) { return FindBitmap(bitmap) ? DeleteObject(ToGdiObj(bitmap)) : FALSE; }
-BOOL DeleteObject(HRGN region) {
-  return FindObject<GdiObject>(HandleWord(region), ObjectKind::Region) ? DeleteObject(ToGdiObj(region)) : FALSE;
-}
+BOOL DeleteObject(HRGN region) { return FindRegion(region) ? DeleteObject(ToGdiObj(region)) : FALSE; }
 BOOL DeleteObject(HPALETTE palette) { return FindPalette(palette) ? DeleteObject(ToGdiObj(palette)) : FALSE; }
 
 namespace {

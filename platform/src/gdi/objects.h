@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "gdi/region_data.h"
 #include "gdi/surface.h"
 #include "w16/gdi.h"
 
@@ -52,6 +53,11 @@ struct PaletteObject : GdiObject {
   bool realized = false;
 };
 
+struct RegionObject : GdiObject {
+  RegionObject() : GdiObject(ObjectKind::Region) {}
+  RegionData data;
+};
+
 struct FontObject : GdiObject {
   FontObject() : GdiObject(ObjectKind::Font) {}
   LOGFONT logFont{};
@@ -75,6 +81,7 @@ T* FindObject(std::uint16_t handle, ObjectKind kind) {
 inline PenObject* FindPen(HPEN h) { return FindObject<PenObject>(HandleWord(h), ObjectKind::Pen); }
 inline BrushObject* FindBrush(HBRUSH h) { return FindObject<BrushObject>(HandleWord(h), ObjectKind::Brush); }
 inline BitmapObject* FindBitmap(HBITMAP h) { return FindObject<BitmapObject>(HandleWord(h), ObjectKind::Bitmap); }
+inline RegionObject* FindRegion(HRGN h) { return FindObject<RegionObject>(HandleWord(h), ObjectKind::Region); }
 inline FontObject* FindFont(HFONT h) { return FindObject<FontObject>(HandleWord(h), ObjectKind::Font); }
 inline PaletteObject* FindPalette(HPALETTE h) {
   return FindObject<PaletteObject>(HandleWord(h), ObjectKind::Palette);
