@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "gdi/font_engine.h"
 #include "gdi/region_data.h"
 #include "gdi/surface.h"
 #include "w16/gdi.h"
@@ -61,6 +62,8 @@ struct RegionObject : GdiObject {
 struct FontObject : GdiObject {
   FontObject() : GdiObject(ObjectKind::Font) {}
   LOGFONT logFont{};
+  // Made on first use and kept: realized fonts never change.
+  std::shared_ptr<const RealizedFont> realized;
 };
 
 // The stock objects' fixed handle values.

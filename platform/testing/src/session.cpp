@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "gdi/font_engine.h"
 #include "gdi/objects.h"
 #include "gdi/virtual_screen.h"
 #include "w16/mempool.h"
@@ -31,6 +32,7 @@ Session::Session(const SessionOptions& options) : options_(options) {
   active = true;
   HeapResetFailureInjection();
   detail::ResetObjects();
+  detail::ResetFontEngine();
   if (!detail::Screen().Reset(options.width, options.height, ToPixelFormat(options.format)))
     ADD_FAILURE() << "the screen of " << options.width << " x " << options.height << " cannot be made";
   detail::Screen().SetReportsBitBlt(options.reportBitBlt);
@@ -38,6 +40,7 @@ Session::Session(const SessionOptions& options) : options_(options) {
 
 Session::~Session() {
   detail::ResetObjects();
+  detail::ResetFontEngine();
   HeapResetFailureInjection();
   active = false;
 }

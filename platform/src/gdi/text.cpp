@@ -1,0 +1,231 @@
+// Text: fonts as LOGFONTs over the font engine, TextOut, text extents and
+// DrawText's line layout.
+#include <algorithm>
+#include <cstring>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "gdi/colour.h"
+#include "gdi/dc_internal.h"
+#include "gdi/font_engine.h"
+#include "gdi/objects.h"
+#include "gdi/raster.h"
+#include "gdi/virtual_screen.h"
+
+namespace w16 {
+namespace detail {
+namespace {
+
+// The realized font of the DC's selected font; null when the engine cannot
+// serve it (the font files are missing).
+const RealizedFont* DcFont(const DeviceContext& dc) {
+  FontObject* font = FindFont(dc.font);
+  if (!font) font = FindFont(HFONT{StockHandle(SYSTEM_FONT)});
+  if (!font->realized) {
+    FontRequest request;
+    if (font->stock) {
+      request = SystemFontRequest();
+    } else {
+      const LOGFONT& lf = font->logFont;
+      request.face = std::string(lf.lfFaceName, strnlen(lf.lfFaceName, LF_FACESIZE));
+      request.height = lf.lfHeight;
+      request.width = lf.lfWidth;
+      request.weight = lf.lfWeight;
+      request.italic = lf.lfItalic != 0;
+      request.underline = lf.lfUnderline != 0;
+      request.escapement = lf.lfEscapement;
+    }
+    try {
+      font->realized = RealizeFont(request);
+    } catch (const std::runtime_error&) {
+      return nullptr;
+    }
+  }
+  return font->realized.get();
+}
+
+// Draws n bytes with the cell's top-left at (x, y), logical: in OPAQUE mode
+// the cell box first in the background colour, then the glyph pixels in the
+// text colour; no mix.
+void DrawTextRun(DeviceContext& dc, const RealizedFont& font, int x, int y, const char* text, int n,
+                 const std::vector<RECT>& clip) {
+  Surface* s = TargetSurface(dc);
+  if (!s || n <= 0) return;
+  int sx = SurfaceX(dc, x), sy = SurfaceY(dc, y);
+  if (dc.bkMode == OPAQUE) {
+    RealizedBrush bk;
+    bk.kind = RealizedBrush::Kind::Solid;
+    bk.solid = SolidValue(dc, dc.bkColour);
+    int right = sx + font.TextWidth(text, n);
+    for (int row = std::max(sy, 0); row < std::min(sy + font.Metrics().height, s->Height()); ++row)
+      FillSpan(*s, clip, row, sx, right, bk, R2_COPYPEN);
+  }
+  TextMask mask = font.Render(text, n);
+  std::uint32_t ink = SolidValue(dc, dc.textColour);
+  for (int j = 0; j < mask.height; ++j)
+    for (int i = 0; i < mask.width; ++i)
+      if (mask.pixels[static_cast<std::size_t>(j) * mask.width + i])
+        PlotPixel(*s, clip, sx + mask.left + i, sy + mask.top + j, ink, R2_COPYPEN);
+}
+
+}  // namespace
+}  // namespace detail
+
+using namespace detail;
+
+int AddFontResource(LPCSTR path) { return path ? AddFontFile(path) : 0; }
+
+BOOL RemoveFontResource(LPCSTR pathOrName) { return pathOrName && RemoveFontFile(pathOrName) ? TRUE : FALSE; }
+
+HFONT CreateFontIndirect(const LOGFONT* logFont) {
+  if (!logFont || CreationFails(CreationKind::Font)) return HFONT{};
+  auto font = std::make_unique<FontObject>();
+  font->logFont = *logFont;
+  font->logFont.lfFaceName[LF_FACESIZE - 1] = '\0';
+  return HFONT{AddObject(std::move(font))};
+}
+
+HFONT CreateFont(int height, int width, int escapement, int orientation, int weight, BYTE italic, BYTE underline,
+                 BYTE strikeOut, BYTE charSet, BYTE outPrecision, BYTE clipPrecision, BYTE quality,
+                 BYTE pitchAndFamily, LPCSTR face) {
+  LOGFONT lf{height,    width,        escapement,    orientation,   weight,  italic, underline, strikeOut,
+             charSet,   outPrecision, clipPrecision, quality, pitchAndFamily, {}};
+  if (face) std::strncpy(lf.lfFaceName, face, LF_FACESIZE - 1);
+  return CreateFontIndirect(&lf);
+}
+
+BOOL TextOut(HDC hdc, int x, int y, LPCSTR text, int count) {
+  DeviceContext* dc = FindDc(hdc);
+  if (!dc || count < 0 || (count > 0 && !text)) return FALSE;
+  const RealizedFont* font = DcFont(*dc);
+  if (!font) return FALSE;
+  DrawTextRun(*dc, *font, x, y, text, count, EffectiveClip(*dc).Rects());
+  return TRUE;
+}
+
+BOOL GetTextExtentPoint(HDC hdc, LPCSTR text, int count, SIZE* size) {
+  DeviceContext* dc = FindDc(hdc);
+  if (!dc || !size || count < 0 || (count > 0 && !text)) return FALSE;
+  const RealizedFont* font = DcFont(*dc);
+  if (!font) return FALSE;
+  *size = SIZE{font->TextWidth(text, count), font->Metrics().height};
+  return TRUE;
+}
+
+namespace {
+
+// One line of DrawText: its bytes as drawn (prefix marks removed) and the
+// index of the byte to underline, or -1.
+struct Line {
+  std::string text;
+  int underline = -1;
+};
+
+Line Displayed(const char* text, int n, bool prefixes) {
+  Line line;
+  for (int i = 0; i < n; ++i) {
+    if (prefixes && text[i] == '&' && i + 1 < n) {
+      ++i;  // "&&" draws one "&"; "&x" underlines x
+      if (text[i] != '&') line.underline = static_cast<int>(line.text.size());
+    }
+    line.text += text[i];
+  }
+  return line;
+}
+
+// Breaks the text into lines: at "\n" (a "\r" before it is dropped) and, with
+// word breaks, at blanks where the next word would pass the width. Blanks at
+// a break are not drawn; a word wider than the width stands alone.
+std::vector<Line> Layout(const RealizedFont& font, const char* text, int n, int width, UINT format) {
+  bool prefixes = !(format & DT_NOPREFIX);
+  auto measure = [&](int from, int to) {
+    Line l = Displayed(text + from, to - from, prefixes);
+    return font.TextWidth(l.text.data(), static_cast<int>(l.text.size()));
+  };
+  std::vector<Line> lines;
+  if (format & DT_SINGLELINE) {
+    lines.push_back(Displayed(text, n, prefixes));
+    return lines;
+  }
+  int paragraph = 0;
+  while (paragraph <= n) {
+    int end = paragraph;
+    while (end < n && text[end] != '\n') ++end;
+    int paraEnd = end > paragraph && text[end - 1] == '\r' ? end - 1 : end;
+    int pos = paragraph;
+    do {
+      int lineEnd = pos, i = pos;
+      if (format & DT_WORDBREAK) {
+        for (;;) {
+          int ws = i;
+          while (ws < paraEnd && text[ws] == ' ') ++ws;
+          if (ws == paraEnd) break;
+          int we = ws;
+          while (we < paraEnd && text[we] != ' ') ++we;
+          if (lineEnd != pos && measure(pos, we) > width) break;
+          lineEnd = i = we;
+        }
+      } else {
+        lineEnd = paraEnd;
+      }
+      lines.push_back(Displayed(text + pos, lineEnd - pos, prefixes));
+      if (lineEnd == pos) break;
+      pos = lineEnd;
+      while (pos < paraEnd && text[pos] == ' ') ++pos;
+    } while (pos < paraEnd);
+    paragraph = end + 1;
+  }
+  return lines;
+}
+
+}  // namespace
+
+int DrawText(HDC hdc, LPCSTR text, int count, RECT* rect, UINT format) {
+  DeviceContext* dc = FindDc(hdc);
+  if (!dc || !rect || (!text && count != 0)) return 0;
+  const RealizedFont* font = DcFont(*dc);
+  if (!font) return 0;
+  int n = count < 0 ? static_cast<int>(std::strlen(text)) : count;
+  int lineHeight = font->Metrics().height;
+  std::vector<Line> lines = Layout(*font, text, n, rect->right - rect->left, format);
+  int height = lineHeight * static_cast<int>(lines.size());
+  if (format & DT_CALCRECT) {
+    int widest = 0;
+    for (const Line& l : lines) widest = std::max(widest, font->TextWidth(l.text.data(), static_cast<int>(l.text.size())));
+    if (!(format & DT_WORDBREAK) || widest > rect->right - rect->left) rect->right = rect->left + widest;
+    rect->bottom = rect->top + height;
+    return height;
+  }
+  int y = rect->top;
+  if (format & DT_SINGLELINE) {
+    if (format & DT_VCENTER) y = rect->top + (rect->bottom - rect->top - lineHeight) / 2;
+    else if (format & DT_BOTTOM) y = rect->bottom - lineHeight;
+  }
+  RegionData clip = EffectiveClip(*dc);
+  if (!(format & DT_NOCLIP)) {
+    RegionData box = RegionData::FromRect(SurfaceX(*dc, rect->left), SurfaceY(*dc, rect->top),
+                                          SurfaceX(*dc, rect->right), SurfaceY(*dc, rect->bottom));
+    clip = RegionData::Combine(clip, box, RGN_AND);
+  }
+  Surface* s = TargetSurface(*dc);
+  std::uint32_t ink = SolidValue(*dc, dc->textColour);
+  for (const Line& line : lines) {
+    int w = font->TextWidth(line.text.data(), static_cast<int>(line.text.size()));
+    int x = rect->left;
+    if (format & DT_CENTER) x = rect->left + (rect->right - rect->left - w) / 2;
+    else if (format & DT_RIGHT) x = rect->right - w;
+    DrawTextRun(*dc, *font, x, y, line.text.data(), static_cast<int>(line.text.size()), clip.Rects());
+    if (line.underline >= 0 && s) {
+      // The prefix underline: one row at baseline + 1 under the character.
+      int u0 = x + font->TextWidth(line.text.data(), line.underline);
+      int u1 = u0 + font->Advance(static_cast<unsigned char>(line.text[static_cast<std::size_t>(line.underline)]));
+      int row = SurfaceY(*dc, y + font->Metrics().ascent + 1);
+      for (int u = u0; u < u1; ++u) PlotPixel(*s, clip.Rects(), SurfaceX(*dc, u), row, ink, R2_COPYPEN);
+    }
+    y += lineHeight;
+  }
+  return height;
+}
+
+}  // namespace w16
