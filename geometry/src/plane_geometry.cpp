@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <utility>
 #include <vector>
 
 #include "double_to_short.h"
@@ -41,8 +42,6 @@ Fixed SignedFraction(const WideProduct& p) {
   return p.value;
 }
 
-bool InRange(int v, int a, int b) { return v >= std::min(a, b) && v <= std::max(a, b); }
-
 }  // namespace
 
 std::int16_t SideOfLine(ScreenPoint p, ScreenPoint a, ScreenPoint b) {
@@ -71,8 +70,12 @@ std::int16_t SideOfLineExact(Fixed px, Fixed py, Fixed ax, Fixed ay, Fixed bx, F
   return difference > 0 ? kSideRight : (difference < 0 ? kSideLeft : kSideOnLine);
 }
 
-std::int16_t PolygonOrientation(std::span<const FixedPoint> points) {
-  std::vector<FixedPoint> scratch(points.begin(), points.end());
+namespace {
+
+bool InRange(int v, int a, int b) { return v >= std::min(a, b) && v <= std::max(a, b); }
+
+// The winding of an outline held in a scratch copy, which it shortens.
+std::int16_t OrientationOf(std::vector<FixedPoint> scratch) {
   for (;;) {
     const std::size_t n = scratch.size();
     if (n < 3) return -1;
@@ -106,6 +109,35 @@ std::int16_t PolygonOrientation(std::span<const FixedPoint> points) {
     const bool decreasing = c >= b ? (b < a && a < c) : (b < a || a < c);
     return decreasing ? 1 : 0;
   }
+}
+
+}  // namespace
+
+std::int16_t PolygonOrientation(std::span<const FixedPoint> points) {
+  return OrientationOf(std::vector<FixedPoint>(points.begin(), points.end()));
+}
+
+std::int16_t PolygonOrientation(const DynamicArray& points) {
+  std::vector<FixedPoint> scratch(static_cast<std::size_t>(points.ArrayCount()));
+  for (std::size_t i = 0; i < scratch.size(); ++i) points.ArrayGetAt(static_cast<std::int32_t>(i), &scratch[i]);
+  return OrientationOf(std::move(scratch));
+}
+
+std::int16_t ProjectFaceToAxisPlane(const ShortVector3& normal, std::span<const std::int16_t> vertexIndices,
+                                    std::span<const FixedVector3> worldVertices, DynamicArray& target,
+                                    std::int16_t& axis) {
+  if (axis == 0) {
+    const int nx = std::abs(normal.x), ny = std::abs(normal.y), nz = std::abs(normal.z);
+    axis = nx >= ny && nx >= nz ? 1 : (ny >= nz ? 2 : 3);
+  }
+  for (const std::int16_t index : vertexIndices) {
+    if (index < 0 || static_cast<std::size_t>(index) >= worldVertices.size()) continue;
+    const FixedVector3& v = worldVertices[static_cast<std::size_t>(index)];
+    const FixedPoint projected = axis == 1 ? FixedPoint{v.y, v.z} : (axis == 2 ? FixedPoint{v.z, v.x} : FixedPoint{v.x, v.y});
+    const std::int32_t appended = target.ArrayAppend(&projected);
+    if (appended < 0) return static_cast<std::int16_t>(appended);
+  }
+  return 0;
 }
 
 std::int16_t ChainStaysConvex(ScreenPoint a0, ScreenPoint a1, ScreenPoint a2, ScreenPoint a3, ScreenPoint a4) {

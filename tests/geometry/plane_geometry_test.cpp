@@ -121,6 +121,59 @@ TEST(PolygonOrientation, LeavesTheOutlineAlone) {
   EXPECT_EQ(points, copy);
 }
 
+TEST(PolygonOrientation, OfADynamicArray) {
+  DynamicArray outline(0, sizeof(FixedPoint), 4);
+  for (const auto& p : Outline({{0, 1}, {1, 1}, {1, 0}, {0, 0}})) outline.ArrayAppend(&p);
+  EXPECT_EQ(PolygonOrientation(outline), 1);
+  outline.ArrayReverse();
+  EXPECT_EQ(PolygonOrientation(outline), 0);
+  EXPECT_EQ(PolygonOrientation(DynamicArray(0, sizeof(FixedPoint), 4)), -1);
+}
+
+TEST(ProjectFaceToAxisPlane, AxisFromTheNormalAndVertexOrder) {
+  const FixedVector3 vertices[] = {{F(1), F(2), F(3)}, {F(4), F(5), F(6)}, {F(7), F(8), F(9)}};
+  const std::int16_t indices[] = {2, 0, 1};
+  struct Case {
+    ShortVector3 normal;
+    std::int16_t axisIn, axisOut;
+    FixedPoint first;  // the projection of vertex 2
+  };
+  const Case cases[] = {
+      {{256, 0, 0}, 0, 1, {F(8), F(9)}},
+      {{-200, 100, 100}, 0, 1, {F(8), F(9)}},
+      {{100, 100, 100}, 0, 1, {F(8), F(9)}},     // ties go to x
+      {{10, -200, 200}, 0, 2, {F(9), F(7)}},     // then to y
+      {{10, 20, -256}, 0, 3, {F(7), F(8)}},
+      {{256, 0, 0}, 3, 3, {F(7), F(8)}},         // a given axis is kept
+  };
+  for (const auto& c : cases) {
+    DynamicArray target(0, sizeof(FixedPoint), 4);
+    std::int16_t axis = c.axisIn;
+    EXPECT_EQ(ProjectFaceToAxisPlane(c.normal, indices, vertices, target, axis), 0);
+    EXPECT_EQ(axis, c.axisOut);
+    ASSERT_EQ(target.ArrayCount(), 3);
+    FixedPoint first{};
+    target.ArrayGetAt(0, &first);
+    EXPECT_EQ(first, c.first);
+  }
+  // Appended after what the target holds; indices outside the vertices are
+  // passed over.
+  DynamicArray target(0, sizeof(FixedPoint), 4);
+  const FixedPoint kept{F(-1), F(-1)};
+  target.ArrayAppend(&kept);
+  const std::int16_t withBad[] = {1, 7, -1, 0};
+  std::int16_t axis = 2;
+  EXPECT_EQ(ProjectFaceToAxisPlane({0, 256, 0}, withBad, vertices, target, axis), 0);
+  ASSERT_EQ(target.ArrayCount(), 3);
+  FixedPoint p{};
+  target.ArrayGetAt(0, &p);
+  EXPECT_EQ(p, kept);
+  target.ArrayGetAt(1, &p);
+  EXPECT_EQ(p, (FixedPoint{F(6), F(4)}));
+  target.ArrayGetAt(2, &p);
+  EXPECT_EQ(p, (FixedPoint{F(3), F(1)}));
+}
+
 TEST(ChainStaysConvex, MovedVertexKeepsTheTurn) {
   struct Case {
     const char* name;

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <span>
 
+#include "framework/dynamic_array.h"
 #include "geometry/fixed.h"
 #include "geometry/short_types.h"
 
@@ -37,6 +38,8 @@ std::int16_t SideOfLineExact(Fixed px, Fixed py, Fixed ax, Fixed ay, Fixed bx, F
 // outline on a vertical line whose extremes come down to two points has no
 // winding and answers 1. Callers reverse an outline that answers 0.
 std::int16_t PolygonOrientation(std::span<const FixedPoint> points);
+// The same for a DynamicArray of FixedPoint, the form outlines are kept in.
+std::int16_t PolygonOrientation(const DynamicArray& points);
 
 // 1 when moving a4 between a1 and a3 keeps the chain a0, a1, a4, a3, a2
 // turning one way, else 0.
@@ -53,6 +56,18 @@ ScreenPoint ProjectPointOnLine(ScreenPoint p, ScreenPoint l1, ScreenPoint l2);
 // The vector from p to the foot of the perpendicular on the line through
 // (x1, y1) and (x2, y2), computed in doubles and truncated back to Fixed.
 FixedPoint ProjectPointOnLineFixed(Fixed px, Fixed py, Fixed x1, Fixed y1, Fixed x2, Fixed y2);
+
+// Appends to `target` (a DynamicArray of FixedPoint) the projection of each
+// vertex of a face onto a coordinate plane, in the face's vertex order: for
+// axis 1 (y, z), for 2 (z, x), for 3 (x, y). The face is given as a render
+// item holds it: its world normal and its vertex indices into the world
+// vertices of its object; indices outside them are passed over. An axis of 0
+// is first chosen from the normal (the largest magnitude, ties toward x, then
+// y) and handed back. 0, or the array's failure (the points appended before it
+// stay).
+std::int16_t ProjectFaceToAxisPlane(const ShortVector3& normal, std::span<const std::int16_t> vertexIndices,
+                                    std::span<const FixedVector3> worldVertices, DynamicArray& target,
+                                    std::int16_t& axis);
 
 // Cuts the rectangle to at most 8 pixels on every side of p.
 void ClampRectAroundPoint(ScreenRect& rect, ScreenPoint p);
