@@ -14,7 +14,7 @@ class MemoryCanvas {
  public:
   // A bitmap of the screen's format (or monochrome), selected into a fresh
   // memory DC and cleared to white.
-  MemoryCanvas(int width, int height, bool monochrome = false) : width_(width), height_(height) {
+  MemoryCanvas(int width, int height, bool monochrome = false) {
     HDC screen = GetDC(HWND{});
     dc_ = CreateCompatibleDC(screen);
     bitmap_ = monochrome ? CreateBitmap(width, height, 1, 1, nullptr) : CreateCompatibleBitmap(screen, width, height);
@@ -37,7 +37,6 @@ class MemoryCanvas {
   COLORREF Rgb(int x, int y) const { return Read().RgbAt(x, y); }
 
  private:
-  int width_, height_;
   HDC dc_{};
   HBITMAP bitmap_{};
   HBITMAP original_{};
