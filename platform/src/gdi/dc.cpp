@@ -69,7 +69,10 @@ std::uint32_t ExplicitValue(PixelFormat format, int hardwareIndex) {
 }  // namespace
 
 std::uint32_t SolidValue(const DeviceContext& dc, COLORREF colour) {
-  PixelFormat format = TargetFormat(dc);
+  return SolidValue(dc, TargetFormat(dc), colour);
+}
+
+std::uint32_t SolidValue(const DeviceContext& dc, PixelFormat format, COLORREF colour) {
   const SystemPalette& system = Screen().Palette();
   switch (colour >> 24) {
     case 0x01: {  // PALETTEINDEX

@@ -62,6 +62,8 @@ RegionData EffectiveClip(const DeviceContext& dc);
 // The nearest solid device value for a colour in this DC (palette-relative
 // and explicit-index colours through its selected palette).
 std::uint32_t SolidValue(const DeviceContext& dc, COLORREF colour);
+// The same for a surface of another format drawn through this DC's palette.
+std::uint32_t SolidValue(const DeviceContext& dc, PixelFormat format, COLORREF colour);
 
 // A brush as it draws on one DC: nothing, one value, or 8 x 8 values indexed
 // by DC device coordinates modulo 8.
