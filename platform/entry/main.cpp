@@ -1,0 +1,51 @@
+// The layer's main: reads the settings, starts the backend, calls the
+// program's WinMain with the arguments joined by blanks, destroys what is
+// left and returns WinMain's answer as the exit status.
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "backend/headless.h"
+#include "kernel/process.h"
+#include "user/user_state.h"
+#include "w16/kernel.h"
+
+namespace w16::detail {
+std::vector<std::string>& Arguments();
+}
+
+namespace {
+
+// W16_BACKEND=headless: the first wait with nothing queued runs the session
+// end, so the program starts, settles and ends (a smoke run).
+void InstallHeadless() {
+  auto backend = std::make_unique<w16::detail::HeadlessBackend>();
+  backend->SetExhausted([ended = false](const char* waitingCall) mutable {
+    if (!ended) {
+      ended = true;
+      w16::detail::RunSessionEnd();
+      return;
+    }
+    std::fprintf(stderr, "%s\n", w16::detail::DescribeWindowState(waitingCall).c_str());
+    std::_Exit(1);
+  });
+  w16::detail::InstallBackend(std::move(backend));
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::vector<std::string>& arguments = w16::detail::Arguments();
+  for (int i = 1; i < argc; ++i) arguments.emplace_back(argv[i]);
+  std::string commandLine;
+  for (const std::string& a : arguments) commandLine += (commandLine.empty() ? "" : " ") + a;
+
+  // Only the headless backend exists so far; it is used whatever is asked for.
+  InstallHeadless();
+
+  int result = w16::WinMain(w16::detail::kProgramInstance, w16::HINSTANCE{}, commandLine.data(), 1);
+  std::vector<w16::HWND> left = w16::detail::User().topLevel;
+  for (w16::HWND h : left) w16::DestroyWindow(h);
+  return result;
+}

@@ -1,0 +1,43 @@
+#include "backend/headless.h"
+
+#include <string>
+
+namespace w16::detail {
+
+void HeadlessBackend::WaitForInput(const char* waitingCall) {
+  sinceIdle_ = 0;
+  if (!steps_.empty()) {
+    std::function<void()> step = std::move(steps_.front());
+    steps_.pop_front();
+    step();
+    return;
+  }
+  if (idle_ && idle_()) return;
+  if (exhausted_) {
+    exhausted_(waitingCall);
+    return;
+  }
+  throw HeadlessStop("the input script is exhausted while the program waits\n" + DescribeWindowState(waitingCall));
+}
+
+void HeadlessBackend::MessageTaken() {
+  if (++sinceIdle_ > budget_) {
+    sinceIdle_ = 0;
+    throw HeadlessStop("more than " + std::to_string(budget_) +
+                       " messages without an idle moment (an endless loop?)\n" +
+                       DescribeWindowState("the message loop"));
+  }
+}
+
+namespace {
+std::unique_ptr<Backend>& Installed() {
+  static std::unique_ptr<Backend> backend = std::make_unique<HeadlessBackend>();
+  return backend;
+}
+}  // namespace
+
+Backend& CurrentBackend() { return *Installed(); }
+void InstallBackend(std::unique_ptr<Backend> backend) { Installed() = std::move(backend); }
+HeadlessBackend* Headless() { return dynamic_cast<HeadlessBackend*>(Installed().get()); }
+
+}  // namespace w16::detail

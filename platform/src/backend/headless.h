@@ -1,0 +1,65 @@
+// The deterministic backend: a fake clock that only tests advance, input from
+// a script run one step whenever the program waits with nothing queued, and
+// recorded beeps and cursor images.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <stdexcept>
+#include <string>
+
+#include "backend/backend.h"
+
+namespace w16::detail {
+
+// Thrown when the program waits for input that will never come (the script is
+// exhausted) or keeps the queue busy beyond the message budget.
+class HeadlessStop : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+class HeadlessBackend : public Backend {
+ public:
+  DWORD Now() override { return now_; }
+  void WaitForInput(const char* waitingCall) override;
+  void SetCursorImage(HCURSOR cursor) override { cursor_ = cursor; }
+  void Beep() override { ++beeps_; }
+  void MessageTaken() override;
+
+  void SetClock(DWORD ms) { now_ = ms; }
+  void Advance(DWORD ms) { now_ += ms; }
+
+  // A step runs when the program next waits with nothing queued.
+  void AddStep(std::function<void()> step) { steps_.push_back(std::move(step)); }
+  bool HasSteps() const { return !steps_.empty(); }
+  void ClearSteps() { steps_.clear(); }
+  // Runs when the script is exhausted; answers false when it had nothing to do.
+  void SetIdle(std::function<bool()> idle) { idle_ = std::move(idle); }
+  // What happens when nothing is left: by default HeadlessStop with a report.
+  void SetExhausted(std::function<void(const char* waitingCall)> handler) { exhausted_ = std::move(handler); }
+  void SetMessageBudget(std::uint64_t budget) { budget_ = budget; }
+
+  int Beeps() const { return beeps_; }
+  HCURSOR CursorImage() const { return cursor_; }
+
+ private:
+  DWORD now_ = 0;
+  std::deque<std::function<void()>> steps_;
+  std::function<bool()> idle_;
+  std::function<void(const char*)> exhausted_;
+  std::uint64_t budget_ = 1000000;
+  std::uint64_t sinceIdle_ = 0;
+  int beeps_ = 0;
+  HCURSOR cursor_{};
+};
+
+// The headless backend in use, or null when another backend is installed.
+HeadlessBackend* Headless();
+
+// A text naming the open windows, the queue and the loop depth, for failure
+// reports.
+std::string DescribeWindowState(const char* waitingCall);
+
+}  // namespace w16::detail

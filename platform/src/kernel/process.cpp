@@ -1,0 +1,46 @@
+// The process: its one task, the clock, the executable's path, the command
+// line, and the TOOLHELP stubs.
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <unistd.h>
+
+#include "backend/backend.h"
+#include "kernel/process.h"
+#include "w16/kernel.h"
+#include "w16/toolhelp.h"
+
+namespace w16 {
+
+namespace detail {
+std::vector<std::string>& Arguments() {
+  static std::vector<std::string> arguments;
+  return arguments;
+}
+}  // namespace detail
+
+const std::vector<std::string>& CommandLineArguments() { return detail::Arguments(); }
+
+HTASK GetCurrentTask() { return detail::kProgramTask; }
+
+DWORD GetTickCount() { return detail::CurrentBackend().Now(); }
+
+int GetModuleFileName(HINSTANCE, LPSTR buf, int size) {
+  if (!buf || size <= 0) return 0;
+  char path[4096];
+  ssize_t n = readlink("/proc/self/exe", path, sizeof path);
+  if (n <= 0) {
+    buf[0] = '\0';
+    return 0;
+  }
+  int copied = static_cast<int>(n < size - 1 ? n : size - 1);
+  std::memcpy(buf, path, static_cast<std::size_t>(copied));
+  buf[copied] = '\0';
+  return copied;
+}
+
+BOOL NotifyRegister(HTASK, LPFNNOTIFYCALLBACK, WORD) { return TRUE; }
+BOOL NotifyUnRegister(HTASK) { return TRUE; }
+void TerminateApp(HTASK, WORD) { std::_Exit(1); }
+
+}  // namespace w16

@@ -1,0 +1,11 @@
+// The harness's own state, reset by each session.
+#pragma once
+
+namespace w16::testing::internal {
+
+// Forgets the per-event clock step.
+void ResetInputScript();
+// A fresh window manager, queue and headless backend with its clock at `clockStart`.
+void ResetUserLayer(unsigned clockStart);
+
+}  // namespace w16::testing::internal
