@@ -1,16 +1,13 @@
 // System metrics and colours: constants of the layer, the same in every
 // backend; only the screen size follows the screen.
+#include "gdi/virtual_screen.h"
 #include "user/user_state.h"
 
 namespace w16 {
 
 namespace detail {
-namespace {
-SIZE screenSize{640, 480};
-}
-int ScreenWidth() { return screenSize.cx; }
-int ScreenHeight() { return screenSize.cy; }
-void SetScreenSize(int width, int height) { screenSize = {width, height}; }
+int ScreenWidth() { return Screen().Width(); }
+int ScreenHeight() { return Screen().Height(); }
 }  // namespace detail
 
 int GetSystemMetrics(int index) {

@@ -167,7 +167,6 @@ bool IsVisibleChain(const Window& w);  // WS_VISIBLE on the window and all its a
 bool IsEnabledChain(const Window& w);
 int ScreenWidth();
 int ScreenHeight();
-void SetScreenSize(int width, int height);
 const WindowClass* FindClass(LPCSTR name);
 MINMAXINFO DefaultMinMaxInfo(const Window& w);
 

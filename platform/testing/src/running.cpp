@@ -63,6 +63,11 @@ void ResetUserLayer(unsigned clockStart) {
   w16::detail::InstallBackend(std::move(backend));
   ResetInputScript();
 }
+
+void DestroyAllWindows() {
+  std::vector<HWND> left = w16::detail::User().topLevel;
+  for (HWND h : left) DestroyWindow(h);
+}
 }  // namespace internal
 
 MessageLog::MessageLog() {

@@ -2,15 +2,29 @@
 
 #include <gtest/gtest.h>
 
+#include <stdlib.h>
+
+#include <filesystem>
+#include <string>
+
 #include "gdi/font_engine.h"
 #include "gdi/objects.h"
 #include "gdi/virtual_screen.h"
+#include "harness_internal.h"
+#include "kernel/profile.h"
 #include "w16/mempool.h"
 
 namespace w16::testing {
 namespace {
 
 bool active = false;
+
+// A private Windows directory (and with it the profile file) per session.
+std::filesystem::path MakeWindowsDirectory() {
+  std::string pattern = (std::filesystem::temp_directory_path() / "w16-session-XXXXXX").string();
+  if (!mkdtemp(pattern.data())) return {};
+  return pattern;
+}
 
 detail::PixelFormat ToPixelFormat(ScreenFormat f) {
   switch (f) {
@@ -36,9 +50,19 @@ Session::Session(const SessionOptions& options) : options_(options) {
   if (!detail::Screen().Reset(options.width, options.height, ToPixelFormat(options.format)))
     ADD_FAILURE() << "the screen of " << options.width << " x " << options.height << " cannot be made";
   detail::Screen().SetReportsBitBlt(options.reportBitBlt);
+  internal::ResetUserLayer(options.clockStart);
+  windowsDirectory_ = MakeWindowsDirectory();
+  detail::SetWindowsDirectoryOverride(windowsDirectory_.string());
+  detail::ResetProfileFileName();
 }
 
 Session::~Session() {
+  internal::DestroyAllWindows();
+  internal::ResetUserLayer(0);
+  detail::SetWindowsDirectoryOverride("");
+  detail::ResetProfileFileName();
+  std::error_code ignored;
+  if (!windowsDirectory_.empty()) std::filesystem::remove_all(windowsDirectory_, ignored);
   detail::ResetObjects();
   detail::ResetFontEngine();
   HeapResetFailureInjection();

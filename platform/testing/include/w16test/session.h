@@ -2,6 +2,8 @@
 // One session at a time; sessions do not nest.
 #pragma once
 
+#include <filesystem>
+
 #include "w16/types.h"
 
 namespace w16::testing {
@@ -21,6 +23,7 @@ struct SessionOptions {
   int height = 480;
   ScreenFormat format = ScreenFormat::Rgb32;
   bool reportBitBlt = true;  // RC_BITBLT in RASTERCAPS
+  DWORD clockStart = 0;      // the fake clock's first reading, in ms
 };
 
 class Session {
@@ -31,9 +34,12 @@ class Session {
   Session& operator=(const Session&) = delete;
 
   const SessionOptions& Options() const { return options_; }
+  // The session's private Windows directory (removed at the end).
+  const std::filesystem::path& WindowsDirectory() const { return windowsDirectory_; }
 
  private:
   SessionOptions options_;
+  std::filesystem::path windowsDirectory_;
 };
 
 // GDI creation failure injection: the n-th creation of that kind from now on

@@ -1,0 +1,154 @@
+// The harness's scripted input, running modes and message log.
+#include <gtest/gtest-spi.h>
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "w16/kernel.h"
+#include "w16/user.h"
+#include "w16test/input_script.h"
+#include "w16test/running.h"
+#include "w16test/session.h"
+
+namespace w16 {
+
+// The "program" of this test executable: each test sets what it does.
+std::function<int()> testProgram;
+int WinMain(HINSTANCE, HINSTANCE, LPSTR, int) { return testProgram ? testProgram() : 0; }
+
+namespace {
+
+using testing::MessageLog;
+using Lines = std::vector<std::string>;
+
+LRESULT CaptureOnPress(HWND h, UINT m, WPARAM w, LPARAM l) {
+  if (m == WM_LBUTTONDOWN) SetCapture(h);
+  if (m == WM_LBUTTONUP) ReleaseCapture();
+  return DefWindowProc(h, m, w, l);
+}
+
+class ScriptedRunTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    WNDCLASS wc{};
+    wc.style = CS_DBLCLKS;
+    wc.lpfnWndProc = &CaptureOnPress;
+    wc.cbWndExtra = 4;
+    wc.lpszClassName = "HarnessWindow";
+    ASSERT_NE(RegisterClass(&wc), 0);
+    frame_ = CreateWindow("HarnessWindow", "Frame", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 100, 100, 300, 300, HWND{},
+                          HMENU{}, HINSTANCE{}, nullptr);
+    pane_ = CreateWindow("HarnessWindow", "", WS_CHILD | WS_VISIBLE, 10, 10, 100, 100, frame_, HMENU{1},
+                         HINSTANCE{}, nullptr);
+  }
+  testing::Session session_;
+  HWND frame_{};
+  HWND pane_{};
+};
+
+TEST_F(ScriptedRunTest, TypeAndChordDeliverKeysWithTheirCharacters) {
+  SetFocus(pane_);
+  MessageLog log;
+  log.Watch(pane_, "pane");
+  log.Only({WM_KEYDOWN, WM_KEYUP, WM_CHAR, WM_SYSKEYDOWN, WM_SYSCHAR});
+  testing::Type("aB!\x8f");
+  testing::Chord("Ctrl+Shift+S");
+  testing::Chord("Alt+x");
+  testing::Chord("Ctrl++");
+  testing::Pump();
+  std::string chars;
+  std::vector<WPARAM> downs;
+  for (const MessageLog::Entry& e : log.Entries()) {
+    if (e.kind != MessageLog::Kind::Dispatched) continue;
+    if (e.message == WM_CHAR || e.message == WM_SYSCHAR) chars.push_back(static_cast<char>(e.wParam));
+    if (e.message == WM_KEYDOWN || e.message == WM_SYSKEYDOWN) downs.push_back(e.wParam);
+  }
+  EXPECT_EQ(chars, std::string("aB!\x8f\x13x"));
+  EXPECT_EQ(downs, (std::vector<WPARAM>{'A', VK_SHIFT, 'B', VK_SHIFT, '1', 0, VK_CONTROL, VK_SHIFT, 'S', VK_MENU,
+                                        'X', VK_CONTROL, VK_OEM_PLUS}));
+  EXPECT_GE(GetKeyState(VK_CONTROL), 0) << "every modifier released again";
+  EXPECT_THROW(testing::Chord("Hyper+A"), std::invalid_argument);
+}
+
+TEST_F(ScriptedRunTest, EventsAreStampedWithTheFakeClock) {
+  testing::SetStepAdvance(100);
+  MessageLog log;
+  log.Watch(pane_, "pane");
+  log.Only({WM_LBUTTONDOWN, WM_LBUTTONDBLCLK});
+  testing::MoveTo(pane_, 5, 5);
+  testing::Click();
+  testing::Click();  // 200 ms after the first press: a double click
+  testing::Wait(600);
+  testing::Click();
+  testing::Pump();
+  EXPECT_EQ(log.Lines(), (Lines{"pane WM_LBUTTONDOWN", "pane WM_LBUTTONDBLCLK", "pane WM_LBUTTONDOWN"}));
+  EXPECT_EQ(GetTickCount(), 100u * 7 + 600);
+}
+
+TEST_F(ScriptedRunTest, ADragAcrossAChildKeepsTheCapture) {
+  MessageLog log;
+  log.Watch(pane_, "pane");
+  log.Watch(frame_, "frame");
+  log.Only({WM_LBUTTONDOWN, WM_MOUSEMOVE, WM_LBUTTONUP});
+  // From inside the pane, across the frame's client area, and back.
+  testing::Drag(pane_, {{50, 50}, {150, 60}, {250, 70}, {20, 20}});
+  testing::Pump();
+  EXPECT_EQ(log.Lines(), (Lines{"pane WM_MOUSEMOVE", "pane WM_LBUTTONDOWN", "pane WM_MOUSEMOVE", "pane WM_MOUSEMOVE",
+                                "pane WM_MOUSEMOVE", "pane WM_LBUTTONUP"}));
+  EXPECT_EQ(MAKEPOINT(log.Entries()[3].lParam).x, 250) << "client coordinates beyond the pane";
+  EXPECT_TRUE(IsNull(GetCapture()));
+}
+
+TEST_F(ScriptedRunTest, PumpUntilStopsOnTheCondition) {
+  int seen = 0;
+  testing::WhenIdle([&] { PostMessage(pane_, WM_USER, 0, 0); });
+  testing::WhenIdle([&] { seen = 99; });
+  EXPECT_TRUE(testing::PumpUntil([&] { return seen == 99; }));
+  EXPECT_FALSE(testing::PumpUntil([] { return false; })) << "the queue runs dry";
+}
+
+TEST_F(ScriptedRunTest, RunProgramDrivesWinMainThroughTheScript) {
+  std::vector<std::string> args;
+  testProgram = [&] {
+    args = CommandLineArguments();
+    MSG m;
+    while (GetMessage(&m, HWND{}, 0, 0)) {
+      TranslateMessage(&m);
+      DispatchMessage(&m);
+    }
+    return static_cast<int>(m.wParam) + 1;
+  };
+  testing::MoveTo(pane_, 5, 5);
+  testing::Click();
+  testing::QuitRequest();
+  EXPECT_EQ(testing::RunProgram({"one file.qcv", "two"}), 1);
+  EXPECT_EQ(args, (std::vector<std::string>{"one file.qcv", "two"}));
+  EXPECT_TRUE(IsNull(GetActiveWindow())) << "the windows left are destroyed";
+  testProgram = nullptr;
+}
+
+TEST_F(ScriptedRunTest, AnExhaustedScriptFailsTheRunAndNamesTheWindows) {
+  testProgram = [] {
+    MSG m;
+    while (GetMessage(&m, HWND{}, 0, 0)) DispatchMessage(&m);
+    return 0;
+  };
+  EXPECT_NONFATAL_FAILURE(testing::RunProgram(), "\"HarnessWindow\" \"Frame\"");
+  testProgram = nullptr;
+}
+
+TEST_F(ScriptedRunTest, AnEndlessLoopFailsOnTheMessageBudget) {
+  testProgram = [this] {
+    PostMessage(pane_, WM_USER + 42, 0, 0);
+    MSG m;
+    while (GetMessage(&m, HWND{}, 0, 0)) PostMessage(pane_, WM_USER + 42, 0, 0);
+    return 0;
+  };
+  testing::SetMessageBudget(1000);
+  EXPECT_NONFATAL_FAILURE(testing::RunProgram(), "without an idle moment");
+  testProgram = nullptr;
+}
+
+}  // namespace
+}  // namespace w16
