@@ -16,30 +16,14 @@
 #include "../../platform/src/user/user_state.h"
 #include "w16/kernel.h"
 #include "w16/user.h"
+#include "w16test/running.h"
 
 namespace w16::testutil {
 
-inline const char* MessageName(UINT m) {
-  static const std::map<UINT, const char*> names = {
-      {WM_CREATE, "CREATE"}, {WM_DESTROY, "DESTROY"}, {WM_MOVE, "MOVE"}, {WM_SIZE, "SIZE"},
-      {WM_ACTIVATE, "ACTIVATE"}, {WM_SETFOCUS, "SETFOCUS"}, {WM_KILLFOCUS, "KILLFOCUS"}, {WM_ENABLE, "ENABLE"},
-      {WM_SETTEXT, "SETTEXT"}, {WM_GETTEXT, "GETTEXT"}, {WM_GETTEXTLENGTH, "GETTEXTLENGTH"}, {WM_PAINT, "PAINT"},
-      {WM_CLOSE, "CLOSE"}, {WM_QUERYENDSESSION, "QUERYENDSESSION"}, {WM_QUIT, "QUIT"},
-      {WM_ERASEBKGND, "ERASEBKGND"}, {WM_ENDSESSION, "ENDSESSION"}, {WM_SHOWWINDOW, "SHOWWINDOW"},
-      {WM_ACTIVATEAPP, "ACTIVATEAPP"}, {WM_CANCELMODE, "CANCELMODE"}, {WM_SETCURSOR, "SETCURSOR"},
-      {WM_MOUSEACTIVATE, "MOUSEACTIVATE"}, {WM_GETMINMAXINFO, "GETMINMAXINFO"},
-      {WM_WINDOWPOSCHANGING, "WINDOWPOSCHANGING"}, {WM_WINDOWPOSCHANGED, "WINDOWPOSCHANGED"},
-      {WM_NCCREATE, "NCCREATE"}, {WM_NCDESTROY, "NCDESTROY"}, {WM_NCCALCSIZE, "NCCALCSIZE"},
-      {WM_NCHITTEST, "NCHITTEST"}, {WM_NCPAINT, "NCPAINT"}, {WM_NCACTIVATE, "NCACTIVATE"},
-      {WM_NCMOUSEMOVE, "NCMOUSEMOVE"}, {WM_NCLBUTTONDOWN, "NCLBUTTONDOWN"}, {WM_NCLBUTTONUP, "NCLBUTTONUP"},
-      {WM_NCLBUTTONDBLCLK, "NCLBUTTONDBLCLK"}, {WM_KEYDOWN, "KEYDOWN"}, {WM_KEYUP, "KEYUP"}, {WM_CHAR, "CHAR"},
-      {WM_SYSKEYDOWN, "SYSKEYDOWN"}, {WM_SYSKEYUP, "SYSKEYUP"}, {WM_SYSCHAR, "SYSCHAR"},
-      {WM_SYSCOMMAND, "SYSCOMMAND"}, {WM_MOUSEMOVE, "MOUSEMOVE"}, {WM_LBUTTONDOWN, "LBUTTONDOWN"},
-      {WM_LBUTTONUP, "LBUTTONUP"}, {WM_LBUTTONDBLCLK, "LBUTTONDBLCLK"}, {WM_RBUTTONDOWN, "RBUTTONDOWN"},
-      {WM_RBUTTONUP, "RBUTTONUP"}, {WM_MBUTTONDOWN, "MBUTTONDOWN"}, {WM_PARENTNOTIFY, "PARENTNOTIFY"},
-      {WM_USER, "USER"}};
-  auto it = names.find(m);
-  return it == names.end() ? "?" : it->second;
+// "LBUTTONDOWN" for WM_LBUTTONDOWN: the log lines stay short.
+inline std::string MessageName(UINT m) {
+  std::string name = testing::MessageName(m);
+  return name.rfind("WM_", 0) == 0 ? name.substr(3) : name;
 }
 
 class WindowTest : public ::testing::Test {
