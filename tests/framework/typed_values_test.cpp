@@ -58,6 +58,16 @@ Variable Counted(const std::string& s) {
   return v;
 }
 
+// The bytes of the caller's variable that a numeric code fills.
+std::size_t VariableSize(std::int16_t code) {
+  switch (code) {
+    case 101: case 102: return 4;
+    case 103: case 106: case 111: return 8;
+    case 104: case 105: case 110: return 6;
+    default: return 12;
+  }
+}
+
 struct Case {
   const char* name;
   std::int16_t code;
@@ -110,7 +120,7 @@ TEST(TypedValueTest, ReadsTheBytesBack) {
     } else if (c.code == 113) {
       EXPECT_EQ(std::memcmp(back.counted, c.readBack.counted, 1 + c.readBack.counted[0]), 0) << c.name;
     } else {
-      EXPECT_EQ(std::memcmp(&back, &c.readBack, c.bytes.size()), 0) << c.name;
+      EXPECT_EQ(std::memcmp(&back, &c.readBack, VariableSize(c.code)), 0) << c.name;
     }
   }
 }
