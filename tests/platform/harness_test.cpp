@@ -1,6 +1,7 @@
 // The harness itself: PNG files, golden comparison and screen read-back.
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include "gdi_test_util.h"
@@ -27,7 +28,20 @@ TEST(HarnessTest, PngFilesRoundTrip) {
   EXPECT_FALSE(WritePng(Image{}, TempFile("empty.png")));
 }
 
-TEST(HarnessTest, GoldenMismatchesAreCountedAndBounded) {
+// Golden comparison itself, with golden updating turned off for the test.
+class GoldenTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (const char* v = std::getenv("W16_UPDATE_GOLDEN")) saved_ = v;
+    unsetenv("W16_UPDATE_GOLDEN");
+  }
+  void TearDown() override {
+    if (saved_) setenv("W16_UPDATE_GOLDEN", saved_->c_str(), 1);
+  }
+  std::optional<std::string> saved_;
+};
+
+TEST_F(GoldenTest, MismatchesAreCountedAndBounded) {
   std::string name = TempFile("golden_case");
   Image image{4, 4, {}, std::vector<std::uint32_t>(16, RGB(255, 255, 255))};
   ASSERT_TRUE(WritePng(image, name + ".png"));
@@ -40,7 +54,22 @@ TEST(HarnessTest, GoldenMismatchesAreCountedAndBounded) {
       << result.message();
   Image indexed{4, 4, {RGB(255, 255, 255)}, std::vector<std::uint32_t>(16, 0)};
   EXPECT_FALSE(MatchesGolden(indexed, name)) << "an indexed image never matches an RGB golden file";
+  std::filesystem::remove(TempFile("no_such_golden.png"));
   EXPECT_FALSE(MatchesGolden(image, TempFile("no_such_golden")));
+}
+
+TEST_F(GoldenTest, OtherFontsAreReportedAsSuch) {
+  std::string name = TempFile("golden_fonts");
+  Image image{2, 1, {}, {RGB(1, 1, 1), RGB(2, 2, 2)}};
+  ASSERT_TRUE(WritePng(image, name + ".png", "FreeType 0.0.0; made elsewhere"));
+  std::string note;
+  ASSERT_TRUE(ReadPng(name + ".png", &note).has_value());
+  EXPECT_EQ(note, "FreeType 0.0.0; made elsewhere");
+  EXPECT_TRUE(MatchesGolden(image, name)) << "equal pixels match whatever the fonts";
+  image.pixels[0] = 0;
+  ::testing::AssertionResult result = MatchesGolden(image, name);
+  EXPECT_FALSE(result);
+  EXPECT_NE(std::string(result.message()).find("the fonts differ"), std::string::npos) << result.message();
 }
 
 TEST(HarnessTest, ScreenDcDrawsOnTheScreen) {

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <limits>
@@ -536,6 +537,25 @@ std::shared_ptr<const RealizedFont> RealizeFont(const FontRequest& request) {
 bool CheckFontFiles(std::string* error) {
   std::array<std::string, kFileCount> paths;
   return LocateFiles(paths, error);
+}
+
+std::string FontFingerprint() {
+  std::array<std::string, kFileCount> paths;
+  if (!LocateFiles(paths, nullptr)) return "";
+  std::string out = "FreeType " + std::to_string(FREETYPE_MAJOR) + "." + std::to_string(FREETYPE_MINOR) + "." +
+                    std::to_string(FREETYPE_PATCH);
+  for (const std::string& path : paths) {
+    std::ifstream file(path, std::ios::binary);
+    std::uint64_t hash = 14695981039346656037ull;  // FNV-1a, 64 bits
+    for (std::istreambuf_iterator<char> it(file), end; it != end; ++it) {
+      hash ^= static_cast<unsigned char>(*it);
+      hash *= 1099511628211ull;
+    }
+    char digest[17];
+    std::snprintf(digest, sizeof digest, "%016llx", static_cast<unsigned long long>(hash));
+    out += "; " + BaseName(path) + " " + digest;
+  }
+  return out;
 }
 
 int AddFontFile(const char* path) { return TheEngine().AddFile(path); }

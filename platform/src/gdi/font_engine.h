@@ -93,6 +93,11 @@ std::shared_ptr<const RealizedFont> RealizeFont(const FontRequest& request);
 // this to refuse to run without them.
 bool CheckFontFiles(std::string* error);
 
+// What rendered text depends on: the FreeType version and a digest of each
+// DejaVu file ("" when they cannot be found). Golden images of text carry it,
+// so that a changed installation is told apart from a changed drawing.
+std::string FontFingerprint();
+
 // Loads the program's bitmap font file: one or more BDF fonts one after the
 // other, each serving the face named by its FAMILY_NAME. Returns the number of
 // faces added, 0 when the file is missing or any part is not a valid font

@@ -6,6 +6,7 @@
 
 #include "gdi/colour.h"
 #include "gdi/dc_internal.h"
+#include "gdi/font_engine.h"
 #include "gdi/objects.h"
 #include "gdi/virtual_screen.h"
 
@@ -72,6 +73,11 @@ Image ReadDC(HDC hdc, const RECT& rect) {
 
 namespace {
 
+const std::string& Fingerprint() {
+  static const std::string fingerprint = detail::FontFingerprint();
+  return fingerprint;
+}
+
 std::string OutputPath(const std::string& name, const char* suffix) {
   std::string flat = name;
   std::replace(flat.begin(), flat.end(), '/', '_');
@@ -84,10 +90,11 @@ std::string OutputPath(const std::string& name, const char* suffix) {
   std::string golden = name + ".png";
   const char* update = std::getenv("W16_UPDATE_GOLDEN");
   if (update && std::string(update) == "1") {
-    if (!WritePng(image, golden)) return ::testing::AssertionFailure() << "cannot write " << golden;
+    if (!WritePng(image, golden, Fingerprint())) return ::testing::AssertionFailure() << "cannot write " << golden;
     return ::testing::AssertionSuccess();
   }
-  std::optional<Image> expected = ReadPng(golden);
+  std::string madeWith;
+  std::optional<Image> expected = ReadPng(golden, &madeWith);
   if (!expected) {
     WritePng(image, OutputPath(name, ".actual.png"));
     return ::testing::AssertionFailure() << "no golden image " << golden << " (run with W16_UPDATE_GOLDEN=1 to make it)";
@@ -118,6 +125,11 @@ std::string OutputPath(const std::string& name, const char* suffix) {
   }
   if (differing == 0) return ::testing::AssertionSuccess();
   WritePng(image, OutputPath(name, ".actual.png"));
+  if (!madeWith.empty() && madeWith != Fingerprint()) {
+    return ::testing::AssertionFailure() << golden << ": " << differing << " pixels differ, but the fonts differ too: "
+                                         << "the golden file was made with [" << madeWith << "], this run has ["
+                                         << Fingerprint() << "]";
+  }
   WritePng(*expected, OutputPath(name, ".expected.png"));
   WritePng(diff, OutputPath(name, ".diff.png"));
   return ::testing::AssertionFailure() << golden << ": " << differing << " pixels differ within (" << box.left << ", "

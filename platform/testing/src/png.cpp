@@ -28,6 +28,7 @@ void PutChunk(std::vector<unsigned char>& out, const char* type, const std::vect
 }
 
 constexpr unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+constexpr char kNoteKeyword[] = "w16-fonts";
 
 int Paeth(int a, int b, int c) {
   int p = a + b - c, pa = std::abs(p - a), pb = std::abs(p - b), pc = std::abs(p - c);
@@ -37,7 +38,7 @@ int Paeth(int a, int b, int c) {
 
 }  // namespace
 
-bool WritePng(const Image& image, const std::string& path) {
+bool WritePng(const Image& image, const std::string& path, const std::string& note) {
   if (image.width <= 0 || image.height <= 0 || image.palette.size() > 256) return false;
   int channels = image.Indexed() ? 1 : 3;
   std::vector<unsigned char> raw;
@@ -71,6 +72,11 @@ bool WritePng(const Image& image, const std::string& path) {
     for (COLORREF c : image.palette) plte.insert(plte.end(), {GetRValue(c), GetGValue(c), GetBValue(c)});
     PutChunk(out, "PLTE", plte);
   }
+  if (!note.empty()) {
+    std::vector<unsigned char> text(kNoteKeyword, kNoteKeyword + sizeof kNoteKeyword);  // with its terminator
+    text.insert(text.end(), note.begin(), note.end());
+    PutChunk(out, "tEXt", text);
+  }
   PutChunk(out, "IDAT", packed);
   PutChunk(out, "IEND", {});
   std::ofstream file(path, std::ios::binary);
@@ -78,7 +84,7 @@ bool WritePng(const Image& image, const std::string& path) {
   return static_cast<bool>(file);
 }
 
-std::optional<Image> ReadPng(const std::string& path) {
+std::optional<Image> ReadPng(const std::string& path, std::string* note) {
   std::ifstream file(path, std::ios::binary);
   if (!file) return std::nullopt;
   std::vector<unsigned char> in((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
@@ -99,6 +105,9 @@ std::optional<Image> ReadPng(const std::string& path) {
       if (data[12] != 0) return std::nullopt;  // no interlacing
     } else if (std::memcmp(type, "PLTE", 4) == 0) {
       for (std::uint32_t i = 0; i + 2 < length; i += 3) image.palette.push_back(RGB(data[i], data[i + 1], data[i + 2]));
+    } else if (std::memcmp(type, "tEXt", 4) == 0 && note && length >= sizeof kNoteKeyword &&
+               std::memcmp(data, kNoteKeyword, sizeof kNoteKeyword) == 0) {
+      note->assign(reinterpret_cast<const char*>(data) + sizeof kNoteKeyword, length - sizeof kNoteKeyword);
     } else if (std::memcmp(type, "IDAT", 4) == 0) {
       packed.insert(packed.end(), data, data + length);
     } else if (std::memcmp(type, "IEND", 4) == 0) {

@@ -35,13 +35,16 @@ Image ReadBitmap(HBITMAP bitmap);
 // A rectangle of a DC's surface, in the DC's logical coordinates.
 Image ReadDC(HDC hdc, const RECT& rect);
 
-bool WritePng(const Image& image, const std::string& path);
-std::optional<Image> ReadPng(const std::string& path);
+// PNG files; a non-empty note travels in a text chunk (golden files carry
+// the font fingerprint in it).
+bool WritePng(const Image& image, const std::string& path, const std::string& note = "");
+std::optional<Image> ReadPng(const std::string& path, std::string* note = nullptr);
 
 // Compares exactly with `name`.png beside the test (the working directory).
 // On a mismatch writes name.actual.png, name.expected.png and name.diff.png
 // to the test output directory and reports the number and bounding box of
-// the differing pixels. With W16_UPDATE_GOLDEN=1 rewrites the golden file.
+// the differing pixels, or that the fonts differ from those the golden file
+// was made with. With W16_UPDATE_GOLDEN=1 rewrites the golden file.
 ::testing::AssertionResult MatchesGolden(const Image& image, const std::string& name);
 // The non-fatal assertion of MatchesGolden.
 void ExpectImage(const Image& image, const std::string& name);
