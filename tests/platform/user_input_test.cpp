@@ -13,6 +13,7 @@ class InputTest : public WindowTest {
     WindowTest::SetUp();
     frame_ = Make("frame", WS_OVERLAPPEDWINDOW | WS_VISIBLE, {100, 100, 400, 400});
     pane_ = Make("pane", WS_CHILD | WS_VISIBLE, {10, 20, 110, 120}, frame_);
+    Pump();  // the first painting
     ClearLog();
   }
   HWND frame_{};

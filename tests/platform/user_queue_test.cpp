@@ -9,6 +9,7 @@ class QueueTest : public WindowTest {};
 
 TEST_F(QueueTest, PostedMessagesComeBeforeTheQuitFlagAndTheQuitBeforeInput) {
   HWND h = Make("w", WS_POPUP | WS_VISIBLE, {0, 0, 100, 100});
+  Pump();
   KeyDown('A');
   PostQuitMessage(3);
   PostQuitMessage(7);  // the last code wins
@@ -122,6 +123,7 @@ TEST_F(QueueTest, NestedLoopsEndOnTheirOwnSignalAndPassTheQuitOn) {
 
 TEST_F(QueueTest, WaitingWithAnExhaustedScriptFailsWithAReport) {
   Make("Main frame", WS_OVERLAPPEDWINDOW | WS_VISIBLE, {0, 0, 200, 100});
+  Pump();
   MSG m;
   try {
     GetMessage(&m, HWND{}, 0, 0);
@@ -193,6 +195,7 @@ TEST_F(QueueTest, TranslateMessagePostsTheCharactersOfTheKey) {
     SCOPED_TRACE(c.what);
     HWND h = Make("w", WS_POPUP | WS_VISIBLE, {0, 0, 100, 100});
     SetFocus(h);
+    Pump();
     for (WORD k : c.held) KeyDown(k);
     KeyDown(c.vk, c.chars);
     MSG m;

@@ -251,8 +251,9 @@ inline constexpr UINT DT_NOPREFIX = 0x0800;
 // ---------------------------------------------------------------------------
 // Device contexts
 
-// USER's DC calls. Until windows exist, only the screen: GetDC(0) is a DC on
-// the whole virtual screen in the default state.
+// USER's DC calls: GetDC(0) is a DC on the whole virtual screen, GetDC of a
+// window one on its client area clipped to its visible region; both in the
+// default state every time.
 HDC GetDC(HWND hwnd);
 int ReleaseDC(HWND hwnd, HDC hdc);
 

@@ -4,6 +4,7 @@
 #include "gdi/dc_internal.h"
 #include "gdi/gdi_tables.h"
 #include "gdi/virtual_screen.h"
+#include "user/window_dc.h"
 
 namespace w16 {
 namespace detail {
@@ -238,7 +239,7 @@ BOOL DeleteScreenDC(HDC hdc) {
 using namespace detail;
 
 HDC GetDC(HWND hwnd) {
-  if (!IsNull(hwnd)) return HDC{};
+  if (!IsNull(hwnd)) return WindowDC(hwnd);
   DeviceContext dc;
   dc.kind = DcKind::Screen;
   return AddDc(std::move(dc));

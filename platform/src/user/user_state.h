@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "backend/backend.h"
+#include "gdi/region_data.h"
 #include "handle_table.h"
 #include "w16/user.h"
 
@@ -46,6 +47,9 @@ struct Window {
   std::string text;
   std::vector<std::intptr_t> extra;  // one pointer-sized value per 4-byte slot
   bool hiddenByOwnerMinimise = false;
+  // What needs painting, in client coordinates, and whether it is to be erased.
+  RegionData update;
+  bool eraseNeeded = false;
   // Lifetime: a destroyed window keeps its record until the outermost
   // procedure call on it has returned.
   int callDepth = 0;
@@ -122,6 +126,9 @@ struct UserState {
   HCURSOR cursor{};         // the shape shown now
   HCURSOR programCursor{};  // the shape the program last set
   HWND caretWindow{};
+  // The part of the screen that no window covers and that has been filled
+  // with the background colour.
+  RegionData backgroundPainted;
 
   int callDepth = 0;
   std::function<void(const LoggedMessage&)> messageLog;
@@ -179,9 +186,23 @@ void ActivateWindow(HWND h, WPARAM how);
 void ActivateFallback(HWND leaving, bool skipOwned);
 bool IsOwnedBy(HWND h, HWND owner);  // transitively
 void ForgetWindowState(HWND h);
-// Painting's part in moves, shows and hides: invalidates what became visible
-// of the window and what it uncovered of the others.
-void NoteWindowChanged(HWND h, const RECT& oldScreenRect, bool wasVisible);
+// Painting's part in moves, shows, hides and z-order changes: the visible
+// regions before a change, and afterwards the invalidation of what became
+// visible (all of the changed window and its descendants when it moved or
+// changed size: their pixels are not carried along) and the filling of
+// uncovered screen background.
+struct VisibilitySnapshot {
+  struct Entry {
+    HWND hwnd;
+    RegionData visible;
+    bool shown;  // WS_VISIBLE on it and its ancestors
+  };
+  std::vector<Entry> windows;
+};
+VisibilitySnapshot TakeVisibility();
+void InvalidateUncovered(const VisibilitySnapshot& before, HWND changed, bool movedOrSized);
+// The visible part of a window's client area, in screen coordinates.
+RegionData VisibleRegion(const Window& w);
 // Forgets the key and button state (lost host focus).
 void ClearInputState();
 

@@ -92,8 +92,9 @@ BOOL SetWindowPosInternal(Window* w, HWND after, int x, int y, int cx, int cy, U
   if (w->IsVisibleFlag()) flags &= ~SWP_SHOWWINDOW;
   else flags &= ~SWP_HIDEWINDOW;
 
-  RECT oldScreen = ScreenRect(*w);
-  bool visibleBefore = IsVisibleChain(*w);
+  bool redraw = !(flags & SWP_NOREDRAW);
+  VisibilitySnapshot before;
+  if (redraw) before = TakeVisibility();
   RECT oldRect = w->rect;
   RECT oldClient = w->client;
   RECT rect = w->rect;
@@ -118,7 +119,7 @@ BOOL SetWindowPosInternal(Window* w, HWND after, int x, int y, int cx, int cy, U
   if (flags & SWP_SHOWWINDOW) w->style |= WS_VISIBLE;
   if (flags & SWP_HIDEWINDOW) w->style &= ~WS_VISIBLE;
 
-  if (!(flags & SWP_NOREDRAW)) NoteWindowChanged(h, oldScreen, visibleBefore);
+  if (redraw) InvalidateUncovered(before, h, !SameRect(w->rect, oldRect) || (flags & SWP_FRAMECHANGED));
 
   if (!w->IsChild() && !(flags & SWP_NOACTIVATE) && w->IsVisibleFlag() && User().active != h) {
     ActivateWindow(h, WA_ACTIVE);
