@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "backend/headless.h"
+#include "gdi/virtual_screen.h"
 #include "kernel/process.h"
 #include "user/user_state.h"
 #include "w16/kernel.h"
@@ -40,6 +41,12 @@ int main(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) arguments.emplace_back(argv[i]);
   std::string commandLine;
   for (const std::string& a : arguments) commandLine += (commandLine.empty() ? "" : " ") + a;
+
+  std::string error;
+  if (!w16::detail::ConfigureScreen(std::getenv("W16_SCREEN"), &error)) {
+    std::fprintf(stderr, "%s\n", error.c_str());
+    return 1;
+  }
 
   // Only the headless backend exists so far; it is used whatever is asked for.
   InstallHeadless();

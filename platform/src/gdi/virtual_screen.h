@@ -3,6 +3,8 @@
 #pragma once
 
 #include <memory>
+#include <optional>
+#include <string>
 
 #include "gdi/colour.h"
 #include "gdi/surface.h"
@@ -40,5 +42,21 @@ class VirtualScreen {
 
 // Made on first use: 640 x 480 at 32 bits until someone chooses otherwise.
 VirtualScreen& Screen();
+
+// The user setting W16_SCREEN: "WxH", "WxHxD" or "D", D one of 4 (four
+// planes), 8, 16 (5-6-5), 24 or 32. A part not given is left out.
+struct ScreenSetting {
+  std::optional<int> width, height;
+  std::optional<PixelFormat> format;
+};
+// Null for a malformed value (the message says why).
+std::optional<ScreenSetting> ParseScreenSetting(const std::string& value, std::string* error);
+
+// The size a setting without one gives.
+inline constexpr int kDefaultScreenWidth = 1024;
+inline constexpr int kDefaultScreenHeight = 768;
+// Makes the screen the setting asks for (null: leaves it as it is); false
+// with a message for a malformed setting.
+bool ConfigureScreen(const char* setting, std::string* error);
 
 }  // namespace w16::detail
