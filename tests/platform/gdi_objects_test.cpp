@@ -230,3 +230,42 @@ TEST(GdiObjectsTest, CreateBitmapReadsWin16Rows) {
 
 }  // namespace
 }  // namespace w16::testing
+
+namespace w16::testing {
+namespace {
+
+// Coordinates and extents far outside any surface draw what falls on it,
+// promptly, and never overflow.
+TEST(GdiObjectsTest, HugeCoordinatesAreHarmless) {
+  Session session;
+  MemoryCanvas canvas(16, 16), source(16, 16);
+  constexpr int kBig = 2147483647, kSmall = -2147483647 - 1;
+  HDC dc = canvas.dc();
+  SetViewportOrgEx(dc, 1000, -1000, nullptr);
+  POINT far[3] = {{kSmall, kSmall}, {kBig, 0}, {0, kBig}};
+  RECT huge{kSmall, kSmall, kBig, kBig};
+  MoveToEx(dc, kSmall, kSmall, nullptr);
+  EXPECT_TRUE(LineTo(dc, kBig, kBig));
+  EXPECT_TRUE(LineTo(dc, kSmall, 3));
+  EXPECT_TRUE(Polyline(dc, far, 3));
+  EXPECT_TRUE(Polygon(dc, far, 3));
+  EXPECT_TRUE(Ellipse(dc, kSmall, kSmall, kBig, kBig));
+  EXPECT_EQ(FillRect(dc, &huge, StockBrush(BLACK_BRUSH)), 1);
+  EXPECT_TRUE(PatBlt(dc, kSmall, kSmall, kBig, kBig, DSTINVERT));
+  EXPECT_TRUE(BitBlt(dc, kSmall, kSmall, kBig, kBig, source.dc(), kBig, kSmall, SRCCOPY));
+  EXPECT_TRUE(BitBlt(dc, kBig, kBig, kBig, kBig, dc, kSmall, kSmall, SRCINVERT));
+  EXPECT_TRUE(StretchBlt(dc, kSmall, kSmall, kBig, kBig, source.dc(), 0, 0, 16, 16, SRCCOPY));
+  EXPECT_TRUE(StretchBlt(dc, 0, 0, 16, 16, dc, kSmall, kSmall, kBig, kBig, SRCAND));
+  EXPECT_NE(IntersectClipRect(dc, kSmall, kSmall, kBig, kBig), ERROR);
+  HRGN everything = CreateRectRgn(kSmall, kSmall, kBig, kBig);
+  EXPECT_NE(SelectClipRgn(dc, everything), ERROR);
+  EXPECT_TRUE(TextOut(dc, kBig, kBig, "far", 3));
+  RECT text{kSmall, kSmall, kBig, kBig};
+  EXPECT_GT(DrawText(dc, "far away", -1, &text, DT_CENTER | DT_VCENTER | DT_SINGLELINE), 0);
+  EXPECT_GT(DrawText(dc, "far away", -1, &text, DT_WORDBREAK | DT_RIGHT), 0);
+  EXPECT_EQ(SetPixel(dc, kBig, kBig, 0), CLR_INVALID);
+  DeleteObject(everything);
+}
+
+}  // namespace
+}  // namespace w16::testing

@@ -62,7 +62,8 @@ void CopyRows(Surface& d, const Surface& s, const std::vector<RECT>& clip, Area 
   int bytesPerPixel = BitsPixelOf(d.Format()) / 8;
   // Destination pixels whose source lies outside the source are not drawn.
   RECT valid{std::max(dst.x, dst.x - sx), std::max(dst.y, dst.y - sy),
-             std::min(dst.x + dst.w, dst.x - sx + s.Width()), std::min(dst.y + dst.h, dst.y - sy + s.Height())};
+             std::min(ClampCoordinate(static_cast<long long>(dst.x) + dst.w), dst.x - sx + s.Width()),
+             std::min(ClampCoordinate(static_cast<long long>(dst.y) + dst.h), dst.y - sy + s.Height())};
   for (const RECT& c : clip) {
     RECT r{std::max(valid.left, c.left), std::max(valid.top, c.top), std::min(valid.right, c.right),
            std::min(valid.bottom, c.bottom)};
@@ -94,9 +95,14 @@ BOOL Transfer(HDC hdst, int x, int y, int w, int h, HDC hsrc, int xs, int ys, in
   if (!d || (needS && !s)) return FALSE;
 
   Area area{SurfaceX(*dst, x), SurfaceY(*dst, y), w, h};
-  std::vector<RECT> clip =
-      RegionData::Combine(EffectiveClip(*dst), RegionData::FromRect(area.x, area.y, area.x + w, area.y + h), RGN_AND)
-          .Rects();
+  RegionData clipRegion = RegionData::Combine(
+      EffectiveClip(*dst),
+      RegionData::FromRect(area.x, area.y, ClampCoordinate(static_cast<long long>(area.x) + w),
+                           ClampCoordinate(static_cast<long long>(area.y) + h)),
+      RGN_AND);
+  if (clipRegion.IsEmpty()) return TRUE;
+  const std::vector<RECT>& clip = clipRegion.Rects();
+  RECT box = clipRegion.Bounds();  // all the work lies inside it, however large the extents
   int sx = src ? SurfaceX(*src, xs) : 0, sy = src ? SurfaceY(*src, ys) : 0;
   bool stretched = needS && (ws != w || hs != h);
 
@@ -114,52 +120,52 @@ BOOL Transfer(HDC hdst, int x, int y, int w, int h, HDC hsrc, int xs, int ys, in
   }
   if (!needS && (code == Rop3Code(PATCOPY) || code == Rop3Code(BLACKNESS) || code == Rop3Code(WHITENESS))) {
     if (code != Rop3Code(PATCOPY)) brush = RealizedBrush{RealizedBrush::Kind::Solid, code ? 0xFFFFFFFFu : 0u};
-    for (int py = std::max(area.y, 0); py < std::min(area.y + h, d->Height()); ++py)
-      FillSpan(*d, clip, py, area.x, area.x + w, brush, R2_COPYPEN);
+    for (int py = box.top; py < box.bottom; ++py) FillSpan(*d, clip, py, box.left, box.right, brush, R2_COPYPEN);
     return TRUE;
   }
   bool needD = UsesDestination(code);
   std::uint32_t mask = ValueMaskOf(d->Format());
+  int boxW = box.right - box.left, boxH = box.bottom - box.top;
 
-  // Source columns and rows of each destination column and row (nearest).
+  // The source column of each destination column of the box and the source
+  // row of each row (nearest); -1 where the source lies outside its surface.
   std::vector<int> cols, rows;
-  std::vector<std::uint32_t> block;  // converted source pixels, when source and destination share a surface
   std::optional<Converter> convert;
+  std::vector<std::uint32_t> block;  // converted source pixels, when source and destination share a surface
+  constexpr std::uint32_t kOutside = 0xFFFFFFFFu;
   if (needS) {
-    cols.resize(static_cast<std::size_t>(w));
-    rows.resize(static_cast<std::size_t>(h));
-    for (int i = 0; i < w; ++i) cols[static_cast<std::size_t>(i)] = sx + static_cast<int>(static_cast<long long>(i) * ws / w);
-    for (int j = 0; j < h; ++j) rows[static_cast<std::size_t>(j)] = sy + static_cast<int>(static_cast<long long>(j) * hs / h);
+    auto sourceIndex = [](long long start, long long i, long long extent, long long size, long long limit) {
+      long long v = start + i * extent / size;
+      return v >= 0 && v < limit ? static_cast<int>(v) : -1;
+    };
+    for (int px = box.left; px < box.right; ++px)
+      cols.push_back(sourceIndex(sx, px - area.x, ws, w, s->Width()));
+    for (int py = box.top; py < box.bottom; ++py)
+      rows.push_back(sourceIndex(sy, py - area.y, hs, h, s->Height()));
     convert.emplace(*src, s->Format(), *dst, d->Format());
     if (s == d) {
       // Overlapping transfers read the source as it was before.
-      block.resize(static_cast<std::size_t>(w) * h);
-      for (int j = 0; j < h; ++j)
-        for (int i = 0; i < w; ++i) {
-          int cx = cols[static_cast<std::size_t>(i)], cy = rows[static_cast<std::size_t>(j)];
-          bool inside = cx >= 0 && cy >= 0 && cx < s->Width() && cy < s->Height();
-          block[static_cast<std::size_t>(j) * w + i] = inside ? (*convert)(s->Get(cx, cy)) : 0xFFFFFFFFu;
-        }
+      block.assign(static_cast<std::size_t>(boxW) * boxH, kOutside);
+      for (int j = 0; j < boxH; ++j)
+        for (int i = 0; i < boxW; ++i)
+          if (cols[static_cast<std::size_t>(i)] >= 0 && rows[static_cast<std::size_t>(j)] >= 0)
+            block[static_cast<std::size_t>(j) * boxW + i] =
+                (*convert)(s->Get(cols[static_cast<std::size_t>(i)], rows[static_cast<std::size_t>(j)]));
     }
   }
 
   for (const RECT& r : clip) {
     for (int py = r.top; py < r.bottom; ++py) {
-      int j = py - area.y;
+      int j = py - box.top;
       int cy = needS ? rows[static_cast<std::size_t>(j)] : 0;
-      if (needS && block.empty() && (cy < 0 || cy >= s->Height())) continue;
+      if (cy < 0) continue;
       for (int px = r.left; px < r.right; ++px) {
-        int i = px - area.x;
+        int i = px - box.left;
         std::uint32_t sv = 0;
         if (needS) {
-          if (!block.empty()) {
-            sv = block[static_cast<std::size_t>(j) * w + i];
-            if (sv == 0xFFFFFFFFu) continue;
-          } else {
-            int cx = cols[static_cast<std::size_t>(i)];
-            if (cx < 0 || cx >= s->Width()) continue;
-            sv = (*convert)(s->Get(cx, cy));
-          }
+          int cx = cols[static_cast<std::size_t>(i)];
+          if (cx < 0) continue;
+          sv = block.empty() ? (*convert)(s->Get(cx, cy)) : block[static_cast<std::size_t>(j) * boxW + i];
         }
         std::uint32_t pv = brush.At(px, py);
         std::uint32_t dv = needD ? d->Get(px, py) : 0;

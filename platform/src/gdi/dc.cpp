@@ -33,9 +33,14 @@ RegionData EffectiveClip(const DeviceContext& dc) {
   RegionData clip = RegionData::FromRect(0, 0, s->Width(), s->Height());
   if (dc.visible) clip = RegionData::Combine(clip, *dc.visible, RGN_AND);
   if (dc.clipRegion) {
-    RegionData moved = *dc.clipRegion;
-    moved.Offset(dc.origin.x, dc.origin.y);
-    clip = RegionData::Combine(clip, moved, RGN_AND);
+    // Only the part over the surface matters; taking it first keeps the
+    // offset from overflowing.
+    RegionData over = RegionData::Combine(
+        *dc.clipRegion,
+        RegionData::FromRect(-dc.origin.x, -dc.origin.y, s->Width() - dc.origin.x, s->Height() - dc.origin.y),
+        RGN_AND);
+    over.Offset(dc.origin.x, dc.origin.y);
+    clip = RegionData::Combine(clip, over, RGN_AND);
   }
   return clip;
 }
@@ -342,8 +347,9 @@ BOOL SetViewportOrgEx(HDC hdc, int x, int y, POINT* old) {
 int IntersectClipRect(HDC hdc, int left, int top, int right, int bottom) {
   DeviceContext* dc = FindDc(hdc);
   if (!dc) return ERROR;
-  RegionData r = RegionData::FromRect(left + dc->viewportOrigin.x, top + dc->viewportOrigin.y,
-                                      right + dc->viewportOrigin.x, bottom + dc->viewportOrigin.y);
+  auto dx = [&](int v) { return ClampCoordinate(static_cast<long long>(v) + dc->viewportOrigin.x); };
+  auto dy = [&](int v) { return ClampCoordinate(static_cast<long long>(v) + dc->viewportOrigin.y); };
+  RegionData r = RegionData::FromRect(dx(left), dy(top), dx(right), dy(bottom));
   if (!dc->clipRegion) {
     // Without a clip region the clip is the whole surface.
     Surface* s = TargetSurface(*dc);

@@ -51,9 +51,20 @@ HDC AddDc(DeviceContext dc);
 Surface* TargetSurface(const DeviceContext& dc);
 PixelFormat TargetFormat(const DeviceContext& dc);
 
+// Coordinates far outside any surface are held to +-2^30, so that sums of a
+// few of them cannot overflow.
+inline constexpr long long kCoordinateLimit = 1LL << 30;
+constexpr int ClampCoordinate(long long v) {
+  return static_cast<int>(v < -kCoordinateLimit ? -kCoordinateLimit : (v > kCoordinateLimit ? kCoordinateLimit : v));
+}
+
 // Logical to surface coordinates.
-inline int SurfaceX(const DeviceContext& dc, int x) { return x + dc.origin.x + dc.viewportOrigin.x; }
-inline int SurfaceY(const DeviceContext& dc, int y) { return y + dc.origin.y + dc.viewportOrigin.y; }
+inline int SurfaceX(const DeviceContext& dc, int x) {
+  return ClampCoordinate(static_cast<long long>(x) + dc.origin.x + dc.viewportOrigin.x);
+}
+inline int SurfaceY(const DeviceContext& dc, int y) {
+  return ClampCoordinate(static_cast<long long>(y) + dc.origin.y + dc.viewportOrigin.y);
+}
 
 // Where drawing may land, in surface coordinates: the surface bounds
 // intersected with the visible region and the clip region.

@@ -20,7 +20,8 @@ const PenObject& SelectedPen(const DeviceContext& dc) {
 // Offset of the minor coordinate at step i of a line whose major extent is
 // `major` and minor extent `minor` (both >= 0): the exact value rounded to
 // the nearest pixel, ties toward the start.
-int MinorOffset(long i, long minor, long major) { return static_cast<int>((2 * i * minor + major - 1) / (2 * major)); }
+// (Extents stay below 2^31, so the products fit in 64 bits.)
+long long MinorOffset(long long i, long long minor, long long major) { return (2 * i * minor + major - 1) / (2 * major); }
 
 // Whether a styled pen draws step k (counted from the last MoveToEx).
 bool StyleOn(int style, int k) {
@@ -31,33 +32,45 @@ bool StyleOn(int style, int k) {
   }
 }
 
-// Draws the line from a to b (logical), the end point excluded.
+// Draws the line from a to b (logical), the end point excluded. Only the
+// steps whose pixels can reach the clip are walked.
 void DrawLine(DeviceContext& dc, POINT a, POINT b) {
   const PenObject& pen = SelectedPen(dc);
-  long dx = b.x - a.x, dy = b.y - a.y;
-  long adx = std::labs(dx), ady = std::labs(dy);
-  int steps = static_cast<int>(std::max(adx, ady));
-  int phase = dc.dotPhase;
-  dc.dotPhase += steps;
+  int x0 = SurfaceX(dc, a.x), y0 = SurfaceY(dc, a.y);
+  long long dx = static_cast<long long>(SurfaceX(dc, b.x)) - x0, dy = static_cast<long long>(SurfaceY(dc, b.y)) - y0;
+  long long adx = dx < 0 ? -dx : dx, ady = dy < 0 ? -dy : dy;
+  long long steps = std::max(adx, ady);
+  long long phase = dc.dotPhase;
+  dc.dotPhase = static_cast<int>((phase + steps) & 0xFFFF);  // only its parity and dash position matter
   Surface* s = TargetSurface(dc);
   if (!s || pen.style == PS_NULL || steps == 0) return;
-  std::vector<RECT> clip = EffectiveClip(dc).Rects();
+  RegionData clipRegion = EffectiveClip(dc);
+  if (clipRegion.IsEmpty()) return;
+  const std::vector<RECT>& clip = clipRegion.Rects();
   std::uint32_t on = SolidValue(dc, pen.colour);
   std::uint32_t off = SolidValue(dc, dc.bkColour);
   bool styled = pen.style != PS_SOLID && pen.width == 1;  // wide styled pens draw solid
   int sx = dx < 0 ? -1 : 1, sy = dy < 0 ? -1 : 1;
-  int x0 = SurfaceX(dc, a.x), y0 = SurfaceY(dc, a.y);
   int lo = pen.width / 2;
-  for (int i = 0; i < steps; ++i) {
+  // The steps whose major coordinate lies within the clip's bounds, widened by the pen.
+  RECT bounds = clipRegion.Bounds();
+  bool xMajor = adx >= ady;
+  long long start = xMajor ? x0 : y0, dir = xMajor ? sx : sy;
+  long long low = (xMajor ? bounds.left : bounds.top) - pen.width, high = (xMajor ? bounds.right : bounds.bottom) + pen.width;
+  long long first = dir > 0 ? low - start : start - high;
+  long long last = dir > 0 ? high - start : start - low;
+  first = std::max<long long>(first, 0);
+  last = std::min<long long>(last, steps - 1);
+  for (long long i = first; i <= last; ++i) {
     int x, y;
-    if (adx >= ady) {
-      x = x0 + sx * i;
-      y = y0 + sy * MinorOffset(i, ady, adx);
+    if (xMajor) {
+      x = static_cast<int>(x0 + sx * i);
+      y = static_cast<int>(y0 + sy * MinorOffset(i, ady, adx));
     } else {
-      y = y0 + sy * i;
-      x = x0 + sx * MinorOffset(i, adx, ady);
+      y = static_cast<int>(y0 + sy * i);
+      x = static_cast<int>(x0 + sx * MinorOffset(i, adx, ady));
     }
-    if (styled && !StyleOn(pen.style, phase + i)) {
+    if (styled && !StyleOn(pen.style, static_cast<int>((phase + i) & 0xFFFF))) {
       if (dc.bkMode == OPAQUE) PlotPixel(*s, clip, x, y, off, dc.rop2);
       continue;
     }
@@ -75,21 +88,24 @@ void DrawLine(DeviceContext& dc, POINT a, POINT b) {
 // Exact in integers: with X = 2x + 1 - (l + r), Y = 2y + 1 - (t + b),
 // A = r - l, B = b - t, a centre is inside when X²B² + Y²A² <= A²B².
 void EllipseRow(int l, int t, int r, int b, int y, int& x0, int& x1) {
-  long long A = r - l, B = b - t;
+  // Products of four coordinates need 128 bits.
+  using Wide = __int128;
+  Wide A = static_cast<long long>(r) - l, B = static_cast<long long>(b) - t;
   x0 = x1 = 0;
   if (A <= 0 || B <= 0) return;
-  long long Y = 2LL * y + 1 - (t + b);
-  long long rest = A * A * B * B - Y * Y * A * A;
+  Wide Y = 2LL * y + 1 - (static_cast<long long>(t) + b);
+  Wide rest = A * A * B * B - Y * Y * A * A;
   if (rest < 0) return;
   auto inside = [&](int x) {
-    long long X = 2LL * x + 1 - (l + r);
+    Wide X = 2LL * x + 1 - (static_cast<long long>(l) + r);
     return X * X * B * B <= rest;
   };
   double half = std::sqrt(static_cast<double>(rest)) / static_cast<double>(B);  // max |X|
-  int left = static_cast<int>(std::floor((static_cast<double>(l + r) - half - 1) / 2));
+  double centre2 = static_cast<double>(l) + r;
+  int left = static_cast<int>(std::clamp(std::floor((centre2 - half - 1) / 2), static_cast<double>(l), static_cast<double>(r)));
   while (left > l && inside(left - 1)) --left;
   while (left < r && !inside(left)) ++left;
-  int right = static_cast<int>(std::ceil((static_cast<double>(l + r) + half - 1) / 2));
+  int right = static_cast<int>(std::clamp(std::ceil((centre2 + half - 1) / 2), static_cast<double>(l) - 1, static_cast<double>(r) - 1));
   while (right >= left && !inside(right)) --right;
   while (right + 1 < r && inside(right + 1)) ++right;
   x0 = left;

@@ -1,4 +1,6 @@
 // The region calls, over RegionData, and clipping to a region.
+#include <algorithm>
+
 #include "gdi/dc_internal.h"
 #include "gdi/objects.h"
 
@@ -58,9 +60,12 @@ int SelectClipRgn(HDC hdc, HRGN hrgn) {
   }
   RegionObject* region = FindRegion(hrgn);
   if (!region) return ERROR;
-  // The DC keeps its own copy, in device coordinates at the time of the call.
-  RegionData clip = region->data;
-  clip.Offset(dc->viewportOrigin.x, dc->viewportOrigin.y);
+  // The DC keeps its own copy, in device coordinates at the time of the
+  // call. Parts beyond 2^29 can never meet a surface; leaving them out keeps
+  // the offset from overflowing.
+  constexpr int kFar = 1 << 29;
+  RegionData clip = RegionData::Combine(region->data, RegionData::FromRect(-kFar, -kFar, kFar, kFar), RGN_AND);
+  clip.Offset(std::clamp(dc->viewportOrigin.x, -kFar, kFar), std::clamp(dc->viewportOrigin.y, -kFar, kFar));
   dc->clipRegion = std::move(clip);
   return dc->clipRegion->Complexity();
 }

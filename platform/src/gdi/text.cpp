@@ -188,19 +188,21 @@ int DrawText(HDC hdc, LPCSTR text, int count, RECT* rect, UINT format) {
   if (!font) return 0;
   int n = count < 0 ? static_cast<int>(std::strlen(text)) : count;
   int lineHeight = font->Metrics().height;
-  std::vector<Line> lines = Layout(*font, text, n, rect->right - rect->left, format);
+  int boxWidth = ClampCoordinate(static_cast<long long>(rect->right) - rect->left);
+  int boxHeight = ClampCoordinate(static_cast<long long>(rect->bottom) - rect->top);
+  std::vector<Line> lines = Layout(*font, text, n, boxWidth, format);
   int height = lineHeight * static_cast<int>(lines.size());
   if (format & DT_CALCRECT) {
     int widest = 0;
     for (const Line& l : lines) widest = std::max(widest, font->TextWidth(l.text.data(), static_cast<int>(l.text.size())));
-    if (!(format & DT_WORDBREAK) || widest > rect->right - rect->left) rect->right = rect->left + widest;
+    if (!(format & DT_WORDBREAK) || widest > boxWidth) rect->right = rect->left + widest;
     rect->bottom = rect->top + height;
     return height;
   }
   int y = rect->top;
   if (format & DT_SINGLELINE) {
-    if (format & DT_VCENTER) y = rect->top + (rect->bottom - rect->top - lineHeight) / 2;
-    else if (format & DT_BOTTOM) y = rect->bottom - lineHeight;
+    if (format & DT_VCENTER) y = ClampCoordinate(rect->top + (static_cast<long long>(boxHeight) - lineHeight) / 2);
+    else if (format & DT_BOTTOM) y = ClampCoordinate(static_cast<long long>(rect->bottom) - lineHeight);
   }
   RegionData clip = EffectiveClip(*dc);
   if (!(format & DT_NOCLIP)) {
@@ -212,9 +214,9 @@ int DrawText(HDC hdc, LPCSTR text, int count, RECT* rect, UINT format) {
   std::uint32_t ink = SolidValue(*dc, dc->textColour);
   for (const Line& line : lines) {
     int w = font->TextWidth(line.text.data(), static_cast<int>(line.text.size()));
-    int x = rect->left;
-    if (format & DT_CENTER) x = rect->left + (rect->right - rect->left - w) / 2;
-    else if (format & DT_RIGHT) x = rect->right - w;
+    int x = ClampCoordinate(rect->left);
+    if (format & DT_CENTER) x = ClampCoordinate(rect->left + (static_cast<long long>(boxWidth) - w) / 2);
+    else if (format & DT_RIGHT) x = ClampCoordinate(static_cast<long long>(rect->right) - w);
     DrawTextRun(*dc, *font, x, y, line.text.data(), static_cast<int>(line.text.size()), clip.Rects());
     if (line.underline >= 0 && s) {
       // The prefix underline: one row at baseline + 1 under the character.
@@ -223,7 +225,7 @@ int DrawText(HDC hdc, LPCSTR text, int count, RECT* rect, UINT format) {
       int row = SurfaceY(*dc, y + font->Metrics().ascent + 1);
       for (int u = u0; u < u1; ++u) PlotPixel(*s, clip.Rects(), SurfaceX(*dc, u), row, ink, R2_COPYPEN);
     }
-    y += lineHeight;
+    y = ClampCoordinate(static_cast<long long>(y) + lineHeight);
   }
   return height;
 }
