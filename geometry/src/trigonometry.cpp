@@ -7,6 +7,7 @@
 #include "double_to_short.h"
 #include "geometry/plane_geometry.h"
 #include "geometry/sine_tables.h"
+#include "w16/gdi.h"
 
 namespace qc {
 namespace {
@@ -59,6 +60,42 @@ bool GroupTurnsOneWay(std::int16_t s1, std::int16_t s2, std::int16_t s3) {
   const auto rightOrOn = [](std::int16_t s) { return s == kSideRight || s == kSideOnLine; };
   const auto leftOrOn = [](std::int16_t s) { return s == kSideLeft || s == kSideOnLine; };
   return (rightOrOn(s1) && rightOrOn(s2) && rightOrOn(s3)) || (leftOrOn(s1) && leftOrOn(s2) && leftOrOn(s3));
+}
+
+std::array<ScreenPoint, 4> BoxCorners(ScreenPoint p, ScreenPoint a, std::int16_t dx, std::int16_t dy, Fixed theta,
+                                      std::int16_t mode) {
+  const int kind = mode & 7;
+  if (theta == 0) {
+    if (kind == kBoxKeepSecondSide) dx = 0;
+    if (kind == kBoxKeepFirstSide) dy = 0;
+    const std::int16_t farX = Wrap16(p.x + dx);
+    const std::int16_t farY = Wrap16(p.y + dy);
+    return {a, ScreenPoint{a.x, farY}, ScreenPoint{farX, farY}, ScreenPoint{farX, a.y}};
+  }
+  const double angle = FixedToDouble(theta);
+  const double s = std::sin(angle);
+  const double k = std::cos(angle);
+  // The box's sides run along u = (k, -s) and w = (s, k): the axes turned by
+  // theta, counter-clockwise on a screen whose y grows downwards.
+  const double px = p.x - a.x, py = p.y - a.y;
+  double j = px * k - py * s;
+  double i = px * s + py * k;
+  if (kind != kBoxKeepSecondSide) j += dx * k - dy * s;
+  if (kind != kBoxKeepFirstSide) i += dx * s + dy * k;
+
+  const ScreenPoint freeCorner{Wrap16(p.x + dx), Wrap16(p.y + dy)};
+  std::array<ScreenPoint, 4> corners{a, a, a, a};
+  if (mode & kBoxUnturnedSides) {
+    corners[1] = Offset(a, -j, 0);
+    corners[2] = Offset(a, -j, -i);
+    corners[3] = Offset(a, 0, -i);
+  } else {
+    corners[1] = Offset(a, j * k, -j * s);
+    corners[2] = Offset(a, j * k + i * s, -j * s + i * k);
+    corners[3] = Offset(a, i * s, i * k);
+  }
+  if (kind == kBoxFreeCorner) corners[2] = freeCorner;
+  return corners;
 }
 
 }  // namespace
@@ -120,38 +157,12 @@ Fixed ArcToPoints(DynamicArray& points, Fixed cx, Fixed cy, Fixed vx, Fixed vy, 
 }
 
 std::array<ScreenPoint, 4> RotatedBoxCorners(ScreenPoint p, ScreenPoint a, std::int16_t dx, std::int16_t dy, Fixed theta,
-                                             std::int16_t mode) {
-  const int kind = mode & 7;
-  if (theta == 0) {
-    if (kind == kBoxKeepSecondSide) dx = 0;
-    if (kind == kBoxKeepFirstSide) dy = 0;
-    const std::int16_t farX = Wrap16(p.x + dx);
-    const std::int16_t farY = Wrap16(p.y + dy);
-    return {a, ScreenPoint{a.x, farY}, ScreenPoint{farX, farY}, ScreenPoint{farX, a.y}};
+                                             std::int16_t mode, w16::HDC drawOn) {
+  const std::array<ScreenPoint, 4> corners = BoxCorners(p, a, dx, dy, theta, mode);
+  if (!w16::IsNull(drawOn)) {
+    w16::MoveToEx(drawOn, a.x, a.y, nullptr);
+    for (int i = 1; i <= 4; ++i) w16::LineTo(drawOn, corners[i % 4].x, corners[i % 4].y);
   }
-  const double angle = FixedToDouble(theta);
-  const double s = std::sin(angle);
-  const double k = std::cos(angle);
-  // The box's sides run along u = (k, -s) and w = (s, k): the axes turned by
-  // theta, counter-clockwise on a screen whose y grows downwards.
-  const double px = p.x - a.x, py = p.y - a.y;
-  double j = px * k - py * s;
-  double i = px * s + py * k;
-  if (kind != kBoxKeepSecondSide) j += dx * k - dy * s;
-  if (kind != kBoxKeepFirstSide) i += dx * s + dy * k;
-
-  const ScreenPoint freeCorner{Wrap16(p.x + dx), Wrap16(p.y + dy)};
-  std::array<ScreenPoint, 4> corners{a, a, a, a};
-  if (mode & kBoxUnturnedSides) {
-    corners[1] = Offset(a, -j, 0);
-    corners[2] = Offset(a, -j, -i);
-    corners[3] = Offset(a, 0, -i);
-  } else {
-    corners[1] = Offset(a, j * k, -j * s);
-    corners[2] = Offset(a, j * k + i * s, -j * s + i * k);
-    corners[3] = Offset(a, i * s, i * k);
-  }
-  if (kind == kBoxFreeCorner) corners[2] = freeCorner;
   return corners;
 }
 

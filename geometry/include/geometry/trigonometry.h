@@ -12,6 +12,7 @@
 #include "framework/dynamic_array.h"
 #include "geometry/fixed.h"
 #include "geometry/short_types.h"
+#include "w16/types.h"
 
 namespace qc {
 
@@ -45,9 +46,10 @@ inline constexpr std::int16_t kBoxUnturnedSides = 8;    // side lengths laid alo
 
 // The corners A, 1, 2, 3 of the box from the anchor A to the dragged point P
 // moved by (dx, dy), its sides turned by theta (Fixed radians,
-// counter-clockwise on the screen).
+// counter-clockwise on the screen). With a DC the closed outline A, 1, 2, 3,
+// A is drawn on it with the current pen.
 std::array<ScreenPoint, 4> RotatedBoxCorners(ScreenPoint p, ScreenPoint a, std::int16_t dx, std::int16_t dy, Fixed theta,
-                                             std::int16_t mode);
+                                             std::int16_t mode, w16::HDC drawOn = w16::HDC{});
 
 // (red + green + blue + 0x8000) >> 2: seven eighths of full scale for white.
 std::int32_t ColorBrightness(std::uint16_t red, std::uint16_t green, std::uint16_t blue);
