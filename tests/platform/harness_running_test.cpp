@@ -10,6 +10,7 @@
 #include "w16test/input_script.h"
 #include "w16test/running.h"
 #include "w16test/session.h"
+#include "w16test/windows.h"
 
 namespace w16 {
 
@@ -148,6 +149,54 @@ TEST_F(ScriptedRunTest, AnEndlessLoopFailsOnTheMessageBudget) {
   testing::SetMessageBudget(1000);
   EXPECT_NONFATAL_FAILURE(testing::RunProgram(), "without an idle moment");
   testProgram = nullptr;
+}
+
+TEST_F(ScriptedRunTest, WindowsAreFoundByClassTitleIdAndText) {
+  EXPECT_EQ(testing::FindTopLevel("harnesswindow", "Frame"), frame_);
+  EXPECT_EQ(testing::FindTopLevel("HarnessWindow"), frame_);
+  EXPECT_TRUE(IsNull(testing::FindTopLevel("HarnessWindow", "Other")));
+  HWND inner = CreateWindow("HarnessWindow", "OK", WS_CHILD, 0, 0, 10, 10, pane_, HMENU{7}, HINSTANCE{}, nullptr);
+  EXPECT_EQ(testing::FindChild(frame_, 1), pane_);
+  EXPECT_EQ(testing::FindChild(frame_, 7), inner);
+  EXPECT_EQ(testing::FindChild(frame_, 0, "OK"), inner);
+}
+
+TEST_F(ScriptedRunTest, CreationFailuresAreInjectedPerClass) {
+  testing::FailNthCreateWindow("HARNESSWINDOW", 2);
+  auto make = [] {
+    return CreateWindow("HarnessWindow", "", WS_POPUP, 0, 0, 10, 10, HWND{}, HMENU{}, HINSTANCE{}, nullptr);
+  };
+  EXPECT_FALSE(IsNull(make()));
+  EXPECT_TRUE(IsNull(make()));
+  EXPECT_FALSE(IsNull(make())) << "only the n-th fails";
+}
+
+TEST_F(ScriptedRunTest, TheHostCloseButtonClosesTheTopFrameOrBeeps) {
+  SetWindowLong(frame_, 0, 0);
+  EnableWindow(frame_, FALSE);
+  testing::CloseRequest();
+  testing::Pump();
+  EXPECT_TRUE(IsWindowVisible(frame_)) << "a disabled frame stays";
+  EnableWindow(frame_, TRUE);
+  testing::CloseRequest();
+  testing::Pump();
+  EXPECT_TRUE(IsNull(testing::FindTopLevel("HarnessWindow"))) << "SC_CLOSE, WM_CLOSE, DestroyWindow";
+}
+
+TEST_F(ScriptedRunTest, AResizedScreenKeepsWindowsAndPaintsEverythingAgain) {
+  testing::Pump();
+  testing::Resize(800, 600);
+  testing::PumpUntil([] { return GetSystemMetrics(SM_CXSCREEN) == 800; });
+  EXPECT_EQ(GetSystemMetrics(SM_CYSCREEN), 600);
+  RECT r;
+  GetWindowRect(frame_, &r);
+  EXPECT_EQ(r.left, 100);
+  MSG m;
+  EXPECT_TRUE(PeekMessage(&m, frame_, WM_PAINT, WM_PAINT, PM_NOREMOVE));
+  testing::Pump();
+  testing::Image client = testing::ReadWindow(pane_);
+  EXPECT_EQ(client.width, 100);
+  EXPECT_EQ(testing::ReadScreen().RgbAt(700, 500), RGB(0xC0, 0xC0, 0xC0)) << "the background";
 }
 
 }  // namespace

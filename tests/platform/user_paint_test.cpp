@@ -222,12 +222,22 @@ TEST_F(PaintTest, UncoveredPartsAreRepaintedAndTheBackgroundFilled) {
   EXPECT_EQ(At(160, 160), RGB(0, 0, 255));
   EXPECT_EQ(At(250, 250), kBackground);
   log_.clear();
+  // A move carries the visible pixels along; only what was hidden is painted.
+  SetWindowLong(below, 0, static_cast<std::intptr_t>(RGB(0, 255, 0)));
   MoveWindow(below, 300, 0, 200, 200, TRUE);
   testing::Pump();
-  EXPECT_EQ(log_, (Lines{"below paint", "below erase"})) << "a moved window is painted again whole";
-  EXPECT_EQ(At(350, 50), RGB(0, 0, 255));
+  EXPECT_TRUE(log_.empty());
+  EXPECT_EQ(At(350, 50), RGB(0, 0, 255)) << "carried";
   EXPECT_EQ(At(50, 50), kBackground);
-  (void)below;
+  HWND cover = Make("cover", WS_POPUP | WS_VISIBLE, {300, 0, 350, 200}, HWND{}, RGB(255, 0, 0));
+  Settle();
+  MoveWindow(below, 400, 0, 200, 200, TRUE);
+  testing::Pump();
+  EXPECT_EQ(log_, (Lines{"below paint", "below erase"}));
+  EXPECT_EQ(At(420, 50), RGB(0, 255, 0)) << "the covered strip is painted again";
+  EXPECT_EQ(At(460, 50), RGB(0, 0, 255)) << "the rest is carried";
+  EXPECT_EQ(At(320, 50), RGB(255, 0, 0));
+  (void)cover;
 }
 
 TEST_F(PaintTest, ScrollWindowMovesPixelsAndInvalidatesTheUncoveredStrip) {

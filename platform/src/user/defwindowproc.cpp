@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "user/user_state.h"
+#include "w16/gdi.h"
 
 namespace w16 {
 
@@ -182,6 +183,13 @@ LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
       }
       return 0;
     case WM_QUERYENDSESSION: return TRUE;
+    case WM_CTLCOLOR: {
+      HDC dc{wParam};
+      SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
+      SetBkColor(dc, GetSysColor(COLOR_WINDOW));
+      // The COLOR_WINDOW brush: that colour is white, so the stock white brush.
+      return HandleWord(GetStockObject(WHITE_BRUSH));
+    }
     case WM_PAINT: return DefaultPaint(hwnd);
     case WM_ERASEBKGND: return EraseBackground(hwnd, HDC{wParam});
     default: return 0;

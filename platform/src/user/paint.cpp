@@ -98,17 +98,24 @@ HDC ClientDC(const Window& w, const RegionData* clientClip) {
   return CreateScreenDC(origin, visible);
 }
 
-// Moves the pixels of `destination` (screen coordinates) from `by` away.
-void CopyScreenPixels(const RegionData& destination, POINT by) {
+// Pixels that move on the screen: `destination` takes the pixels from `by`
+// away. All sources are read before any destination is written.
+struct PixelMove {
+  RegionData destination;
+  POINT by;
+};
+void MoveScreenPixels(const std::vector<PixelMove>& moves) {
   Surface& s = Screen().Pixels();
   struct Pixel {
     int x, y;
     std::uint32_t value;
   };
   std::vector<Pixel> moved;
-  for (const RECT& r : destination.Rects()) {
-    for (int y = r.top; y < r.bottom; ++y) {
-      for (int x = r.left; x < r.right; ++x) moved.push_back({x, y, s.Get(x - by.x, y - by.y)});
+  for (const PixelMove& m : moves) {
+    for (const RECT& r : m.destination.Rects()) {
+      for (int y = r.top; y < r.bottom; ++y) {
+        for (int x = r.left; x < r.right; ++x) moved.push_back({x, y, s.Get(x - m.by.x, y - m.by.y)});
+      }
     }
   }
   for (const Pixel& p : moved) s.Set(p.x, p.y, p.value);
@@ -151,12 +158,14 @@ RegionData VisibleRegion(const Window& w) {
 
 VisibilitySnapshot TakeVisibility() {
   VisibilitySnapshot snapshot;
-  ForEachInPaintOrder([&](Window& w) { snapshot.windows.push_back({w.self, VisibleRegion(w), IsVisibleChain(w)}); });
+  ForEachInPaintOrder(
+      [&](Window& w) { snapshot.windows.push_back({w.self, VisibleRegion(w), IsVisibleChain(w), ClientOrigin(w)}); });
   return snapshot;
 }
 
 void InvalidateUncovered(const VisibilitySnapshot& before, HWND changed, bool movedOrSized) {
   std::vector<std::pair<HWND, RegionData>> newly;
+  std::vector<PixelMove> moves;
   RegionData covered;
   ForEachInPaintOrder([&](Window& w) {
     if (!w.IsChild() && w.IsVisibleFlag()) covered = Or(covered, RectRegion(ScreenRect(w)));
@@ -165,17 +174,25 @@ void InvalidateUncovered(const VisibilitySnapshot& before, HWND changed, bool mo
     for (const auto& e : before.windows) {
       if (e.hwnd == w.self) was = &e;
     }
-    // The changed window and its descendants are painted again whole when
-    // they moved or appeared (also where they lie off the screen); the
-    // others where they became visible.
-    if (IsAncestorOrSelf(changed, w.self) && (movedOrSized || !was || !was->shown)) {
+    POINT origin = ClientOrigin(w);
+    RegionData now = VisibleRegion(w);
+    if (IsAncestorOrSelf(changed, w.self) && (!was || !was->shown)) {
+      // Appeared: painted whole, also where it lies off the screen.
       newly.emplace_back(w.self, ClientArea(w));
       return;
     }
-    RegionData now = VisibleRegion(w);
+    if (IsAncestorOrSelf(changed, w.self) && movedOrSized) {
+      // Moved or sized: the visible pixels go along; the rest is painted again.
+      POINT by{origin.x - was->origin.x, origin.y - was->origin.y};
+      RegionData carried = And(Offset(was->visible, by), now);
+      moves.push_back({carried, by});
+      newly.emplace_back(w.self, Diff(ClientArea(w), Offset(carried, {-origin.x, -origin.y})));
+      return;
+    }
     if (was) now = Diff(now, was->visible);
-    if (!now.IsEmpty()) newly.emplace_back(w.self, Offset(now, {-ClientOrigin(w).x, -ClientOrigin(w).y}));
+    if (!now.IsEmpty()) newly.emplace_back(w.self, Offset(now, {-origin.x, -origin.y}));
   });
+  MoveScreenPixels(moves);
   for (auto& [h, region] : newly) {
     if (Window* w = LiveWindow(h)) AddUpdate(*w, region, true);
   }
@@ -184,6 +201,12 @@ void InvalidateUncovered(const VisibilitySnapshot& before, HWND changed, bool mo
   RegionData background = Diff(ScreenArea(), covered);
   FillScreen(Diff(background, s.backgroundPainted), COLOR_BACKGROUND);
   s.backgroundPainted = background;
+}
+
+void ScreenResized() {
+  User().backgroundPainted = RegionData();
+  InvalidateUncovered(VisibilitySnapshot{}, HWND{}, false);
+  InvalidateRect(HWND{}, nullptr, TRUE);
 }
 
 HWND WindowNeedingPaint(HWND filter) {
@@ -332,7 +355,7 @@ BOOL ScrollWindow(HWND hwnd, int dx, int dy, const RECT* scrollRect, const RECT*
   // Pixels whose source and destination are both visible move; the rest of
   // the area is painted again.
   RegionData carried = And(And(Offset(And(area, visible), {dx, dy}), area), visible);
-  CopyScreenPixels(Offset(carried, origin), {dx, dy});
+  MoveScreenPixels({{Offset(carried, origin), {dx, dy}}});
   RegionData moving = And(w->update, area);
   w->update = Or(Diff(w->update, moving), And(Offset(moving, {dx, dy}), area));
   if (w->update.IsEmpty()) w->eraseNeeded = false;

@@ -132,6 +132,9 @@ struct UserState {
 
   int callDepth = 0;
   std::function<void(const LoggedMessage&)> messageLog;
+  // Failure injection: the n-th CreateWindow of this class from now fails.
+  std::string failClassName;
+  unsigned failCountdown = 0;
 };
 
 UserState& User();
@@ -189,18 +192,22 @@ void ForgetWindowState(HWND h);
 // Painting's part in moves, shows, hides and z-order changes: the visible
 // regions before a change, and afterwards the invalidation of what became
 // visible (all of the changed window and its descendants when it moved or
-// changed size: their pixels are not carried along) and the filling of
-// uncovered screen background.
+// changed size, what of them could not be carried along with their pixels)
+// and the filling of uncovered screen background.
 struct VisibilitySnapshot {
   struct Entry {
     HWND hwnd;
     RegionData visible;
-    bool shown;  // WS_VISIBLE on it and its ancestors
+    bool shown;    // WS_VISIBLE on it and its ancestors
+    POINT origin;  // of the client area, on the screen
   };
   std::vector<Entry> windows;
 };
 VisibilitySnapshot TakeVisibility();
 void InvalidateUncovered(const VisibilitySnapshot& before, HWND changed, bool movedOrSized);
+// After the screen changed size: every window is painted again and the
+// background filled.
+void ScreenResized();
 // The visible part of a window's client area, in screen coordinates.
 RegionData VisibleRegion(const Window& w);
 // Forgets the key and button state (lost host focus).

@@ -122,6 +122,9 @@ HWND CreateWindowEx(DWORD exStyle, LPCSTR className, LPCSTR title, DWORD style, 
   UserState& s = User();
   const WindowClass* cls = FindClass(className);
   if (!cls) return HWND{};
+  if (s.failCountdown && strcasecmp(cls->name.c_str(), s.failClassName.c_str()) == 0 && --s.failCountdown == 0) {
+    return HWND{};
+  }
   Window* parentWindow = IsNull(parent) ? nullptr : LiveWindow(parent);
   if (!IsNull(parent) && (!parentWindow || parentWindow->destroying)) return HWND{};
   bool child = (style & WS_CHILD) != 0;

@@ -8,6 +8,7 @@
 #include <strings.h>
 
 #include "backend/headless.h"
+#include "gdi/virtual_screen.h"
 #include "user/user_state.h"
 #include "w16/user.h"
 
@@ -244,6 +245,35 @@ void Activate() {
 
 void QuitRequest() {
   Script().AddStep([] { w16::detail::RunSessionEnd(); });
+}
+
+void CloseRequest() {
+  Script().AddStep([] {
+    for (HWND t : w16::detail::User().topLevel) {
+      w16::detail::Window* w = w16::detail::LiveWindow(t);
+      if (!w || !w->IsVisibleFlag() || !IsNull(w->owner) || (w->style & WS_CAPTION) != WS_CAPTION ||
+          !(w->style & WS_THICKFRAME)) {
+        continue;
+      }
+      if (w->IsDisabledFlag()) MessageBeep(0);
+      else SendMessage(t, WM_SYSCOMMAND, SC_CLOSE, 0);
+      return;
+    }
+  });
+}
+
+void Resize(int width, int height) {
+  Script().AddStep([width, height] {
+    w16::detail::Screen().Resize(width, height);
+    w16::detail::ScreenResized();
+  });
+}
+
+void SendWinIniChange(const std::string& section) {
+  Script().AddStep([section] {
+    std::vector<HWND> windows = w16::detail::User().topLevel;
+    for (HWND t : windows) SendMessage(t, WM_WININICHANGE, 0, reinterpret_cast<LPARAM>(section.c_str()));
+  });
 }
 
 void Wait(DWORD ms) {

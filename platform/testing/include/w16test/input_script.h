@@ -41,6 +41,15 @@ void Deactivate();
 void Activate();
 // The desktop's session end (WM_QUERYENDSESSION, WM_ENDSESSION, WM_QUIT).
 void QuitRequest();
+// The host window's close button: WM_SYSCOMMAND SC_CLOSE to the top-most
+// visible document frame (an unowned window with caption and sizing border),
+// a beep when that frame is disabled.
+void CloseRequest();
+// The screen resized: windows keep their places, everything is painted again.
+void Resize(int width, int height);
+// WM_WININICHANGE with the section to every top-level window (the layer
+// never sends it by itself).
+void SendWinIniChange(const std::string& section);
 
 // A clock step: moves the fake clock when its turn comes.
 void Wait(DWORD ms);
