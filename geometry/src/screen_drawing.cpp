@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "geometry/plane_geometry.h"
 #include "w16/gdi.h"
 
 namespace qc {
@@ -63,6 +64,15 @@ void DrawShadowBox(w16::HDC dc, const ScreenRect& rect) {
   w16::MoveToEx(dc, rect.left + 2, rect.bottom, nullptr);
   w16::LineTo(dc, rect.right, rect.bottom);
   w16::LineTo(dc, rect.right, rect.top + 2);
+}
+
+void FrameRectFromPoints(w16::HDC dc, ScreenPoint a, ScreenPoint b) {
+  const ScreenRect r = RectFromPoints(a, b);
+  w16::MoveToEx(dc, r.left, r.top, nullptr);
+  w16::LineTo(dc, r.right, r.top);
+  w16::LineTo(dc, r.right, r.bottom);
+  w16::LineTo(dc, r.left, r.bottom);
+  w16::LineTo(dc, r.left, r.top);
 }
 
 void TruncateTextToWidth(w16::HDC dc, std::string& text, int width) {

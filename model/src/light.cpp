@@ -32,15 +32,19 @@ std::int16_t Light::Transfer(Stream& stream) {
 
   std::int32_t storedDirection[3] = {WordToStored(direction.x), WordToStored(direction.y), WordToStored(direction.z)};
   std::int32_t storedParameter = WordToStored(parameter);
-  // Only the kind's result counts: payloads are read as they were written,
-  // and a value that does not arrive leaves the light's own.
-  TransferTypedField(stream, storedDirection, 107);
-  TransferTypedField(stream, &color, 110);
-  TransferTypedField(stream, &storedParameter, 101);
-  if (stream.StreamMode() == kStreamRead) {
-    direction = {StoredToWord(storedDirection[0]), StoredToWord(storedDirection[1]), StoredToWord(storedDirection[2])};
-    parameter = StoredToWord(storedParameter);
+  const std::int16_t results[3] = {TransferTypedField(stream, storedDirection, 107), TransferTypedField(stream, &color, 110),
+                                   TransferTypedField(stream, &storedParameter, 101)};
+  if (stream.StreamMode() != kStreamRead) {
+    // A payload that did not get written whole must not pass for saved.
+    for (const std::int16_t result : results) {
+      if (result != kStreamOk) return result;
+    }
+    return kStreamOk;
   }
+  // Reading answers only the kind: a value that does not arrive leaves the
+  // light's own.
+  direction = {StoredToWord(storedDirection[0]), StoredToWord(storedDirection[1]), StoredToWord(storedDirection[2])};
+  parameter = StoredToWord(storedParameter);
   return kStreamOk;
 }
 

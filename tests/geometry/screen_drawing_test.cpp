@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 
 #include "../platform/gdi_test_util.h"
 #include "geometry/trigonometry.h"
@@ -37,6 +38,18 @@ TEST(DrawShadowBox, ErasesFramesAndShadows) {
       {25, 7, gray},     // and stops at top + 2
   };
   for (const auto& p : pixels) EXPECT_EQ(image.RgbAt(p.x, p.y), p.colour) << p.x << ", " << p.y;
+}
+
+TEST(FrameRectFromPoints, OutlineOfTheSpannedRectangle) {
+  Session session;
+  MemoryCanvas canvas(20, 20);
+  FrameRectFromPoints(canvas.dc(), {12, 3}, {4, 15});
+  const w16::testing::Image image = canvas.Read();
+  for (const auto& [x, y] : {std::pair{4, 3}, {12, 3}, {12, 15}, {4, 15}, {8, 3}, {12, 9}, {8, 15}, {4, 9}}) {
+    EXPECT_EQ(image.RgbAt(x, y), kBlack) << x << ", " << y;
+  }
+  EXPECT_EQ(image.RgbAt(8, 9), kWhite);
+  EXPECT_EQ(image.RgbAt(13, 3), kWhite);
 }
 
 TEST(TruncateTextToWidth, CutsWithAnEllipsis) {

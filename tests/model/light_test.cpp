@@ -8,6 +8,7 @@
 #include "framework/stream.h"
 #include "model/light_list.h"
 #include "model/pointer_list.h"
+#include "w16/mempool.h"
 
 namespace qc {
 namespace {
@@ -69,6 +70,19 @@ TEST(Light, PayloadKindsAndNegativeWords) {
   EXPECT_EQ(light.Transfer(stream), 0);
   const Bytes expected = {0x00, 0x01, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x00, 0x80, 0x80, 0x80, 0xFF, 0xFF, 0x00, 0x00};
   EXPECT_EQ(StreamBytes(stream), expected);
+}
+
+TEST(Light, WritingAnswersAPayloadCutShort) {
+  // The kind fills the stream's first block; the direction needs a second,
+  // which the pool refuses.
+  Stream stream(kStreamWrite);
+  Bytes filler(4094, 0);
+  ASSERT_EQ(stream.StreamTransferBytes(filler.data(), 4094), 0);
+  w16::HeapFailNthAllocation(1);
+  Light light;
+  const std::int16_t result = light.Transfer(stream);
+  w16::HeapResetFailureInjection();
+  EXPECT_EQ(result, kStreamOutOfMemory);
 }
 
 TEST(Light, ReadingRoundsStoredValuesToWords) {

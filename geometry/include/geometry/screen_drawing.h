@@ -16,6 +16,11 @@ namespace qc {
 // (right, top + 2).
 void DrawShadowBox(w16::HDC dc, const ScreenRect& rect);
 
+// Draws the outline of the rectangle spanned by two points with the current
+// pen: from (left, top) to (right, top), (right, bottom), (left, bottom) and
+// back.
+void FrameRectFromPoints(w16::HDC dc, ScreenPoint a, ScreenPoint b);
+
 // Shortens the text until its width in the DC's font is at most `width`:
 // characters come off the end one at a time with "..." appended. At most 252
 // characters are kept; "..." alone is the shortest result, even when it is

@@ -19,8 +19,9 @@ class Light : public Streamable {
   // The light's payload, 22 bytes: the kind word (1 ambient, 2 directional),
   // the direction as three Fixed values of 1/256 (typed value 107), the
   // colour (110) and the parameter as a Fixed of 1/256 (101). The on word is
-  // not part of it. Reading ignores the kind and answers only the kind's
-  // result; a value that fails to arrive keeps what the light held.
+  // not part of it. Writing answers the first failure. Reading ignores the
+  // kind's value and answers only the kind's result; a value that fails to
+  // arrive keeps what the light held.
   std::int16_t Transfer(Stream& stream) override;
 
   // Units of 1/256: length 256 is a unit vector; (0, 0, 0) is ambient.
