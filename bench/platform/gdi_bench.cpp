@@ -47,6 +47,21 @@ void BM_BitBltSrcCopy1024x768(benchmark::State& state) {
 }
 BENCHMARK(BM_BitBltSrcCopy1024x768);
 
+// The masked-copy steps run the general ternary path.
+void BM_BitBltSrcAnd1024x768(benchmark::State& state) {
+  w16::testing::Session session(Screen1024());
+  HDC screen = GetDC(HWND{});
+  HDC memory = CreateCompatibleDC(screen);
+  HBITMAP bitmap = CreateCompatibleBitmap(screen, 1024, 768);
+  HBITMAP old = SelectObject(memory, bitmap);
+  for (auto _ : state) BitBlt(screen, 0, 0, 1024, 768, memory, 0, 0, SRCAND);
+  SelectObject(memory, old);
+  DeleteObject(bitmap);
+  DeleteDC(memory);
+  ReleaseDC(HWND{}, screen);
+}
+BENCHMARK(BM_BitBltSrcAnd1024x768);
+
 void BM_PatBlt1024x768(benchmark::State& state) {
   w16::testing::Session session(Screen1024());
   HDC screen = GetDC(HWND{});
