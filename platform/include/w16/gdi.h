@@ -338,6 +338,9 @@ COLORREF GetPixel(HDC hdc, int x, int y);
 HBITMAP CreateBitmap(int width, int height, UINT planes, UINT bitsPerPixel, const void* bits);
 HBITMAP CreateCompatibleBitmap(HDC hdc, int width, int height);
 
+// USER's: a bitmap resource of the program; 0 when it is missing.
+HBITMAP LoadBitmap(HINSTANCE instance, LPCSTR name);
+
 BOOL BitBlt(HDC dst, int x, int y, int width, int height, HDC src, int xSrc, int ySrc, DWORD rop);
 BOOL StretchBlt(HDC dst, int x, int y, int width, int height, HDC src, int xSrc, int ySrc, int widthSrc,
                 int heightSrc, DWORD rop);

@@ -2,5 +2,9 @@
 #pragma once
 
 #include "w16/gdi.h"
+#include "w16/kernel.h"
 #include "w16/mempool.h"
+#include "w16/resource_table.h"
+#include "w16/toolhelp.h"
 #include "w16/types.h"
+#include "w16/user.h"

@@ -11,6 +11,7 @@
 #include "gdi/objects.h"
 #include "gdi/virtual_screen.h"
 #include "harness_internal.h"
+#include "resources/resource_lookup.h"
 #include "kernel/profile.h"
 #include "w16/mempool.h"
 
@@ -50,6 +51,7 @@ Session::Session(const SessionOptions& options) : options_(options) {
   if (!detail::Screen().Reset(options.width, options.height, ToPixelFormat(options.format)))
     ADD_FAILURE() << "the screen of " << options.width << " x " << options.height << " cannot be made";
   detail::Screen().SetReportsBitBlt(options.reportBitBlt);
+  detail::UseResourceTable(options.resources);
   internal::ResetUserLayer(options.clockStart);
   windowsDirectory_ = MakeWindowsDirectory();
   detail::SetWindowsDirectoryOverride(windowsDirectory_.string());
@@ -65,6 +67,7 @@ Session::~Session() {
   if (!windowsDirectory_.empty()) std::filesystem::remove_all(windowsDirectory_, ignored);
   detail::ResetObjects();
   detail::ResetFontEngine();
+  detail::UseResourceTable(nullptr);
   HeapResetFailureInjection();
   active = false;
 }

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "w16/resource_table.h"
 #include "w16/types.h"
 
 namespace w16::testing {
@@ -24,6 +25,9 @@ struct SessionOptions {
   ScreenFormat format = ScreenFormat::Rgb32;
   bool reportBitBlt = true;  // RC_BITBLT in RASTERCAPS
   DWORD clockStart = 0;      // the fake clock's first reading, in ms
+  // The resource table LoadBitmap and the resource calls read; null: the
+  // program's (ProgramResources()).
+  const ResourceTable* resources = nullptr;
 };
 
 class Session {
