@@ -4,6 +4,7 @@
 #include "w16/gdi.h"
 #include "w16/kernel.h"
 #include "w16/mempool.h"
+#include "w16/print.h"
 #include "w16/resource_table.h"
 #include "w16/toolhelp.h"
 #include "w16/types.h"

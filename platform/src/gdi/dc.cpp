@@ -18,11 +18,13 @@ HDC AddDc(DeviceContext dc) {
 
 Surface* TargetSurface(const DeviceContext& dc) {
   if (dc.kind == DcKind::Screen) return &Screen().Pixels();
+  if (dc.kind == DcKind::Printer) return dc.printer ? PrinterPage(*dc.printer) : nullptr;
   BitmapObject* bitmap = FindBitmap(dc.bitmap);
   return bitmap ? bitmap->surface.get() : nullptr;
 }
 
 PixelFormat TargetFormat(const DeviceContext& dc) {
+  if (dc.kind == DcKind::Printer) return PixelFormat::Rgb24;  // also for information contexts
   Surface* s = TargetSurface(dc);
   return s ? s->Format() : PixelFormat::Mono1;
 }
@@ -233,6 +235,13 @@ BOOL DeleteAnyDc(HDC hdc) {
 
 }  // namespace
 
+HDC CreatePrinterDC(PrinterDevicePtr printer) {
+  DeviceContext dc;
+  dc.kind = DcKind::Printer;
+  dc.printer = std::move(printer);
+  return AddDc(std::move(dc));
+}
+
 BOOL DeleteScreenDC(HDC hdc) {
   DeviceContext* dc = FindDc(hdc);
   if (!dc || dc->kind != DcKind::Screen) return FALSE;
@@ -262,12 +271,14 @@ HDC CreateCompatibleDC(HDC hdc) {
 
 BOOL DeleteDC(HDC hdc) {
   DeviceContext* dc = FindDc(hdc);
-  if (!dc || dc->kind != DcKind::Memory) return FALSE;
+  if (!dc || dc->kind == DcKind::Screen) return FALSE;
   return DeleteAnyDc(hdc);
 }
 
 int GetDeviceCaps(HDC hdc, int index) {
-  if (!FindDc(hdc)) return 0;
+  DeviceContext* dc = FindDc(hdc);
+  if (!dc) return 0;
+  if (dc->kind == DcKind::Printer) return PrinterDeviceCaps(*dc->printer, index);
   VirtualScreen& screen = Screen();
   PixelFormat f = screen.Format();
   bool palette = f == PixelFormat::Index8;
@@ -353,6 +364,7 @@ int IntersectClipRect(HDC hdc, int left, int top, int right, int bottom) {
   if (!dc->clipRegion) {
     // Without a clip region the clip is the whole surface.
     Surface* s = TargetSurface(*dc);
+    if (!s) return ERROR;  // an information context has nothing to clip
     dc->clipRegion =
         RegionData::FromRect(-dc->origin.x, -dc->origin.y, s->Width() - dc->origin.x, s->Height() - dc->origin.y);
   }

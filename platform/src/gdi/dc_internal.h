@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -14,7 +15,15 @@
 
 namespace w16::detail {
 
-enum class DcKind : std::uint8_t { Screen, Memory };
+enum class DcKind : std::uint8_t { Screen, Memory, Printer };
+
+// Printer DCs and information contexts: the printer and its job, defined by
+// the printing code; the DC owns it.
+struct PrinterDevice;
+struct PrinterDeviceDeleter {
+  void operator()(PrinterDevice* printer) const;
+};
+using PrinterDevicePtr = std::unique_ptr<PrinterDevice, PrinterDeviceDeleter>;
 
 struct DeviceContext {
   DcKind kind = DcKind::Memory;
@@ -39,6 +48,7 @@ struct DeviceContext {
   // The program's clip region in DC device coordinates (logical + viewport
   // origin at the time it was set); none means no clip region.
   std::optional<RegionData> clipRegion;
+  PrinterDevicePtr printer;  // printer DCs
 };
 
 DeviceContext* FindDc(HDC hdc);
@@ -103,6 +113,14 @@ void SetDCVisibleRegion(HDC hdc, POINT origin, const RegionData& visible);
 // Deletes a screen DC (GetDC's, or one of CreateScreenDC); FALSE for any
 // other handle.
 BOOL DeleteScreenDC(HDC hdc);
+
+// A printer DC (or information context) over its printer, in the default
+// state; 0 on failure. Printer DCs draw on the printer's page (none for an
+// information context, which draws nothing) in its 24-bit format.
+HDC CreatePrinterDC(PrinterDevicePtr printer);
+// Implemented by the printing code.
+Surface* PrinterPage(const PrinterDevice& printer);
+int PrinterDeviceCaps(const PrinterDevice& printer, int index);
 
 // Called after a realization changed the system palette (USER broadcasts
 // WM_PALETTECHANGED from it); returns the previous hook.

@@ -56,6 +56,7 @@ Session::Session(const SessionOptions& options) : options_(options) {
   windowsDirectory_ = MakeWindowsDirectory();
   detail::SetWindowsDirectoryOverride(windowsDirectory_.string());
   detail::ResetProfileFileName();
+  BeginPrinting(options.printers);
 }
 
 Session::~Session() {
@@ -65,7 +66,8 @@ Session::~Session() {
   detail::ResetProfileFileName();
   std::error_code ignored;
   if (!windowsDirectory_.empty()) std::filesystem::remove_all(windowsDirectory_, ignored);
-  detail::ResetObjects();
+  detail::ResetObjects();  // printer DCs first: they abort their jobs
+  EndPrinting();
   detail::ResetFontEngine();
   detail::UseResourceTable(nullptr);
   HeapResetFailureInjection();

@@ -6,6 +6,7 @@
 
 #include "w16/resource_table.h"
 #include "w16/types.h"
+#include "w16test/printing.h"
 
 namespace w16::testing {
 
@@ -28,6 +29,7 @@ struct SessionOptions {
   // The resource table LoadBitmap and the resource calls read; null: the
   // program's (ProgramResources()).
   const ResourceTable* resources = nullptr;
+  PrinterOptions printers;
 };
 
 class Session {
