@@ -6,6 +6,7 @@
 #include "gdi_test_util.h"
 #include "print/printers.h"
 #include "print_test_util.h"
+#include "w16/kernel.h"
 
 namespace w16::testing {
 namespace {
@@ -79,6 +80,15 @@ TEST(PrintSpoolerTest, DiscoveryAsksLpstatForPrintersAndTheDefault) {
   EXPECT_TRUE(IsNull(CreateDC("SPOOL", "attic", "attic", nullptr)));
   EXPECT_EQ(SpoolerCommands().size(), 4u);
   EXPECT_TRUE(IsNull(CreateDC("SPOOL", "office", "lab", nullptr)));
+}
+
+TEST(PrintSpoolerTest, TheSpoolersDefaultIsWinIniDefaultPrinter) {
+  SessionOptions options = WithSpooler({"office", "lab"});
+  options.printers.spoolerDefault = "lab";
+  Session session(options);
+  char device[64];
+  GetProfileString("windows", "device", "", device, sizeof device);
+  EXPECT_STREQ(device, "lab,SPOOL,lab");
 }
 
 TEST(PrintSpoolerTest, WithoutLpstatThereAreNoSpoolerPrinters) {

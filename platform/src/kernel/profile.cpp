@@ -14,6 +14,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "print/printers.h"
 #include "w16/kernel.h"
 
 namespace w16 {
@@ -141,7 +142,7 @@ int GetProfileString(LPCSTR section, LPCSTR key, LPCSTR def, LPSTR buf, int size
   if (!found) {
     // A default printer is always known.
     if (section && key && strcasecmp(section, "windows") == 0 && strcasecmp(key, "device") == 0) {
-      value = "PDF File,PDF,FILE:";
+      value = DefaultPrinterProfileEntry();
     } else {
       value = Trim(def ? def : "");
     }

@@ -70,6 +70,12 @@ std::optional<PrinterDestination> FindPrinter(const char* driver, const char* de
   return find(AskSpooler());
 }
 
+std::string DefaultPrinterProfileEntry() {
+  for (const PrinterDestination& p : ListPrinters())
+    if (p.isDefault) return p.device + "," + p.driver + "," + p.output;
+  return {};
+}
+
 DEVMODE DefaultDevMode(const PrinterDestination& printer) { return DevModeOf(printer.device, printer.settings); }
 
 void SetTestPrinters(std::vector<PrinterDestination> printers) { State().testPrinters = std::move(printers); }

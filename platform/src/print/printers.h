@@ -45,6 +45,10 @@ std::vector<PrinterDestination> ListPrinters();
 // unknown printer.
 std::optional<PrinterDestination> FindPrinter(const char* driver, const char* device, const char* output);
 
+// WIN.INI's [windows] device entry for the default printer:
+// "<device>,<driver>,<output>".
+std::string DefaultPrinterProfileEntry();
+
 // The settings of a printer as a DEVMODE.
 DEVMODE DefaultDevMode(const PrinterDestination& printer);
 

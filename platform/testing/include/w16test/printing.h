@@ -30,7 +30,7 @@ struct PrinterOptions {
   std::string spoolerDefault;  // lpstat's default destination, if any
   // The test printer marked as the default; empty leaves the choice to the
   // spooler's default, else "PDF File".
-  std::string defaultPrinter = kRecordingPrinter;
+  std::string defaultPrinter;
   int lpExitStatus = 0;  // what the fake lp answers
 };
 
