@@ -53,6 +53,13 @@ TEST(PrintJobTest, DrawingLandsOnAWhitePageOfTheJob) {
   SelectObject(mem, original);
   DeleteDC(mem);
   DeleteObject(offscreen);
+  // Text and polygons draw as on any DC.
+  ASSERT_TRUE(TextOut(hdc, 400, 500, "Plan", 4));
+  SIZE extent{};
+  ASSERT_TRUE(GetTextExtentPoint(hdc, "Plan", 4, &extent));
+  const POINT triangle[] = {{600, 600}, {700, 600}, {600, 700}};
+  SelectObject(hdc, StockBrush(BLACK_BRUSH));
+  EXPECT_TRUE(Polygon(hdc, triangle, 3));
   ASSERT_GT(EndPage(hdc), 0);
   ASSERT_GT(StartPage(hdc), 0);
   RECT corner{0, 0, 3, 3};
@@ -79,6 +86,12 @@ TEST(PrintJobTest, DrawingLandsOnAWhitePageOfTheJob) {
   EXPECT_EQ(first.RgbAt(279, 359), RGB(0, 0, 255));
   EXPECT_EQ(first.RgbAt(280, 360), RGB(255, 255, 255));
   EXPECT_EQ(first.RgbAt(1, 1), RGB(255, 255, 255));
+  EXPECT_EQ(first.RgbAt(610, 610), RGB(0, 0, 0));
+  EXPECT_EQ(first.RgbAt(690, 690), RGB(255, 255, 255));
+  int inked = 0;
+  for (int y = 500; y < 500 + extent.cy; ++y)
+    for (int x = 400; x < 400 + extent.cx; ++x) inked += first.RgbAt(x, y) == RGB(0, 0, 0);
+  EXPECT_GT(inked, 20);
   // The second page began white: nothing of the first is on it.
   EXPECT_EQ(second.RgbAt(1, 1), RGB(0, 0, 255));
   EXPECT_EQ(second.RgbAt(10, 20), RGB(255, 255, 255));
