@@ -106,6 +106,41 @@ TEST(GdiBlitTest, OverlappingCopies) {
   }
 }
 
+// With a clip of several rectangles, one rectangle's copy must not overwrite
+// the source of the next.
+TEST(GdiBlitTest, OverlappingCopiesThroughAComplexClip) {
+  for (ScreenFormat format : {ScreenFormat::Rgb32, ScreenFormat::Index8, ScreenFormat::Planar4}) {
+    Session session(WithFormat(format));
+    MemoryCanvas canvas(12, 12);
+    for (int y = 0; y < 12; ++y)
+      for (int x = 0; x < 12; ++x) SetPixel(canvas.dc(), x, y, (x + 2 * y) % 3 ? RGB(0, 0, 0) : RGB(255, 0, 0));
+    HRGN clip = CreateRectRgn(0, 0, 12, 12);
+    HRGN hole = CreateRectRgn(4, 0, 8, 6);
+    CombineRgn(clip, clip, hole, RGN_DIFF);
+    SelectClipRgn(canvas.dc(), clip);
+    for (DWORD rop : {SRCCOPY, SRCINVERT}) {
+      Image start = canvas.Read();
+      BitBlt(canvas.dc(), 0, 2, 12, 10, canvas.dc(), 0, 0, rop);  // down by 2
+      Image after = canvas.Read();
+      for (int y = 0; y < 12; ++y)
+        for (int x = 0; x < 12; ++x) {
+          bool drawn = y >= 2 && !(x >= 4 && x < 8 && y < 6);
+          COLORREF source = start.RgbAt(x, y - (y >= 2 ? 2 : 0));
+          COLORREF want = !drawn ? start.RgbAt(x, y)
+                          : rop == SRCCOPY ? source
+                                           : RGB(GetRValue(source) ^ GetRValue(start.RgbAt(x, y)), 0, 0);
+          if (format == ScreenFormat::Rgb32) {
+            ASSERT_EQ(after.RgbAt(x, y), want) << std::hex << rop << " at " << std::dec << x << ", " << y;
+          } else if (rop == SRCCOPY) {
+            ASSERT_EQ(after.RgbAt(x, y), want) << static_cast<int>(format) << " at " << x << ", " << y;
+          }
+        }
+    }
+    DeleteObject(clip);
+    DeleteObject(hole);
+  }
+}
+
 TEST(GdiBlitTest, PixelsWhoseSourceIsOutsideAreNotDrawn) {
   for (ScreenFormat format : {ScreenFormat::Rgb32, ScreenFormat::Planar4}) {
     Session session(WithFormat(format));

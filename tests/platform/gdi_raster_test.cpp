@@ -157,6 +157,40 @@ TEST(GdiRasterTest, AllTernaryOperations) {
   }
   SelectObject(dst.dc(), StockBrush(WHITE_BRUSH));
   DeleteObject(brush);
+
+  // The same with a solid brush of value 0xF0 (an explicit palette index),
+  // which takes the word-wise path.
+  std::vector<std::uint8_t> block(sizeof(LOGPALETTE) + 256 * sizeof(PALETTEENTRY));
+  auto* lp = reinterpret_cast<LOGPALETTE*>(block.data());
+  lp->palVersion = 0x300;
+  lp->palNumEntries = 256;
+  for (int i = 0; i < 256; ++i) lp->palPalEntry[i] = PALETTEENTRY{static_cast<BYTE>(i), 0, 0, PC_EXPLICIT};
+  HPALETTE identity = CreatePalette(lp);
+  HPALETTE oldPalette = SelectPalette(dst.dc(), identity, FALSE);
+  HBRUSH solid = CreateSolidBrush(PALETTEINDEX(0xF0));
+  SelectObject(dst.dc(), solid);
+  for (unsigned code = 0; code < 256; ++code) {
+    std::memset(d, 0xAA, 4);
+    ASSERT_TRUE(BitBlt(dst.dc(), 0, 0, 3, 1, src.dc(), 0, 0, code << 16));
+    EXPECT_EQ(d[0], code) << "code " << code;
+    EXPECT_EQ(d[2], code) << "code " << code;
+    EXPECT_EQ(d[3], 0xAA) << "code " << code << ": outside the transfer";
+  }
+  SelectObject(dst.dc(), StockBrush(WHITE_BRUSH));
+  SelectPalette(dst.dc(), oldPalette, FALSE);
+  DeleteObject(solid);
+  DeleteObject(identity);
+}
+
+// At 32 bits the operations stay within the 24 colour bits.
+TEST(GdiRasterTest, TernaryOperationsKeepTheFourthByteZero) {
+  Session session;
+  MemoryCanvas dst(3, 1), src(3, 1);
+  for (DWORD rop : {NOTSRCCOPY, DSTINVERT, 0x00990066u /* DSxn */}) {
+    ASSERT_TRUE(BitBlt(dst.dc(), 0, 0, 3, 1, src.dc(), 0, 0, rop));
+    const std::uint8_t* d = Bits(dst.bitmap());
+    for (int x = 0; x < 3; ++x) EXPECT_EQ(d[4 * x + 3], 0) << std::hex << rop << " pixel " << x;
+  }
 }
 
 // The ternary operations that need no source, through PatBlt.

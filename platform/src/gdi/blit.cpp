@@ -57,28 +57,100 @@ struct Area {
   int x, y, w, h;
 };
 
-// Whole-row copies between surfaces of one byte-aligned format.
-void CopyRows(Surface& d, const Surface& s, const std::vector<RECT>& clip, Area dst, int sx, int sy) {
-  int bytesPerPixel = BitsPixelOf(d.Format()) / 8;
+// Transfers between surfaces of one byte-aligned format (8 bits and up),
+// unstretched, row by row: op(destination bytes, source bytes, count).
+template <typename RowOp>
+void TransferRows(Surface& d, const Surface& s, const std::vector<RECT>& clip, Area dst, int sx, int sy, RowOp op) {
+  std::size_t bytesPerPixel = static_cast<std::size_t>(BitsPixelOf(d.Format()) / 8);
   // Destination pixels whose source lies outside the source are not drawn.
   RECT valid{std::max(dst.x, dst.x - sx), std::max(dst.y, dst.y - sy),
              std::min(ClampCoordinate(static_cast<long long>(dst.x) + dst.w), dst.x - sx + s.Width()),
              std::min(ClampCoordinate(static_cast<long long>(dst.y) + dst.h), dst.y - sy + s.Height())};
+  std::vector<RECT> parts;
+  RECT box{valid.right, valid.bottom, valid.left, valid.top};
   for (const RECT& c : clip) {
     RECT r{std::max(valid.left, c.left), std::max(valid.top, c.top), std::min(valid.right, c.right),
            std::min(valid.bottom, c.bottom)};
     if (r.left >= r.right || r.top >= r.bottom) continue;
+    parts.push_back(r);
+    box = RECT{std::min(box.left, r.left), std::min(box.top, r.top), std::max(box.right, r.right),
+               std::max(box.bottom, r.bottom)};
+  }
+  if (parts.empty()) return;
+  // Within one surface, several clip rectangles could overwrite each
+  // other's source: read the source from a copy of it then.
+  std::vector<std::uint8_t> copy;
+  std::size_t copyStride = static_cast<std::size_t>(box.right - box.left) * bytesPerPixel;
+  if (&d == &s && parts.size() > 1) {
+    copy.resize(copyStride * static_cast<std::size_t>(box.bottom - box.top));
+    for (int y = box.top; y < box.bottom; ++y)
+      std::memcpy(copy.data() + static_cast<std::size_t>(y - box.top) * copyStride,
+                  s.Row(sy + (y - dst.y)) + static_cast<std::size_t>(sx + (box.left - dst.x)) * bytesPerPixel,
+                  copyStride);
+  }
+  for (const RECT& r : parts) {
     std::size_t bytes = static_cast<std::size_t>(r.right - r.left) * bytesPerPixel;
     // Rows in the order that keeps an overlapping source intact.
-    bool upward = &d == &s && sy + (r.top - dst.y) < r.top;
+    bool upward = copy.empty() && &d == &s && sy + (r.top - dst.y) < r.top;
     for (int k = 0; k < r.bottom - r.top; ++k) {
       int y = upward ? r.bottom - 1 - k : r.top + k;
-      int srcY = sy + (y - dst.y), srcX = sx + (r.left - dst.x);
-      std::memmove(d.Row(y) + static_cast<std::size_t>(r.left) * bytesPerPixel,
-                   s.Row(srcY) + static_cast<std::size_t>(srcX) * bytesPerPixel, bytes);
+      const std::uint8_t* from =
+          copy.empty() ? s.Row(sy + (y - dst.y)) + static_cast<std::size_t>(sx + (r.left - dst.x)) * bytesPerPixel
+                       : copy.data() + static_cast<std::size_t>(y - box.top) * copyStride +
+                             static_cast<std::size_t>(r.left - box.left) * bytesPerPixel;
+      op(d.Row(y) + static_cast<std::size_t>(r.left) * bytesPerPixel, from, bytes);
     }
   }
 }
+
+// A solid pattern value repeated across a 64-bit word, for the formats
+// whose pixels tile one; false for the others.
+bool RepeatInWord(PixelFormat f, std::uint32_t v, std::uint64_t& word) {
+  switch (f) {
+    case PixelFormat::Index8: word = (v & 0xFFu) * 0x0101010101010101ull; return true;
+    case PixelFormat::Rgb565:
+    case PixelFormat::Rgb555: word = (v & 0xFFFFu) * 0x0001000100010001ull; return true;
+    case PixelFormat::Rgb32: word = (v & 0xFFFFFFu) * 0x0000000100000001ull; return true;
+    default: return false;
+  }
+}
+
+// A ternary operation over byte rows, eight bytes at a time; at 32 bits the
+// fourth byte of each pixel is kept 0.
+class WordRop {
+ public:
+  WordRop(unsigned code, std::uint64_t pattern, PixelFormat f)
+      : code_(code), pattern_(pattern), keep_(f == PixelFormat::Rgb32 ? 0x00FFFFFF00FFFFFFull : ~0ull) {}
+  void operator()(std::uint8_t* d, const std::uint8_t* s, std::size_t n) {
+    std::size_t words = (n + 7) / 8;
+    src_.assign(words, 0);
+    dst_.assign(words, 0);
+    std::memcpy(src_.data(), s, n);
+    std::memcpy(dst_.data(), d, n);
+    for (std::size_t i = 0; i < words; ++i) dst_[i] = Rop3Word(code_, pattern_, src_[i], dst_[i]) & keep_;
+    std::memcpy(d, dst_.data(), n);
+  }
+
+ private:
+  static std::uint64_t Rop3Word(unsigned code, std::uint64_t p, std::uint64_t s, std::uint64_t d) {
+    switch (code) {  // the program's masked copy and the usual ones, directly
+      case 0x88: return s & d;     // SRCAND
+      case 0xEE: return s | d;     // SRCPAINT
+      case 0x66: return s ^ d;     // SRCINVERT
+      case 0x22: return d & ~s;    // DSna
+      case 0x33: return ~s;        // NOTSRCCOPY
+      default: break;
+    }
+    std::uint64_t r = 0;
+    for (unsigned i = 0; i < 8; ++i)
+      if (code & (1u << i)) r |= ((i & 4u) ? p : ~p) & ((i & 2u) ? s : ~s) & ((i & 1u) ? d : ~d);
+    return r;
+  }
+  unsigned code_;
+  std::uint64_t pattern_;
+  std::uint64_t keep_;
+  std::vector<std::uint64_t> src_, dst_;
+};
 
 BOOL Transfer(HDC hdst, int x, int y, int w, int h, HDC hsrc, int xs, int ys, int ws, int hs, DWORD rop,
               bool hasSource) {
@@ -106,17 +178,26 @@ BOOL Transfer(HDC hdst, int x, int y, int w, int h, HDC hsrc, int xs, int ys, in
   int sx = src ? SurfaceX(*src, xs) : 0, sy = src ? SurfaceY(*src, ys) : 0;
   bool stretched = needS && (ws != w || hs != h);
 
-  if (needS && !stretched && code == Rop3Code(SRCCOPY) && s->Format() == d->Format() &&
-      BitsPixelOf(d->Format()) >= 8) {
-    CopyRows(*d, *s, clip, area, sx, sy);
-    return TRUE;
-  }
-
   RealizedBrush brush;
   brush.kind = RealizedBrush::Kind::Solid;  // a null brush reads as pattern value 0
   if (UsesPattern(code)) {
     RealizedBrush selected = RealizeBrush(*dst, dst->brush);
     if (selected.kind != RealizedBrush::Kind::Null) brush = selected;
+  }
+
+  // Same-format, unstretched transfers of whole bytes run on rows.
+  if (needS && !stretched && s->Format() == d->Format() && BitsPixelOf(d->Format()) >= 8) {
+    if (code == Rop3Code(SRCCOPY)) {
+      TransferRows(*d, *s, clip, area, sx, sy,
+                   [](std::uint8_t* to, const std::uint8_t* from, std::size_t n) { std::memmove(to, from, n); });
+      return TRUE;
+    }
+    std::uint64_t pattern = 0;
+    if (!UsesPattern(code) ||
+        (brush.kind == RealizedBrush::Kind::Solid && RepeatInWord(d->Format(), brush.solid, pattern))) {
+      TransferRows(*d, *s, clip, area, sx, sy, WordRop(code, pattern, d->Format()));
+      return TRUE;
+    }
   }
   if (!needS && (code == Rop3Code(PATCOPY) || code == Rop3Code(BLACKNESS) || code == Rop3Code(WHITENESS))) {
     if (code != Rop3Code(PATCOPY)) brush = RealizedBrush{RealizedBrush::Kind::Solid, code ? 0xFFFFFFFFu : 0u};
