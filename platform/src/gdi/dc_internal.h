@@ -102,6 +102,11 @@ struct RealizedBrush {
 };
 RealizedBrush RealizeBrush(const DeviceContext& dc, HBRUSH brush);
 
+// The realized font of the DC's selected font, with its metrics (what
+// GetTextMetrics would tell the layer's own controls); null when the font
+// files are missing.
+const RealizedFont* SelectedFont(const DeviceContext& dc);
+
 // Window DCs for USER: a DC on the virtual screen whose logical (0, 0) lies
 // at `origin` (screen pixels) and whose drawing is clipped to `visible`
 // (screen coordinates) as well as to the program's clip region. In the

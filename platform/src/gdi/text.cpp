@@ -15,11 +15,8 @@
 
 namespace w16 {
 namespace detail {
-namespace {
 
-// The realized font of the DC's selected font; null when the engine cannot
-// serve it (the font files are missing).
-const RealizedFont* DcFont(const DeviceContext& dc) {
+const RealizedFont* SelectedFont(const DeviceContext& dc) {
   FontObject* font = FindFont(dc.font);
   if (!font) font = FindFont(HFONT{StockHandle(SYSTEM_FONT)});
   if (!font->realized) {
@@ -44,6 +41,8 @@ const RealizedFont* DcFont(const DeviceContext& dc) {
   }
   return font->realized.get();
 }
+
+namespace {
 
 // Draws n bytes with the cell's top-left at (x, y), logical: in OPAQUE mode
 // the cell box first in the background colour, then the glyph pixels in the
@@ -98,7 +97,7 @@ HFONT CreateFont(int height, int width, int escapement, int orientation, int wei
 BOOL TextOut(HDC hdc, int x, int y, LPCSTR text, int count) {
   DeviceContext* dc = FindDc(hdc);
   if (!dc || count < 0 || (count > 0 && !text)) return FALSE;
-  const RealizedFont* font = DcFont(*dc);
+  const RealizedFont* font = SelectedFont(*dc);
   if (!font) return FALSE;
   DrawTextRun(*dc, *font, x, y, text, count, EffectiveClip(*dc).Rects());
   return TRUE;
@@ -107,7 +106,7 @@ BOOL TextOut(HDC hdc, int x, int y, LPCSTR text, int count) {
 BOOL GetTextExtentPoint(HDC hdc, LPCSTR text, int count, SIZE* size) {
   DeviceContext* dc = FindDc(hdc);
   if (!dc || !size || count < 0 || (count > 0 && !text)) return FALSE;
-  const RealizedFont* font = DcFont(*dc);
+  const RealizedFont* font = SelectedFont(*dc);
   if (!font) return FALSE;
   *size = SIZE{font->TextWidth(text, count), font->Metrics().height};
   return TRUE;
@@ -184,7 +183,7 @@ std::vector<Line> Layout(const RealizedFont& font, const char* text, int n, int 
 int DrawText(HDC hdc, LPCSTR text, int count, RECT* rect, UINT format) {
   DeviceContext* dc = FindDc(hdc);
   if (!dc || !rect || (!text && count != 0)) return 0;
-  const RealizedFont* font = DcFont(*dc);
+  const RealizedFont* font = SelectedFont(*dc);
   if (!font) return 0;
   int n = count < 0 ? static_cast<int>(std::strlen(text)) : count;
   int lineHeight = font->Metrics().height;
