@@ -2,6 +2,7 @@
 // activation and the session end.
 #include <algorithm>
 
+#include "gdi/virtual_screen.h"
 #include "user/user_state.h"
 
 namespace w16 {
@@ -45,6 +46,8 @@ void ActivateWindow(HWND h, WPARAM how) {
   }
   HWND old = s.active;
   if (h == old) return;
+  // On the palette screen the window coming up realizes its palette first.
+  if (LiveWindow(h) && Screen().Format() == PixelFormat::Index8) Send(h, WM_QUERYNEWPALETTE, 0, 0);
   if (Window* o = LiveWindow(old)) {
     Send(o, WM_NCACTIVATE, FALSE, 0);
     Send(old, WM_ACTIVATE, WA_INACTIVE,

@@ -95,7 +95,13 @@ HDC ClientDC(const Window& w, const RegionData* clientClip) {
   POINT origin = ClientOrigin(w);
   RegionData visible = VisibleRegion(w);
   if (clientClip) visible = And(visible, Offset(*clientClip, origin));
-  return CreateScreenDC(origin, visible);
+  HDC dc = CreateScreenDC(origin, visible);
+  if (IsNull(dc)) return dc;
+  auto& known = User().dcWindows;
+  auto it = std::find_if(known.begin(), known.end(), [dc](const auto& e) { return e.first == dc; });
+  if (it != known.end()) it->second = w.self;
+  else known.emplace_back(dc, w.self);
+  return dc;
 }
 
 // Pixels that move on the screen: `destination` takes the pixels from `by`
@@ -201,6 +207,15 @@ void InvalidateUncovered(const VisibilitySnapshot& before, HWND changed, bool mo
   RegionData background = Diff(ScreenArea(), covered);
   FillScreen(Diff(background, s.backgroundPainted), COLOR_BACKGROUND);
   s.backgroundPainted = background;
+}
+
+void BroadcastPaletteChanged(HDC realizedOn) {
+  HWND source{};
+  for (const auto& [dc, h] : User().dcWindows) {
+    if (dc == realizedOn && LiveWindow(h)) source = h;
+  }
+  std::vector<HWND> windows = User().topLevel;
+  for (HWND t : windows) Send(t, WM_PALETTECHANGED, HandleWord(source), 0);
 }
 
 void ScreenResized() {

@@ -1,12 +1,18 @@
 #include "user/user_state.h"
 
+#include "gdi/dc_internal.h"
+
 #include <algorithm>
 
 namespace w16::detail {
 
 namespace {
+UserState* NewState() {
+  SetPaletteChangedHook(&BroadcastPaletteChanged);
+  return new UserState();
+}
 UserState*& StatePointer() {
-  static UserState* state = new UserState();
+  static UserState* state = NewState();
   return state;
 }
 }  // namespace
@@ -15,7 +21,7 @@ UserState& User() { return *StatePointer(); }
 
 void ResetUser() {
   delete StatePointer();
-  StatePointer() = new UserState();
+  StatePointer() = NewState();
 }
 
 Window* LiveWindow(HWND h) {

@@ -126,6 +126,10 @@ struct UserState {
   HCURSOR cursor{};         // the shape shown now
   HCURSOR programCursor{};  // the shape the program last set
   HWND caretWindow{};
+  // Window and paint DCs with their window (for WM_PALETTECHANGED's wParam);
+  // an entry goes stale when its DC is deleted and is replaced when the
+  // value is given out again.
+  std::vector<std::pair<HDC, HWND>> dcWindows;
   // The part of the screen that no window covers and that has been filled
   // with the background colour.
   RegionData backgroundPainted;
@@ -205,6 +209,9 @@ struct VisibilitySnapshot {
 };
 VisibilitySnapshot TakeVisibility();
 void InvalidateUncovered(const VisibilitySnapshot& before, HWND changed, bool movedOrSized);
+// GDI's call after a realization changed the system palette: every top-level
+// window gets WM_PALETTECHANGED naming the window of that DC.
+void BroadcastPaletteChanged(HDC realizedOn);
 // After the screen changed size: every window is painted again and the
 // background filled.
 void ScreenResized();
