@@ -219,6 +219,7 @@ void BroadcastPaletteChanged(HDC realizedOn) {
 }
 
 void ScreenResized() {
+  RefillFrames();
   User().backgroundPainted = RegionData();
   InvalidateUncovered(VisibilitySnapshot{}, HWND{}, false);
   InvalidateRect(HWND{}, nullptr, TRUE);

@@ -103,6 +103,8 @@ struct UserState {
   HWND capture{};
   HWND activeWhenAppLost{};
   bool appActive = true;
+  // Document frames fill the screen with their caption and borders outside it.
+  bool frameFill = false;
   HWND hidingForDestroy{};  // the window DestroyWindow is hiding
 
   std::deque<MSG> posted;
@@ -185,6 +187,12 @@ const WindowClass* FindClass(LPCSTR name);
 MINMAXINFO DefaultMinMaxInfo(const Window& w);
 
 // Window manager operations shared between the files of USER.
+// Frame-fill mode: unowned top-level windows with a caption and a sizing
+// border are document frames, whose rectangle is always the fill rectangle.
+bool FillsScreen(const Window& w);
+RECT FrameFillRect(const Window& w);
+// After a screen resize: the document frames take the new fill rectangle.
+void RefillFrames();
 BOOL SetWindowPosInternal(Window* w, HWND after, int x, int y, int cx, int cy, UINT flags);
 void ActivateWindow(HWND h, WPARAM how);
 // Activates the owner of `leaving` when it is visible and enabled, else the

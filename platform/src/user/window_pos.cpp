@@ -60,6 +60,27 @@ bool SameRect(const RECT& a, const RECT& b) {
 
 }  // namespace
 
+bool FillsScreen(const Window& w) {
+  return User().frameFill && !w.IsChild() && !(w.style & WS_POPUP) && IsNull(w.owner) &&
+         (w.style & WS_CAPTION) == WS_CAPTION && (w.style & WS_THICKFRAME);
+}
+
+RECT FrameFillRect(const Window&) {
+  int fx = GetSystemMetrics(SM_CXFRAME);
+  int fy = GetSystemMetrics(SM_CYFRAME);
+  return {-fx, -fy - GetSystemMetrics(SM_CYCAPTION), ScreenWidth() + fx, ScreenHeight() + fy};
+}
+
+void RefillFrames() {
+  std::vector<HWND> frames = User().topLevel;
+  for (HWND h : frames) {
+    Window* w = LiveWindow(h);
+    if (!w || !FillsScreen(*w)) continue;
+    RECT r = FrameFillRect(*w);
+    SetWindowPosInternal(w, HWND{}, r.left, r.top, r.right - r.left, r.bottom - r.top, SWP_NOZORDER | SWP_NOACTIVATE);
+  }
+}
+
 MINMAXINFO DefaultMinMaxInfo(const Window& w) {
   int fx = FrameWidth(w.style, w.exStyle, false);
   int fy = FrameWidth(w.style, w.exStyle, true);
@@ -108,6 +129,8 @@ BOOL SetWindowPosInternal(Window* w, HWND after, int x, int y, int cx, int cy, U
     rect.right = rect.left + std::max(0, wp.cx);
     rect.bottom = rect.top + std::max(0, wp.cy);
   }
+  // The request was answered as usual, but a document frame stays put.
+  if (FillsScreen(*w)) rect = FrameFillRect(*w);
   if (!SameRect(rect, oldRect) || (flags & SWP_FRAMECHANGED)) {
     w->rect = rect;
     RECT client = rect;
@@ -226,6 +249,11 @@ BOOL ShowWindow(HWND hwnd, int cmd) {
   if (!w) return FALSE;
   BOOL wasVisible = w->IsVisibleFlag() ? TRUE : FALSE;
   bool activate = false;
+  if (FillsScreen(*w)) {
+    // A document frame filling the screen is neither minimised nor maximised.
+    if (cmd == SW_SHOWMAXIMIZED || cmd == SW_SHOWMINIMIZED) cmd = SW_SHOW;
+    else if (cmd == SW_MINIMIZE || cmd == SW_SHOWMINNOACTIVE) cmd = SW_SHOWNA;
+  }
   switch (cmd) {
     case SW_HIDE:
       if (!wasVisible) return FALSE;

@@ -163,7 +163,7 @@ HWND CreateWindowEx(DWORD exStyle, LPCSTR className, LPCSTR title, DWORD style, 
     cx = std::clamp(cx, mmi.ptMinTrackSize.x, std::max(mmi.ptMinTrackSize.x, mmi.ptMaxTrackSize.x));
     cy = std::clamp(cy, mmi.ptMinTrackSize.y, std::max(mmi.ptMinTrackSize.y, mmi.ptMaxTrackSize.y));
   }
-  w->rect = {x, y, x + cx, y + cy};
+  w->rect = FillsScreen(*w) ? FrameFillRect(*w) : RECT{x, y, x + cx, y + cy};
   w->client = w->rect;
 
   CREATESTRUCT cs{param, instance, menu, parent, cy, cx, y, x, style, title, className, exStyle};

@@ -7,6 +7,7 @@ namespace w16::testing::internal {
 void ResetInputScript();
 // A fresh window manager, queue and headless backend with its clock at `clockStart`.
 void ResetUserLayer(unsigned clockStart);
+void SetFrameFill(bool on);
 // Destroys the windows a test left, with their messages.
 void DestroyAllWindows();
 

@@ -64,6 +64,8 @@ void ResetUserLayer(unsigned clockStart) {
   ResetInputScript();
 }
 
+void SetFrameFill(bool on) { w16::detail::User().frameFill = on; }
+
 void DestroyAllWindows() {
   std::vector<HWND> left = w16::detail::User().topLevel;
   for (HWND h : left) DestroyWindow(h);

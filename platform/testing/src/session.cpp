@@ -53,6 +53,7 @@ Session::Session(const SessionOptions& options) : options_(options) {
   detail::Screen().SetReportsBitBlt(options.reportBitBlt);
   detail::UseResourceTable(options.resources);
   internal::ResetUserLayer(options.clockStart);
+  internal::SetFrameFill(options.frameFill);
   windowsDirectory_ = MakeWindowsDirectory();
   detail::SetWindowsDirectoryOverride(windowsDirectory_.string());
   detail::ResetProfileFileName();

@@ -26,6 +26,7 @@ struct SessionOptions {
   ScreenFormat format = ScreenFormat::Rgb32;
   bool reportBitBlt = true;  // RC_BITBLT in RASTERCAPS
   DWORD clockStart = 0;      // the fake clock's first reading, in ms
+  bool frameFill = false;    // document frames fill the screen (as on the desktop)
   // The resource table LoadBitmap and the resource calls read; null: the
   // program's (ProgramResources()).
   const ResourceTable* resources = nullptr;
