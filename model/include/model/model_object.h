@@ -1,0 +1,195 @@
+// The model is a containment tree of ModelObjects: one model root, below it
+// groups, prisms (an outline extruded along an axis) and meshes. Every prism
+// and mesh is also a space that can hold further objects.
+#pragma once
+
+#include <cstdint>
+
+#include "framework/dynamic_array.h"
+#include "framework/rgb_color.h"
+#include "framework/streamable.h"
+#include "geometry/fixed.h"
+#include "geometry/plane.h"
+#include "geometry/scale_factor.h"
+#include "geometry/transform.h"
+#include "model/short_box.h"
+
+namespace qc {
+
+class LightList;
+class ModelRootHolder;
+class ObjectRenderData;
+class Stream;
+class Surface;
+class TextureEntry;
+
+using ObjectKind = std::uint16_t;
+inline constexpr ObjectKind kKindUnset = 0xFF01;
+inline constexpr ObjectKind kKindRoot = 0xFF02;
+inline constexpr ObjectKind kKindGroup = 0x0200;
+inline constexpr ObjectKind kKindPrism = 0x0100;
+inline constexpr ObjectKind kKindMesh = 0x0300;
+
+// The opacity word: 0xF000 and above opaque, 0x1000 .. 0xEFFF translucent,
+// below 0x1000 clear.
+inline constexpr std::uint16_t kOpaqueThreshold = 0xF000;
+
+inline constexpr RGBColor kBlack{0, 0, 0};
+
+class ModelObject : public Streamable {
+ public:
+  // Slot 1: every default; the object is unset until a Make operation.
+  virtual void Init(ModelRootHolder* objectHolder);
+  // Slot 2: destroys the children and everything the object owns, then the
+  // record itself.
+  virtual void Destroy();
+  // Slot 3: rebuilds everything derived from the object's own data; 0.
+  virtual std::int16_t RebuildAll();
+  // Slot 4: rebuilds what depends on the placement, then the children's.
+  virtual void RebuildChanged();
+  // Slot 5: a zero-filled slice plane for a slice read from a file.
+  virtual Plane* NewSlicePlane();
+  // Slot 6: a zero-filled surface; the caller initialises it.
+  virtual Surface* NewSurface();
+  // Slots 7 to 9: the hooks of the object tree reader and writer; the plain
+  // object skips other chunks and writes nothing of its own.
+  virtual std::int16_t ReadOtherChunk(Stream& stream, std::uint32_t tag);
+  virtual std::int16_t WriteLeadingChunks(Stream& stream);
+  virtual std::int16_t WriteTrailingChunks(Stream& stream);
+
+  ObjectKind kind = kKindUnset;
+  ModelRootHolder* holder = nullptr;
+  ModelObject* container = nullptr;
+  DynamicArray* children = nullptr;  // ModelObject*
+  LightList* lights = nullptr;
+  ScaleFactor* units = nullptr;
+  DynamicArray* name = nullptr;  // bytes, no terminator
+  DynamicArray* data = nullptr;  // bytes
+  std::int16_t renderExcluded = 0;
+  std::int16_t view = 0;  // outline style of a prism: 1 polygon, 2 rectangle, 3 circle
+  std::uint8_t axis = 0;  // 1 x, 2 y, 3 z
+  std::uint8_t form = 0;  // 1 .. 5
+  std::int16_t levels = 0;
+  Fixed extent0 = 0;
+  Fixed extent1 = 0;
+  FixedPoint cap0Offset{0, 0};
+  FixedPoint cap1Offset{0, 0};
+  DynamicArray* outline = nullptr;       // FixedPoint
+  DynamicArray* meshVertices = nullptr;  // FixedVector3
+  DynamicArray* meshPolygons = nullptr;  // DynamicArray* of 16-bit vertex indices
+  DynamicArray* slices = nullptr;        // Plane*
+  RGBColor outsideColor = kBlack;
+  RGBColor insideColor = kBlack;
+  std::uint16_t opacity = 0;
+  DynamicArray* surfaces = nullptr;  // Surface*, indexed by face; entries may be null
+  TextureEntry* insideTexture = nullptr;
+  TextureEntry* outsideTexture = nullptr;
+  DynamicArray* vertexWork = nullptr;  // the walk view's per-vertex records
+  Transform* localPlacement = nullptr;
+  Transform* worldPlacement = nullptr;
+  ShortBox localBounds{};
+  ShortBox worldBounds{};
+  DynamicArray* vertices = nullptr;       // FixedVector3, the shape's own frame
+  DynamicArray* worldVertices = nullptr;  // FixedVector3, through worldPlacement
+  DynamicArray* renderDataList = nullptr;  // ObjectRenderData*, only beyond one record
+  ObjectRenderData* renderData = nullptr;
+  DynamicArray* projectionWork = nullptr;  // the walk view's per-vertex records
+
+ protected:
+  // Objects end through Destroy.
+  ~ModelObject() override = default;
+};
+
+// The high byte 0xFF marks the root and unset objects, which have no geometry.
+inline bool IsRootOrUnset(const ModelObject& object) { return (object.kind & 0xFF00) == 0xFF00; }
+inline bool IsShape(const ModelObject& object) { return object.kind == kKindPrism || object.kind == kKindMesh; }
+
+// Creation and kind; each ends with the object's RebuildAll.
+void MakeModelRoot(ModelObject& object);
+void MakeGroup(ModelObject& object);
+// Copies the points.
+void MakePrism(ModelObject& object, std::uint8_t axis, std::uint8_t form, const DynamicArray& points, Fixed extent0,
+               Fixed extent1);
+// Takes ownership of both arrays (FixedVector3 vertices; DynamicArray* of
+// 16-bit indices per polygon).
+void MakeMesh(ModelObject& object, DynamicArray* meshVertices, DynamicArray* meshPolygons);
+
+// Tree.
+void InsertIntoContainer(ModelObject& container, ModelObject& child);
+void RemoveFromContainer(ModelObject& container, ModelObject& child);
+// The same for every object of a list of ModelObject pointers, the group
+// bounds refreshed once at the end.
+void InsertObjects(ModelObject& container, const DynamicArray& objects);
+void RemoveObjects(ModelObject& container, const DynamicArray& objects);
+void DestroyChildren(ModelObject& object);
+std::int32_t ChildCount(const ModelObject& object);
+ModelObject* ChildAt(const ModelObject& object, std::int32_t index);
+// The nearest container that is not a group, or null.
+ModelObject* ContainingShape(const ModelObject& object);
+ModelObject* OutermostGroup(ModelObject& object);
+inline bool IsGroup(const ModelObject& object) { return object.kind == kKindGroup; }
+// Objects of the subtree; groups and the root only with countContainers.
+std::int32_t CountObjects(const ModelObject& object, bool countContainers);
+
+struct ObjectTotals {
+  std::int32_t objects;
+  std::int32_t roots;
+  std::int32_t groups;
+  std::int32_t prisms;
+  std::int32_t meshes;
+  std::int32_t faces;  // including slices
+  std::int32_t shapeFaces;
+  std::int32_t slices;
+  std::int32_t features;
+};
+void TallyObjectTree(const ModelObject& object, ObjectTotals& totals);
+
+// Inheritance: the object's own value, else the nearest container's, else null.
+ScaleFactor* EffectiveUnits(const ModelObject& object);
+LightList* EffectiveLights(const ModelObject& object);
+
+// Properties.
+void SetObjectName(ModelObject& object, const void* bytes, std::int32_t length);
+void SetObjectData(ModelObject& object, const void* bytes, std::int32_t length);
+inline DynamicArray* ObjectName(const ModelObject& object) { return object.name; }
+inline DynamicArray* ObjectData(const ModelObject& object) { return object.data; }
+std::int32_t CopyObjectName(const ModelObject& object, void* buffer, std::int32_t size);
+std::int32_t CopyObjectData(const ModelObject& object, void* buffer, std::int32_t size);
+void SetObjectRenderExcluded(ModelObject& object, std::int16_t flag);
+inline std::int16_t ObjectRenderExcluded(const ModelObject& object) { return object.renderExcluded; }
+void SetObjectLights(ModelObject& object, LightList* list);
+LightList* ObjectLightsForEdit(ModelObject& object);
+void ClearObjectUnits(ModelObject& object);
+void ConvertObjectUnits(ModelObject& object, const ScaleFactor& newUnits);
+void RescaleObject(ModelObject& object, Fixed factor);
+// which: 0 outside, 1 both, 2 inside; a translucent opacity always sets both.
+void SetObjectColor(ModelObject& object, RGBColor color, std::uint16_t opacity, std::int16_t which);
+// outsideColor for inside 0, else insideColor.
+RGBColor ObjectColor(const ModelObject& object, std::int16_t inside);
+std::uint16_t ObjectOpacity(const ModelObject& object);
+inline void SetObjectView(ModelObject& object, std::int16_t view) { object.view = view; }
+inline std::int16_t ObjectView(const ModelObject& object) { return object.view; }
+inline std::uint8_t ExtrusionAxis(const ModelObject& object) { return object.axis; }
+void SetExtrusionAxis(ModelObject& object, std::uint8_t axis);
+
+// Placement; refused for the root and unset objects, each ends with the
+// object's RebuildChanged. Centres are in model coordinates.
+void TranslateObject(ModelObject& object, const FixedVector3& offset);
+void SetObjectTranslation(ModelObject& object, const FixedVector3& translation);
+void SetObjectRotation(ModelObject& object, const FixedVector3& angles);
+void SetObjectScale(ModelObject& object, const FixedVector3& factors);
+void RotateObjectAbout(ModelObject& object, const FixedVector3& angles, const FixedVector3& centre);
+void ScaleObjectAbout(ModelObject& object, const FixedVector3& factors, const FixedVector3& centre);
+
+// Queries of the menus.
+bool HasPrismParameters(const ModelObject& object);
+bool HasNonUnitScale(const ModelObject& object);
+bool HasRotation(const ModelObject& object);
+bool IsPlainPrism(const ModelObject& object);
+bool IsPrismForm23(const ModelObject& object);
+bool IsPrismForm45(const ModelObject& object);
+inline bool IsPrismForm45Wrapper(const ModelObject& object) { return IsPrismForm45(object); }
+std::int16_t PrismFormVariant(const ModelObject& object);
+bool IsPrismOnView3(const ModelObject& object);
+
+}  // namespace qc

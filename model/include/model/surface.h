@@ -1,0 +1,103 @@
+// The record of one face of a shape: its own colours, textures and features,
+// its placement in the face's plane with the face outline, its render items,
+// and its links to coplanar faces of other objects with the coplanar stacks
+// that those links build.
+#pragma once
+
+#include <cstdint>
+
+#include "framework/dynamic_array.h"
+#include "framework/rgb_color.h"
+#include "framework/streamable.h"
+#include "geometry/short_types.h"
+#include "geometry/transform.h"
+
+namespace qc {
+
+class ModelObject;
+class RenderItem;
+class Surface;
+class TextureEntry;
+
+// An entry of a link list or a coplanar stack.
+struct SurfaceLink {
+  ModelObject* object;
+  Surface* surface;
+};
+
+// Surface flags.
+inline constexpr std::uint16_t kOwnColorSide0 = 0x0001;
+inline constexpr std::uint16_t kOwnColorSide2 = 0x0004;
+inline constexpr std::uint16_t kOwnColorMask = 0x0007;
+inline constexpr std::uint16_t kFeatureListSide0 = 0x0008;  // << side
+inline constexpr std::uint16_t kOwnTextureSide0 = 0x0200;   // << side
+inline constexpr std::uint16_t kOwnTextureMask = 0x0E00;
+
+class Surface : public Streamable {
+ public:
+  ModelObject* owner = nullptr;
+  DynamicArray* links[3] = {};  // SurfaceLink, by relation kind
+  Transform* placement = nullptr;  // plane (x, y, 0) to owner coordinates
+  std::uint16_t flags = 0;
+  RGBColor color0{0, 0, 0};
+  RGBColor color2{0, 0, 0};
+  std::uint16_t opacity = 0;
+  DynamicArray* outline = nullptr;  // FixedPoint, the face in plane coordinates
+  TextureEntry* texture0 = nullptr;
+  TextureEntry* texture2 = nullptr;
+  DynamicArray* texCoords0 = nullptr;  // (u, v) Fixed pairs
+  DynamicArray* texCoords2 = nullptr;
+  DynamicArray* clippedTexCoords0 = nullptr;  // the walk view's work arrays
+  DynamicArray* clippedTexCoords2 = nullptr;
+  DynamicArray* features[3] = {};  // feature pointers by side, in drawing order
+  RenderItem* renderItem = nullptr;  // the single item, until a second arrives
+  DynamicArray* renderItems = nullptr;  // RenderItem*, once there are two
+  DynamicArray* stacks[2] = {};  // SurfaceLink: 0 siblings and containers, 1 children
+  std::int16_t stackPosition = 0;  // entries of stack 0 before this surface
+  ModelObject* resolvedSpace = nullptr;
+  ModelObject* resolvedObject = nullptr;
+  std::int16_t seeThrough[3][2] = {};  // [side][stack]
+  std::uint16_t coverage[2] = {1, 1};
+};
+
+// Owner, a reset placement, no colours, both coverage words 1.
+void InitSurface(Surface& surface, ModelObject& owner);
+// Frees everything the surface holds and the record. It does not unlink
+// partners: callers unlink first (UnlinkSurfaces with no filter).
+void FreeSurfaceContents(Surface* surface);
+
+// Colours: side 1 reads as side 2; without an own colour, the owner's.
+RGBColor SurfaceSideColor(const Surface& surface, std::int16_t side);
+std::uint16_t SurfaceOpacity(const Surface& surface);
+// A face of a translucent owner gets both own colours once it has one.
+void SyncSurfaceColors(Surface& surface);
+std::int32_t CountSurfaceFeatures(const Surface& surface);
+
+// Geometry: places the surface on its face and rebuilds the outline.
+void RebuildSurface(Surface& surface, ShortVector3 normal, const DynamicArray& indices, const DynamicArray& vertices);
+void PlaceSurfacePlane(Surface& surface, const FixedVector3& point, std::int16_t nx, std::int16_t ny, std::int16_t nz);
+void BuildSurfaceOutline(Surface& surface, const DynamicArray& indices, const DynamicArray& vertices);
+
+// Render items.
+void AddSurfaceItem(Surface& surface, RenderItem* item);
+void RemoveSurfaceItem(Surface& surface, const RenderItem* item);
+void ClearSurfaceItems(Surface& surface);
+std::int32_t SurfaceItemCount(const Surface& surface);
+RenderItem* SurfaceItemAt(const Surface& surface, std::int32_t index);
+
+// Links.
+std::int16_t SurfaceRelation(const Surface& surface, const ModelObject& object);
+// The kind of the new link, or -1 when the partner can not be linked.
+std::int16_t LinkSurfaces(Surface& surface, ModelObject& partner, Surface& partnerSurface);
+// object null with a surface given: the surface's owner. kind -1: any.
+bool SurfacesLinked(const Surface& surface, const ModelObject* object, const Surface* partner, std::int16_t kind);
+// Null filters match every entry; kind -1 every kind. Each removed link is
+// removed on the partner's side too.
+void UnlinkSurfaces(Surface& surface, ModelObject* object, Surface* partner, std::int16_t kind);
+// Removes every link whose partner object is not in `keep` (ModelObject*).
+void UnlinkSurfacesFrom(Surface& surface, const DynamicArray& keep, std::int16_t kind);
+void ResolveSurfaceNode(Surface& surface);
+void ResolveLinkedNodes(Surface& surface);
+bool SideIsSeeThrough(const Surface& surface, std::int16_t side);
+
+}  // namespace qc

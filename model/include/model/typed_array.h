@@ -1,0 +1,50 @@
+// Typed access to the elements of a DynamicArray. The array keeps raw bytes;
+// these helpers give the element type that the array's owner put there.
+#pragma once
+
+#include <cstdint>
+
+#include "framework/dynamic_array.h"
+
+namespace qc {
+
+// A new array whose elements are T, or null when the pool refuses.
+template <typename T>
+DynamicArray* NewArrayOf(std::int32_t growBy) {
+  // An array whose first block failed still works: its first growth allocates.
+  return new (std::nothrow) DynamicArray(0, static_cast<std::int32_t>(sizeof(T)), growBy);
+}
+
+template <typename T>
+T& ArrayAt(DynamicArray& array, std::int32_t index) {
+  return *static_cast<T*>(array.ArrayElementAddress(index));
+}
+
+template <typename T>
+const T& ArrayAt(const DynamicArray& array, std::int32_t index) {
+  return *static_cast<const T*>(array.ArrayElementAddress(index));
+}
+
+// Element i of an array of pointers, or null when i is out of range or there
+// is no array.
+template <typename T>
+T* PointerAt(const DynamicArray* array, std::int32_t index) {
+  if (array == nullptr || index < 0 || index >= array->ArrayCount()) return nullptr;
+  T* value = nullptr;
+  array->ArrayGetAt(index, &value);
+  return value;
+}
+
+inline std::int32_t ArrayCountOf(const DynamicArray* array) { return array == nullptr ? 0 : array->ArrayCount(); }
+
+template <typename T>
+std::int32_t AppendValue(DynamicArray& array, const T& value) {
+  return array.ArrayAppend(&value);
+}
+
+template <typename T>
+std::int16_t InsertValue(DynamicArray& array, std::int32_t index, const T& value) {
+  return array.ArrayInsertAt(index, &value);
+}
+
+}  // namespace qc

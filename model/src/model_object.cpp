@@ -1,0 +1,481 @@
+#include "model/model_object.h"
+
+#include <cstring>
+
+#include "model/light_list.h"
+#include "model/object_faces.h"
+#include "model/object_rebuild.h"
+#include "model/prism.h"
+#include "model/surface.h"
+#include "model/typed_array.h"
+
+namespace qc {
+
+namespace {
+
+void DestroyArray(DynamicArray*& array) {
+  delete array;
+  array = nullptr;
+}
+
+DynamicArray* NewBytes(std::int32_t elementSize, std::int32_t growBy) {
+  return new (std::nothrow) DynamicArray(0, elementSize, growBy);
+}
+
+void SetBytes(DynamicArray*& array, const void* bytes, std::int32_t length) {
+  if (length < 0) return;
+  if (array == nullptr) array = NewBytes(1, 16);
+  if (array == nullptr || array->ArraySetCount(length) != kArrayOk) return;
+  if (length > 0) std::memcpy(array->ArrayData(), bytes, static_cast<std::size_t>(length));
+}
+
+std::int32_t CopyBytes(const DynamicArray* array, void* buffer, std::int32_t size) {
+  if (array == nullptr || size < array->ArrayCount()) return -1;
+  if (array->ArrayCount() > 0) std::memcpy(buffer, array->ArrayData(), static_cast<std::size_t>(array->ArrayCount()));
+  return array->ArrayCount();
+}
+
+Transform* NewResetTransform() {
+  auto* transform = new (std::nothrow) Transform();
+  if (transform != nullptr) ResetTransform(*transform);
+  return transform;
+}
+
+bool IsUnset(const ModelObject& object) { return object.kind == kKindUnset; }
+
+void RemoveChild(DynamicArray* list, const ModelObject* object) {
+  const std::int32_t index = list == nullptr ? kArrayNotFound : list->ArrayIndexOf(&object);
+  if (index >= 0) list->ArrayRemoveAt(index);
+}
+
+// The steps of RemoveFromContainer after the face links of kind 0 are gone.
+void DetachFromContainer(ModelObject& container, ModelObject& child) {
+  UnlinkSurface(child, -1, nullptr, -1, 1);
+  RemoveChild(container.children, &child);
+  ApplyTransform(*child.localPlacement, *container.worldPlacement);
+  child.container = nullptr;
+  if (const ScaleFactor* units = EffectiveUnits(container); units != nullptr) ConvertObjectUnits(child, *units);
+  RefreshFaceColors(child);
+}
+
+// The first steps of RemoveFromContainer: out of the space's lists.
+void LeaveSpace(ModelObject& child) {
+  if (ModelObject* space = ContainingShape(child); space != nullptr) {
+    ClearSpaceRelations(*space, child);
+    RemoveFromSpace(*space, child);
+  }
+}
+
+void AttachToContainer(ModelObject& container, ModelObject& child) {
+  if (const ScaleFactor* units = EffectiveUnits(container); units != nullptr) {
+    ConvertObjectUnits(child, *units);
+    ClearObjectUnits(child);
+  }
+  child.container = &container;
+  ApplyInverseTransform(*child.localPlacement, *container.worldPlacement);
+  if (container.children == nullptr) container.children = NewArrayOf<ModelObject*>(4);
+  if (container.children != nullptr) AppendValue(*container.children, &child);
+  RefreshSurfaces(child);
+  if (ModelObject* space = ContainingShape(child); space != nullptr) {
+    AddToSpace(*space, child);
+    RelateToSiblings(*space, child);
+  }
+  RefreshFaceColors(child);
+}
+
+bool RefusesPlacement(const ModelObject& object) {
+  return IsRootOrUnset(object) || object.localPlacement == nullptr;
+}
+
+}  // namespace
+
+void ModelObject::Init(ModelRootHolder* objectHolder) {
+  kind = kKindUnset;
+  holder = objectHolder;
+  outline = NewArrayOf<FixedPoint>(4);
+  vertexWork = NewBytes(14, 8);
+  localPlacement = NewResetTransform();
+  worldPlacement = NewResetTransform();
+  vertices = NewArrayOf<FixedVector3>(8);
+  worldVertices = NewArrayOf<FixedVector3>(8);
+  projectionWork = NewBytes(16, 8);
+}
+
+void ModelObject::Destroy() {
+  DestroyChildren(*this);
+  delete lights;
+  lights = nullptr;
+  delete units;
+  units = nullptr;
+  DestroyArray(name);
+  DestroyArray(data);
+  DestroyArray(outline);
+  DestroyArray(meshVertices);
+  for (std::int32_t i = 0; i < ArrayCountOf(meshPolygons); ++i) delete PointerAt<DynamicArray>(meshPolygons, i);
+  DestroyArray(meshPolygons);
+  for (std::int32_t i = 0; i < ArrayCountOf(slices); ++i) delete PointerAt<Plane>(slices, i);
+  DestroyArray(slices);
+  for (std::int32_t i = 0; i < ArrayCountOf(surfaces); ++i) {
+    if (Surface* surface = PointerAt<Surface>(surfaces, i); surface != nullptr) {
+      UnlinkSurfaces(*surface, nullptr, nullptr, kAnyLinkKind);
+      FreeSurfaceContents(surface);
+    }
+  }
+  DestroyArray(surfaces);
+  delete localPlacement;
+  localPlacement = nullptr;
+  delete worldPlacement;
+  worldPlacement = nullptr;
+  DestroyArray(vertices);
+  DestroyArray(worldVertices);
+  ReleaseRenderData(*this);
+  DestroyArray(projectionWork);
+  DestroyArray(vertexWork);
+  delete this;
+}
+
+std::int16_t ModelObject::RebuildAll() { return RebuildObject(*this); }
+
+void ModelObject::RebuildChanged() { RebuildObjectPlacement(*this); }
+
+Plane* ModelObject::NewSlicePlane() { return new (std::nothrow) Plane(); }
+
+Surface* ModelObject::NewSurface() { return new (std::nothrow) Surface(); }
+
+std::int16_t ModelObject::ReadOtherChunk(Stream&, std::uint32_t) { return 0; }
+
+std::int16_t ModelObject::WriteLeadingChunks(Stream&) { return 0; }
+
+std::int16_t ModelObject::WriteTrailingChunks(Stream&) { return 0; }
+
+void MakeModelRoot(ModelObject& object) {
+  object.kind = kKindRoot;
+  object.RebuildAll();
+}
+
+void MakeGroup(ModelObject& object) {
+  object.kind = kKindGroup;
+  object.RebuildAll();
+}
+
+void MakePrism(ModelObject& object, std::uint8_t axis, std::uint8_t form, const DynamicArray& points, Fixed extent0,
+               Fixed extent1) {
+  object.kind = kKindPrism;
+  object.view = 1;
+  object.axis = axis;
+  object.form = form;
+  object.levels = 1;
+  object.extent0 = extent0;
+  object.extent1 = extent1;
+  object.outsideColor = kBlack;
+  object.insideColor = kBlack;
+  object.opacity = 0xFFFF;
+  object.cap0Offset = {0, 0};
+  object.cap1Offset = {0, 0};
+  if (object.outline == nullptr) object.outline = NewArrayOf<FixedPoint>(4);
+  if (object.outline != nullptr) points.ArrayCopyTo(*object.outline);
+  object.RebuildAll();
+}
+
+void MakeMesh(ModelObject& object, DynamicArray* meshVertices, DynamicArray* meshPolygons) {
+  object.kind = kKindMesh;
+  object.outsideColor = kBlack;
+  object.insideColor = kBlack;
+  object.opacity = 0xFFFF;
+  if (object.meshVertices != meshVertices) {
+    delete object.meshVertices;
+    object.meshVertices = meshVertices;
+  }
+  if (object.meshPolygons != meshPolygons) {
+    for (std::int32_t i = 0; i < ArrayCountOf(object.meshPolygons); ++i)
+      delete PointerAt<DynamicArray>(object.meshPolygons, i);
+    delete object.meshPolygons;
+    object.meshPolygons = meshPolygons;
+  }
+  object.RebuildAll();
+}
+
+void InsertIntoContainer(ModelObject& container, ModelObject& child) {
+  if (IsUnset(container) || IsUnset(child)) return;
+  AttachToContainer(container, child);
+  if (IsGroup(container)) UpdateGroupBounds(container);
+}
+
+void RemoveFromContainer(ModelObject& container, ModelObject& child) {
+  if (IsUnset(container)) return;
+  LeaveSpace(child);
+  UnlinkSurface(child, -1, nullptr, -1, 0);
+  DetachFromContainer(container, child);
+  if (IsGroup(container)) UpdateGroupBounds(container);
+}
+
+void InsertObjects(ModelObject& container, const DynamicArray& objects) {
+  if (IsUnset(container)) return;
+  for (std::int32_t i = 0; i < objects.ArrayCount(); ++i) {
+    ModelObject* child = PointerAt<ModelObject>(&objects, i);
+    if (child != nullptr && !IsUnset(*child)) AttachToContainer(container, *child);
+  }
+  if (IsGroup(container)) UpdateGroupBounds(container);
+}
+
+void RemoveObjects(ModelObject& container, const DynamicArray& objects) {
+  if (IsUnset(container)) return;
+  for (std::int32_t i = 0; i < objects.ArrayCount(); ++i) {
+    ModelObject* child = PointerAt<ModelObject>(&objects, i);
+    if (child == nullptr) continue;
+    LeaveSpace(*child);
+    // Links among the objects that leave together are kept.
+    UnlinkObjectFromFaces(*child, -1, objects, 0);
+    DetachFromContainer(container, *child);
+  }
+  if (IsGroup(container)) UpdateGroupBounds(container);
+}
+
+void DestroyChildren(ModelObject& object) {
+  for (std::int32_t i = 0; i < ArrayCountOf(object.children); ++i) {
+    ModelObject* child = PointerAt<ModelObject>(object.children, i);
+    // Out of the space's lists first, so that no space lists a freed record.
+    LeaveSpace(*child);
+    child->Destroy();
+  }
+  DestroyArray(object.children);
+}
+
+std::int32_t ChildCount(const ModelObject& object) { return ArrayCountOf(object.children); }
+
+ModelObject* ChildAt(const ModelObject& object, std::int32_t index) {
+  return PointerAt<ModelObject>(object.children, index);
+}
+
+ModelObject* ContainingShape(const ModelObject& object) {
+  ModelObject* container = object.container;
+  while (container != nullptr && IsGroup(*container)) container = container->container;
+  return container;
+}
+
+ModelObject* OutermostGroup(ModelObject& object) {
+  ModelObject* reached = &object;
+  while (reached->container != nullptr && IsGroup(*reached->container)) reached = reached->container;
+  return reached;
+}
+
+std::int32_t CountObjects(const ModelObject& object, bool countContainers) {
+  const bool isContainer = IsGroup(object) || object.kind == kKindRoot;
+  std::int32_t count = (!isContainer || countContainers) ? 1 : 0;
+  for (std::int32_t i = 0; i < ChildCount(object); ++i) count += CountObjects(*ChildAt(object, i), countContainers);
+  return count;
+}
+
+namespace {
+
+void AddToTotals(const ModelObject& object, ObjectTotals& totals) {
+  for (std::int32_t i = 0; i < ChildCount(object); ++i) AddToTotals(*ChildAt(object, i), totals);
+  ++totals.objects;
+  totals.roots += object.kind == kKindRoot ? 1 : 0;
+  totals.groups += object.kind == kKindGroup ? 1 : 0;
+  totals.prisms += object.kind == kKindPrism ? 1 : 0;
+  totals.meshes += object.kind == kKindMesh ? 1 : 0;
+  if (IsUnset(object)) return;
+  totals.faces += TotalFaceCount(object);
+  totals.shapeFaces += ShapeFaceCount(object);
+  totals.slices += SliceCount(object);
+  for (std::int32_t i = 0; i < ArrayCountOf(object.surfaces); ++i)
+    if (const Surface* surface = PointerAt<Surface>(object.surfaces, i); surface != nullptr)
+      totals.features += CountSurfaceFeatures(*surface);
+}
+
+}  // namespace
+
+void TallyObjectTree(const ModelObject& object, ObjectTotals& totals) {
+  totals = ObjectTotals{};
+  AddToTotals(object, totals);
+}
+
+ScaleFactor* EffectiveUnits(const ModelObject& object) {
+  for (const ModelObject* o = &object; o != nullptr; o = o->container)
+    if (o->units != nullptr) return o->units;
+  return nullptr;
+}
+
+LightList* EffectiveLights(const ModelObject& object) {
+  for (const ModelObject* o = &object; o != nullptr; o = o->container)
+    if (o->lights != nullptr) return o->lights;
+  return nullptr;
+}
+
+void SetObjectName(ModelObject& object, const void* bytes, std::int32_t length) { SetBytes(object.name, bytes, length); }
+
+void SetObjectData(ModelObject& object, const void* bytes, std::int32_t length) { SetBytes(object.data, bytes, length); }
+
+std::int32_t CopyObjectName(const ModelObject& object, void* buffer, std::int32_t size) {
+  return CopyBytes(object.name, buffer, size);
+}
+
+std::int32_t CopyObjectData(const ModelObject& object, void* buffer, std::int32_t size) {
+  return CopyBytes(object.data, buffer, size);
+}
+
+void SetObjectRenderExcluded(ModelObject& object, std::int16_t flag) {
+  object.renderExcluded = flag;
+  if (!IsGroup(object)) return;
+  for (std::int32_t i = 0; i < ChildCount(object); ++i) SetObjectRenderExcluded(*ChildAt(object, i), flag);
+}
+
+void SetObjectLights(ModelObject& object, LightList* list) {
+  if (object.lights != list) delete object.lights;
+  object.lights = list;
+}
+
+LightList* ObjectLightsForEdit(ModelObject& object) {
+  if (LightList* lights = EffectiveLights(object); lights != nullptr) return lights;
+  object.lights = new (std::nothrow) LightList();
+  return object.lights;
+}
+
+void ClearObjectUnits(ModelObject& object) {
+  delete object.units;
+  object.units = nullptr;
+}
+
+void ConvertObjectUnits(ModelObject& object, const ScaleFactor& newUnits) {
+  if (const ScaleFactor* current = EffectiveUnits(object); current != nullptr) {
+    const double ratio = ScaleFactorRatioInverse(newUnits, *current);
+    if (ratio < 0.9999 || ratio > 1.0001) RescaleObject(object, FixedFromDouble(ratio));
+  }
+  if (object.units == nullptr) object.units = new (std::nothrow) ScaleFactor();
+  if (object.units != nullptr) CopyScaleFactor(newUnits, *object.units);
+}
+
+void RescaleObject(ModelObject& object, Fixed factor) {
+  if (object.kind == kKindPrism) {
+    object.extent0 = FixedMul(object.extent0, factor);
+    object.extent1 = FixedMul(object.extent1, factor);
+    for (FixedPoint* p : {&object.cap0Offset, &object.cap1Offset}) *p = {FixedMul(p->x, factor), FixedMul(p->y, factor)};
+    for (std::int32_t i = 0; i < OutlineCount(object); ++i) {
+      FixedPoint& p = ArrayAt<FixedPoint>(*object.outline, i);
+      p = {FixedMul(p.x, factor), FixedMul(p.y, factor)};
+    }
+  } else if (object.kind == kKindMesh) {
+    for (std::int32_t i = 0; i < ArrayCountOf(object.meshVertices); ++i) {
+      FixedVector3& v = ArrayAt<FixedVector3>(*object.meshVertices, i);
+      v = {FixedMul(v.x, factor), FixedMul(v.y, factor), FixedMul(v.z, factor)};
+    }
+  }
+  if (IsShape(object)) {
+    for (std::int32_t i = 0; i < ArrayCountOf(object.slices); ++i)
+      if (Plane* plane = PointerAt<Plane>(object.slices, i); plane != nullptr) ScalePlaneOffset(*plane, factor);
+  }
+  if ((IsShape(object) || IsGroup(object)) && object.localPlacement != nullptr) {
+    const FixedVector3 t = GetTransformTranslation(*object.localPlacement);
+    SetTransformTranslation(*object.localPlacement, {FixedMul(t.x, factor), FixedMul(t.y, factor), FixedMul(t.z, factor)});
+  }
+  object.RebuildAll();
+  for (std::int32_t i = 0; i < ChildCount(object); ++i) RescaleObject(*ChildAt(object, i), factor);
+}
+
+void SetObjectColor(ModelObject& object, RGBColor color, std::uint16_t opacity, std::int16_t which) {
+  if (IsUnset(object)) return;
+  if (which == 1 || opacity < kOpaqueThreshold) {
+    object.outsideColor = color;
+    object.insideColor = color;
+  } else if (which == 0) {
+    object.outsideColor = color;
+  } else if (which == 2) {
+    object.insideColor = color;
+  }
+  object.opacity = opacity;
+  RefreshFaceColors(object);
+}
+
+RGBColor ObjectColor(const ModelObject& object, std::int16_t inside) {
+  if (IsRootOrUnset(object)) return kBlack;
+  return inside == 0 ? object.outsideColor : object.insideColor;
+}
+
+std::uint16_t ObjectOpacity(const ModelObject& object) { return IsRootOrUnset(object) ? 0 : object.opacity; }
+
+void SetExtrusionAxis(ModelObject& object, std::uint8_t axis) {
+  object.axis = axis;
+  object.RebuildAll();
+}
+
+void TranslateObject(ModelObject& object, const FixedVector3& offset) {
+  if (RefusesPlacement(object)) return;
+  TranslateTransform(*object.localPlacement, offset);
+  object.RebuildChanged();
+}
+
+void SetObjectTranslation(ModelObject& object, const FixedVector3& translation) {
+  if (RefusesPlacement(object)) return;
+  SetTransformTranslation(*object.localPlacement, translation);
+  object.RebuildChanged();
+}
+
+void SetObjectRotation(ModelObject& object, const FixedVector3& angles) {
+  if (RefusesPlacement(object)) return;
+  SetTransformRotation(*object.localPlacement, angles);
+  object.RebuildChanged();
+}
+
+void SetObjectScale(ModelObject& object, const FixedVector3& factors) {
+  if (RefusesPlacement(object)) return;
+  SetTransformScale(*object.localPlacement, factors);
+  object.RebuildChanged();
+}
+
+namespace {
+
+// A centre in model coordinates, in the frame of the object's container.
+FixedVector3 CentreInContainer(const ModelObject& object, const FixedVector3& centre) {
+  if (object.container == nullptr || object.container->worldPlacement == nullptr) return centre;
+  return InverseTransformPoint(*object.container->worldPlacement, centre);
+}
+
+}  // namespace
+
+void RotateObjectAbout(ModelObject& object, const FixedVector3& angles, const FixedVector3& centre) {
+  if (RefusesPlacement(object)) return;
+  RotateTransformAbout(*object.localPlacement, angles, CentreInContainer(object, centre));
+  object.RebuildChanged();
+}
+
+void ScaleObjectAbout(ModelObject& object, const FixedVector3& factors, const FixedVector3& centre) {
+  if (RefusesPlacement(object)) return;
+  ScaleTransformAbout(*object.localPlacement, factors, CentreInContainer(object, centre));
+  object.RebuildChanged();
+}
+
+bool HasPrismParameters(const ModelObject& object) {
+  return object.cap0Offset.x != 0 || object.cap0Offset.y != 0 || object.cap1Offset.x != 0 || object.cap1Offset.y != 0;
+}
+
+bool HasNonUnitScale(const ModelObject& object) {
+  if (object.localPlacement == nullptr) return false;
+  const FixedVector3 s = GetTransformScale(*object.localPlacement);
+  return s.x != FixedOne || s.y != FixedOne || s.z != FixedOne;
+}
+
+bool HasRotation(const ModelObject& object) {
+  if (object.localPlacement == nullptr) return false;
+  const FixedVector3 r = GetTransformRotation(*object.localPlacement);
+  return r.x != 0 || r.y != 0 || r.z != 0;
+}
+
+bool IsPlainPrism(const ModelObject& object) { return object.kind == kKindPrism && object.form == 1; }
+
+bool IsPrismForm23(const ModelObject& object) {
+  return object.kind == kKindPrism && (object.form == 2 || object.form == 3);
+}
+
+bool IsPrismForm45(const ModelObject& object) {
+  return object.kind == kKindPrism && (object.form == 4 || object.form == 5);
+}
+
+std::int16_t PrismFormVariant(const ModelObject& object) {
+  if (object.kind != kKindPrism) return 0;
+  return (object.form == 3 || object.form == 5) ? 2 : 1;
+}
+
+bool IsPrismOnView3(const ModelObject& object) { return object.kind == kKindPrism && object.view == 3; }
+
+}  // namespace qc

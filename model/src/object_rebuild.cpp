@@ -1,0 +1,271 @@
+#include "model/object_rebuild.h"
+
+#include "model/object_faces.h"
+#include "model/prism.h"
+#include "model/surface.h"
+#include "model/typed_array.h"
+#include "render/object_render_data.h"
+#include "render/separating_planes.h"
+
+namespace qc {
+
+namespace {
+
+template <typename F>
+void ForEachRecord(const ModelObject& object, F&& f) {
+  for (std::int32_t i = 0; i < RenderRecordCount(object); ++i) f(*RenderRecordAt(object, i));
+}
+
+template <typename F>
+void ForEachSurface(const ModelObject& object, F&& f) {
+  for (std::int32_t i = 0; i < ArrayCountOf(object.surfaces); ++i)
+    if (Surface* surface = PointerAt<Surface>(object.surfaces, i); surface != nullptr) f(*surface);
+}
+
+void RefreshContainerBounds(ModelObject& object) {
+  if (IsGroup(object)) UpdateGroupBounds(object);
+  if (object.container != nullptr && IsGroup(*object.container)) UpdateGroupBounds(*object.container);
+}
+
+void BuildMeshGeometry(ModelObject& object) {
+  if (object.meshVertices == nullptr || object.vertices == nullptr) return;
+  object.meshVertices->ArrayCopyTo(*object.vertices);
+  ObjectRenderData* record = NewObjectRenderData(object);
+  if (record == nullptr) return;
+  AddObjectRenderData(object, record);
+  for (std::int32_t i = 0; i < ArrayCountOf(object.meshPolygons); ++i) {
+    if (const DynamicArray* polygon = PointerAt<DynamicArray>(object.meshPolygons, i); polygon != nullptr)
+      AddRenderItemForFace(*record, *polygon, static_cast<std::int16_t>(i), ExistingObjectSurface(object, i));
+  }
+  RenderBounds(*record, kLocalBounds);
+  ShortBox box = kEmptyBox;
+  MergeRenderBounds(*record, box, kLocalBounds);
+  object.localBounds = box;
+}
+
+}  // namespace
+
+std::int16_t RebuildObject(ModelObject& object) {
+  ModelObject* space = ContainingShape(object);
+  if (space != nullptr) {
+    ClearSpaceRelations(*space, object);
+    RemoveFromSpace(*space, object);
+  }
+  BuildShapeGeometry(object);
+  ApplyObjectSlices(object);
+  DropDegenerateFaces(object);
+  UpdateWorldGeometry(object);
+  RebuildFaceSurfaces(object);
+  if (space != nullptr) {
+    AddToSpace(*space, object);
+    RelateToSiblings(*space, object);
+  }
+  for (std::int32_t i = 0; i < ChildCount(object); ++i) AddToSpace(object, *ChildAt(object, i));
+  RefreshContainerBounds(object);
+  return 0;
+}
+
+void RebuildObjectPlacement(ModelObject& object) {
+  ModelObject* space = ContainingShape(object);
+  if (space != nullptr) ClearSpaceRelations(*space, object);
+  UpdateWorldGeometry(object);
+  RebuildFaceSurfaces(object);
+  if (space != nullptr) RelateToSiblings(*space, object);
+  for (std::int32_t i = 0; i < ChildCount(object); ++i) ChildAt(object, i)->RebuildChanged();
+  RefreshContainerBounds(object);
+}
+
+void AddObjectRenderData(ModelObject& object, ObjectRenderData* record) {
+  if (record == nullptr) return;
+  if (object.renderDataList == nullptr && object.renderData == nullptr) {
+    object.renderData = record;
+    return;
+  }
+  if (object.renderDataList == nullptr) {
+    object.renderDataList = NewArrayOf<ObjectRenderData*>(4);
+    if (object.renderDataList == nullptr) {
+      FreeObjectRenderData(record);
+      return;
+    }
+    AppendValue(*object.renderDataList, object.renderData);
+    object.renderData = nullptr;
+  }
+  AppendValue(*object.renderDataList, record);
+}
+
+std::int32_t RenderRecordCount(const ModelObject& object) {
+  if (object.renderDataList != nullptr) return object.renderDataList->ArrayCount();
+  return object.renderData != nullptr ? 1 : 0;
+}
+
+ObjectRenderData* RenderRecordAt(const ModelObject& object, std::int32_t index) {
+  if (object.renderDataList != nullptr) return PointerAt<ObjectRenderData>(object.renderDataList, index);
+  return index == 0 ? object.renderData : nullptr;
+}
+
+void BuildShapeGeometry(ModelObject& object) {
+  ReleaseRenderData(object);
+  ClearFaceSurfaceItems(object);
+  switch (object.kind) {
+    case kKindRoot:
+      AddObjectRenderData(object, NewObjectRenderData(object));
+      break;
+    case kKindPrism:
+      BuildPrismGeometry(object);
+      break;
+    case kKindMesh:
+      BuildMeshGeometry(object);
+      break;
+    default:
+      break;
+  }
+}
+
+void ApplyObjectSlices(ModelObject& object) {
+  ForEachRecord(object, [](ObjectRenderData& record) { ApplySlicePlanes(record); });
+}
+
+void DropDegenerateFaces(ModelObject& object) {
+  ForEachRecord(object, [](ObjectRenderData& record) { DropDegenerateRenderItems(record); });
+}
+
+void UpdateWorldGeometry(ModelObject& object) {
+  if (object.localPlacement == nullptr || object.worldPlacement == nullptr) return;
+  CopyTransform(*object.worldPlacement, *object.localPlacement);
+  if (object.container != nullptr && object.container->worldPlacement != nullptr)
+    ApplyTransform(*object.worldPlacement, *object.container->worldPlacement);
+  if (object.vertices != nullptr && object.worldVertices != nullptr &&
+      object.worldVertices->ArraySetCount(object.vertices->ArrayCount()) == kArrayOk) {
+    for (std::int32_t i = 0; i < object.vertices->ArrayCount(); ++i)
+      ArrayAt<FixedVector3>(*object.worldVertices, i) =
+          TransformPoint(*object.worldPlacement, ArrayAt<FixedVector3>(*object.vertices, i));
+  }
+  ShortBox box = kEmptyBox;
+  ForEachRecord(object, [&box](ObjectRenderData& record) {
+    RebuildRenderPlacement(record);
+    RenderBounds(record, kWorldBounds);
+    MergeRenderBounds(record, box, kWorldBounds);
+  });
+  object.worldBounds = box;
+}
+
+void RebuildFaceSurfaces(ModelObject& object) {
+  for (std::int32_t i = 0; i < ArrayCountOf(object.surfaces); ++i) {
+    Surface* surface = PointerAt<Surface>(object.surfaces, i);
+    if (surface == nullptr || object.vertices == nullptr) continue;
+    if (const RenderItem* item = ObjectFace(object, i); item != nullptr && item->indices != nullptr)
+      RebuildSurface(*surface, item->localNormal, *item->indices, *object.vertices);
+  }
+  ForEachRecord(object, [](ObjectRenderData& record) { FreeRenderItemWorkArrays(record); });
+}
+
+void UpdateGroupBounds(ModelObject& group) {
+  ShortBox box = kEmptyBox;
+  for (std::int32_t i = 0; i < ChildCount(group); ++i) MergeBox(box, ChildAt(group, i)->worldBounds);
+  group.worldBounds = box;
+}
+
+void RefreshFaceColors(ModelObject& object) {
+  if (object.kind == kKindUnset) return;
+  ForEachSurface(object, [](Surface& surface) { SyncSurfaceColors(surface); });
+  ForEachRecord(object, [](ObjectRenderData& record) { RefreshRenderItemColors(record); });
+  for (std::int32_t i = 0; i < ChildCount(object); ++i) RefreshFaceColors(*ChildAt(object, i));
+}
+
+void ReleaseRenderData(ModelObject& object) {
+  ForEachRecord(object, [](ObjectRenderData& record) { FreeObjectRenderData(&record); });
+  delete object.renderDataList;
+  object.renderDataList = nullptr;
+  object.renderData = nullptr;
+}
+
+void ClearFaceSurfaceItems(ModelObject& object) {
+  ForEachSurface(object, [](Surface& surface) { ClearSurfaceItems(surface); });
+}
+
+void AddToSpace(ModelObject& space, ModelObject& object) {
+  if (IsGroup(object)) {
+    for (std::int32_t i = 0; i < ChildCount(object); ++i) AddToSpace(space, *ChildAt(object, i));
+    return;
+  }
+  ForEachRecord(space, [&object](ObjectRenderData& record) { AddContainedRenderData(record, object); });
+}
+
+void RemoveFromSpace(ModelObject& space, ModelObject& object) {
+  if (IsGroup(object)) {
+    for (std::int32_t i = 0; i < ChildCount(object); ++i) RemoveFromSpace(space, *ChildAt(object, i));
+    return;
+  }
+  ForEachRecord(space, [&object](ObjectRenderData& record) { RemoveContainedRenderData(record, object); });
+}
+
+void RelateToSiblings(ModelObject& space, ModelObject& object) {
+  if (IsGroup(object)) {
+    for (std::int32_t i = 0; i < ChildCount(object); ++i) RelateToSiblings(space, *ChildAt(object, i));
+    return;
+  }
+  for (std::int32_t i = 0; i < ChildCount(space); ++i) {
+    ModelObject& sibling = *ChildAt(space, i);
+    if (IsGroup(sibling)) {
+      RelateToSiblings(sibling, object);
+    } else if (&sibling != &object) {
+      RelateObjects(object, sibling);
+    }
+  }
+}
+
+void ClearSpaceRelations(ModelObject& space, ModelObject& object) {
+  if (IsGroup(object)) {
+    for (std::int32_t i = 0; i < ChildCount(object); ++i) ClearSpaceRelations(space, *ChildAt(object, i));
+    return;
+  }
+  ClearObjectRelations(object);
+}
+
+void RelateObjects(ModelObject& a, ModelObject& b) {
+  ForEachRecord(a, [&b](ObjectRenderData& ra) {
+    ForEachRecord(b, [&ra](ObjectRenderData& rb) { AddSeparatingPlane(ra, rb); });
+  });
+}
+
+void ClearObjectRelations(ModelObject& object) {
+  ForEachRecord(object, [](ObjectRenderData& record) { ClearSeparatingPlanes(record); });
+}
+
+RenderItem* ObjectFace(const ModelObject& object, std::int32_t face) {
+  if (face < 0 || face >= TotalFaceCount(object)) return nullptr;
+  for (std::int32_t i = 0; i < RenderRecordCount(object); ++i)
+    if (RenderItem* item = RenderItemById(*RenderRecordAt(object, i), face); item != nullptr) return item;
+  return nullptr;
+}
+
+std::int16_t ObjectContainsPoint(const ModelObject& object, const ShortVector3& point) {
+  if (object.kind == kKindUnset) return kPointOutside;
+  if (object.kind == kKindRoot) return kPointInside;
+  // A group holds no render record: it contains nothing itself.
+  std::int16_t answer = kPointOutside;
+  for (std::int32_t i = 0; i < RenderRecordCount(object); ++i) {
+    answer = PointInSpace(*RenderRecordAt(object, i), point);
+    if (answer == kPointInside) break;
+  }
+  return answer;
+}
+
+ObjectRenderData* ChildContainingPoint(const ModelObject& container, const ShortVector3& point,
+                                       DynamicArray& candidates) {
+  for (std::int32_t i = 0; i < ChildCount(container); ++i) {
+    const ModelObject& child = *ChildAt(container, i);
+    if (IsGroup(child)) {
+      if (ObjectRenderData* found = ChildContainingPoint(child, point, candidates); found != nullptr) return found;
+      continue;
+    }
+    ObjectRenderData* record = RenderRecordAt(child, 0);
+    if (record == nullptr) continue;
+    const std::int16_t r = PointInSpace(*record, point);
+    if (r == kPointInside) return record;
+    if (r == kPointOnFace) AppendValue(candidates, record);
+  }
+  return nullptr;
+}
+
+}  // namespace qc

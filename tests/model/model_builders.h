@@ -1,0 +1,75 @@
+// Small builders for model trees in tests: objects made and destroyed the
+// way documents do, prisms from rectangles.
+#pragma once
+
+#include <initializer_list>
+#include <memory>
+
+#include "model/model_object.h"
+#include "model/typed_array.h"
+
+namespace qc::test {
+
+constexpr Fixed F(double v) { return static_cast<Fixed>(v * 65536.0); }
+
+// Objects end through their Destroy, which also destroys their children.
+struct Destroyer {
+  void operator()(ModelObject* o) const { o->Destroy(); }
+};
+using ObjectPtr = std::unique_ptr<ModelObject, Destroyer>;
+
+inline ModelObject* NewObject() {
+  auto* object = new ModelObject();
+  object->Init(nullptr);
+  return object;
+}
+
+inline ModelObject* NewRoot() {
+  ModelObject* root = NewObject();
+  MakeModelRoot(*root);
+  return root;
+}
+
+inline ModelObject* NewGroup() {
+  ModelObject* group = NewObject();
+  MakeGroup(*group);
+  return group;
+}
+
+// An outline from points given in whole units.
+class Outline {
+ public:
+  Outline(std::initializer_list<FixedPoint> points) : array_(0, sizeof(FixedPoint), 4) {
+    for (const FixedPoint& p : points) array_.ArrayAppend(&p);
+  }
+  const DynamicArray& Array() const { return array_; }
+
+ private:
+  DynamicArray array_;
+};
+
+// The rectangle (x0, y0) .. (x1, y1), clockwise with y up: the winding every
+// prism outline is given, so the points stay in this order.
+inline Outline Rectangle(double x0, double y0, double x1, double y1) {
+  return Outline{{F(x0), F(y0)}, {F(x0), F(y1)}, {F(x1), F(y1)}, {F(x1), F(y0)}};
+}
+
+inline ModelObject* NewPrism(std::uint8_t axis, std::uint8_t form, const Outline& outline, double extent0,
+                             double extent1) {
+  ModelObject* prism = NewObject();
+  MakePrism(*prism, axis, form, outline.Array(), F(extent0), F(extent1));
+  return prism;
+}
+
+// A box prism along z from the rectangle's corners and two heights.
+inline ModelObject* NewBox(double x0, double y0, double z0, double x1, double y1, double z1) {
+  return NewPrism(3, 1, Rectangle(x0, y0, x1, y1), z0, z1);
+}
+
+inline ScaleFactor* NewUnits(double value) {
+  auto* units = new ScaleFactor();
+  units->value = value;
+  return units;
+}
+
+}  // namespace qc::test

@@ -1,0 +1,234 @@
+#include "render/object_render_data.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include "../model/model_builders.h"
+#include "model/object_faces.h"
+#include "model/object_rebuild.h"
+#include "model/surface.h"
+#include "render/separating_planes.h"
+
+namespace qc {
+namespace {
+
+using test::F;
+
+using test::ObjectPtr;
+
+std::vector<std::int16_t> IndicesOf(const RenderItem& item) {
+  std::vector<std::int16_t> out;
+  for (std::int32_t i = 0; i < item.indices->ArrayCount(); ++i) out.push_back(ArrayAt<std::int16_t>(*item.indices, i));
+  return out;
+}
+
+// A mesh of free polygons over the given vertices, in whole units.
+ObjectPtr Mesh(std::initializer_list<FixedVector3> vertices, std::initializer_list<std::vector<std::int16_t>> polygons) {
+  auto* v = new DynamicArray(0, sizeof(FixedVector3), 8);
+  for (const FixedVector3& p : vertices) v->ArrayAppend(&p);
+  auto* list = new DynamicArray(0, sizeof(DynamicArray*), 4);
+  for (const auto& polygon : polygons) {
+    auto* indices = new DynamicArray(0, sizeof(std::int16_t), 4);
+    for (std::int16_t i : polygon) indices->ArrayAppend(&i);
+    list->ArrayAppend(&indices);
+  }
+  ObjectPtr mesh(test::NewObject());
+  MakeMesh(*mesh, v, list);
+  return mesh;
+}
+
+TEST(NormalToLength256, ScalesAnyVectorToLength256) {
+  struct Case {
+    std::int32_t x, y, z;
+    ShortVector3 n;
+  };
+  const Case cases[] = {
+      {0, 0, 5, {0, 0, 256}},           {3, 4, 0, {153, 204, 0}},
+      {0x7FFFFFFF, 0, 0, {256, 0, 0}},  {-0x40000000, 0x40000000, 0, {-181, 181, 0}},
+      {0, 0, 0, {0, 0, 0}},             {100, 100, 100, {147, 147, 147}},
+      // Short vectors keep the coarseness of the integer root.
+      {1, 1, 1, {256, 256, 256}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(NormalToLength256(c.x, c.y, c.z), c.n) << c.x << " " << c.y << " " << c.z;
+}
+
+TEST(RenderItems, SampleVerticesAndDegenerateFaces) {
+  // An octagon whose first three vertices are collinear: the normal comes
+  // from positions 0, 2 and 4, so the face still gets one.
+  ObjectPtr octagon = Mesh({{0, 0, 0}, {F(1), 0, 0}, {F(2), 0, 0}, {F(3), F(1), 0}, {F(3), F(2), 0},
+                            {F(2), F(3), 0}, {F(1), F(3), 0}, {0, F(2), 0}},
+                           {{7, 6, 5, 4, 3, 2, 1, 0}});
+  ASSERT_EQ(RenderItemCount(*octagon->renderData), 1);
+  EXPECT_EQ(ObjectFace(*octagon, 0)->localNormal, (ShortVector3{0, 0, 256}));
+  // Every polygon on one line has no normal: no item.
+  ObjectPtr line = Mesh({{0, 0, 0}, {F(1), 0, 0}, {F(2), 0, 0}}, {{0, 1, 2}, {2, 1, 0}});
+  EXPECT_EQ(RenderItemCount(*line->renderData), 0);
+  EXPECT_EQ(ObjectFace(*line, 0), nullptr);
+  EXPECT_EQ(PointInSpace(*line->renderData, {0, 0, 0}), kPointOutside);
+  EXPECT_EQ(line->renderData->radius, 0);
+}
+
+TEST(RenderItems, AMirroringScaleReversesEveryFaceOnce) {
+  ObjectPtr box(test::NewBox(0, 0, 0, 1, 1, 1));
+  const std::vector<std::int16_t> before = IndicesOf(*ObjectFace(*box, 0));
+  SetObjectScale(*box, {-FixedOne, FixedOne, FixedOne});
+  std::vector<std::int16_t> reversed(before.rbegin(), before.rend());
+  EXPECT_EQ(IndicesOf(*ObjectFace(*box, 0)), reversed);
+  EXPECT_EQ(box->renderData->mirrored, 1);
+  EXPECT_EQ(ObjectFace(*box, 1)->worldNormal.x, -ObjectFace(*box, 1)->localNormal.x);
+  SetObjectScale(*box, {-FixedOne, -FixedOne, FixedOne});
+  EXPECT_EQ(IndicesOf(*ObjectFace(*box, 0)), before);
+  EXPECT_EQ(box->renderData->mirrored, 0);
+  // A full rebuild starts from fresh items and reverses them once again.
+  SetObjectScale(*box, {FixedOne, FixedOne, -FixedOne});
+  box->RebuildAll();
+  EXPECT_EQ(IndicesOf(*ObjectFace(*box, 0)), reversed);
+}
+
+TEST(RenderItems, WorldNormalsFollowRotationAndShear) {
+  ObjectPtr box(test::NewBox(0, 0, 0, 1, 1, 1));
+  SetObjectRotation(*box, {0, 0, FixedHalfPi});
+  const ShortVector3 n = ObjectFace(*box, 2)->worldNormal;  // the side facing -x turns to face -y
+  EXPECT_EQ(ObjectFace(*box, 2)->localNormal, (ShortVector3{-256, 0, 0}));
+  EXPECT_NEAR(n.x, 0, 1);
+  EXPECT_NEAR(n.y, -256, 1);
+  ObjectPtr sheared(test::NewBox(0, 0, 0, 1, 1, 1));
+  Transform& t = *sheared->localPlacement;
+  SetTransformShear(t, {FixedOne, 0, 0});  // x += y
+  sheared->RebuildChanged();
+  // The faces across x lean (x = 1 becomes x - y = 1); the faces across y stay.
+  for (std::int32_t f = 1; f <= 4; ++f) {
+    const RenderItem& side = *ObjectFace(*sheared, f);
+    if (side.localNormal.x == 256) {
+      EXPECT_EQ(side.worldNormal, (ShortVector3{181, -181, 0}));
+    } else if (side.localNormal.y == 256) {
+      EXPECT_EQ(side.worldNormal, (ShortVector3{0, 256, 0}));
+    }
+  }
+}
+
+TEST(RenderItems, ColoursComeFromTheSurfaceOrTheObject) {
+  ObjectPtr box(test::NewBox(0, 0, 0, 1, 1, 1));
+  SetObjectColor(*box, {0x1000, 0, 0}, 0xFFFF, 0);
+  SetObjectColor(*box, {0x2000, 0, 0}, 0xFFFF, 2);
+  const RenderItem& plain = *ObjectFace(*box, 1);
+  EXPECT_EQ(plain.insideColor.red, 0x1000);
+  EXPECT_EQ(plain.outsideColor.red, 0x2000);
+  EXPECT_EQ(plain.opacity, 0xFFFF);
+  // No lights anywhere: black, darkest level.
+  EXPECT_EQ(plain.litInsideColor.red, 0);
+  EXPECT_EQ(plain.insideShadeLevel, 31);
+  EXPECT_EQ(plain.outsideShadeLevel, 31);
+  Surface* surface = ObjectSurface(*box, 1);
+  surface->color0 = {0x3000, 0, 0};
+  surface->flags |= kOwnColorSide0;
+  surface->opacity = 0x8000;
+  RefreshRenderColors(*ObjectFace(*box, 1));
+  EXPECT_EQ(ObjectFace(*box, 1)->insideColor.red, 0x3000);
+  EXPECT_EQ(ObjectFace(*box, 1)->outsideColor.red, 0x2000);
+  EXPECT_EQ(ObjectFace(*box, 1)->opacity, 0x8000);
+}
+
+TEST(RenderBounds, BoxesCentreAndRadius) {
+  ObjectPtr box(test::NewBox(-1.5, 0, 0, 2.25, 3, 4));
+  const ObjectRenderData& r = *box->renderData;
+  EXPECT_EQ(r.localBox, (ShortBox{{-2, 0, 0}, {3, 3, 4}}));
+  EXPECT_EQ(r.localCentre, (ShortVector3{0, 1, 2}));
+  TranslateObject(*box, {F(10), 0, 0});
+  EXPECT_EQ(r.worldBox, (ShortBox{{8, 0, 0}, {13, 3, 4}}));
+  EXPECT_EQ(r.worldCentre, (ShortVector3{10, 1, 2}));
+  EXPECT_EQ(r.radius, 5);  // sqrt(9 + 4 + 4) rounded up
+  EXPECT_EQ(box->localBounds, r.localBox);
+  EXPECT_EQ(box->worldBounds, r.worldBox);
+}
+
+TEST(PointInSpace, InsideOnAFaceAndOutside) {
+  ObjectPtr box(test::NewBox(0, 0, 0, 10, 10, 10));
+  struct Case {
+    ShortVector3 p;
+    std::int16_t answer;
+  };
+  const Case cases[] = {{{5, 5, 5}, kPointInside},  {{5, 5, 0}, kPointOnFace}, {{0, 0, 0}, kPointOnFace},
+                        {{11, 5, 5}, kPointOutside}, {{5, 5, -1}, kPointOutside}, {{9, 9, 9}, kPointInside}};
+  for (const Case& c : cases) EXPECT_EQ(PointInSpace(*box->renderData, c.p), c.answer) << c.p.x << c.p.y << c.p.z;
+  ObjectPtr root(test::NewRoot());
+  EXPECT_EQ(PointInSpace(*root->renderData, {-32768, 32767, 0}), kPointInside);
+}
+
+TEST(RenderItemOutline, FromTheSurfaceOrATemporaryOne) {
+  ObjectPtr box(test::NewBox(0, 0, 0, 2, 3, 1));
+  RenderItem& top = *ObjectFace(*box, 0);
+  DynamicArray* outline = RenderItemOutline(top);
+  ASSERT_NE(outline, nullptr);
+  EXPECT_EQ(outline->ArrayCount(), 4);
+  // The surface made for it is gone again.
+  EXPECT_EQ(ExistingObjectSurface(*box, 0), nullptr);
+  EXPECT_EQ(top.surface, nullptr);
+  EXPECT_EQ(RenderItemOutline(top), outline);
+  // With an own texture setting the surface's outline is the one.
+  Surface* side = ObjectSurface(*box, 1);
+  side->flags |= kOwnTextureSide0;
+  EXPECT_EQ(RenderItemOutline(*ObjectFace(*box, 1)), side->outline);
+  EXPECT_EQ(FaceTexCoords(*ObjectFace(*box, 1), 0), side->texCoords0);
+  EXPECT_NE(FaceTexCoords(*ObjectFace(*box, 1), 2), nullptr);
+  EXPECT_EQ(FaceTexCoords(*ObjectFace(*box, 1), 2), ObjectFace(*box, 1)->texCoords2);
+}
+
+TEST(SeparatingPlanes, WhichPairsGetAContact) {
+  struct Case {
+    double x0, y0, z0, x1, y1, z1;
+    bool contact;
+  };
+  // Against a 2 x 2 x 2 box at the origin (radius 2 around (1, 1, 1)).
+  const Case cases[] = {
+      {2, 0, 0, 4, 2, 2, true},     // face to face: the shared face separates them
+      {0, 0, 5, 2, 2, 7, false},    // apart on z only, spheres apart
+      {2.5, 2.5, 0, 4.5, 4.5, 2, true},  // apart in x and y, overlapping in z: the spheres decide
+      {3, 3, 0, 5, 5, 2, false},         // the same, with the spheres apart
+      {20, 20, 20, 22, 22, 22, false},
+  };
+  for (const Case& c : cases) {
+    ObjectPtr root(test::NewRoot());
+    ModelObject* a = test::NewBox(0, 0, 0, 2, 2, 2);
+    ModelObject* b = test::NewBox(c.x0, c.y0, c.z0, c.x1, c.y1, c.z1);
+    InsertIntoContainer(*root, *a);
+    InsertIntoContainer(*root, *b);
+    EXPECT_EQ(ContactCount(*a->renderData), c.contact ? 1 : 0) << c.x0 << " " << c.y0 << " " << c.z0;
+    EXPECT_EQ(ContactCount(*b->renderData), c.contact ? 1 : 0);
+    ClearSeparatingPlanes(*a->renderData);
+    EXPECT_EQ(ContactCount(*b->renderData), 0);
+  }
+}
+
+TEST(SeparatingPlanes, TheSharedFaceIsThePlane) {
+  ObjectPtr root(test::NewRoot());
+  ModelObject* a = test::NewBox(0, 0, 0, 2, 2, 2);
+  ModelObject* b = test::NewBox(2, 0, 0, 5, 2, 2);  // larger: its faces come first
+  InsertIntoContainer(*root, *a);
+  InsertIntoContainer(*root, *b);
+  const Contact* ab = ContactAt(*a->renderData, 0);
+  ASSERT_NE(ab, nullptr);
+  EXPECT_EQ(ab->partner, b->renderData);
+  EXPECT_EQ(ab->normal, (ShortVector3{256, 0, 0}));
+  EXPECT_EQ(ab->point.x, 2);
+  const Contact* ba = ContactAt(*b->renderData, 0);
+  EXPECT_EQ(ba->normal, (ShortVector3{-256, 0, 0}));
+  EXPECT_EQ(ba->point, ab->point);
+}
+
+TEST(SeparatingPlanes, CoincidentCentresFallBackToAZeroNormal) {
+  ObjectPtr root(test::NewRoot());
+  ModelObject* a = test::NewBox(0, 0, 0, 4, 4, 4);
+  ModelObject* b = test::NewBox(1, 1, 1, 3, 3, 3);
+  InsertIntoContainer(*root, *a);
+  InsertIntoContainer(*root, *b);
+  const Contact* ab = ContactAt(*a->renderData, 0);
+  ASSERT_NE(ab, nullptr);
+  EXPECT_EQ(ab->normal, (ShortVector3{0, 0, 0}));
+  EXPECT_EQ(ab->point, (ShortVector3{2, 2, 2}));
+}
+
+}  // namespace
+}  // namespace qc
