@@ -171,5 +171,61 @@ TEST(GdiBrushTest, LinesGolden) {
   }
 }
 
+// The sixteen mixes with a red pen, solid and dotted (opaque gaps in blue),
+// over stripes of four colours.
+TEST(GdiBrushTest, PenModesGolden) {
+  for (const FormatCase& f : kAllFormats) {
+    Session session(WithFormat(f.format));
+    MemoryCanvas canvas(34, 20);
+    const COLORREF stripes[4] = {RGB(0, 0, 0), RGB(0, 128, 128), RGB(255, 255, 0), RGB(255, 255, 255)};
+    for (int i = 0; i < 4; ++i) {
+      HBRUSH b = CreateSolidBrush(stripes[i]);
+      RECT r{0, 5 * i, 34, 5 * i + 5};
+      FillRect(canvas.dc(), &r, b);
+      DeleteObject(b);
+    }
+    HPEN solid = CreatePen(PS_SOLID, 1, RGB(255, 0, 0));
+    HPEN dotted = CreatePen(PS_DOT, 1, RGB(255, 0, 0));
+    SetBkColor(canvas.dc(), RGB(0, 0, 255));
+    for (int rop2 = R2_BLACK; rop2 <= R2_WHITE; ++rop2) {
+      SetROP2(canvas.dc(), rop2);
+      for (int k = 0; k < 2; ++k) {
+        SelectObject(canvas.dc(), k ? dotted : solid);
+        int x = 2 * (rop2 - 1) + k;
+        MoveToEx(canvas.dc(), x, 0, nullptr);
+        LineTo(canvas.dc(), x, 20);
+      }
+    }
+    ExpectImage(canvas.Read(), std::string("golden/pen_modes_") + f.name);
+    SelectObject(canvas.dc(), StockPen(BLACK_PEN));
+    DeleteObject(solid);
+    DeleteObject(dotted);
+  }
+}
+
+// The program's six patterns in its colours, filled at odd offsets and
+// through a viewport origin: the phase follows device pixels.
+TEST(GdiBrushTest, PatternsGolden) {
+  const std::uint8_t patterns[6][8] = {
+      {0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00}, {0xFF, 0x55, 0xFF, 0x55, 0xFF, 0x55, 0xFF, 0x55},
+      {0xAA, 0x55, 0xAA, 0x55, 0xAA, 0x55, 0xAA, 0x55}, {0x00, 0x55, 0x00, 0x55, 0x00, 0x55, 0x00, 0x55},
+      {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}, {0xFE, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF},
+  };
+  for (const FormatCase& f : kAllFormats) {
+    Session session(WithFormat(f.format));
+    MemoryCanvas canvas(6 * 13, 13);
+    SetTextColor(canvas.dc(), RGB(128, 0, 0));
+    SetBkColor(canvas.dc(), RGB(192, 192, 192));
+    SetViewportOrgEx(canvas.dc(), 1, 0, nullptr);
+    for (int i = 0; i < 6; ++i) {
+      HBRUSH brush = PatternBrush(patterns[i]);
+      RECT r{13 * i, 3 * (i % 2), 13 * i + 11, 13};
+      FillRect(canvas.dc(), &r, brush);
+      DeleteObject(brush);
+    }
+    ExpectImage(canvas.Read(), std::string("golden/patterns_") + f.name);
+  }
+}
+
 }  // namespace
 }  // namespace w16::testing

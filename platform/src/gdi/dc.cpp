@@ -47,6 +47,13 @@ RegionData EffectiveClip(const DeviceContext& dc) {
   return clip;
 }
 
+bool InEffectiveClip(const DeviceContext& dc, int sx, int sy) {
+  Surface* s = TargetSurface(dc);
+  if (!s || sx < 0 || sy < 0 || sx >= s->Width() || sy >= s->Height()) return false;
+  if (dc.visible && !dc.visible->Contains(sx, sy)) return false;
+  return !dc.clipRegion || dc.clipRegion->Contains(sx - dc.origin.x, sy - dc.origin.y);
+}
+
 namespace {
 
 PaletteObject& SelectedPalette(const DeviceContext& dc) {

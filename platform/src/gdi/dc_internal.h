@@ -79,6 +79,8 @@ inline int SurfaceY(const DeviceContext& dc, int y) {
 // Where drawing may land, in surface coordinates: the surface bounds
 // intersected with the visible region and the clip region.
 RegionData EffectiveClip(const DeviceContext& dc);
+// Whether one surface pixel lies in it (cheaper than making the region).
+bool InEffectiveClip(const DeviceContext& dc, int sx, int sy);
 
 // The nearest solid device value for a colour in this DC (palette-relative
 // and explicit-index colours through its selected palette).

@@ -218,7 +218,7 @@ COLORREF SetPixel(HDC hdc, int x, int y, COLORREF colour) {
   if (!dc) return CLR_INVALID;
   Surface* s = TargetSurface(*dc);
   int sx = SurfaceX(*dc, x), sy = SurfaceY(*dc, y);
-  if (!s || !EffectiveClip(*dc).Contains(sx, sy)) return CLR_INVALID;
+  if (!s || !InEffectiveClip(*dc, sx, sy)) return CLR_INVALID;
   std::uint32_t v = SolidValue(*dc, colour);
   s->Set(sx, sy, v);
   return ValueToRgb(s->Format(), v, Screen().Palette());
@@ -229,7 +229,7 @@ COLORREF GetPixel(HDC hdc, int x, int y) {
   if (!dc) return CLR_INVALID;
   Surface* s = TargetSurface(*dc);
   int sx = SurfaceX(*dc, x), sy = SurfaceY(*dc, y);
-  if (!s || !EffectiveClip(*dc).Contains(sx, sy)) return CLR_INVALID;
+  if (!s || !InEffectiveClip(*dc, sx, sy)) return CLR_INVALID;
   return ValueToRgb(s->Format(), s->Get(sx, sy), Screen().Palette());
 }
 
