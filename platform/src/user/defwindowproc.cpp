@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "user/cursors.h"
 #include "user/user_state.h"
 #include "w16/gdi.h"
 

@@ -3,24 +3,12 @@
 // then), capture, cursors and the caret.
 #include <cstdlib>
 
+#include "user/cursors.h"
 #include "user/user_state.h"
 
 namespace w16 {
 
 namespace detail {
-
-// System cursors live at fixed values at the start of the icon and cursor range.
-namespace {
-constexpr WORD kSystemCursorIds[] = {32512, 32513, 32514, 32515, 32640, 32642, 32643, 32644, 32645};
-constexpr int kSystemCursorCount = sizeof(kSystemCursorIds) / sizeof(kSystemCursorIds[0]);
-}  // namespace
-
-HCURSOR SystemCursor(WORD id) {
-  for (int i = 0; i < kSystemCursorCount; ++i) {
-    if (kSystemCursorIds[i] == id) return HCURSOR{static_cast<std::uint16_t>(kIconCursorHandles.first + i)};
-  }
-  return HCURSOR{};
-}
 
 void SetCursorInternal(HCURSOR cursor) {
   User().cursor = cursor;
@@ -307,18 +295,9 @@ BOOL DestroyCaret() {
   return TRUE;
 }
 
-HCURSOR LoadCursor(HINSTANCE instance, LPCSTR name) {
-  if (!IsNull(instance) || !IS_INTRESOURCE(name)) return HCURSOR{};
-  return SystemCursor(static_cast<WORD>(reinterpret_cast<std::uintptr_t>(name)));
-}
-
-BOOL DestroyCursor(HCURSOR cursor) {
-  // System cursors are never freed.
-  return IsNull(cursor) ? FALSE : TRUE;
-}
-
 HCURSOR SetCursor(HCURSOR cursor) {
   UserState& s = User();
+  if (!IsNull(cursor) && !FindCursor(cursor)) cursor = HCURSOR{};  // a stale handle shows none
   HCURSOR previous = s.cursor;
   s.programCursor = cursor;
   SetCursorInternal(cursor);

@@ -165,7 +165,6 @@ bool TakeInput(MSG* out, HWND hwnd, UINT first, UINT last, bool remove);
 UINT QueueKind(const InputEvent& e);  // its QS_ bit
 // DefWindowProc's WM_NCHITTEST answer from the window's geometry.
 LRESULT DefaultHitTest(const Window& w, POINT screenPt);
-HCURSOR SystemCursor(WORD id);
 void SetCursorInternal(HCURSOR cursor);
 // The first window that needs painting, in painting order (0: none).
 HWND WindowNeedingPaint(HWND filter);

@@ -3,6 +3,7 @@
 
 #include "backend/headless.h"
 #include "harness_internal.h"
+#include "user/cursors.h"
 #include "user/user_state.h"
 #include "w16/user.h"
 #include "w16test/running.h"
@@ -58,6 +59,7 @@ void SetMessageBudget(std::uint64_t messages) {
 namespace internal {
 void ResetUserLayer(unsigned clockStart) {
   w16::detail::ResetUser();
+  w16::detail::ResetCursors();
   auto backend = std::make_unique<w16::detail::HeadlessBackend>();
   backend->SetClock(clockStart);
   w16::detail::InstallBackend(std::move(backend));

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <strings.h>
 
+#include "user/cursors.h"
 #include "user/user_state.h"
 #include "w16/user.h"
 
@@ -43,6 +44,12 @@ Image ReadWindow(HWND window, bool wholeWindow) {
   w16::detail::Window* w = w16::detail::LiveWindow(window);
   if (!w) return {};
   return ReadScreen(wholeWindow ? w16::detail::ScreenRect(*w) : w16::detail::ScreenClientRect(*w));
+}
+
+std::optional<CursorShape> CurrentCursor() {
+  const w16::detail::CursorRecord* c = w16::detail::FindCursor(w16::detail::User().cursor);
+  if (!c) return std::nullopt;
+  return CursorShape{c->system, c->id};
 }
 
 void FailNthCreateWindow(const std::string& className, unsigned n) {

@@ -1,6 +1,7 @@
 // Finding windows for tests, reading them back, and window-creation failures.
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "w16/types.h"
@@ -16,6 +17,14 @@ HWND FindChild(HWND parent, WORD id, const char* text = nullptr);
 
 // What the screen shows of a window: its client area, or its whole rectangle.
 Image ReadWindow(HWND window, bool wholeWindow = false);
+
+// The cursor shown now: a system cursor (IDC_ id) or a program cursor
+// (resource id); nullopt while hidden (SetCursor(0)).
+struct CursorShape {
+  bool system;
+  WORD id;
+};
+std::optional<CursorShape> CurrentCursor();
 
 // The n-th CreateWindow of that class from now on fails (1 = the next one,
 // 0 turns it off). Reset by each session.

@@ -1,0 +1,23 @@
+// Cursors: the system cursors at fixed handles at the start of the icon and
+// cursor range, and the program's cursors made from its CUR resources.
+#pragma once
+
+#include "handle_table.h"
+#include "w16/types.h"
+
+namespace w16::detail {
+
+struct CursorRecord {
+  WORD id = 0;          // the system id (IDC_...) or the resource id
+  bool system = false;  // never freed
+  POINT hotSpot{};
+};
+
+HandleTable<CursorRecord>& Cursors();
+// The record of a live cursor handle, or null.
+const CursorRecord* FindCursor(HCURSOR cursor);
+HCURSOR SystemCursor(WORD id);
+// Forgets the program's cursors (harness sessions).
+void ResetCursors();
+
+}  // namespace w16::detail
