@@ -180,6 +180,27 @@ TEST(GdiBlitTest, StretchTakesTheNearestSourceColumnsAndRows) {
   EXPECT_TRUE(BitBlt(dst.dc(), 0, 0, 0, 2, src.dc(), 0, 0, SRCCOPY)) << "an empty transfer";
 }
 
+// A colour scene to monochrome by the source's background colour, and back
+// to colour in the destination's text and background colours.
+TEST(GdiBlitTest, ConversionsGolden) {
+  for (const FormatCase& f : kAllFormats) {
+    Session session(WithFormat(f.format));
+    MemoryCanvas scene(16, 16), mono(16, 16, true), back(32, 16);
+    HBRUSH green = CreateSolidBrush(RGB(0, 255, 0));
+    SelectObject(scene.dc(), green);
+    Ellipse(scene.dc(), 2, 2, 14, 14);
+    SelectObject(scene.dc(), StockBrush(WHITE_BRUSH));
+    SetBkColor(scene.dc(), RGB(0, 255, 0));
+    BitBlt(mono.dc(), 0, 0, 16, 16, scene.dc(), 0, 0, SRCCOPY);
+    SetTextColor(back.dc(), RGB(0, 0, 128));
+    SetBkColor(back.dc(), RGB(255, 255, 0));
+    BitBlt(back.dc(), 0, 0, 16, 16, mono.dc(), 0, 0, SRCCOPY);
+    BitBlt(back.dc(), 16, 0, 16, 16, mono.dc(), 0, 0, NOTSRCCOPY);
+    ExpectImage(back.Read(), std::string("golden/conversions_") + f.name);
+    DeleteObject(green);
+  }
+}
+
 // The ternary operations the program uses, on a small scene, in every format.
 TEST(GdiBlitTest, TernaryOperationsGolden) {
   struct Op {
