@@ -71,6 +71,9 @@ Session::~Session() {
   EndPrinting();
   detail::ResetFontEngine();
   detail::UseResourceTable(nullptr);
+  // Tests without a session find the default screen, whatever this one was.
+  const SessionOptions defaults;
+  detail::Screen().Reset(defaults.width, defaults.height, ToPixelFormat(defaults.format));
   HeapResetFailureInjection();
   active = false;
 }
