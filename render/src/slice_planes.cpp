@@ -13,9 +13,12 @@ namespace qc {
 
 namespace {
 
+// A piece of the cut's outline, from where a face comes back to the kept side
+// to where it leaves it again: chained, the pieces wind the cap the way the
+// other faces wind, clockwise seen from outside.
 struct Segment {
-  std::int16_t from;  // where the polygon leaves the kept side
-  std::int16_t to;    // where it comes back
+  std::int16_t from;
+  std::int16_t to;
 };
 
 std::vector<double> SignedDistances(const Plane& plane, const DynamicArray& vertices) {
@@ -82,8 +85,8 @@ bool CutRenderItem(RenderItem& item, DynamicArray& vertices, std::vector<double>
   }
   if (kept.size() > 1 && kept.front() == kept.back()) kept.pop_back();
   for (std::size_t k = 0; k < leaves.size() && k < returns.size(); ++k) {
-    const std::int16_t to = returnFirst ? returns[(k + 1) % returns.size()] : returns[k];
-    if (leaves[k] != to) segments.push_back({leaves[k], to});
+    const std::int16_t back = returnFirst ? returns[(k + 1) % returns.size()] : returns[k];
+    if (leaves[k] != back) segments.push_back({back, leaves[k]});
   }
   indices.ArraySetCount(0);
   for (const std::int16_t index : kept) AppendValue(indices, index);

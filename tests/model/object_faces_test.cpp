@@ -153,6 +153,38 @@ TEST_F(Siblings, LinkingIsMutualAndHappensOnce) {
   EXPECT_EQ(ExistingObjectSurface(*a, 3), sa);
 }
 
+TEST_F(Siblings, LinksBuildTheCoplanarStacks) {
+  ModelObject* rug = test::NewBox(0.5, 0.5, 0, 1.5, 1.5, 0.1);
+  InsertIntoContainer(*a, *rug);
+  LinkObjectFaces(*rug, 5, *a, 5);  // the rug on a's floor
+  Surface* floor = ExistingObjectSurface(*a, 5);
+  Surface* under = ExistingObjectSurface(*rug, 5);
+  // The child's face is stacked under the container's, and resolves to it.
+  ASSERT_EQ(ArrayCountOf(floor->stacks[1]), 1);
+  EXPECT_EQ(ArrayAt<SurfaceLink>(*floor->stacks[1], 0).surface, under);
+  ASSERT_EQ(ArrayCountOf(under->stacks[0]), 1);
+  EXPECT_EQ(ArrayAt<SurfaceLink>(*under->stacks[0], 0).surface, floor);
+  EXPECT_EQ(under->stackPosition, 0);
+  EXPECT_EQ(under->resolvedObject, a);
+  EXPECT_EQ(under->resolvedSpace, root.get());
+  // A sibling link carries the partner's child stack along.
+  LinkObjectFaces(*b, 1, *a, 5);
+  Surface* side = ExistingObjectSurface(*b, 1);
+  ASSERT_EQ(ArrayCountOf(side->stacks[0]), 2);
+  EXPECT_EQ(ArrayAt<SurfaceLink>(*side->stacks[0], 0).surface, under);
+  EXPECT_EQ(ArrayAt<SurfaceLink>(*side->stacks[0], 1).surface, floor);
+  EXPECT_EQ(side->stackPosition, 2);
+  EXPECT_EQ(side->resolvedObject, b);
+  // Unlinking takes exactly what linking put there.
+  UnlinkSurface(*b, 1, a, 5, kAnyLinkKind);
+  EXPECT_EQ(side->stacks[0], nullptr);
+  EXPECT_EQ(side->stackPosition, 0);
+  UnlinkSurface(*rug, -1, nullptr, -1, kAnyLinkKind);
+  EXPECT_EQ(floor->stacks[1], nullptr);
+  EXPECT_EQ(under->stacks[0], nullptr);
+  EXPECT_EQ(under->resolvedObject, rug);
+}
+
 TEST_F(Siblings, ObjectsThatAreNotNeighboursCanNotBeLinked) {
   ModelObject* inner = test::NewBox(0.5, 0.5, 0.5, 1, 1, 1);
   InsertIntoContainer(*a, *inner);
@@ -237,6 +269,31 @@ TEST(Mesh, OneFacePerPolygon) {
   EXPECT_EQ(ObjectContainsPoint(*mesh, {0, 0, 0}), 2);
   EXPECT_EQ(ObjectContainsPoint(*mesh, {1, 1, 1}), 3);
 }
+
+// The normal that the cap's winding gives, by the faces' own rule: clockwise
+// seen from outside.
+ShortVector3 WindingNormal(const ModelObject& o, const RenderItem& item) {
+  double nx = 0, ny = 0, nz = 0;
+  const std::int32_t n = item.indices->ArrayCount();
+  for (std::int32_t i = 0; i < n; ++i) {
+    const FixedVector3& a = ArrayAt<FixedVector3>(*o.vertices, ArrayAt<std::int16_t>(*item.indices, i));
+    const FixedVector3& b = ArrayAt<FixedVector3>(*o.vertices, ArrayAt<std::int16_t>(*item.indices, (i + 1) % n));
+    nx += FixedToDouble(a.y - b.y) * FixedToDouble(a.z + b.z);
+    ny += FixedToDouble(a.z - b.z) * FixedToDouble(a.x + b.x);
+    nz += FixedToDouble(a.x - b.x) * FixedToDouble(a.y + b.y);
+  }
+  // Newell's normal points along the counter-clockwise side: negate it.
+  auto sign = [](double v) { return static_cast<std::int16_t>(v > 1e-9 ? -1 : (v < -1e-9 ? 1 : 0)); };
+  return {sign(nx), sign(ny), sign(nz)};
+}
+
+TEST(Slices, TheCapWindsLikeTheOtherFaces) {
+  ObjectPtr box(test::NewBox(0, 0, 0, 2, 2, 2));
+  AddObjectSlice(*box, NewPlane(0, 0, -FixedOne, FixedOne));
+  EXPECT_EQ(WindingNormal(*box, *ObjectFace(*box, 6)), (ShortVector3{0, 0, 1}));
+  EXPECT_EQ(WindingNormal(*box, *ObjectFace(*box, 5)), (ShortVector3{0, 0, -1}));
+}
+
 
 }  // namespace
 }  // namespace qc

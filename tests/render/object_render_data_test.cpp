@@ -230,5 +230,31 @@ TEST(SeparatingPlanes, CoincidentCentresFallBackToAZeroNormal) {
   EXPECT_EQ(ab->point, (ShortVector3{2, 2, 2}));
 }
 
+// A sheet met from both sides and a face leading onto it make a cut whose
+// segments run round a circle that does not come back to the start: the cap
+// chain still ends, after at most one step per segment.
+TEST(Slicing, ACapChainThatNeverReturnsEnds) {
+  struct Case {
+    bool reversedLead;
+    std::int32_t items;  // the three cut faces, and the cap when the chain gives one
+  };
+  // Led onto the sheet, the chain would go round the sheet's two segments
+  // for ever; led away from it, it stops at once.
+  for (const Case& c : {Case{true, 4}, Case{false, 3}}) {
+    std::vector<std::int16_t> lead{0, 1, 2, 3};
+    if (c.reversedLead) lead = {3, 2, 1, 0};
+    ObjectPtr mesh = Mesh({{0, 0, F(-1)}, {F(1), 0, F(-1)}, {F(1), 0, F(1)}, {0, 0, F(1)},
+                           {F(1), F(1), F(-1)}, {F(1), F(1), F(1)}},
+                          {lead, {1, 4, 5, 2}, {2, 5, 4, 1}});
+    auto* plane = new Plane();
+    plane->SetPlane(0, 0, FixedOne, 0);  // keeps z >= 0
+    AddObjectSlice(*mesh, plane);
+    EXPECT_EQ(RenderItemCount(*mesh->renderData), c.items) << c.reversedLead;
+    if (const RenderItem* cap = ObjectFace(*mesh, 3); cap != nullptr) {
+      EXPECT_EQ(cap->indices->ArrayCount(), 3);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace qc
