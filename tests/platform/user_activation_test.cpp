@@ -123,6 +123,24 @@ TEST_F(ActivationTest, TheProgramLosesAndRegainsActivation) {
   EXPECT_EQ(GetActiveWindow(), frame);
 }
 
+TEST_F(ActivationTest, FloatingWindowsHideWithTheProgramAndComeBackWithoutKeepingTheActivation) {
+  HWND frame = Make("frame", WS_OVERLAPPEDWINDOW | WS_VISIBLE, {0, 0, 200, 200});
+  HWND palette = Make("palette", WS_CAPTION | WS_VISIBLE, {0, 0, 50, 50}, frame);
+  SetActiveWindow(frame);
+  SetHandler([&](HWND h, UINT m, WPARAM w, LPARAM) -> std::optional<LRESULT> {
+    if (h == palette && m == WM_ACTIVATEAPP) ShowWindow(h, w ? SW_RESTORE : SW_HIDE);
+    return std::nullopt;
+  });
+  detail::DeliverAppActivation(false);
+  EXPECT_FALSE(IsWindowVisible(palette));
+  LogOnly({WM_ACTIVATE});
+  ClearLog();
+  detail::DeliverAppActivation(true);
+  EXPECT_TRUE(IsWindowVisible(palette));
+  EXPECT_EQ(Log(), (Lines{"palette ACTIVATE", "palette ACTIVATE", "frame ACTIVATE"}));
+  EXPECT_EQ(GetActiveWindow(), frame);
+}
+
 TEST_F(ActivationTest, SessionEndAsksEachWindowUntilOneRefuses) {
   HWND a = Make("a", WS_POPUP, {0, 0, 10, 10});
   HWND b = Make("b", WS_POPUP, {0, 0, 10, 10});

@@ -112,9 +112,10 @@ void DeliverAppActivation(bool active) {
   s.appActive = true;
   std::vector<HWND> snapshot = s.topLevel;
   for (HWND t : snapshot) Send(t, WM_ACTIVATEAPP, TRUE, 0);
+  // Windows that come back on WM_ACTIVATEAPP may take the activation for a
+  // moment; it then returns to the window that had it.
   HWND back = s.activeWhenAppLost;
   s.activeWhenAppLost = HWND{};
-  if (!IsNull(s.active)) return;  // a window took the activation meanwhile
   Window* b = LiveWindow(back);
   if (b && b->IsVisibleFlag()) {
     ActivateWindow(back, WA_ACTIVE);

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <strings.h>
 
+#include "backend/headless.h"
 #include "user/cursors.h"
 #include "user/user_state.h"
 #include "w16/user.h"
@@ -39,6 +40,8 @@ HWND FindTopLevel(const char* className, const char* title) {
 }
 
 HWND FindChild(HWND parent, WORD id, const char* text) { return Search(parent, id, text); }
+
+std::string DescribeWindows() { return w16::detail::DescribeWindowState("an inspection"); }
 
 Image ReadWindow(HWND window, bool wholeWindow) {
   w16::detail::Window* w = w16::detail::LiveWindow(window);

@@ -15,6 +15,10 @@ HWND FindTopLevel(const char* className, const char* title = nullptr);
 // A child (at any depth) with that id, or with that text when `id` is 0.
 HWND FindChild(HWND parent, WORD id, const char* text = nullptr);
 
+// The window tree with every state (class, title, rectangle, visible,
+// enabled, owner, z-order, active, focus, capture) and the queue, as text.
+std::string DescribeWindows();
+
 // What the screen shows of a window: its client area, or its whole rectangle.
 Image ReadWindow(HWND window, bool wholeWindow = false);
 
