@@ -99,6 +99,19 @@ void BM_Polygon1000SmallTriangles(benchmark::State& state) {
 }
 BENCHMARK(BM_Polygon1000SmallTriangles);
 
+// The plan views' wireframes: many short lines.
+void BM_LineTo1000ShortLines(benchmark::State& state) {
+  w16::testing::Session session(Screen1024());
+  HDC screen = GetDC(HWND{});
+  for (auto _ : state) {
+    MoveToEx(screen, 10, 10, nullptr);
+    for (int i = 0; i < 1000; ++i) LineTo(screen, 10 + (i * 37) % 1000, 10 + (i * 53) % 700);
+  }
+  state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) * 1000);
+  ReleaseDC(HWND{}, screen);
+}
+BENCHMARK(BM_LineTo1000ShortLines);
+
 void BM_TextOut1000ShortStrings(benchmark::State& state) {
   w16::testing::Session session(Screen1024());
   HDC screen = GetDC(HWND{});
