@@ -254,6 +254,8 @@ TEST(GdiObjectsTest, HugeCoordinatesAreHarmless) {
   EXPECT_TRUE(PatBlt(dc, kSmall, kSmall, kBig, kBig, DSTINVERT));
   EXPECT_TRUE(BitBlt(dc, kSmall, kSmall, kBig, kBig, source.dc(), kBig, kSmall, SRCCOPY));
   EXPECT_TRUE(BitBlt(dc, kBig, kBig, kBig, kBig, dc, kSmall, kSmall, SRCINVERT));
+  EXPECT_TRUE(BitBlt(dc, kBig, kSmall, 16, 16, source.dc(), kSmall, kBig, SRCCOPY));
+  EXPECT_TRUE(BitBlt(dc, kSmall, kBig, 16, 16, source.dc(), kBig, kSmall, SRCAND));
   EXPECT_TRUE(StretchBlt(dc, kSmall, kSmall, kBig, kBig, source.dc(), 0, 0, 16, 16, SRCCOPY));
   EXPECT_TRUE(StretchBlt(dc, 0, 0, 16, 16, dc, kSmall, kSmall, kBig, kBig, SRCAND));
   EXPECT_NE(IntersectClipRect(dc, kSmall, kSmall, kBig, kBig), ERROR);

@@ -63,9 +63,10 @@ template <typename RowOp>
 void TransferRows(Surface& d, const Surface& s, const std::vector<RECT>& clip, Area dst, int sx, int sy, RowOp op) {
   std::size_t bytesPerPixel = static_cast<std::size_t>(BitsPixelOf(d.Format()) / 8);
   // Destination pixels whose source lies outside the source are not drawn.
-  RECT valid{std::max(dst.x, dst.x - sx), std::max(dst.y, dst.y - sy),
-             std::min(ClampCoordinate(static_cast<long long>(dst.x) + dst.w), dst.x - sx + s.Width()),
-             std::min(ClampCoordinate(static_cast<long long>(dst.y) + dst.h), dst.y - sy + s.Height())};
+  long long offsetX = static_cast<long long>(dst.x) - sx, offsetY = static_cast<long long>(dst.y) - sy;
+  RECT valid{ClampCoordinate(std::max<long long>(dst.x, offsetX)), ClampCoordinate(std::max<long long>(dst.y, offsetY)),
+             ClampCoordinate(std::min(static_cast<long long>(dst.x) + dst.w, offsetX + s.Width())),
+             ClampCoordinate(std::min(static_cast<long long>(dst.y) + dst.h, offsetY + s.Height()))};
   std::vector<RECT> parts;
   RECT box{valid.right, valid.bottom, valid.left, valid.top};
   for (const RECT& c : clip) {
