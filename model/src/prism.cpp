@@ -126,7 +126,7 @@ std::int32_t SideFaceIndex(const ModelObject& object, std::int32_t edge, std::in
 
 PrismRings BuildStraightPrismVertices(ModelObject& object) {
   const std::int32_t n = OutlineCount(object);
-  object.vertices->ArraySetCount(2 * n);
+  if (object.vertices->ArraySetCount(2 * n) != kArrayOk) return {0, 0, false, false};
   // Ring 0 is the top end.
   const bool topIs0 = TopIsExtent0(object);
   const std::int32_t ring0 = topIs0 ? 0 : n;
@@ -155,7 +155,7 @@ PrismRings BuildTaperedPrismVertices(ModelObject& object) {
   const PrismRings rings{n, both ? 2 * levels - 2 : levels - 1, !topTapered, !bottomTapered};
 
   const std::int32_t apexEnd = (levels - 1) * n + 1;  // the vertices of one tapered end
-  object.vertices->ArraySetCount(both ? 2 * apexEnd + n : apexEnd + n);
+  if (object.vertices->ArraySetCount(both ? 2 * apexEnd + n : apexEnd + n) != kArrayOk) return {0, 0, false, false};
   const std::int32_t full = topTapered ? apexEnd : 0;
 
   Fixed middle;
@@ -210,6 +210,7 @@ PrismRings BuildTaperedPrismVertices(ModelObject& object) {
 }
 
 void BuildPrismFaces(ModelObject& object, const PrismRings& rings) {
+  if (rings.points == 0) return;  // the vertices could not be made
   ObjectRenderData* record = NewObjectRenderData(object);
   if (record == nullptr) return;
   AddObjectRenderData(object, record);
@@ -265,8 +266,10 @@ void BuildPrismFaces(ModelObject& object, const PrismRings& rings) {
 }
 
 void BuildPrismGeometry(ModelObject& object) {
+  // Faces index their vertices with 16-bit numbers: a prism with more
+  // vertices than that gets no faces rather than wrong ones.
   if (object.outline == nullptr || object.vertices == nullptr || OutlineCount(object) < 3 || object.form < 1 ||
-      object.form > 5)
+      object.form > 5 || PrismVertexCount(object) > 32767)
     return;
   // Every prism outline winds the way the orientation test calls 1.
   const std::span<const FixedPoint> points(static_cast<const FixedPoint*>(object.outline->ArrayData()),

@@ -10,6 +10,7 @@
 #include "model/surface.h"
 #include "model_builders.h"
 #include "render/object_render_data.h"
+#include "w16/mempool.h"
 
 namespace qc {
 namespace {
@@ -86,6 +87,23 @@ TEST(PrismCounts, OtherKindsAnswerMinusOne) {
   prism->form = 9;
   EXPECT_EQ(CapFaceCount(*prism), -1);
   EXPECT_EQ(SideRowCount(*prism), -1);
+}
+
+TEST(PrismCounts, PrismsBeyondTheIndexRangeOrTheMemoryGetNoFaces) {
+  ObjectPtr prism = Square(1, 0, 2);
+  SetPrismForm(*prism, 5, 5000);
+  EXPECT_EQ(PrismVertexCount(*prism), 39998);
+  EXPECT_EQ(prism->renderData, nullptr);
+  EXPECT_EQ(ObjectFace(*prism, 0), nullptr);
+  SetPrismForm(*prism, 5, 1000);  // 7998 vertices: fine
+  EXPECT_EQ(RenderItemCount(*prism->renderData), 8000);
+  // A pool that refuses the vertex block: no faces, nothing written.
+  w16::HeapFailAbove(4096);
+  SetPrismForm(*prism, 4, 2000);
+  w16::HeapResetFailureInjection();
+  EXPECT_EQ(prism->renderData, nullptr);
+  prism->RebuildAll();
+  EXPECT_EQ(RenderItemCount(*prism->renderData), 8001);
 }
 
 TEST(PrismFaces, PlainSquareHasTopCapSidesAndReversedBottomCap) {
