@@ -151,6 +151,52 @@ TEST_F(ScriptedRunTest, AnEndlessLoopFailsOnTheMessageBudget) {
   testProgram = nullptr;
 }
 
+// A pane's tracking as the program does it: while the button is held every
+// handled step re-posts 1066, so the queue never runs dry.
+constexpr UINT kTrackStep = WM_USER + 42;
+int trackSteps = 0;
+DWORD lastTrackTime = 0;
+LRESULT TrackingPane(HWND h, UINT m, WPARAM w, LPARAM l) {
+  if (m == WM_LBUTTONDOWN) SetCapture(h);
+  if (m == WM_LBUTTONUP) ReleaseCapture();
+  if (m == WM_LBUTTONDOWN || m == kTrackStep || m == WM_MOUSEMOVE) {
+    if (m == kTrackStep) {
+      ++trackSteps;
+      lastTrackTime = GetTickCount();
+    }
+    MSG waiting;
+    if (GetKeyState(VK_LBUTTON) < 0 && !PeekMessage(&waiting, h, WM_MOUSEFIRST, WM_MOUSELAST, PM_NOREMOVE) &&
+        !PeekMessage(&waiting, h, kTrackStep, kTrackStep, PM_NOREMOVE)) {
+      PostMessage(h, kTrackStep, 0, 0);
+    }
+    return 0;
+  }
+  return DefWindowProc(h, m, w, l);
+}
+
+TEST_F(ScriptedRunTest, InputAndTimeStillArriveWhileATrackingLoopKeepsTheQueueBusy) {
+  WNDCLASS wc{};
+  wc.lpfnWndProc = &TrackingPane;
+  wc.lpszClassName = "TrackingPane";
+  ASSERT_NE(RegisterClass(&wc), 0);
+  HWND pane = CreateWindow("TrackingPane", "", WS_CHILD | WS_VISIBLE, 150, 10, 100, 100, frame_, HMENU{2},
+                           HINSTANCE{}, nullptr);
+  testing::Pump();
+  trackSteps = 0;
+  testing::MoveTo(pane, 10, 10);
+  testing::Press();
+  testing::Wait(500);  // held for half a second
+  testing::MoveTo(pane, 20, 20);
+  testing::Release();
+  bool idle = false;
+  testing::WhenIdle([&] { idle = true; });
+  testing::Pump();
+  EXPECT_TRUE(idle);
+  EXPECT_TRUE(IsNull(GetCapture())) << "the release arrived";
+  EXPECT_GT(trackSteps, 100) << "tracking went on at full speed";
+  EXPECT_EQ(lastTrackTime, 500u) << "and saw the clock move";
+}
+
 TEST_F(ScriptedRunTest, WindowsAreFoundByClassTitleIdAndText) {
   EXPECT_EQ(testing::FindTopLevel("harnesswindow", "Frame"), frame_);
   EXPECT_EQ(testing::FindTopLevel("HarnessWindow"), frame_);

@@ -2,14 +2,28 @@
 
 #include <string>
 
+#include "user/user_state.h"
+
 namespace w16::detail {
+
+void HeadlessBackend::RunFront() {
+  Step step = std::move(steps_.front());
+  steps_.pop_front();
+  busySince_ = 0;
+  step.run();
+}
+
+void HeadlessBackend::CollectInput() {
+  // The program is busy: host input keeps coming, one event at a time.
+  if (steps_.empty() || steps_.front().idleOnly || busySince_ < busyInterval_ || !User().input.empty()) return;
+  RunFront();
+}
 
 void HeadlessBackend::WaitForInput(const char* waitingCall) {
   sinceIdle_ = 0;
+  busySince_ = 0;
   if (!steps_.empty()) {
-    std::function<void()> step = std::move(steps_.front());
-    steps_.pop_front();
-    step();
+    RunFront();
     return;
   }
   if (idle_ && idle_()) return;
@@ -21,6 +35,7 @@ void HeadlessBackend::WaitForInput(const char* waitingCall) {
 }
 
 void HeadlessBackend::MessageTaken() {
+  ++busySince_;
   if (++sinceIdle_ > budget_) {
     sinceIdle_ = 0;
     throw HeadlessStop("more than " + std::to_string(budget_) +

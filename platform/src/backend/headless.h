@@ -23,6 +23,7 @@ class HeadlessStop : public std::runtime_error {
 class HeadlessBackend : public Backend {
  public:
   DWORD Now() override { return now_; }
+  void CollectInput() override;
   void WaitForInput(const char* waitingCall) override;
   void SetCursorImage(HCURSOR cursor) override { cursor_ = cursor; }
   void Beep() override { ++beeps_; }
@@ -31,8 +32,11 @@ class HeadlessBackend : public Backend {
   void SetClock(DWORD ms) { now_ = ms; }
   void Advance(DWORD ms) { now_ += ms; }
 
-  // A step runs when the program next waits with nothing queued.
-  void AddStep(std::function<void()> step) { steps_.push_back(std::move(step)); }
+  // A step runs when the program next waits with nothing queued; an input or
+  // clock step (not idleOnly) also while the program is busy.
+  void AddStep(std::function<void()> step, bool idleOnly = false) {
+    steps_.push_back({std::move(step), idleOnly});
+  }
   bool HasSteps() const { return !steps_.empty(); }
   void ClearSteps() { steps_.clear(); }
   // Runs when the script is exhausted; answers false when it had nothing to do.
@@ -40,13 +44,22 @@ class HeadlessBackend : public Backend {
   // What happens when nothing is left: by default HeadlessStop with a report.
   void SetExhausted(std::function<void(const char* waitingCall)> handler) { exhausted_ = std::move(handler); }
   void SetMessageBudget(std::uint64_t budget) { budget_ = budget; }
+  void SetBusyInterval(std::uint64_t messages) { busyInterval_ = messages; }
 
   int Beeps() const { return beeps_; }
   HCURSOR CursorImage() const { return cursor_; }
 
  private:
+  struct Step {
+    std::function<void()> run;
+    bool idleOnly;
+  };
+  void RunFront();
+
   DWORD now_ = 0;
-  std::deque<std::function<void()>> steps_;
+  std::deque<Step> steps_;
+  std::uint64_t busyInterval_ = 100;
+  std::uint64_t busySince_ = 0;  // messages since the last step or idle moment
   std::function<bool()> idle_;
   std::function<void(const char*)> exhausted_;
   std::uint64_t budget_ = 1000000;

@@ -244,7 +244,7 @@ void Activate() {
 }
 
 void QuitRequest() {
-  Script().AddStep([] { w16::detail::RunSessionEnd(); });
+  Script().AddStep([] { w16::detail::RunSessionEnd(); }, true);
 }
 
 void CloseRequest() {
@@ -288,6 +288,6 @@ void ResetInputScript() { stepAdvance = 0; }
 
 void Advance(DWORD ms) { Script().Advance(ms); }
 
-void WhenIdle(std::function<void()> fn) { Script().AddStep(std::move(fn)); }
+void WhenIdle(std::function<void()> fn) { Script().AddStep(std::move(fn), true); }
 
 }  // namespace w16::testing

@@ -1,7 +1,9 @@
 // Scripted input for tests: every call appends one step to the headless
 // script. A step runs when the program (or Pump) finds nothing queued, and
 // delivers its event through the layer's real input path, stamped with the
-// fake clock.
+// fake clock. While the program keeps the queue busy without waiting (a
+// tracking loop), input and clock steps still arrive one at a time, every
+// hundred messages; WhenIdle and QuitRequest wait for an idle moment.
 #pragma once
 
 #include <functional>
