@@ -305,6 +305,16 @@ TEST(GdiRasterTest, WidePensDrawSquaresAndNullPensNothing) {
     EXPECT_GE(p.y, 3);
     EXPECT_LE(p.y, 5);
   }
+  // Under XOR each covered pixel is inverted once, however the squares overlap.
+  MemoryCanvas xored(8, 8);
+  HPEN white = CreatePen(PS_SOLID, 3, RGB(255, 255, 255));  // white XOR white gives black
+  SelectObject(xored.dc(), white);
+  SetROP2(xored.dc(), R2_XORPEN);
+  MoveToEx(xored.dc(), 2, 4, nullptr);
+  LineTo(xored.dc(), 5, 4);
+  EXPECT_EQ(BlackPixels(xored, 8, 8).size(), 15u);
+  SelectObject(xored.dc(), StockPen(BLACK_PEN));
+  DeleteObject(white);
   SelectObject(canvas.dc(), StockPen(NULL_PEN));
   LineTo(canvas.dc(), 5, 0);
   EXPECT_EQ(BlackPixels(canvas, 8, 8).size(), 15u);

@@ -1,5 +1,7 @@
 // Lines, rectangles, ellipses and single pixels.
 #include <algorithm>
+#include <climits>
+#include <utility>
 #include <cmath>
 
 #include "gdi/colour.h"
@@ -61,6 +63,11 @@ void DrawLine(DeviceContext& dc, POINT a, POINT b) {
   long long last = dir > 0 ? high - start : start - low;
   first = std::max<long long>(first, 0);
   last = std::min<long long>(last, steps - 1);
+  // A wide pen covers the union of w x w squares centred on the pixels; on
+  // each row that union is one run, which is drawn once (so that XOR mixes
+  // do not cancel where squares overlap).
+  std::vector<std::pair<int, int>> runs;
+  if (pen.width > 1) runs.assign(static_cast<std::size_t>(bounds.bottom - bounds.top), {INT_MAX, INT_MIN});
   for (long long i = first; i <= last; ++i) {
     int x, y;
     if (xMajor) {
@@ -70,17 +77,23 @@ void DrawLine(DeviceContext& dc, POINT a, POINT b) {
       y = static_cast<int>(y0 + sy * i);
       x = static_cast<int>(x0 + sx * MinorOffset(i, adx, ady));
     }
-    if (styled && !StyleOn(pen.style, static_cast<int>((phase + i) & 0xFFFF))) {
-      if (dc.bkMode == OPAQUE) PlotPixel(*s, clip, x, y, off, dc.rop2);
-      continue;
-    }
-    if (pen.width == 1) {
+    if (pen.width > 1) {
+      for (int v = std::max(y - lo, bounds.top); v < std::min(y - lo + pen.width, bounds.bottom); ++v) {
+        auto& run = runs[static_cast<std::size_t>(v - bounds.top)];
+        run = {std::min(run.first, x - lo), std::max(run.second, x - lo + pen.width)};
+      }
+    } else if (!styled || StyleOn(pen.style, static_cast<int>((phase + i) & 0xFFFF))) {
       PlotPixel(*s, clip, x, y, on, dc.rop2);
-    } else {
-      for (int v = y - lo; v < y - lo + pen.width; ++v)
-        for (int u = x - lo; u < x - lo + pen.width; ++u) PlotPixel(*s, clip, u, v, on, dc.rop2);
+    } else if (dc.bkMode == OPAQUE) {
+      PlotPixel(*s, clip, x, y, off, dc.rop2);
     }
   }
+  RealizedBrush ink;
+  ink.kind = RealizedBrush::Kind::Solid;
+  ink.solid = on;
+  for (std::size_t k = 0; k < runs.size(); ++k)
+    if (runs[k].first < runs[k].second)
+      FillSpan(*s, clip, bounds.top + static_cast<int>(k), runs[k].first, runs[k].second, ink, dc.rop2);
 }
 
 // The pixels of row y inside the ellipse inscribed in [l, r) x [t, b):

@@ -142,7 +142,8 @@ HPEN CreatePen(int style, int width, COLORREF colour) {
   if (style != PS_SOLID && style != PS_DASH && style != PS_DOT && style != PS_NULL) return HPEN{};
   auto pen = std::make_unique<PenObject>();
   pen->style = style;
-  pen->width = std::max(width, 1);  // width 0 (and below) draws one pixel wide
+  // Width 0 (and below) draws one pixel wide; Win16 widths were 16-bit.
+  pen->width = std::clamp(width, 1, 32767);
   pen->colour = colour;
   return HPEN{AddObject(std::move(pen))};
 }
