@@ -1,8 +1,12 @@
 #include "model/surface.h"
 
 #include <cmath>
+#include <memory>
+#include <span>
 #include <vector>
 
+#include "geometry/coverage_region.h"
+#include "geometry/plane_geometry.h"
 #include "model/model_object.h"
 #include "model/object_faces.h"
 #include "model/typed_array.h"
@@ -57,6 +61,40 @@ void AdjustSeeThrough(Surface& surface, std::int16_t a, const Surface& partner, 
   surface.seeThrough[1][a] = static_cast<std::int16_t>(surface.seeThrough[1][a] + sign * SeeThroughCount(partner, 1, b));
   surface.seeThrough[2 - A][a] =
       static_cast<std::int16_t>(surface.seeThrough[2 - A][a] + sign * SeeThroughCount(partner, 2 - B, b));
+}
+
+// The face of a stack entry (or of the surface) projected onto the axis
+// plane, in model coordinates; false when the face has no render item now.
+bool ProjectSurfaceFace(const Surface& surface, const ModelObject* object, DynamicArray& points, std::int16_t& axis) {
+  const RenderItem* item = SurfaceItemAt(surface, 0);
+  if (item == nullptr || item->indices == nullptr || object == nullptr || object->worldVertices == nullptr) return false;
+  const std::span<const std::int16_t> indices(static_cast<const std::int16_t*>(item->indices->ArrayData()),
+                                              static_cast<std::size_t>(item->indices->ArrayCount()));
+  const std::span<const FixedVector3> vertices(static_cast<const FixedVector3*>(object->worldVertices->ArrayData()),
+                                               static_cast<std::size_t>(object->worldVertices->ArrayCount()));
+  points.ArraySetCount(0);
+  return ProjectFaceToAxisPlane(item->worldNormal, indices, vertices, points, axis) == kArrayOk &&
+         points.ArrayCount() >= 3;
+}
+
+// Coverage of stack a: 0 once the faces of the stack (for stack 0 those
+// before the surface's position) leave nothing of the face visible.
+void UpdateCoverage(Surface& surface, std::int16_t a) {
+  const DynamicArray* stack = surface.stacks[a];
+  surface.coverage[a] = 1;
+  if (surface.opacity >= kOpaqueThreshold || CountOf(stack) == 0) return;
+  DynamicArray points(0, sizeof(FixedPoint), 8);
+  std::int16_t axis = 0;
+  if (!ProjectSurfaceFace(surface, surface.owner, points, axis)) return;
+  const std::unique_ptr<CoverageRegion> region = PolygonRegion(points);
+  if (region == nullptr) return;
+  std::int32_t last = CountOf(stack) - 1;
+  if (a == 0 && surface.stackPosition - 1 < last) last = surface.stackPosition - 1;
+  for (std::int32_t i = last; i >= 0; --i) {
+    const SurfaceLink entry = LinkAt(stack, i);
+    if (ProjectSurfaceFace(*entry.surface, entry.object, points, axis)) PolygonRegionCombine(*region, points);
+  }
+  surface.coverage[a] = RegionHasRemainder(*region) != 0 ? 1 : 0;
 }
 
 void AddToCoplanarStack(Surface& surface, std::int16_t a, const SurfaceLink& own, const SurfaceLink& partner,
@@ -114,6 +152,7 @@ void AddToCoplanarStack(Surface& surface, std::int16_t a, const SurfaceLink& own
   Propagate(surface, a, depth, [&](Surface& next, std::int16_t nextStack, int nextDepth) {
     AddToCoplanarStack(next, nextStack, own, partner, b, nextDepth);
   });
+  UpdateCoverage(surface, a);
 }
 
 void RemoveFromCoplanarStack(Surface& surface, std::int16_t a, const SurfaceLink& own, const SurfaceLink& partner,
@@ -138,6 +177,7 @@ void RemoveFromCoplanarStack(Surface& surface, std::int16_t a, const SurfaceLink
   Propagate(surface, a, depth, [&](Surface& next, std::int16_t nextStack, int nextDepth) {
     RemoveFromCoplanarStack(next, nextStack, own, partner, b, nextDepth);
   });
+  UpdateCoverage(surface, a);
 }
 
 // The first link entry of the list that matches the filters, or -1.
@@ -369,6 +409,7 @@ void UnlinkSurfaces(Surface& surface, ModelObject* object, Surface* partner, std
     // Unlinked from everything: whatever the stacks still hold goes too.
     for (DynamicArray*& stack : surface.stacks) DestroyArray(stack);
     surface.stackPosition = 0;
+    surface.coverage[0] = surface.coverage[1] = 1;
     ResolveSurfaceNode(surface);
   }
 }

@@ -295,5 +295,26 @@ TEST(Slices, TheCapWindsLikeTheOtherFaces) {
 }
 
 
+TEST(Coverage, FacesStackedOnAFaceCoverItWhenTheyFillIt) {
+  struct Case {
+    double x0, y0, x1, y1;
+    std::uint16_t coverage;
+  };
+  const Case cases[] = {{2, 2, 4, 4, 1}, {0, 0, 10, 8, 0}, {-1, -1, 11, 9, 0}, {0, 0, 10, 4, 1}};
+  for (const Case& c : cases) {
+    ObjectPtr root(test::NewRoot());
+    ModelObject* room = test::NewBox(0, 0, 0, 10, 8, 3);
+    InsertIntoContainer(*root, *room);
+    ModelObject* rug = test::NewBox(c.x0, c.y0, 0, c.x1, c.y1, 0.5);
+    InsertIntoContainer(*room, *rug);
+    LinkObjectFaces(*room, 5, *rug, 5);
+    Surface* floor = ExistingObjectSurface(*room, 5);
+    EXPECT_EQ(floor->coverage[1], c.coverage) << c.x0 << " " << c.y0 << " " << c.x1 << " " << c.y1;
+    EXPECT_EQ(floor->coverage[0], 1);
+    UnlinkSurface(*rug, -1, nullptr, -1, kAnyLinkKind);
+    EXPECT_EQ(floor->coverage[1], 1);
+  }
+}
+
 }  // namespace
 }  // namespace qc
