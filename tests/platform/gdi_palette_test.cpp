@@ -46,7 +46,13 @@ TEST(GdiPaletteTest, TheCubeTakesTwoHundredNewEntriesOnce) {
   HDC screen = GetDC(HWND{});
   HPALETTE cube = MakePalette(Cube());
   HPALETTE old = SelectPalette(screen, cube, FALSE);
+  EXPECT_EQ(ReadSystemPalette()[10], RGB(0, 0, 0)) << "free entries start black";
   EXPECT_EQ(RealizePalette(screen), 200u) << "16 cube colours are static colours";
+  std::vector<COLORREF> system = ReadSystemPalette();
+  EXPECT_EQ(system[10], RGB(255, 255, 224)) << "the first cube colour that is not static";
+  EXPECT_EQ(system[209], RGB(0, 0, 64)) << "the last of the 200";
+  EXPECT_EQ(system[210], RGB(0, 0, 0)) << "still free";
+  EXPECT_EQ(system[246], RGB(0xFF, 0xFB, 0xF0)) << "static colours stay";
   EXPECT_EQ(changes, 1);
   EXPECT_EQ(RealizePalette(screen), 0u) << "realizing again changes nothing";
   EXPECT_EQ(changes, 1);

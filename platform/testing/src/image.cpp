@@ -62,6 +62,11 @@ Image ReadBitmap(HBITMAP hBitmap) {
   return ReadSurface(*bitmap->surface, RECT{0, 0, bitmap->surface->Width(), bitmap->surface->Height()});
 }
 
+std::vector<COLORREF> ReadSystemPalette() {
+  const auto& colours = detail::Screen().Palette().colours;
+  return {colours.begin(), colours.end()};
+}
+
 Image ReadDC(HDC hdc, const RECT& rect) {
   detail::DeviceContext* dc = detail::FindDc(hdc);
   if (!dc) return {};

@@ -37,6 +37,9 @@ Image ReadDC(HDC hdc, const RECT& rect);
 
 // PNG files; a non-empty note travels in a text chunk (golden files carry
 // the font fingerprint in it).
+// The 256 entries of the 8-bit screen's system palette as they stand.
+std::vector<COLORREF> ReadSystemPalette();
+
 bool WritePng(const Image& image, const std::string& path, const std::string& note = "");
 std::optional<Image> ReadPng(const std::string& path, std::string* note = nullptr);
 
