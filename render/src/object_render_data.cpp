@@ -374,6 +374,17 @@ void RemoveContainedRenderData(ObjectRenderData& space, const ModelObject& objec
   }
 }
 
+TextureEntry* SideTextureOfRenderItem(const RenderItem& item, std::int16_t side) {
+  const Surface* surface = item.surface;
+  const ModelObject* owner = item.renderData->owner;
+  if (side == 0) {
+    if (surface != nullptr && (surface->flags & kOwnTextureSide0) != 0) return surface->texture0;
+    return owner->insideTexture;
+  }
+  if (surface != nullptr && (surface->flags & (kOwnTextureSide0 << 2)) != 0) return surface->texture2;
+  return owner->outsideTexture;
+}
+
 DynamicArray* FaceTexCoords(RenderItem& item, std::int16_t side) { return TexCoordsOf(item, side, false); }
 
 DynamicArray* ClippedFaceTexCoords(RenderItem& item, std::int16_t side) { return TexCoordsOf(item, side, true); }

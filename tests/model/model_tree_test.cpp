@@ -99,6 +99,17 @@ TEST_F(Room, TheRoomListsItsFurnitureAndRelatesThePieces) {
   EXPECT_EQ(ab->normal.x, -ba->normal.x);
   EXPECT_EQ(ab->normal.y, -ba->normal.y);
   EXPECT_EQ(ab->normal.z, -ba->normal.z);
+  // A shape standing in the room itself is related to the grouped pieces too.
+  ModelObject* rug = test::NewBox(3, 2, 0, 7, 5, 0.25);
+  InsertIntoContainer(*room, *rug);
+  EXPECT_TRUE(HasContact(*rug->renderData, *table->renderData));
+  EXPECT_TRUE(HasContact(*chairB->renderData, *rug->renderData));
+  EXPECT_EQ(ArrayCountOf(space.contents), 4);
+  // Rebuilding the group makes no record for it and lists its pieces once.
+  group->RebuildAll();
+  EXPECT_EQ(group->renderData, nullptr);
+  EXPECT_EQ(ArrayCountOf(room->renderData->contents), 4);
+  EXPECT_TRUE(HasContact(*rug->renderData, *table->renderData));
 }
 
 TEST_F(Room, PointsInsideAndOutside) {

@@ -176,6 +176,24 @@ TEST(RenderItemOutline, FromTheSurfaceOrATemporaryOne) {
   EXPECT_EQ(FaceTexCoords(*ObjectFace(*box, 1), 2), ObjectFace(*box, 1)->texCoords2);
 }
 
+TEST(RenderItems, SideTexturesFromTheSurfaceOrTheOwner) {
+  ObjectPtr box(test::NewBox(0, 0, 0, 2, 3, 1));
+  // Only the pointers matter here: the entries are never looked into.
+  auto* inside = reinterpret_cast<TextureEntry*>(0x1000);
+  auto* outside = reinterpret_cast<TextureEntry*>(0x2000);
+  box->insideTexture = inside;
+  box->outsideTexture = outside;
+  RenderItem& face = *ObjectFace(*box, 1);
+  EXPECT_EQ(SideTextureOfRenderItem(face, 0), inside);
+  EXPECT_EQ(SideTextureOfRenderItem(face, 2), outside);
+  Surface* surface = ObjectSurface(*box, 1);
+  surface->flags |= kOwnTextureSide0 << 2;  // side 2 explicitly untextured
+  EXPECT_EQ(SideTextureOfRenderItem(face, 0), inside);
+  EXPECT_EQ(SideTextureOfRenderItem(face, 2), nullptr);
+  box->insideTexture = nullptr;
+  box->outsideTexture = nullptr;
+}
+
 TEST(SeparatingPlanes, WhichPairsGetAContact) {
   struct Case {
     double x0, y0, z0, x1, y1, z1;

@@ -130,6 +130,9 @@ void FreeRenderItemWorkArrays(ObjectRenderData& record);
 void AddContainedRenderData(ObjectRenderData& space, const ModelObject& object);
 void RemoveContainedRenderData(ObjectRenderData& space, const ModelObject& object);
 
+// The texture shown on a side (0 or 2) of the face: the surface's own when it
+// has its own texture setting for the side, else the owner's.
+TextureEntry* SideTextureOfRenderItem(const RenderItem& item, std::int16_t side);
 // Texture coordinates of a side (0 or 2): the surface's arrays when it has
 // its own texture setting for the side, else the item's; made on first use.
 DynamicArray* FaceTexCoords(RenderItem& item, std::int16_t side);
