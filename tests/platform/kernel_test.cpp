@@ -10,7 +10,9 @@
 
 #include "../../platform/src/kernel/profile.h"
 #include "w16/kernel.h"
+#include "w16/resource_table.h"
 #include "w16/toolhelp.h"
+#include "w16test/session.h"
 
 namespace w16 {
 namespace {
@@ -124,6 +126,32 @@ TEST(GlobalMemoryTest, BlocksKeepTheirAddressAndLockCount) {
   EXPECT_EQ(GlobalSize(h), 0u);
   EXPECT_EQ(GlobalFree(h), h) << "a stale handle fails";
   EXPECT_EQ(GlobalLock(HGLOBAL{}), nullptr);
+}
+
+TEST(ResourceTest, CustomResourcesAreFoundLoadedAndFreed) {
+  static const BYTE kWave[] = {'R', 'I', 'F', 'F', 4, 0, 0, 0, 'W', 'A', 'V', 'E'};
+  static const ResourceEntry kEntries[] = {{"snd", MAKEINTRESOURCE(128), kWave, sizeof kWave}};
+  static const ResourceTable kTable{kEntries, 1};
+  testing::SessionOptions options;
+  options.resources = &kTable;
+  testing::Session session(options);
+  HINSTANCE program{0xF800};
+  HRSRC found = FindResource(program, MAKEINTRESOURCE(128), "SND");
+  ASSERT_FALSE(IsNull(found)) << "type names compare case-insensitively";
+  EXPECT_EQ(FindResource(program, MAKEINTRESOURCE(128), "snd"), found);
+  EXPECT_TRUE(IsNull(FindResource(program, MAKEINTRESOURCE(129), "snd"))) << "the absent sound";
+  EXPECT_EQ(SizeofResource(program, found), sizeof kWave);
+  HGLOBAL loaded = LoadResource(program, found);
+  ASSERT_FALSE(IsNull(loaded));
+  const void* bytes = LockResource(loaded);
+  EXPECT_EQ(bytes, kWave) << "the resource's bytes unchanged";
+  EXPECT_EQ(GlobalSize(loaded), sizeof kWave);
+  EXPECT_FALSE(GlobalUnlock(loaded)) << "GlobalUnlock unlocks a resource";
+  EXPECT_EQ(GlobalLock(HGLOBAL{HandleWord(found)}), nullptr) << "an HRSRC is not a block";
+  EXPECT_FALSE(FreeResource(loaded));
+  EXPECT_EQ(LockResource(loaded), nullptr);
+  EXPECT_TRUE(FreeResource(loaded)) << "freed twice";
+  EXPECT_TRUE(IsNull(LoadResource(program, HRSRC{})));
 }
 
 TEST(ProcessTest, ModuleFileNameAndTask) {

@@ -43,6 +43,15 @@ BOOL WriteProfileString(LPCSTR section, LPCSTR key, LPCSTR value);
 // extension: the profile file's path relative to the Windows directory.
 void SetProfileFileName(LPCSTR relativePath);
 
+// The program's resources by name and type (names that are strings compare
+// case-insensitively); the loaded data is the resource's bytes unchanged and
+// GlobalUnlock unlocks it like a memory block. FreeResource answers 0 on success.
+HRSRC FindResource(HINSTANCE instance, LPCSTR name, LPCSTR type);
+DWORD SizeofResource(HINSTANCE instance, HRSRC resource);
+HGLOBAL LoadResource(HINSTANCE instance, HRSRC resource);
+void* LockResource(HGLOBAL loaded);
+BOOL FreeResource(HGLOBAL loaded);
+
 // Global memory: blocks that never move, with a lock count.
 inline constexpr UINT GMEM_FIXED = 0x0000;
 inline constexpr UINT GMEM_MOVEABLE = 0x0002;

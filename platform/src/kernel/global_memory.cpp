@@ -11,6 +11,17 @@ HandleTable<GlobalBlock>& GlobalBlocks() {
   static HandleTable<GlobalBlock> table(kGlobalHandles);
   return table;
 }
+
+void* GlobalBlock::Address() const {
+  if (kind == Kind::Memory) return data.get();
+  // Resource bytes are read-only in practice; Win16 handed out a plain pointer.
+  return const_cast<BYTE*>(resource->data);
+}
+
+GlobalBlock* FindBlock(WORD handle, GlobalBlock::Kind kind) {
+  GlobalBlock* b = GlobalBlocks().Get(handle);
+  return (b && b->kind == kind) ? b : nullptr;
+}
 }  // namespace detail
 
 using detail::GlobalBlock;
@@ -26,15 +37,23 @@ HGLOBAL GlobalAlloc(UINT flags, DWORD size) {
   return HGLOBAL{GlobalBlocks().Add(std::move(block))};
 }
 
-void* GlobalLock(HGLOBAL h) {
+namespace {
+// Memory blocks and loaded resources are both HGLOBALs.
+GlobalBlock* FindGlobal(HGLOBAL h) {
   GlobalBlock* b = GlobalBlocks().Get(HandleWord(h));
+  return (b && b->kind != GlobalBlock::Kind::ResourceInfo) ? b : nullptr;
+}
+}  // namespace
+
+void* GlobalLock(HGLOBAL h) {
+  GlobalBlock* b = FindGlobal(h);
   if (!b) return nullptr;
   ++b->locks;
-  return b->data.get();
+  return b->Address();
 }
 
 BOOL GlobalUnlock(HGLOBAL h) {
-  GlobalBlock* b = GlobalBlocks().Get(HandleWord(h));
+  GlobalBlock* b = FindGlobal(h);
   if (!b) return FALSE;
   if (b->locks > 0) --b->locks;
   return b->locks > 0 ? TRUE : FALSE;
@@ -42,11 +61,13 @@ BOOL GlobalUnlock(HGLOBAL h) {
 
 HGLOBAL GlobalFree(HGLOBAL h) {
   // A locked block is freed as well; 0 means success, the handle failure.
-  return GlobalBlocks().Remove(HandleWord(h)) ? HGLOBAL{} : h;
+  if (!FindGlobal(h)) return h;
+  GlobalBlocks().Remove(HandleWord(h));
+  return HGLOBAL{};
 }
 
 DWORD GlobalSize(HGLOBAL h) {
-  GlobalBlock* b = GlobalBlocks().Get(HandleWord(h));
+  GlobalBlock* b = FindGlobal(h);
   return b ? b->size : 0;
 }
 

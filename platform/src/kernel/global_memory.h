@@ -7,16 +7,25 @@
 #include <memory>
 
 #include "handle_table.h"
+#include "w16/resource_table.h"
 #include "w16/types.h"
 
 namespace w16::detail {
 
 struct GlobalBlock {
-  std::unique_ptr<std::byte[]> data;
+  enum class Kind { Memory, ResourceInfo, ResourceData };
+  Kind kind = Kind::Memory;
+  std::unique_ptr<std::byte[]> data;  // memory blocks
+  const ResourceEntry* resource = nullptr;  // the resource kinds
   DWORD size = 0;
   int locks = 0;
+
+  // The block's bytes (a resource's stay where the table keeps them).
+  void* Address() const;
 };
 
 HandleTable<GlobalBlock>& GlobalBlocks();
+// The block of a handle of that kind, or null.
+GlobalBlock* FindBlock(WORD handle, GlobalBlock::Kind kind);
 
 }  // namespace w16::detail

@@ -3,6 +3,7 @@
 
 #include "backend/headless.h"
 #include "harness_internal.h"
+#include "kernel/global_memory.h"
 #include "user/cursors.h"
 #include "user/user_state.h"
 #include "w16/user.h"
@@ -60,6 +61,7 @@ namespace internal {
 void ResetUserLayer(unsigned clockStart) {
   w16::detail::ResetUser();
   w16::detail::ResetCursors();
+  w16::detail::GlobalBlocks().Reset();
   auto backend = std::make_unique<w16::detail::HeadlessBackend>();
   backend->SetClock(clockStart);
   w16::detail::InstallBackend(std::move(backend));
