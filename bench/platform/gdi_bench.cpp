@@ -47,6 +47,27 @@ void BM_BitBltSrcCopy1024x768(benchmark::State& state) {
 }
 BENCHMARK(BM_BitBltSrcCopy1024x768);
 
+// The four-plane screen: copies and fills at full screen.
+void BM_Planar4BitBltAndFill1024x768(benchmark::State& state) {
+  w16::testing::SessionOptions options = Screen1024();
+  options.format = w16::testing::ScreenFormat::Planar4;
+  w16::testing::Session session(options);
+  HDC screen = GetDC(HWND{});
+  HDC memory = CreateCompatibleDC(screen);
+  HBITMAP bitmap = CreateCompatibleBitmap(screen, 1024, 768);
+  HBITMAP old = SelectObject(memory, bitmap);
+  RECT all{0, 0, 1024, 768};
+  for (auto _ : state) {
+    FillRect(memory, &all, HBRUSH{HandleWord(GetStockObject(BLACK_BRUSH))});
+    BitBlt(screen, 3, 0, 1021, 768, memory, 0, 0, SRCCOPY);
+  }
+  SelectObject(memory, old);
+  DeleteObject(bitmap);
+  DeleteDC(memory);
+  ReleaseDC(HWND{}, screen);
+}
+BENCHMARK(BM_Planar4BitBltAndFill1024x768);
+
 // The masked-copy steps run the general ternary path.
 void BM_BitBltSrcAnd1024x768(benchmark::State& state) {
   w16::testing::Session session(Screen1024());

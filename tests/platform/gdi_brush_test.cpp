@@ -71,6 +71,33 @@ TEST(GdiBrushTest, FillRectCoversTheHalfOpenRectangleAndIgnoresTheMix) {
   }
 }
 
+// Solid fills of the bit formats set whole bytes between partial ones:
+// every start and end within and across bytes.
+TEST(GdiBrushTest, SolidFillsOfEveryRunInTheBitFormats) {
+  struct Case {
+    ScreenFormat format;
+    bool monochrome;
+  } cases[] = {{ScreenFormat::Planar4, false}, {ScreenFormat::Packed4, false}, {ScreenFormat::Rgb32, true}};
+  for (const Case& c : cases) {
+    Session session(WithFormat(c.format));
+    MemoryCanvas canvas(26, 1, c.monochrome);
+    HBRUSH red = CreateSolidBrush(c.monochrome ? RGB(0, 0, 0) : RGB(255, 0, 0));
+    COLORREF ink = c.monochrome ? RGB(0, 0, 0) : RGB(255, 0, 0);
+    for (int x0 = 0; x0 < 18; ++x0) {
+      for (int x1 = x0; x1 <= 26; ++x1) {
+        RECT all{0, 0, 26, 1}, run{x0, 0, x1, 1};
+        FillRect(canvas.dc(), &all, StockBrush(WHITE_BRUSH));
+        FillRect(canvas.dc(), &run, red);
+        Image image = canvas.Read();
+        for (int x = 0; x < 26; ++x)
+          ASSERT_EQ(image.RgbAt(x, 0), x >= x0 && x < x1 ? ink : RGB(255, 255, 255))
+              << static_cast<int>(c.format) << " run " << x0 << ".." << x1 << " at " << x;
+      }
+    }
+    DeleteObject(red);
+  }
+}
+
 std::set<std::uint32_t> ValuesIn(const Image& image) { return {image.pixels.begin(), image.pixels.end()}; }
 
 // Solid colours a device shows exactly stay solid; others dither.

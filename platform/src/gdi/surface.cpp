@@ -125,9 +125,37 @@ void Surface::FillRow(int y, int x0, int x1, std::uint32_t value) {
       for (int i = x0; i < x1; ++i) *p++ = static_cast<std::uint16_t>(value);
       return;
     }
-    default:
+    case PixelFormat::Mono1:
+    case PixelFormat::Planar4:
+      // Each plane's bit, as whole bytes between the partial end bytes.
+      for (int k = 0; k < planes_; ++k) FillBits(row + static_cast<std::size_t>(k) * widthBytes_, x0, x1, (value >> k) & 1);
+      return;
+    case PixelFormat::Packed4: {
+      if (x0 & 1) Set(x0++, y, value);
+      if (x1 & 1) Set(--x1, y, value);
+      if (x0 < x1) std::memset(row + x0 / 2, static_cast<int>((value & 15) * 0x11), static_cast<std::size_t>(x1 - x0) / 2);
+      return;
+    }
+    case PixelFormat::Rgb24:
       for (int x = x0; x < x1; ++x) Set(x, y, value);
+      return;
   }
+}
+
+void Surface::FillBits(std::uint8_t* row, int x0, int x1, std::uint32_t bit) {
+  int firstByte = x0 >> 3, lastByte = (x1 - 1) >> 3;
+  auto apply = [&](int i, std::uint8_t mask) {
+    row[i] = bit ? static_cast<std::uint8_t>(row[i] | mask) : static_cast<std::uint8_t>(row[i] & ~mask);
+  };
+  std::uint8_t head = static_cast<std::uint8_t>(0xFF >> (x0 & 7));
+  std::uint8_t tail = static_cast<std::uint8_t>(0xFF << (7 - ((x1 - 1) & 7)));
+  if (firstByte == lastByte) {
+    apply(firstByte, static_cast<std::uint8_t>(head & tail));
+    return;
+  }
+  apply(firstByte, head);
+  if (lastByte > firstByte + 1) std::memset(row + firstByte + 1, bit ? 0xFF : 0, static_cast<std::size_t>(lastByte - firstByte - 1));
+  apply(lastByte, tail);
 }
 
 }  // namespace w16::detail

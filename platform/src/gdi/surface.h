@@ -61,6 +61,8 @@ class Surface {
 
  private:
   Surface(int width, int height, PixelFormat format, int widthBytes, std::uint8_t* bits);
+  // Sets or clears bits [x0, x1) of one 1-bit row.
+  static void FillBits(std::uint8_t* row, int x0, int x1, std::uint32_t bit);
   int width_;
   int height_;
   PixelFormat format_;
