@@ -307,10 +307,12 @@ void RenderBounds(ObjectRenderData& record, std::int16_t mode) {
   }
   record.worldBox = box;
   record.worldCentre = centre;
-  const std::int32_t dx = static_cast<std::int16_t>(box.max.x - centre.x);
-  const std::int32_t dy = static_cast<std::int16_t>(box.max.y - centre.y);
-  const std::int32_t dz = static_cast<std::int16_t>(box.max.z - centre.z);
-  const std::int32_t squared = dx * dx + dy * dy + dz * dz;
+  // Each half extent fits 16 bits; their squares are summed wider, so that a
+  // box over the whole coordinate range does not overflow.
+  const std::int64_t dx = box.max.x - centre.x;
+  const std::int64_t dy = box.max.y - centre.y;
+  const std::int64_t dz = box.max.z - centre.z;
+  const double squared = static_cast<double>(dx * dx + dy * dy + dz * dz);
   record.radius = RenderItemCount(record) == 0 ? 0 : Clamp16(static_cast<std::int64_t>(std::ceil(std::sqrt(squared))));
 }
 

@@ -142,6 +142,9 @@ TEST(RenderBounds, BoxesCentreAndRadius) {
   EXPECT_EQ(r.radius, 5);  // sqrt(9 + 4 + 4) rounded up
   EXPECT_EQ(box->localBounds, r.localBox);
   EXPECT_EQ(box->worldBounds, r.worldBox);
+  // A box over nearly the whole coordinate range: the radius saturates.
+  ObjectPtr huge(test::NewBox(-30000, -30000, -30000, 30000, 30000, 30000));
+  EXPECT_EQ(huge->renderData->radius, 32767);
 }
 
 TEST(PointInSpace, InsideOnAFaceAndOutside) {
