@@ -56,7 +56,9 @@ class Surface : public Streamable {
   std::int16_t stackPosition = 0;  // entries of stack 0 before this surface
   ModelObject* resolvedSpace = nullptr;
   ModelObject* resolvedObject = nullptr;
-  std::int16_t seeThrough[3][2] = {};  // [side][stack]
+  std::int16_t seeThrough[3][2] = {};  // [side][stack]: see-through partners
+  // [stack]: 1 while part of the face stays visible past that stack's faces
+  // (for stack 0 those before this surface), 0 once they cover it.
   std::uint16_t coverage[2] = {1, 1};
 };
 
