@@ -190,6 +190,7 @@ TEST_F(QueueTest, TranslateMessagePostsTheCharactersOfTheKey) {
       {"arrow", {}, VK_LEFT, "", WM_KEYDOWN, 0, ""},
       {"alt letter", {VK_MENU}, 'X', "x", WM_SYSKEYDOWN, WM_SYSCHAR, "x"},
       {"code page byte", {}, 0xBE, "\x8f", WM_KEYDOWN, WM_CHAR, "\x8f"},
+      {"byte without a character", {}, 0, "\x81", WM_KEYDOWN, 0, ""},
   };
   for (const TranslateCase& c : cases) {
     SCOPED_TRACE(c.what);

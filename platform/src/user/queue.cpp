@@ -103,7 +103,12 @@ BOOL TranslateMessage(const MSG* msg) {
   // rewritten by the program since does not change them.
   const KeyRecord& k = User().lastKey;
   if (k.message != msg->message || k.time != msg->time || k.lParam != msg->lParam) return TRUE;
-  std::string chars = k.chars;
+  // Bytes without a character in the program's code page give nothing.
+  std::string chars;
+  for (char c : k.chars) {
+    auto b = static_cast<BYTE>(c);
+    if (b >= 0x20 && b != 0x81 && b != 0x8D && b != 0x90 && b != 0x9D) chars.push_back(c);
+  }
   if (chars.empty()) {
     if (k.ctrl && k.vk >= 'A' && k.vk <= 'Z') {
       chars.push_back(static_cast<char>(k.vk - 'A' + 1));
