@@ -262,6 +262,44 @@ TEST_F(PaintTest, ScrollWindowMovesPixelsAndInvalidatesTheUncoveredStrip) {
   EXPECT_EQ(log_, (Lines{"list paint", "list erase"}));
 }
 
+TEST(CarriedPixelsTest, ScrollAndMoveCarryPixelsInEveryScreenFormat) {
+  for (testing::ScreenFormat format : {testing::ScreenFormat::Planar4, testing::ScreenFormat::Packed4,
+                                       testing::ScreenFormat::Index8, testing::ScreenFormat::Rgb565,
+                                       testing::ScreenFormat::Rgb24, testing::ScreenFormat::Rgb32}) {
+    SCOPED_TRACE(static_cast<int>(format));
+    testing::SessionOptions options;
+    options.format = format;
+    testing::Session session(options);
+    WNDCLASS wc{};
+    wc.lpfnWndProc = &PaintingProc;
+    wc.cbWndExtra = 4;
+    wc.hbrBackground = HBRUSH{COLOR_APPWORKSPACE + 1};
+    wc.lpszClassName = "PaintWindow";
+    ASSERT_NE(RegisterClass(&wc), 0);
+    HWND h = CreateWindow("PaintWindow", "", WS_POPUP | WS_VISIBLE, 0, 0, 100, 100, HWND{}, HMENU{}, HINSTANCE{},
+                          nullptr);
+    testing::Pump();
+    HDC dc = GetDC(h);
+    HBRUSH blue = CreateSolidBrush(RGB(0, 0, 255));
+    RECT row{3, 26, 97, 39};
+    FillRect(dc, &row, blue);
+    DeleteObject(blue);
+    ReleaseDC(h, dc);
+    ScrollWindow(h, 5, -13, nullptr, nullptr);
+    testing::Image image = testing::ReadScreen();
+    EXPECT_EQ(image.RgbAt(8, 13), RGB(0, 0, 255));
+    EXPECT_EQ(image.RgbAt(7, 13), kWhite);
+    EXPECT_EQ(image.RgbAt(99, 25), RGB(0, 0, 255));
+    EXPECT_EQ(image.RgbAt(50, 26), kWhite);
+    testing::Pump();
+    MoveWindow(h, 201, 100, 100, 100, TRUE);
+    image = testing::ReadScreen();
+    EXPECT_EQ(image.RgbAt(201 + 8, 100 + 13), RGB(0, 0, 255)) << "carried by the move";
+    EXPECT_EQ(image.RgbAt(201 + 7, 100 + 13), kWhite);
+    EXPECT_EQ(image.RgbAt(8, 13), image.RgbAt(600, 400)) << "the background";
+  }
+}
+
 TEST_F(PaintTest, OffScreenWindowsPaintButDrawNothing) {
   HWND parked = Make("parked", WS_POPUP | WS_VISIBLE, {16384, 16384, 16484, 16484}, HWND{}, RGB(255, 0, 0));
   testing::Pump();

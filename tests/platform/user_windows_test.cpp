@@ -1,6 +1,7 @@
 // Classes, creation and destruction sequences, the tree, extra slots, texts
 // and the failure answers for bad handles.
 #include "user_test_util.h"
+#include "w16/gdi.h"
 
 namespace w16::testutil {
 namespace {
@@ -231,6 +232,16 @@ TEST_F(WindowsTest, CallsOnDestroyedOrBadHandlesAnswerTheFailureValue) {
     EXPECT_TRUE(IsNull(SetActiveWindow(bad)));
     EXPECT_TRUE(IsNull(SetCapture(bad)));
     EXPECT_FALSE(BringWindowToTop(bad));
+    if (IsNull(bad)) continue;  // 0 means the whole screen to the painting calls
+    PAINTSTRUCT ps;
+    EXPECT_FALSE(InvalidateRect(bad, nullptr, TRUE));
+    EXPECT_FALSE(ValidateRect(bad, nullptr));
+    EXPECT_FALSE(GetUpdateRect(bad, &r, FALSE));
+    EXPECT_FALSE(UpdateWindow(bad));
+    EXPECT_FALSE(RedrawWindow(bad, nullptr, HRGN{}, RDW_INVALIDATE | RDW_UPDATENOW));
+    EXPECT_FALSE(ScrollWindow(bad, 0, 13, nullptr, nullptr));
+    EXPECT_TRUE(IsNull(BeginPaint(bad, &ps)));
+    EXPECT_TRUE(IsNull(GetDC(bad)));
   }
   EXPECT_TRUE(IsNull(GetActiveWindow()));
   EXPECT_TRUE(IsNull(GetFocus()));

@@ -2,6 +2,7 @@
 // window DCs, UpdateWindow, RedrawWindow and ScrollWindow. Windows draw
 // straight into the virtual screen, clipped to what of them is visible.
 #include <algorithm>
+#include <cstring>
 #include <functional>
 
 #include "gdi/dc_internal.h"
@@ -110,8 +111,44 @@ struct PixelMove {
   RegionData destination;
   POINT by;
 };
+int BytesPerPixel(PixelFormat format) {
+  switch (format) {
+    case PixelFormat::Index8: return 1;
+    case PixelFormat::Rgb565:
+    case PixelFormat::Rgb555: return 2;
+    case PixelFormat::Rgb24: return 3;
+    case PixelFormat::Rgb32: return 4;
+    default: return 0;  // pixels smaller than a byte
+  }
+}
+
+// Sources and destinations lie on the screen: both are parts of visible regions.
 void MoveScreenPixels(const std::vector<PixelMove>& moves) {
   Surface& s = Screen().Pixels();
+  int bpp = BytesPerPixel(s.Format());
+  if (bpp) {
+    // Whole row spans through a buffer.
+    struct Span {
+      int x, y;
+      std::size_t bytes, offset;
+    };
+    std::vector<std::uint8_t> buffer;
+    std::vector<Span> spans;
+    for (const PixelMove& m : moves) {
+      for (const RECT& r : m.destination.Rects()) {
+        std::size_t bytes = static_cast<std::size_t>(r.right - r.left) * static_cast<std::size_t>(bpp);
+        for (int y = r.top; y < r.bottom; ++y) {
+          const std::uint8_t* from = s.Row(y - m.by.y) + static_cast<std::ptrdiff_t>(r.left - m.by.x) * bpp;
+          spans.push_back({r.left, y, bytes, buffer.size()});
+          buffer.insert(buffer.end(), from, from + bytes);
+        }
+      }
+    }
+    for (const Span& span : spans) {
+      std::memcpy(s.Row(span.y) + static_cast<std::ptrdiff_t>(span.x) * bpp, buffer.data() + span.offset, span.bytes);
+    }
+    return;
+  }
   struct Pixel {
     int x, y;
     std::uint32_t value;
