@@ -497,3 +497,5 @@ inline constexpr int COLOR_BTNHIGHLIGHT = 20;
 COLORREF GetSysColor(int index);
 
 }  // namespace w16
+
+#include "w16/controls.h"

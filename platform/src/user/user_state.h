@@ -29,6 +29,11 @@ struct WindowClass {
   HBRUSH background{};
 };
 
+// The layer's own controls keep their state with their window.
+struct ControlState {
+  virtual ~ControlState() = default;
+};
+
 struct Window {
   HWND self{};
   const WindowClass* cls = nullptr;
@@ -46,6 +51,7 @@ struct Window {
   RECT restoreRect{};  // while minimised or maximised
   std::string text;
   std::vector<std::intptr_t> extra;  // one pointer-sized value per 4-byte slot
+  std::unique_ptr<ControlState> control;
   bool hiddenByOwnerMinimise = false;
   // What needs painting, in client coordinates, and whether it is to be erased.
   RegionData update;
@@ -182,7 +188,7 @@ bool IsVisibleChain(const Window& w);  // WS_VISIBLE on the window and all its a
 bool IsEnabledChain(const Window& w);
 int ScreenWidth();
 int ScreenHeight();
-const WindowClass* FindClass(LPCSTR name);
+const WindowClass* FindClass(LPCSTR name);  // also the layer's control classes
 MINMAXINFO DefaultMinMaxInfo(const Window& w);
 
 // Window manager operations shared between the files of USER.

@@ -4,6 +4,7 @@
 #include <strings.h>
 
 #include "kernel/process.h"
+#include "user/controls/control_classes.h"
 #include "user/user_state.h"
 #include "w16/kernel.h"
 
@@ -16,7 +17,7 @@ const WindowClass* FindClass(LPCSTR name) {
   for (const auto& c : User().classes) {
     if (strcasecmp(c->name.c_str(), name) == 0) return c.get();
   }
-  return nullptr;
+  return FindControlClass(name);
 }
 
 namespace {
