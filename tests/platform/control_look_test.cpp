@@ -55,5 +55,26 @@ TEST(ControlLookTest, ButtonsInTheirStates) {
   DeleteObject(font);
 }
 
+TEST(ControlLookTest, EditFieldsWithSelectionAndCaret) {
+  Session session;
+  HFONT font = CreateFont(-11, 0, 0, 0, 700, 0, 0, 0, 0, 0, 0, 0, 0, "MS Sans Serif");
+  HWND host = MakeHost({0, 0, 220, 80});
+  HWND selected = Child(host, "EDIT", "12.50 m", WS_BORDER, {8, 8, 108, 30}, 1, font);
+  HWND caret = Child(host, "EDIT", "Caret", WS_BORDER, {116, 8, 212, 30}, 2, font);
+  HWND off = Child(host, "EDIT", "Disabled", WS_BORDER, {8, 40, 108, 62}, 3, font);
+  SendMessage(selected, EM_SETSEL, 0, MAKELPARAM(3, 5));
+  EnableWindow(off, FALSE);
+  SetFocus(selected);
+  Pump();
+  ExpectImage(ReadWindow(selected), "golden/controls_edit_selection");
+  SetFocus(caret);
+  SendMessage(caret, EM_SETSEL, 0, MAKELPARAM(2, 2));
+  Pump();
+  ExpectImage(ReadWindow(caret), "golden/controls_edit_caret");
+  ExpectImage(ReadWindow(off), "golden/controls_edit_disabled");
+  DestroyWindow(host);
+  DeleteObject(font);
+}
+
 }  // namespace
 }  // namespace w16::testing

@@ -12,8 +12,12 @@ namespace w16::detail {
 namespace {
 
 struct ControlClasses {
-  WindowClass button;
-  ControlClasses() { Init(button, "BUTTON", &ButtonProc, 32512); }
+  WindowClass button, edit;
+  ControlClasses() {
+    Init(button, "BUTTON", &ButtonProc, 32512);
+    Init(edit, "EDIT", &EditProc, 32513);
+    edit.style = CS_DBLCLKS;  // a double click selects a word
+  }
   static void Init(WindowClass& c, const char* name, WNDPROC proc, WORD cursor) {
     c.name = name;
     c.proc = proc;
@@ -26,7 +30,7 @@ struct ControlClasses {
 
 const WindowClass* FindControlClass(const char* name) {
   static const ControlClasses classes;
-  for (const WindowClass* c : {&classes.button}) {
+  for (const WindowClass* c : {&classes.button, &classes.edit}) {
     if (strcasecmp(c->name.c_str(), name) == 0) return c;
   }
   return nullptr;
