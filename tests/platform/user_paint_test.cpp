@@ -300,6 +300,20 @@ TEST(CarriedPixelsTest, ScrollAndMoveCarryPixelsInEveryScreenFormat) {
   }
 }
 
+TEST_F(PaintTest, ScrollingTheWholeClientMovesTheChildren) {
+  HWND list = Make("list", WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN, {0, 0, 100, 100});
+  HWND row = Make("row", WS_CHILD | WS_VISIBLE, {0, 90, 100, 110}, list, RGB(255, 0, 0));
+  Settle();
+  ScrollWindow(list, 0, -20, nullptr, nullptr);
+  RECT r;
+  GetWindowRect(row, &r);
+  EXPECT_EQ(r.top, 70);
+  testing::Pump();
+  EXPECT_EQ(log_, (Lines{"list paint", "list erase", "row paint", "row erase"}))
+      << "the part of the row that was off its parent's client area comes in";
+  EXPECT_EQ(At(50, 85), RGB(255, 0, 0));
+}
+
 TEST_F(PaintTest, OffScreenWindowsPaintButDrawNothing) {
   HWND parked = Make("parked", WS_POPUP | WS_VISIBLE, {16384, 16384, 16484, 16484}, HWND{}, RGB(255, 0, 0));
   testing::Pump();

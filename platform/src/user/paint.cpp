@@ -412,7 +412,6 @@ BOOL ScrollWindow(HWND hwnd, int dx, int dy, const RECT* scrollRect, const RECT*
   RegionData moving = And(w->update, area);
   w->update = Or(Diff(w->update, moving), And(Offset(moving, {dx, dy}), area));
   if (w->update.IsEmpty()) w->eraseNeeded = false;
-  Invalidate(*w, Diff(area, carried), true, ToChildren::None);
   if (!scrollRect) {
     for (HWND c : w->children) {
       if (Window* cw = LiveWindow(c)) {
@@ -425,6 +424,9 @@ BOOL ScrollWindow(HWND hwnd, int dx, int dy, const RECT* scrollRect, const RECT*
       }
     }
   }
+  // Children that moved with the pixels are painted again where theirs could
+  // not come along.
+  Invalidate(*w, Diff(area, carried), true, scrollRect ? ToChildren::ByStyle : ToChildren::All);
   return TRUE;
 }
 

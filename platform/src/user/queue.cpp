@@ -8,8 +8,6 @@ namespace w16 {
 
 namespace detail {
 
-LRESULT Call(Window* w, UINT msg, WPARAM wParam, LPARAM lParam, LoggedMessage::Kind kind);
-
 bool InRange(UINT message, UINT first, UINT last) {
   return (first == 0 && last == 0) || (message >= first && message <= last);
 }

@@ -129,7 +129,6 @@ struct UserState {
   int lastPressButton = -1;
   DWORD lastPressTime = 0;
   POINT lastPressPoint{};
-  bool lastPressWasDouble = false;
 
   HCURSOR cursor{};         // the shape shown now
   HCURSOR programCursor{};  // the shape the program last set
