@@ -499,3 +499,5 @@ COLORREF GetSysColor(int index);
 }  // namespace w16
 
 #include "w16/controls.h"
+// Menus, MDI and scroll bars live in their own headers, part of USER.
+#include "w16/menus.h"

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "user/cursors.h"
+#include "user/nonclient.h"
 #include "user/user_state.h"
 #include "w16/gdi.h"
 
@@ -98,21 +99,12 @@ using namespace detail;
 LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   Window* w = LiveWindow(hwnd);
   if (!w) return 0;
+  if (LRESULT r; DefNonClient(w, msg, wParam, lParam, &r)) return r;
   switch (msg) {
     case WM_NCCREATE: {
       auto* cs = reinterpret_cast<const CREATESTRUCT*>(lParam);
       if (cs && cs->lpszName && !IS_INTRESOURCE(cs->lpszName)) w->text = cs->lpszName;
       return TRUE;
-    }
-    case WM_NCCALCSIZE: {
-      auto* r = reinterpret_cast<RECT*>(lParam);
-      if (!r || (w->style & WS_MINIMIZE)) return 0;
-      RECT in = NonClientInsets(w->style, w->exStyle);
-      r->left += in.left;
-      r->top += in.top;
-      r->right = std::max(r->left, r->right - in.right);
-      r->bottom = std::max(r->top, r->bottom - in.bottom);
-      return 0;
     }
     case WM_NCHITTEST: return DefaultHitTest(*w, MAKEPOINT(lParam));
     case WM_NCACTIVATE: return TRUE;

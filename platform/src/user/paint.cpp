@@ -8,6 +8,7 @@
 #include "gdi/dc_internal.h"
 #include "gdi/objects.h"
 #include "gdi/virtual_screen.h"
+#include "user/nonclient.h"
 #include "user/user_state.h"
 #include "user/window_dc.h"
 #include "w16/gdi.h"
@@ -30,6 +31,9 @@ RegionData ClientArea(const Window& w) {
   return RegionData::FromRect(0, 0, w.client.right - w.client.left, w.client.bottom - w.client.top);
 }
 RegionData ScreenArea() { return RegionData::FromRect(0, 0, ScreenWidth(), ScreenHeight()); }
+bool SameRect(const RECT& a, const RECT& b) {
+  return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
+}
 
 // Every window in painting order: top-level windows from the top, each
 // window before its children, children from the top.
@@ -166,9 +170,9 @@ void MoveScreenPixels(const std::vector<PixelMove>& moves) {
 
 }  // namespace
 
-RegionData VisibleRegion(const Window& w) {
+RegionData VisibleRegion(const Window& w, bool wholeWindow) {
   if (!IsVisibleChain(w)) return {};
-  RegionData visible = And(RectRegion(ScreenClientRect(w)), ScreenArea());
+  RegionData visible = And(RectRegion(wholeWindow ? ScreenRect(w) : ScreenClientRect(w)), ScreenArea());
   if (w.style & WS_CLIPCHILDREN) {
     for (HWND c : w.children) {
       const Window* cw = LiveWindow(c);
@@ -202,13 +206,17 @@ RegionData VisibleRegion(const Window& w) {
 VisibilitySnapshot TakeVisibility() {
   VisibilitySnapshot snapshot;
   ForEachInPaintOrder(
-      [&](Window& w) { snapshot.windows.push_back({w.self, VisibleRegion(w), IsVisibleChain(w), ClientOrigin(w)}); });
+      [&](Window& w) {
+        snapshot.windows.push_back(
+            {w.self, VisibleRegion(w), VisibleRegion(w, true), IsVisibleChain(w), ClientOrigin(w)});
+      });
   return snapshot;
 }
 
 void InvalidateUncovered(const VisibilitySnapshot& before, HWND changed, bool movedOrSized) {
   std::vector<std::pair<HWND, RegionData>> newly;
   std::vector<PixelMove> moves;
+  std::vector<HWND> frames;  // windows whose non-client parts are to be drawn
   RegionData covered;
   ForEachInPaintOrder([&](Window& w) {
     if (!w.IsChild() && w.IsVisibleFlag()) covered = Or(covered, RectRegion(ScreenRect(w)));
@@ -219,6 +227,11 @@ void InvalidateUncovered(const VisibilitySnapshot& before, HWND changed, bool mo
     }
     POINT origin = ClientOrigin(w);
     RegionData now = VisibleRegion(w);
+    bool hasFrame = !SameRect(w.rect, w.client);
+    if (hasFrame && (!was || (IsAncestorOrSelf(changed, w.self) && movedOrSized) ||
+                     !Diff(VisibleRegion(w, true), was->visibleWhole).IsEmpty())) {
+      frames.push_back(w.self);
+    }
     if (IsAncestorOrSelf(changed, w.self) && (!was || !was->shown)) {
       // Appeared: painted whole, also where it lies off the screen.
       newly.emplace_back(w.self, ClientArea(w));
@@ -239,6 +252,7 @@ void InvalidateUncovered(const VisibilitySnapshot& before, HWND changed, bool mo
   for (auto& [h, region] : newly) {
     if (Window* w = LiveWindow(h)) AddUpdate(*w, region, true);
   }
+  for (HWND h : frames) PaintNonClient(h);
   // The screen no window covers shows the background colour.
   UserState& s = User();
   RegionData background = Diff(ScreenArea(), covered);

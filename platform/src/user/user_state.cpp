@@ -1,6 +1,7 @@
 #include "user/user_state.h"
 
 #include "gdi/dc_internal.h"
+#include "user/menus/menu_state.h"
 
 #include <algorithm>
 
@@ -22,6 +23,7 @@ UserState& User() { return *StatePointer(); }
 void ResetUser() {
   delete StatePointer();
   StatePointer() = NewState();
+  ResetMenus();
 }
 
 Window* LiveWindow(HWND h) {

@@ -27,6 +27,7 @@ struct WindowClass {
   HCURSOR cursor{};         // the shape shown now
   HCURSOR programCursor{};  // the shape the program last set
   HBRUSH background{};
+  bool transient = false;  // the layer's menu windows: not task windows
 };
 
 // The layer's own controls keep their state with their window.
@@ -214,6 +215,7 @@ struct VisibilitySnapshot {
   struct Entry {
     HWND hwnd;
     RegionData visible;
+    RegionData visibleWhole;  // of the whole window rectangle
     bool shown;    // WS_VISIBLE on it and its ancestors
     POINT origin;  // of the client area, on the screen
   };
@@ -227,8 +229,9 @@ void BroadcastPaletteChanged(HDC realizedOn);
 // After the screen changed size: every window is painted again and the
 // background filled.
 void ScreenResized();
-// The visible part of a window's client area, in screen coordinates.
-RegionData VisibleRegion(const Window& w);
+// The visible part of a window's client area (or of its whole rectangle),
+// in screen coordinates.
+RegionData VisibleRegion(const Window& w, bool wholeWindow = false);
 // Forgets the key and button state (lost host focus).
 void ClearInputState();
 

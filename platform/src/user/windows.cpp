@@ -5,6 +5,7 @@
 
 #include "kernel/process.h"
 #include "user/controls/control_classes.h"
+#include "user/menus/menu_state.h"
 #include "user/user_state.h"
 #include "w16/kernel.h"
 
@@ -79,6 +80,7 @@ void ForgetWindowState(HWND h) {
   if (s.activeWhenAppLost == h) s.activeWhenAppLost = HWND{};
   if (s.lastPressWindow == h) s.lastPressWindow = HWND{};
   if (s.caretWindow == h) s.caretWindow = HWND{};
+  ForgetWindowMenus(h);
 }
 
 }  // namespace detail
@@ -147,9 +149,9 @@ HWND CreateWindowEx(DWORD exStyle, LPCSTR className, LPCSTR title, DWORD style, 
   w->exStyle = exStyle;
   w->instance = instance;
   w->extra.assign(static_cast<std::size_t>((cls->cbWndExtra + 3) / 4), 0);
+  w->id = HandleWord(menu);  // a child's id, a top-level window's menu bar
   if (child) {
     w->parent = parent;
-    w->id = HandleWord(menu);
     parentWindow->children.push_back(h);  // new children go to the bottom
   } else {
     w->owner = parentWindow ? TopLevelOf(parent) : HWND{};
@@ -291,7 +293,8 @@ BOOL EnumTaskWindows(HTASK task, WNDENUMPROC proc, LPARAM lParam) {
   if (task != GetCurrentTask() || !proc) return FALSE;
   std::vector<HWND> snapshot = User().topLevel;
   for (HWND h : snapshot) {
-    if (!LiveWindow(h)) continue;
+    Window* w = LiveWindow(h);
+    if (!w || w->cls->transient) continue;
     if (!proc(h, lParam)) return FALSE;
   }
   return TRUE;

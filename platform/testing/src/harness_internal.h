@@ -8,6 +8,9 @@ void ResetInputScript();
 // A fresh window manager, queue and headless backend with its clock at `clockStart`.
 void ResetUserLayer(unsigned clockStart);
 void SetFrameFill(bool on);
+// Forgets the queued menu answers; with `install` the answers stand in for
+// the user, without the menus are tracked for real.
+void ResetMenuAnswers(bool install);
 // Destroys the windows a test left, with their messages.
 void DestroyAllWindows();
 

@@ -54,6 +54,7 @@ Session::Session(const SessionOptions& options) : options_(options) {
   detail::UseResourceTable(options.resources);
   internal::ResetUserLayer(options.clockStart);
   internal::SetFrameFill(options.frameFill);
+  internal::ResetMenuAnswers(true);
   windowsDirectory_ = MakeWindowsDirectory();
   detail::SetWindowsDirectoryOverride(windowsDirectory_.string());
   detail::ResetProfileFileName();
@@ -63,6 +64,7 @@ Session::Session(const SessionOptions& options) : options_(options) {
 Session::~Session() {
   internal::DestroyAllWindows();
   internal::ResetUserLayer(0);
+  internal::ResetMenuAnswers(false);
   detail::SetWindowsDirectoryOverride("");
   detail::ResetProfileFileName();
   std::error_code ignored;
