@@ -55,6 +55,18 @@ bool ValidItem(UINT flags, UINT idOrPopup) {
   return !(flags & MF_POPUP) || FindMenu(HMENU{static_cast<WORD>(idOrPopup)});
 }
 
+// Sets the `mask` bits of an item's flags from `flags`; the previous bits,
+// -1 when there is no such item.
+int ChangeItemFlags(HMENU menu, UINT item, UINT flags, UINT mask) {
+  HMENU holder{};
+  int i = FindItem(menu, item, flags, &holder);
+  if (i < 0) return -1;
+  MenuItem& it = FindMenu(holder)->items[static_cast<std::size_t>(i)];
+  int previous = static_cast<int>(it.flags & mask);
+  it.flags = (it.flags & ~mask) | (flags & mask);
+  return previous;
+}
+
 void DestroyMenuTree(HMENU h) {
   std::unique_ptr<Menu> m = Menus().menus.Remove(HandleWord(h));
   if (!m) return;
@@ -216,24 +228,10 @@ BOOL DeleteMenu(HMENU menu, UINT position, UINT flags) {
 }
 
 int EnableMenuItem(HMENU menu, UINT item, UINT flags) {
-  HMENU holder{};
-  int i = FindItem(menu, item, flags, &holder);
-  if (i < 0) return -1;
-  MenuItem& it = FindMenu(holder)->items[static_cast<std::size_t>(i)];
-  int previous = static_cast<int>(it.flags & (MF_GRAYED | MF_DISABLED));
-  it.flags = (it.flags & ~(MF_GRAYED | MF_DISABLED)) | (flags & (MF_GRAYED | MF_DISABLED));
-  return previous;
+  return ChangeItemFlags(menu, item, flags, MF_GRAYED | MF_DISABLED);
 }
 
-int CheckMenuItem(HMENU menu, UINT item, UINT flags) {
-  HMENU holder{};
-  int i = FindItem(menu, item, flags, &holder);
-  if (i < 0) return -1;
-  MenuItem& it = FindMenu(holder)->items[static_cast<std::size_t>(i)];
-  int previous = static_cast<int>(it.flags & MF_CHECKED);
-  it.flags = (it.flags & ~MF_CHECKED) | (flags & MF_CHECKED);
-  return previous;
-}
+int CheckMenuItem(HMENU menu, UINT item, UINT flags) { return ChangeItemFlags(menu, item, flags, MF_CHECKED); }
 
 UINT GetMenuState(HMENU menu, UINT item, UINT flags) {
   HMENU holder{};
