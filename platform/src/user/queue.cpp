@@ -2,6 +2,7 @@
 // flag, then the input stream, then synthesised WM_PAINT.
 #include <algorithm>
 
+#include "user/internal_timers.h"
 #include "user/user_state.h"
 
 namespace w16 {
@@ -16,6 +17,7 @@ namespace {
 
 bool PeekInternal(MSG* out, HWND hwnd, UINT first, UINT last, bool remove) {
   CurrentBackend().CollectInput();
+  RunDueTimers();
   UserState& s = User();
   for (auto it = s.posted.begin(); it != s.posted.end();) {
     if (!IsNull(it->hwnd) && !LiveWindow(it->hwnd)) {

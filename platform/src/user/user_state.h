@@ -100,6 +100,13 @@ struct KeyRecord {
   std::string chars;
 };
 
+struct InternalTimer {
+  unsigned id;
+  DWORD interval;
+  DWORD due;
+  std::function<void()> callback;
+};
+
 struct UserState {
   HandleTable<Window> windows{kWindowHandles};
   std::vector<std::unique_ptr<WindowClass>> classes;
@@ -141,6 +148,9 @@ struct UserState {
   // The part of the screen that no window covers and that has been filled
   // with the background colour.
   RegionData backgroundPainted;
+
+  std::vector<InternalTimer> timers;  // the layer's own (internal_timers.h)
+  unsigned lastTimerId = 0;
 
   int callDepth = 0;
   std::function<void(const LoggedMessage&)> messageLog;
