@@ -30,11 +30,11 @@ void ScalePlaneOffset(Plane& plane, Fixed k) {
 
 std::int16_t StreamPlane(Plane& plane, Stream& stream) {
   constexpr std::int16_t kCodeFixed = 101;
-  TransferTypedField(stream, &plane.normal.x, kCodeFixed);
-  TransferTypedField(stream, &plane.normal.y, kCodeFixed);
-  TransferTypedField(stream, &plane.normal.z, kCodeFixed);
-  TransferTypedField(stream, &plane.offset, kCodeFixed);
-  return 0;
+  const bool reading = stream.StreamMode() == kStreamRead;
+  std::int16_t result = 0;
+  for (Fixed* value : {&plane.normal.x, &plane.normal.y, &plane.normal.z, &plane.offset})
+    if (reading || result == 0) result = TransferTypedField(stream, value, kCodeFixed);
+  return reading ? 0 : result;
 }
 
 }  // namespace qc

@@ -13,12 +13,11 @@ std::int16_t ScaleFactor::Transfer(Stream& stream) { return StreamScaleFactor(*t
 std::int16_t StreamScaleFactor(ScaleFactor& factor, Stream& stream) {
   constexpr std::int16_t kTypeDouble = 8;
   double value = factor.value;
-  stream.StreamTransferValue(&value, kTypeDouble);
-  if (stream.StreamMode() == kStreamRead) {
-    // A unit of no size, a negative one or no number at all would make every
-    // conversion between units divide by zero or go astray.
-    factor.value = ScaleFactorValid(value) ? value : 1.0;
-  }
+  const std::int16_t result = stream.StreamTransferValue(&value, kTypeDouble);
+  if (stream.StreamMode() != kStreamRead) return result;
+  // A unit of no size, a negative one or no number at all would make every
+  // conversion between units divide by zero or go astray.
+  factor.value = ScaleFactorValid(value) ? value : 1.0;
   return 0;
 }
 

@@ -18,24 +18,26 @@ constexpr std::int16_t kCodeShear = 109;
 
 std::int16_t StreamTransform3D(Transform& transform, Stream& stream) {
   // Reading starts from the defaults, so a payload that ends early leaves the
-  // rest neutral; the setters rebuild the caches. Transfer results are not
-  // examined on purpose: the chunk reader goes on either way.
+  // rest neutral; the setters rebuild the caches. Read results are not
+  // examined on purpose: the chunk reader goes on either way. A write stops
+  // at its first failure, so that a save cannot report a truncated placement
+  // as written.
   const bool reading = stream.StreamMode() == kStreamRead;
   FixedVector3 translation = reading ? ZeroVector3 : transform.translation;
   FixedVector3 rotation = reading ? ZeroVector3 : transform.rotation;
   FixedVector3 shear = reading ? ZeroVector3 : transform.shear;
   FixedVector3 scale = reading ? OnesVector3 : transform.scale;
-  TransferTypedField(stream, &translation, kCodePosition);
-  TransferTypedField(stream, &rotation, kCodeAngles);
-  TransferTypedField(stream, &shear, kCodeShear);
-  TransferTypedField(stream, &scale, kCodePosition);
+  std::int16_t result = TransferTypedField(stream, &translation, kCodePosition);
+  if (reading || result == 0) result = TransferTypedField(stream, &rotation, kCodeAngles);
+  if (reading || result == 0) result = TransferTypedField(stream, &shear, kCodeShear);
+  if (reading || result == 0) result = TransferTypedField(stream, &scale, kCodePosition);
   if (reading) {
     SetTransformTranslation(transform, translation);
     SetTransformRotation(transform, rotation);
     SetTransformShear(transform, shear);
     SetTransformScale(transform, scale);
   }
-  return 0;
+  return reading ? 0 : result;
 }
 
 std::int16_t StreamTransform2D(Transform& transform, Stream& stream) {
@@ -44,17 +46,17 @@ std::int16_t StreamTransform2D(Transform& transform, Stream& stream) {
   Fixed angle = reading ? 0 : GetTransformAngle2D(transform);
   Fixed shear = reading ? 0 : GetTransformShear2D(transform);
   FixedPoint scale = reading ? OnesPoint : GetTransformScale2D(transform);
-  TransferTypedField(stream, &translation, kCodePoint);
-  TransferTypedField(stream, &angle, kCodeFixed);
-  TransferTypedField(stream, &shear, kCodeFixed);
-  TransferTypedField(stream, &scale, kCodePoint);
+  std::int16_t result = TransferTypedField(stream, &translation, kCodePoint);
+  if (reading || result == 0) result = TransferTypedField(stream, &angle, kCodeFixed);
+  if (reading || result == 0) result = TransferTypedField(stream, &shear, kCodeFixed);
+  if (reading || result == 0) result = TransferTypedField(stream, &scale, kCodePoint);
   if (reading) {
     SetTransformTranslation2D(transform, translation.x, translation.y);
     SetTransformAngle2D(transform, angle);
     SetTransformShear2D(transform, shear);
     SetTransformScale2D(transform, scale.x, scale.y);
   }
-  return 0;
+  return reading ? 0 : result;
 }
 
 }  // namespace qc

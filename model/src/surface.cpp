@@ -9,6 +9,9 @@
 #include "geometry/plane_geometry.h"
 #include "model/model_object.h"
 #include "model/object_faces.h"
+#include "model/surface_chunks.h"
+#include "model/surface_feature.h"
+#include "model/surface_features.h"
 #include "model/typed_array.h"
 #include "render/object_render_data.h"
 
@@ -152,6 +155,10 @@ void AddToCoplanarStack(Surface& surface, std::int16_t a, const SurfaceLink& own
   Propagate(surface, a, depth, [&](Surface& next, std::int16_t nextStack, int nextDepth) {
     AddToCoplanarStack(next, nextStack, own, partner, b, nextDepth);
   });
+  // The openings on the face see the inserted entries too.
+  const auto last = static_cast<std::int32_t>(i + carried.size());
+  for (std::int32_t k = 0; k < SurfaceFeatureCount(surface, 1); ++k)
+    AddFeatureCoverageRange(*SurfaceFeatureAt(surface, 1, k), i, last, a);
   UpdateCoverage(surface, a);
 }
 
@@ -163,6 +170,8 @@ void RemoveFromCoplanarStack(Surface& surface, std::int16_t a, const SurfaceLink
     if (end < 0) end = stack->ArrayCount() - 1;
     std::int32_t start = end - CountOf(partner.surface->stacks[b]);
     if (start < 0) start = 0;
+    for (std::int32_t k = 0; k < SurfaceFeatureCount(surface, 1); ++k)
+      RemoveFeatureCoverageRange(*SurfaceFeatureAt(surface, 1, k), start, end, a);
     stack->ArrayRemoveRange(start, end);
     AdjustSeeThrough(surface, a, *partner.surface, b, -1);
     if (a == 0) {
@@ -216,6 +225,12 @@ void RemoveLinksWhere(Surface& surface, std::int16_t kind, Match&& match) {
 
 }  // namespace
 
+std::int16_t Surface::Transfer(Stream& stream) { return StreamSurface(*this, stream); }
+
+void Surface::AddFeature(SurfaceFeature& feature, std::int16_t side) { AddSurfaceFeature(*this, feature, side); }
+
+SurfaceFeature* Surface::NewFeature() { return new (std::nothrow) SurfaceFeature(); }
+
 void InitSurface(Surface& surface, ModelObject& owner) {
   surface = Surface{};
   surface.owner = &owner;
@@ -234,7 +249,7 @@ void FreeSurfaceContents(Surface* surface) {
   DestroyArray(surface->texCoords2);
   DestroyArray(surface->clippedTexCoords0);
   DestroyArray(surface->clippedTexCoords2);
-  for (DynamicArray*& list : surface->features) DestroyArray(list);
+  FreeSurfaceFeatures(*surface);
   ClearSurfaceItems(*surface);
   for (DynamicArray*& stack : surface->stacks) DestroyArray(stack);
   delete surface;
@@ -276,6 +291,8 @@ void RebuildSurface(Surface& surface, ShortVector3 normal, const DynamicArray& i
   if (first < 0 || first >= vertices.ArrayCount()) return;
   PlaceSurfacePlane(surface, ArrayAt<FixedVector3>(vertices, first), normal.x, normal.y, normal.z);
   BuildSurfaceOutline(surface, indices, vertices);
+  for (std::int16_t side = 0; side < 3; ++side)
+    for (std::int32_t i = 0; i < SurfaceFeatureCount(surface, side); ++i) SurfaceFeatureAt(surface, side, i)->RefreshFeature();
 }
 
 void PlaceSurfacePlane(Surface& surface, const FixedVector3& point, std::int16_t nx, std::int16_t ny, std::int16_t nz) {
@@ -410,6 +427,7 @@ void UnlinkSurfaces(Surface& surface, ModelObject* object, Surface* partner, std
     for (DynamicArray*& stack : surface.stacks) DestroyArray(stack);
     surface.stackPosition = 0;
     surface.coverage[0] = surface.coverage[1] = 1;
+    for (std::int32_t k = 0; k < SurfaceFeatureCount(surface, 1); ++k) UpdateFeatureCoverage(*SurfaceFeatureAt(surface, 1, k));
     ResolveSurfaceNode(surface);
   }
 }

@@ -27,7 +27,8 @@ FixedVector3 NegatedPlaneNormal(const Plane& plane);
 // points with smaller coefficients.
 void ScalePlaneOffset(Plane& plane, Fixed k);
 
-// a, b, c, d as typed code 101 each: 16 bytes, big-endian. Always 0.
+// a, b, c, d as typed code 101 each: 16 bytes, big-endian. Reading always
+// answers 0; writing answers the first failure, or 0.
 std::int16_t StreamPlane(Plane& plane, Stream& stream);
 
 }  // namespace qc

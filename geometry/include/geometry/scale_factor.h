@@ -29,7 +29,8 @@ inline double GetScaleFactor(const ScaleFactor& factor) { return factor.value; }
 
 // The "UNIT" payload: the value as 8 bytes, an IEEE double, most significant
 // byte first. A factor read that is not valid (zero, negative, NaN,
-// infinite) is refused and the factor becomes 1.0. Always 0.
+// infinite) is refused and the factor becomes 1.0. Reading always answers
+// 0; writing answers the write's failure, or 0.
 std::int16_t StreamScaleFactor(ScaleFactor& factor, Stream& stream);
 
 // f / g and g / f.

@@ -103,7 +103,8 @@ FixedPoint InverseTransformPoint2D(const Transform& transform, FixedPoint p);
 // shear, scale as typed codes 107, 108, 109, 107) or, in two dimensions, 24
 // bytes (codes 106, 101, 101, 106). Reading starts from the defaults, so a
 // payload that ends early leaves the rest neutral, and stores through the
-// setters. Always 0: the transfer results are not examined.
+// setters. Reading always answers 0 (the read results are not examined);
+// writing answers the first failure, or 0.
 std::int16_t StreamTransform3D(Transform& transform, Stream& stream);
 std::int16_t StreamTransform2D(Transform& transform, Stream& stream);
 

@@ -38,6 +38,8 @@ inline constexpr RGBColor kBlack{0, 0, 0};
 
 class ModelObject : public Streamable {
  public:
+  // Slot 0: the contents of a prism or mesh and its children (StreamShape).
+  std::int16_t Transfer(Stream& stream) override;
   // Slot 1: every default; the object is unset until a Make operation.
   virtual void Init(ModelRootHolder* objectHolder);
   // Slot 2: destroys the children and everything the object owns, then the

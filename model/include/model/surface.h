@@ -16,7 +16,9 @@ namespace qc {
 
 class ModelObject;
 class RenderItem;
+class Stream;
 class Surface;
+class SurfaceFeature;
 class TextureEntry;
 
 // An entry of a link list or a coplanar stack.
@@ -35,6 +37,13 @@ inline constexpr std::uint16_t kOwnTextureMask = 0x0E00;
 
 class Surface : public Streamable {
  public:
+  // Slot 0: the surface payload (StreamSurface).
+  std::int16_t Transfer(Stream& stream) override;
+  // Slot 1: adopts a polygon feature at the end of a side's list.
+  virtual void AddFeature(SurfaceFeature& feature, std::int16_t side);
+  // Slot 2: a zero-filled feature; the caller runs its InitFeature.
+  virtual SurfaceFeature* NewFeature();
+
   ModelObject* owner = nullptr;
   DynamicArray* links[3] = {};  // SurfaceLink, by relation kind
   Transform* placement = nullptr;  // plane (x, y, 0) to owner coordinates
@@ -64,7 +73,8 @@ class Surface : public Streamable {
 
 // Owner, a reset placement, no colours, both coverage words 1.
 void InitSurface(Surface& surface, ModelObject& owner);
-// Frees everything the surface holds and the record. It does not unlink
+// Frees everything the surface holds, its features included, and the
+// record. It does not unlink
 // partners: callers unlink first (UnlinkSurfaces with no filter).
 void FreeSurfaceContents(Surface* surface);
 

@@ -1,0 +1,51 @@
+// The user's settings on a surface: own colours with the opacity word, own
+// textures per side, and the features on its three sides, with what they
+// change in the see-through counts of the coplanar partners and in the
+// coverage words of the coplanar stacks.
+#pragma once
+
+#include <cstdint>
+
+#include "framework/rgb_color.h"
+#include "geometry/fixed.h"
+#include "model/surface.h"
+
+namespace qc {
+
+class SurfaceFeature;
+
+// The surface's index in its owner's face list, or -1.
+std::int32_t SurfaceFaceIndex(const Surface& surface);
+
+// which: 0 side 0, 1 both, 2 side 2; a translucent opacity always sets both.
+void SetSurfaceColor(Surface& surface, const RGBColor& color, std::uint16_t opacity, std::int16_t which);
+
+// Side 1 reads as side 2. With the own-texture flag of the side, the own
+// pointer (null: explicitly untextured); else the owner's texture of the side.
+TextureEntry* SurfaceSideTexture(const Surface& surface, std::int16_t side);
+// which: 0 side 0, 1 both, 2 side 2. Stores the pointer(s) and sets the
+// own-texture flags; a null entry keeps the flag only where the owner is
+// textured, so that the side stays explicitly untextured.
+void StoreSurfaceSideTexture(Surface& surface, TextureEntry* entry, std::int16_t which);
+// Nothing when the sides named already show the entry; else stores it.
+void SetSurfaceSideTexture(Surface& surface, TextureEntry* entry, std::int16_t which);
+
+// Adopts a polygon feature (a feature still of kind 10 is refused) at the end
+// of the side's list.
+void AddSurfaceFeature(Surface& surface, SurfaceFeature& feature, std::int16_t side);
+// Takes the feature out of the side's list without freeing it.
+void RemoveSurfaceFeature(Surface& surface, SurfaceFeature& feature, std::int16_t side);
+// Moves the feature by `step` places, clamped to the list.
+void ReorderSurfaceFeature(Surface& surface, SurfaceFeature& feature, std::int32_t step, std::int16_t side);
+std::int32_t SurfaceFeatureCount(const Surface& surface, std::int16_t side);
+SurfaceFeature* SurfaceFeatureAt(const Surface& surface, std::int16_t side, std::int32_t index);
+void ShadeSurfaceFeatures(Surface& surface);
+void ScaleSurfaceFeatures(Surface& surface, Fixed factor);
+// Frees every feature of the three lists and the lists.
+void FreeSurfaceFeatures(Surface& surface);
+
+// For every coplanar partner: adds delta to the partner's see-through count
+// of the side that faces this one.
+void AdjustPartnerSeeThroughCounts(Surface& surface, std::int16_t side, std::int16_t delta);
+
+}  // namespace qc

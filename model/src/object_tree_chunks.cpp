@@ -1,0 +1,636 @@
+#include "model/object_tree_chunks.h"
+
+#include <algorithm>
+#include <iterator>
+#include <memory>
+#include <vector>
+
+#include "chunk_io.h"
+#include "framework/typed_values.h"
+#include "model/light_list.h"
+#include "model/model_object.h"
+#include "model/model_root_holder.h"
+#include "model/object_faces.h"
+#include "model/object_rebuild.h"
+#include "model/surface.h"
+#include "model/surface_chunks.h"
+#include "model/transfer_hooks.h"
+#include "model/typed_array.h"
+
+namespace qc {
+
+namespace {
+
+constexpr std::int16_t kCodeFixed = 101;
+constexpr std::int16_t kCodePoint = 106;
+constexpr std::int16_t kCodeVertex = 107;
+
+constexpr std::uint16_t kSeenGeometry = 0x01;
+constexpr std::uint16_t kSeenChildren = 0x20;
+
+// Bytes of the fixed payloads.
+constexpr std::int32_t kColorBytes = 8;
+constexpr std::int32_t kOutlineHeaderBytes = 32;
+constexpr std::int32_t kPlacementBytes = 48;
+constexpr std::int32_t kUnitBytes = 8;
+constexpr std::int32_t kPlaneBytes = 16;
+constexpr std::int32_t kLinkRecordBytes = 8;
+
+// A surface is saved when it has state of its own: a colour, features or a
+// texture setting.
+constexpr std::uint16_t kSurfaceStateMask = 0x0E3F;
+
+
+// Groups nested in the read that is under way.
+int readNesting = 0;
+
+struct NestingGuard {
+  NestingGuard() { ++readNesting; }
+  ~NestingGuard() { --readNesting; }
+  NestingGuard(const NestingGuard&) = delete;
+  NestingGuard& operator=(const NestingGuard&) = delete;
+};
+
+enum class Reader { kRoot, kGroup, kShape };
+
+// What one object's reading keeps between its chunks.
+struct ReadState {
+  Reader reader = Reader::kShape;
+  std::uint16_t seen = 0;
+  // Positions (among all children read) of the children that were dropped.
+  std::vector<std::int16_t> dropped;
+  // A payload was short or inconsistent: the object is not kept.
+  bool damaged = false;
+};
+
+// The tags each reader handles; the others that pass the order check are
+// skipped (the shape reader handles them all).
+bool Dispatches(Reader reader, std::uint32_t tag) {
+  static constexpr std::uint32_t kRootTags[] = {kTagColor, kTagFaceLinks, kTagData, kTagLights, kTagName,
+                                                kTagGroup, kTagObjectTextures, kTagShape, kTagUnits};
+  static constexpr std::uint32_t kGroupTags[] = {kTagFaceLinks, kTagData, kTagName, kTagGroup,
+                                                 kTagPlacement, kTagShape, kTagUnits};
+  if (reader == Reader::kShape) return true;
+  if (reader == Reader::kRoot) return std::find(std::begin(kRootTags), std::end(kRootTags), tag) != std::end(kRootTags);
+  return std::find(std::begin(kGroupTags), std::end(kGroupTags), tag) != std::end(kGroupTags);
+}
+
+void DestroyArray(DynamicArray*& array) {
+  delete array;
+  array = nullptr;
+}
+
+// ---- Writing ----
+
+std::int16_t WriteBytesChunk(Stream& stream, std::uint32_t tag, DynamicArray* bytes) {
+  if (bytes == nullptr) return kStreamOk;
+  return WriteChunk(stream, tag, [&] { return bytes->Transfer(stream); });
+}
+
+std::int16_t TransferColors(ModelObject& object, Stream& stream, ReadState* state) {
+  ColorWord outside{object.outsideColor.red, object.outsideColor.green, object.outsideColor.blue, 0};
+  ColorWord inside{object.insideColor.red, object.insideColor.green, object.insideColor.blue, object.opacity};
+  if (stream.StreamMode() != kStreamRead) {
+    if (const std::int16_t r = TransferTypedField(stream, &outside, kCodeColorWord); r != kStreamOk) return r;
+    return TransferTypedField(stream, &inside, kCodeColorWord);
+  }
+  if (!ChunkHolds(stream, kColorBytes)) {
+    state->damaged = true;
+    return kStreamOk;
+  }
+  TransferTypedField(stream, &outside, kCodeColorWord);
+  TransferTypedField(stream, &inside, kCodeColorWord);
+  object.outsideColor = {outside.red, outside.green, outside.blue};
+  object.insideColor = {inside.red, inside.green, inside.blue};
+  object.opacity = inside.fourth;
+  return kStreamOk;
+}
+
+// The first failure of a list of moves.
+template <typename... Moves>
+std::int16_t FirstFailure(Moves&&... moves) {
+  std::int16_t result = kStreamOk;
+  ((result = result == kStreamOk ? moves() : result), ...);
+  return result;
+}
+
+std::int16_t WriteOutline(ModelObject& object, Stream& stream) {
+  std::int16_t count = static_cast<std::int16_t>(ArrayCountOf(object.outline));
+  std::int16_t result = FirstFailure([&] { return Move(stream, &object.view, 2); },
+                                     [&] { return Move(stream, &object.axis, 1); },
+                                     [&] { return Move(stream, &object.form, 1); },
+                                     [&] { return Move(stream, &object.levels, 2); },
+                                     [&] { return TransferTypedField(stream, &object.extent0, kCodeFixed); },
+                                     [&] { return TransferTypedField(stream, &object.extent1, kCodeFixed); },
+                                     [&] { return TransferTypedField(stream, &object.cap0Offset, kCodePoint); },
+                                     [&] { return TransferTypedField(stream, &object.cap1Offset, kCodePoint); },
+                                     [&] { return Move(stream, &count, 2); });
+  for (std::int16_t i = 0; i < count && result == kStreamOk; ++i)
+    result = TransferTypedField(stream, &ArrayAt<FixedPoint>(*object.outline, i), kCodePoint);
+  return result;
+}
+
+std::int16_t WriteMesh(ModelObject& object, Stream& stream) {
+  std::int16_t vertexCount = static_cast<std::int16_t>(ArrayCountOf(object.meshVertices));
+  if (const std::int16_t r = Move(stream, &vertexCount, 2); r != kStreamOk) return r;
+  for (std::int16_t i = 0; i < vertexCount; ++i)
+    if (const std::int16_t r = TransferTypedField(stream, &ArrayAt<FixedVector3>(*object.meshVertices, i), kCodeVertex);
+        r != kStreamOk)
+      return r;
+  std::int16_t polygonCount = static_cast<std::int16_t>(ArrayCountOf(object.meshPolygons));
+  if (const std::int16_t r = Move(stream, &polygonCount, 2); r != kStreamOk) return r;
+  for (std::int16_t p = 0; p < polygonCount; ++p) {
+    DynamicArray* indices = PointerAt<DynamicArray>(object.meshPolygons, p);
+    std::int16_t n = static_cast<std::int16_t>(ArrayCountOf(indices));
+    if (const std::int16_t r = Move(stream, &n, 2); r != kStreamOk) return r;
+    for (std::int16_t i = 0; i < n; ++i)
+      if (const std::int16_t r = Move(stream, &ArrayAt<std::int16_t>(*indices, i), 2); r != kStreamOk) return r;
+  }
+  return kStreamOk;
+}
+
+std::int16_t WriteSlices(ModelObject& object, Stream& stream) {
+  std::int16_t count = static_cast<std::int16_t>(ArrayCountOf(object.slices));
+  if (const std::int16_t r = Move(stream, &count, 2); r != kStreamOk) return r;
+  for (std::int16_t i = 0; i < count; ++i)
+    if (const std::int16_t r = PointerAt<Plane>(object.slices, i)->Transfer(stream); r != kStreamOk) return r;
+  return kStreamOk;
+}
+
+std::int16_t WriteSurfaces(ModelObject& object, Stream& stream) {
+  for (std::int32_t face = 0; face < ArrayCountOf(object.surfaces); ++face) {
+    Surface* surface = PointerAt<Surface>(object.surfaces, face);
+    if (surface == nullptr || (surface->flags & kSurfaceStateMask) == 0) continue;
+    const std::int16_t r = WriteChunk(stream, kTagSurface, [&] {
+      std::int16_t index = static_cast<std::int16_t>(face);
+      if (const std::int16_t s = Move(stream, &index, 2); s != kStreamOk) return s;
+      return surface->Transfer(stream);
+    });
+    if (r != kStreamOk) return r;
+  }
+  return kStreamOk;
+}
+
+std::int16_t WritePlacement(ModelObject& object, Stream& stream) {
+  if (object.worldPlacement == nullptr) return kArrayOutOfMemory;
+  return WriteChunk(stream, kTagPlacement, [&] { return StreamTransform3D(*object.worldPlacement, stream); });
+}
+
+std::int16_t WriteFaceLinks(ModelObject& container, Stream& stream) {
+  const std::int32_t countAt = stream.StreamPosition();
+  std::int16_t zero = 0;
+  if (const std::int16_t r = Move(stream, &zero, 2); r != kStreamOk) return r;
+  std::int32_t count = 0;
+  for (std::int32_t c = 0; c < ChildCount(container); ++c) {
+    const ModelObject& child = *ChildAt(container, c);
+    for (std::int32_t face = 0; face < ArrayCountOf(child.surfaces); ++face) {
+      const Surface* surface = PointerAt<Surface>(child.surfaces, face);
+      if (surface == nullptr) continue;
+      const std::int16_t r = StreamSurfaceLinks(*surface, stream, static_cast<std::int16_t>(c),
+                                                static_cast<std::int16_t>(face), *container.children, count);
+      if (r != kStreamOk) return r;
+    }
+  }
+  const std::int32_t end = stream.StreamPosition();
+  std::int16_t records = static_cast<std::int16_t>(count);
+  if (const std::int16_t r = stream.StreamTransferValueAt(&records, 2, countAt); r != kStreamOk) return r;
+  return stream.StreamSeek(end);
+}
+
+std::int16_t WriteChildren(ModelObject& container, Stream& stream) {
+  bool linked = false;
+  for (std::int32_t c = 0; c < ChildCount(container); ++c) {
+    ModelObject& child = *ChildAt(container, c);
+    const bool group = IsGroup(child);
+    const std::int16_t r = WriteChunk(stream, group ? kTagGroup : kTagShape,
+                                      [&] { return group ? StreamGroup(child, stream) : child.Transfer(stream); });
+    if (r != kStreamOk) return r;
+    if (!group && (HasFaceLinks(child, nullptr, 0) || HasFaceLinks(child, nullptr, 1))) linked = true;
+  }
+  if (!linked) return kStreamOk;
+  return WriteChunk(stream, kTagFaceLinks, [&] { return WriteFaceLinks(container, stream); });
+}
+
+std::int16_t WriteObject(ModelObject& object, Stream& stream, Reader reader) {
+  const bool shape = reader == Reader::kShape;
+  std::int16_t result = FirstFailure(
+      [&] { return object.WriteLeadingChunks(stream); },
+      [&] { return WriteBytesChunk(stream, kTagName, object.name); },
+      [&] { return WriteBytesChunk(stream, kTagData, object.data); },
+      [&] {
+        if (object.units == nullptr) return kStreamOk;
+        return WriteChunk(stream, kTagUnits, [&] { return object.units->Transfer(stream); });
+      },
+      [&] {
+        if (reader == Reader::kGroup || object.lights == nullptr) return kStreamOk;
+        return WriteChunk(stream, kTagLights, [&] { return object.lights->Transfer(stream); });
+      },
+      [&] {
+        if (reader == Reader::kGroup) return kStreamOk;
+        return WriteChunk(stream, kTagColor, [&] { return TransferColors(object, stream, nullptr); });
+      },
+      [&] {
+        if (!shape) return kStreamOk;
+        if (object.kind == kKindMesh) return WriteChunk(stream, kTagMesh, [&] { return WriteMesh(object, stream); });
+        return WriteChunk(stream, kTagPolygon, [&] { return WriteOutline(object, stream); });
+      },
+      [&] {
+        if (!shape || object.slices == nullptr) return kStreamOk;
+        return WriteChunk(stream, kTagSlices, [&] { return WriteSlices(object, stream); });
+      },
+      [&] {
+        if (!shape || (object.insideTexture == nullptr && object.outsideTexture == nullptr)) return kStreamOk;
+        return WriteChunk(stream, kTagObjectTextures, [&] { return TransferObjectTextures(object, stream); });
+      },
+      [&] { return shape ? WriteSurfaces(object, stream) : kStreamOk; },
+      [&] { return reader == Reader::kRoot ? kStreamOk : WritePlacement(object, stream); },
+      [&] { return object.WriteTrailingChunks(stream); });
+  if (result == kStreamOk && ProgressNextObject()) result = kTransferCancelled;
+  if (result == kStreamOk && ChildCount(object) > 0) result = WriteChildren(object, stream);
+  return result;
+}
+
+// ---- Reading ----
+
+std::int16_t ReadBytes(Stream& stream, DynamicArray*& array) {
+  DestroyArray(array);
+  const std::int32_t n = stream.StreamChunkRemaining();
+  if (!ChunkHolds(stream, n)) return kStreamOk;
+  array = NewArrayOf<std::uint8_t>(16);
+  if (array == nullptr) return kArrayOutOfMemory;
+  if (array->ArraySetCount(n) != kArrayOk) {
+    DestroyArray(array);
+    return kArrayOutOfMemory;
+  }
+  array->Transfer(stream);
+  return kStreamOk;
+}
+
+std::int16_t ReadUnits(ModelObject& object, Stream& stream, ReadState& state) {
+  if (!ChunkHolds(stream, kUnitBytes)) {
+    state.damaged = true;
+    return kStreamOk;
+  }
+  auto* units = new (std::nothrow) ScaleFactor();
+  if (units == nullptr) return kArrayOutOfMemory;
+  units->Transfer(stream);
+  delete object.units;
+  object.units = units;
+  return kStreamOk;
+}
+
+std::int16_t ReadLights(ModelObject& object, Stream& stream, ReadState& state) {
+  std::unique_ptr<LightList> lights(new (std::nothrow) LightList());
+  if (!lights) return kArrayOutOfMemory;
+  if (lights->Transfer(stream) != kStreamOk) {
+    state.damaged = true;
+    return kStreamOk;
+  }
+  SetObjectLights(object, lights.release());
+  RefreshFaceColors(object);
+  return kStreamOk;
+}
+
+// Forms 2 and 3 have one level; 4 and 5 need at least two for their rings.
+std::int16_t ClampedLevels(std::uint8_t form, std::int16_t levels) {
+  if (form == 2 || form == 3) return 1;
+  if ((form == 4 || form == 5) && levels < 2) return 2;
+  return levels;
+}
+
+std::int16_t ReadOutline(ModelObject& object, Stream& stream, ReadState& state) {
+  object.kind = kKindPrism;
+  if (!ChunkHolds(stream, kOutlineHeaderBytes) || object.outline == nullptr) {
+    state.damaged = true;
+    return kStreamOk;
+  }
+  std::int16_t count = 0;
+  Move(stream, &object.view, 2);
+  Move(stream, &object.axis, 1);
+  Move(stream, &object.form, 1);
+  Move(stream, &object.levels, 2);
+  TransferTypedField(stream, &object.extent0, kCodeFixed);
+  TransferTypedField(stream, &object.extent1, kCodeFixed);
+  TransferTypedField(stream, &object.cap0Offset, kCodePoint);
+  TransferTypedField(stream, &object.cap1Offset, kCodePoint);
+  Move(stream, &count, 2);
+  object.levels = ClampedLevels(object.form, object.levels);
+  if (count < 0 || !ChunkHolds(stream, static_cast<std::int64_t>(count) * 8) ||
+      object.outline->ArraySetCount(count) != kArrayOk) {
+    object.outline->ArraySetCount(0);
+    state.damaged = true;
+    return kStreamOk;
+  }
+  for (std::int16_t i = 0; i < count; ++i) TransferTypedField(stream, &ArrayAt<FixedPoint>(*object.outline, i), kCodePoint);
+  return kStreamOk;
+}
+
+void FreeMesh(ModelObject& object) {
+  for (std::int32_t p = 0; p < ArrayCountOf(object.meshPolygons); ++p) delete PointerAt<DynamicArray>(object.meshPolygons, p);
+  DestroyArray(object.meshPolygons);
+  DestroyArray(object.meshVertices);
+}
+
+std::int16_t ReadMesh(ModelObject& object, Stream& stream, ReadState& state) {
+  object.kind = kKindMesh;
+  FreeMesh(object);
+  auto fail = [&] {
+    FreeMesh(object);
+    state.damaged = true;
+    return kStreamOk;
+  };
+  std::int16_t vertexCount = 0;
+  if (!ChunkHolds(stream, 2)) return fail();
+  Move(stream, &vertexCount, 2);
+  if (vertexCount < 0 || !ChunkHolds(stream, static_cast<std::int64_t>(vertexCount) * 12 + 2)) return fail();
+  object.meshVertices = NewArrayOf<FixedVector3>(4);
+  object.meshPolygons = NewArrayOf<DynamicArray*>(4);
+  if (object.meshVertices == nullptr || object.meshPolygons == nullptr) {
+    FreeMesh(object);
+    return kArrayOutOfMemory;
+  }
+  if (object.meshVertices->ArraySetCount(vertexCount) != kArrayOk) {
+    FreeMesh(object);
+    return kArrayOutOfMemory;
+  }
+  for (std::int16_t i = 0; i < vertexCount; ++i)
+    TransferTypedField(stream, &ArrayAt<FixedVector3>(*object.meshVertices, i), kCodeVertex);
+  std::int16_t polygonCount = 0;
+  Move(stream, &polygonCount, 2);
+  if (polygonCount < 0) return fail();
+  for (std::int16_t p = 0; p < polygonCount; ++p) {
+    std::int16_t n = 0;
+    if (!ChunkHolds(stream, 2)) return fail();
+    Move(stream, &n, 2);
+    if (n < 0 || !ChunkHolds(stream, static_cast<std::int64_t>(n) * 2)) return fail();
+    DynamicArray* indices = NewArrayOf<std::int16_t>(4);
+    if (indices == nullptr || AppendValue(*object.meshPolygons, indices) < 0 || indices->ArraySetCount(n) != kArrayOk) {
+      if (indices != nullptr && object.meshPolygons->ArrayIndexOf(&indices) < 0) delete indices;
+      FreeMesh(object);
+      return kArrayOutOfMemory;
+    }
+    for (std::int16_t i = 0; i < n; ++i) {
+      std::int16_t& index = ArrayAt<std::int16_t>(*indices, i);
+      Move(stream, &index, 2);
+      // An index outside the vertices would send every geometry step astray.
+      if (index < 0 || index >= vertexCount) return fail();
+    }
+  }
+  return kStreamOk;
+}
+
+std::int16_t ReadSlices(ModelObject& object, Stream& stream, ReadState& state) {
+  EnsureSliceList(object);
+  std::int16_t count = 0;
+  if (!ChunkHolds(stream, 2)) {
+    state.damaged = true;
+    return kStreamOk;
+  }
+  Move(stream, &count, 2);
+  if (count < 0 || !ChunkHolds(stream, static_cast<std::int64_t>(count) * kPlaneBytes)) {
+    state.damaged = true;
+    return kStreamOk;
+  }
+  for (std::int16_t i = 0; i < count; ++i) {
+    Plane* plane = object.NewSlicePlane();
+    if (plane == nullptr) return kArrayOutOfMemory;
+    if (const std::int16_t r = plane->Transfer(stream); r != kStreamOk) {
+      delete plane;
+      return r;
+    }
+    if (object.slices == nullptr || AppendValue(*object.slices, plane) < 0) {
+      delete plane;
+      return kArrayOutOfMemory;
+    }
+  }
+  if (object.surfaces != nullptr) EnsureSurfaceSlots(object, TotalFaceCount(object));
+  return kStreamOk;
+}
+
+std::int16_t ReadSurface(ModelObject& object, Stream& stream) {
+  std::int16_t face = -1;
+  if (const std::int16_t r = Move(stream, &face, 2); r != kStreamOk) return r;
+  if (face < 0 || face >= TotalFaceCount(object) || ExistingObjectSurface(object, face) != nullptr) return kStreamOk;
+  EnsureSurfaceSlots(object, TotalFaceCount(object));
+  Surface* surface = object.NewSurface();
+  if (surface == nullptr) return kArrayOutOfMemory;
+  InitSurface(*surface, object);
+  const std::int16_t r = surface->Transfer(stream);
+  if (r != kStreamOk || object.surfaces == nullptr || object.surfaces->ArraySetAt(face, &surface) != kArrayOk) {
+    FreeSurfaceContents(surface);
+    return r;
+  }
+  return kStreamOk;
+}
+
+std::int16_t ReadPlacement(ModelObject& object, Stream& stream, ReadState& state) {
+  if (!ChunkHolds(stream, kPlacementBytes) || object.worldPlacement == nullptr || object.localPlacement == nullptr) {
+    state.damaged = true;
+    return kStreamOk;
+  }
+  StreamTransform3D(*object.worldPlacement, stream);
+  CopyTransform(*object.localPlacement, *object.worldPlacement);
+  return kStreamOk;
+}
+
+// Links read for the children of a container, renumbered around the
+// children that were dropped; records that do not name two existing faces
+// of neighbouring objects are skipped.
+std::int16_t ReadFaceLinks(ModelObject& container, Stream& stream, const ReadState& state) {
+  if (ChildCount(container) == 0) return kStreamOk;
+  std::int16_t count = 0;
+  if (const std::int16_t r = Move(stream, &count, 2); r != kStreamOk) return r;
+  const std::int32_t children = ChildCount(container);
+  for (std::int16_t i = 0; i < count && ChunkHolds(stream, kLinkRecordBytes); ++i) {
+    std::int16_t record[4] = {};
+    for (std::int16_t& value : record) Move(stream, &value, 2);
+    std::int32_t a = record[0], fa = record[1], b = record[2], fb = record[3];
+    bool skip = false;
+    std::int32_t lowerA = 0, lowerB = 0;
+    for (const std::int16_t d : state.dropped) {
+      if (d == a || d == b) skip = true;
+      if (d < a) ++lowerA;
+      if (d < b) ++lowerB;
+    }
+    if (skip) continue;
+    if (a >= 0) a -= lowerA;
+    b -= lowerB;
+    if (b < 0 || b >= children || a == b || a < -1 || a >= children) continue;
+    ModelObject& objectB = *ChildAt(container, b);
+    ModelObject& objectA = a == -1 ? container : *ChildAt(container, a);
+    if (fa < 0 || fa >= TotalFaceCount(objectA) || fb < 0 || fb >= TotalFaceCount(objectB)) continue;
+    LinkObjectFaces(objectA, fa, objectB, fb);
+  }
+  return kStreamOk;
+}
+
+std::int16_t ReadChild(ModelObject& container, Stream& stream, ReadState& state, bool group) {
+  ModelObject* child = container.holder != nullptr ? container.holder->NewRootObject() : new (std::nothrow) ModelObject();
+  if (child == nullptr) return kArrayOutOfMemory;
+  child->Init(container.holder);
+  std::int16_t r = kStreamOk;
+  bool complete = false;
+  if (readNesting < kMaxObjectNesting) {
+    const NestingGuard nested;
+    r = group ? StreamGroup(*child, stream) : child->Transfer(stream);
+    complete = r == kStreamOk && IsObjectComplete(*child);
+  }
+  if (complete) {
+    InsertIntoContainer(container, *child);
+    return kStreamOk;
+  }
+  state.dropped.push_back(static_cast<std::int16_t>(state.dropped.size() + static_cast<std::size_t>(ChildCount(container))));
+  child->Destroy();
+  return r;
+}
+
+std::int16_t ReadObjectChunk(ModelObject& object, Stream& stream, std::uint32_t tag, ReadState& state) {
+  switch (tag) {
+    case kTagName:
+      return ReadBytes(stream, object.name);
+    case kTagData:
+      return ReadBytes(stream, object.data);
+    case kTagUnits:
+      return ReadUnits(object, stream, state);
+    case kTagLights:
+      return ReadLights(object, stream, state);
+    case kTagColor:
+      return TransferColors(object, stream, &state);
+    case kTagPolygon:
+      return ReadOutline(object, stream, state);
+    case kTagMesh:
+      return ReadMesh(object, stream, state);
+    case kTagSlices:
+      return ReadSlices(object, stream, state);
+    case kTagObjectTextures:
+      return TransferObjectTextures(object, stream);
+    case kTagSurface:
+      return ReadSurface(object, stream);
+    case kTagPlacement:
+      return ReadPlacement(object, stream, state);
+    case kTagGroup:
+    case kTagShape:
+      return ReadChild(object, stream, state, tag == kTagGroup);
+    case kTagFaceLinks:
+      return ReadFaceLinks(object, stream, state);
+    default:
+      return kStreamOk;
+  }
+}
+
+std::int16_t ReadObject(ModelObject& object, Stream& stream, Reader reader) {
+  if (ProgressAtPosition(stream.StreamPosition())) return kTransferCancelled;
+  ReadState state;
+  state.reader = reader;
+  CheckChunkOrder(object, kOrderStart, state.seen);
+  if (reader == Reader::kGroup) object.kind = kKindGroup;
+  std::int16_t result = kStreamOk;
+  while (result == kStreamOk) {
+    const std::uint32_t tag = stream.StreamBeginReadChunk();
+    if (tag == 0) break;
+    if (CheckChunkOrder(object, tag, state.seen) != 0) {
+      if (Dispatches(reader, tag)) result = ReadObjectChunk(object, stream, tag, state);
+    } else {
+      result = object.ReadOtherChunk(stream, tag);
+    }
+    stream.StreamEndChunk();
+  }
+  CheckChunkOrder(object, kOrderEnd, state.seen);
+  // A damaged object is left incomplete, so that its container drops it.
+  if (state.damaged && reader != Reader::kRoot) object.kind = kKindUnset;
+  if (result == kStreamOk && ProgressAtPosition(stream.StreamPosition())) result = kTransferCancelled;
+  return result;
+}
+
+}  // namespace
+
+std::int16_t ModelObject::Transfer(Stream& stream) { return StreamShape(*this, stream); }
+
+std::int16_t StreamModelRoot(ModelObject& root, Stream& stream) {
+  return stream.StreamMode() == kStreamRead ? ReadObject(root, stream, Reader::kRoot)
+                                            : WriteObject(root, stream, Reader::kRoot);
+}
+
+std::int16_t StreamGroup(ModelObject& group, Stream& stream) {
+  return stream.StreamMode() == kStreamRead ? ReadObject(group, stream, Reader::kGroup)
+                                            : WriteObject(group, stream, Reader::kGroup);
+}
+
+std::int16_t StreamShape(ModelObject& object, Stream& stream) {
+  return stream.StreamMode() == kStreamRead ? ReadObject(object, stream, Reader::kShape)
+                                            : WriteObject(object, stream, Reader::kShape);
+}
+
+std::int16_t CheckChunkOrder(ModelObject& object, std::uint32_t tagOrEvent, std::uint16_t& mask) {
+  if (tagOrEvent == kOrderStart) {
+    mask = 0;
+    return 1;
+  }
+  if (tagOrEvent == kOrderEnd) {
+    if ((mask & kSeenChildren) == 0) object.RebuildAll();
+    return 1;
+  }
+  struct Rule {
+    std::uint32_t tag;
+    std::uint16_t refusedBy;
+    std::uint16_t sets;
+  };
+  static constexpr Rule kRules[] = {
+      {kTagPolygon, 0x21, 0x01}, {kTagMesh, 0x21, 0x01},  {kTagLights, 0x22, 0x02},         {kTagColor, 0x24, 0x04},
+      {kTagSlices, 0x28, 0x08},  {kTagPlacement, 0x30, 0x10}, {kTagName, 0x60, 0x40},      {kTagData, 0xA0, 0x80},
+      {kTagUnits, 0x120, 0x100}, {kTagObjectTextures, 0x220, 0x200}, {kTagSurface, 0x20, 0},
+  };
+  for (const Rule& rule : kRules) {
+    if (rule.tag != tagOrEvent) continue;
+    if ((mask & rule.refusedBy) != 0) return 0;
+    mask |= rule.sets;
+    return 1;
+  }
+  if (tagOrEvent == kTagGroup || tagOrEvent == kTagShape || tagOrEvent == kTagFaceLinks) {
+    const bool container = object.kind == kKindRoot || IsGroup(object);
+    if ((mask & kSeenGeometry) == 0 && !container) return 0;
+    if ((mask & kSeenChildren) == 0) {
+      mask |= kSeenChildren;
+      object.RebuildAll();
+    }
+    return 1;
+  }
+  return 0;
+}
+
+bool IsObjectComplete(const ModelObject& object) {
+  switch (object.kind) {
+    case kKindRoot:
+    case kKindGroup:
+      return true;
+    case kKindPrism:
+      return object.axis >= 1 && object.axis <= 3 && object.form >= 1 && object.form <= 5 &&
+             ArrayCountOf(object.outline) >= 3;
+    case kKindMesh:
+      return object.meshVertices != nullptr && object.meshPolygons != nullptr;
+    default:
+      return false;
+  }
+}
+
+std::int16_t TransferObjectTextures(ModelObject& object, Stream& stream) {
+  if (stream.StreamMode() == kStreamRead) {
+    for (std::uint32_t tag = stream.StreamBeginReadChunk(); tag != 0; tag = stream.StreamBeginReadChunk()) {
+      std::int32_t id = kNoTextureId;
+      if ((tag == kTagTextureId || tag == kTagOutsideTextureId) && ChunkHolds(stream, 4) &&
+          Move(stream, &id, 4) == kStreamOk && object.kind != kKindUnset) {
+        (tag == kTagTextureId ? object.insideTexture : object.outsideTexture) = TextureForId(id);
+      }
+      stream.StreamEndChunk();
+    }
+    return kStreamOk;
+  }
+  for (const auto& [tag, entry] : {std::pair{kTagTextureId, object.insideTexture}, std::pair{kTagOutsideTextureId, object.outsideTexture}}) {
+    if (entry == nullptr) continue;
+    std::int32_t id = IdForTexture(entry);
+    if (const std::int16_t r = WriteChunk(stream, tag, [&] { return Move(stream, &id, 4); }); r != kStreamOk) return r;
+  }
+  return WriteChunk(stream, kTagTextureAttributes, [] { return kStreamOk; });
+}
+
+}  // namespace qc

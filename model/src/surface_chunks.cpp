@@ -1,0 +1,321 @@
+#include "model/surface_chunks.h"
+
+#include "chunk_io.h"
+#include "framework/typed_values.h"
+#include "model/model_object.h"
+#include "model/surface.h"
+#include "model/surface_feature.h"
+#include "model/surface_features.h"
+#include "model/transfer_hooks.h"
+#include "model/typed_array.h"
+
+namespace qc {
+
+namespace {
+
+constexpr std::int16_t kCodePoint = 106;
+constexpr std::int16_t kColorBytes = 4;
+constexpr std::int16_t kPointBytes = 8;
+constexpr std::int16_t kPlacement2DBytes = 24;
+
+
+ColorWord WithFourth(const RGBColor& color, std::uint16_t fourth) { return {color.red, color.green, color.blue, fourth}; }
+RGBColor ChannelsOf(const ColorWord& word) { return {word.red, word.green, word.blue}; }
+
+std::int16_t MoveColor(Stream& stream, ColorWord& word) { return TransferTypedField(stream, &word, kCodeColorWord); }
+
+bool Reading(const Stream& stream) { return stream.StreamMode() == kStreamRead; }
+
+// Reads the nested chunks of a texture payload; each tag found is handed on
+// with its 32-bit ID.
+template <typename OnId>
+std::int16_t ReadTextureIds(Stream& stream, OnId&& onId) {
+  for (std::uint32_t tag = stream.StreamBeginReadChunk(); tag != 0; tag = stream.StreamBeginReadChunk()) {
+    if (tag == kTagTextureId || tag == kTagOutsideTextureId) {
+      std::int32_t id = kNoTextureId;
+      if (ChunkHolds(stream, 4) && Move(stream, &id, 4) == kStreamOk) onId(tag, id);
+    }
+    stream.StreamEndChunk();
+  }
+  return kStreamOk;
+}
+
+std::int16_t WriteTextureId(Stream& stream, std::uint32_t tag, TextureEntry* entry) {
+  std::int32_t id = IdForTexture(entry);
+  return WriteChunk(stream, tag, [&] { return Move(stream, &id, 4); });
+}
+
+std::int16_t WriteEmptyChunk(Stream& stream, std::uint32_t tag) {
+  return WriteChunk(stream, tag, [] { return kStreamOk; });
+}
+
+// "NAME" and "DATA": as many raw bytes as the chunk holds. A second chunk
+// replaces the first array.
+std::int16_t ReadBytes(Stream& stream, DynamicArray*& array) {
+  delete array;
+  array = NewArrayOf<std::uint8_t>(16);
+  if (array == nullptr) return kArrayOutOfMemory;
+  const std::int32_t n = stream.StreamChunkRemaining();
+  if (!ChunkHolds(stream, n) || array->ArraySetCount(n) != kArrayOk) {
+    delete array;
+    array = nullptr;
+    return kStreamOk;
+  }
+  // The chunk holds every byte, so the transfer cannot come up short.
+  array->Transfer(stream);
+  return kStreamOk;
+}
+
+std::int16_t WriteBytes(Stream& stream, std::uint32_t tag, DynamicArray& array) {
+  return WriteChunk(stream, tag, [&] { return array.Transfer(stream); });
+}
+
+// "POLY" of a feature: sub-kind, point count, the points.
+std::int16_t TransferFeatureOutline(SurfaceFeature& feature, Stream& stream, bool& damaged) {
+  std::int16_t count = static_cast<std::int16_t>(FeaturePointCount(feature));
+  if (Reading(stream)) {
+    feature.kind = kFeatureKindPolygon;
+    if (!ChunkHolds(stream, 4)) {
+      damaged = true;
+      return kStreamOk;
+    }
+    Move(stream, &feature.subkind, 2);
+    Move(stream, &count, 2);
+    if (count < 0 || !ChunkHolds(stream, static_cast<std::int64_t>(count) * kPointBytes) ||
+        feature.outline == nullptr || feature.outline->ArraySetCount(count) != kArrayOk) {
+      damaged = true;
+      return kStreamOk;
+    }
+  } else {
+    if (const std::int16_t r = Move(stream, &feature.subkind, 2); r != kStreamOk) return r;
+    if (const std::int16_t r = Move(stream, &count, 2); r != kStreamOk) return r;
+  }
+  for (std::int16_t i = 0; i < count; ++i) {
+    const std::int16_t r = TransferTypedField(stream, &ArrayAt<FixedPoint>(*feature.outline, i), kCodePoint);
+    if (r != kStreamOk) {
+      if (!Reading(stream)) return r;
+      damaged = true;
+      return kStreamOk;
+    }
+  }
+  return kStreamOk;
+}
+
+std::int16_t TransferFeatureColor(SurfaceFeature& feature, Stream& stream, bool& damaged) {
+  ColorWord word = WithFourth(feature.color, feature.opacity);
+  if (Reading(stream) && !ChunkHolds(stream, kColorBytes)) {
+    damaged = true;
+    return kStreamOk;
+  }
+  if (const std::int16_t r = MoveColor(stream, word); r != kStreamOk) {
+    if (!Reading(stream)) return r;
+    damaged = true;
+    return kStreamOk;
+  }
+  if (Reading(stream)) {
+    feature.color = ChannelsOf(word);
+    feature.opacity = word.fourth;
+  }
+  if (feature.opacity < kOpaqueThreshold) UpdateFeatureCoverage(feature);
+  return kStreamOk;
+}
+
+std::int16_t WriteFeature(SurfaceFeature& feature, Stream& stream) {
+  if (feature.name != nullptr)
+    if (const std::int16_t r = WriteBytes(stream, kTagName, *feature.name); r != kStreamOk) return r;
+  if (feature.data != nullptr)
+    if (const std::int16_t r = WriteBytes(stream, kTagData, *feature.data); r != kStreamOk) return r;
+  bool unused = false;
+  if (const std::int16_t r = WriteChunk(stream, kTagColor, [&] { return TransferFeatureColor(feature, stream, unused); });
+      r != kStreamOk)
+    return r;
+  if (feature.texture != nullptr) {
+    const std::int16_t r = WriteChunk(stream, kTagFeatureTextures, [&] {
+      if (const std::int16_t t = WriteTextureId(stream, kTagTextureId, feature.texture); t != kStreamOk) return t;
+      return WriteEmptyChunk(stream, kTagTextureAttributes);
+    });
+    if (r != kStreamOk) return r;
+  }
+  if (const std::int16_t r = WriteChunk(stream, kTagPolygon, [&] { return TransferFeatureOutline(feature, stream, unused); });
+      r != kStreamOk)
+    return r;
+  if (feature.placement == nullptr) return kArrayOutOfMemory;
+  return WriteChunk(stream, kTagPlacement, [&] { return StreamTransform2D(*feature.placement, stream); });
+}
+
+std::int16_t ReadFeature(SurfaceFeature& feature, Stream& stream) {
+  bool damaged = false;
+  std::int16_t result = kStreamOk;
+  for (std::uint32_t tag = stream.StreamBeginReadChunk(); tag != 0 && result == kStreamOk;
+       tag = result == kStreamOk ? stream.StreamBeginReadChunk() : 0) {
+    if (tag == kTagName) {
+      result = ReadBytes(stream, feature.name);
+    } else if (tag == kTagData) {
+      result = ReadBytes(stream, feature.data);
+    } else if (tag == kTagColor) {
+      result = TransferFeatureColor(feature, stream, damaged);
+    } else if (tag == kTagFeatureTextures) {
+      ReadTextureIds(stream, [&](std::uint32_t idTag, std::int32_t id) {
+        if (idTag == kTagTextureId) AttachFeatureTexture(feature, TextureForId(id));
+      });
+    } else if (tag == kTagPolygon) {
+      result = TransferFeatureOutline(feature, stream, damaged);
+    } else if (tag == kTagPlacement) {
+      if (!ChunkHolds(stream, kPlacement2DBytes) || feature.placement == nullptr) {
+        damaged = true;
+      } else {
+        StreamTransform2D(*feature.placement, stream);
+      }
+    }
+    stream.StreamEndChunk();
+  }
+  // A damaged payload leaves no points, so the feature is not valid.
+  if (damaged && feature.outline != nullptr) feature.outline->ArraySetCount(0);
+  if (result == kStreamOk && ProgressAtPosition(stream.StreamPosition())) result = kTransferCancelled;
+  return result;
+}
+
+std::int16_t WriteSurfaceColors(Surface& surface, Stream& stream) {
+  const bool side0 = (surface.flags & kOwnColorSide0) != 0;
+  const bool side2 = (surface.flags & kOwnColorSide2) != 0;
+  std::int16_t selector = side0 && side2 ? 2 : side0 ? 1 : 3;
+  if (const std::int16_t r = Move(stream, &selector, 2); r != kStreamOk) return r;
+  ColorWord first = selector == 3 ? WithFourth(surface.color2, surface.opacity)
+                                  : WithFourth(surface.color0, selector == 2 ? 0 : surface.opacity);
+  if (const std::int16_t r = MoveColor(stream, first); r != kStreamOk) return r;
+  if (selector != 2) return kStreamOk;
+  ColorWord second = WithFourth(surface.color2, surface.opacity);
+  return MoveColor(stream, second);
+}
+
+std::int16_t ReadSurfaceColors(Surface& surface, Stream& stream) {
+  std::int16_t selector = 0;
+  if (!ChunkHolds(stream, 2 + kColorBytes)) return kStreamShortRead;
+  Move(stream, &selector, 2);
+  if (selector < 1 || selector > 3) return kStreamOk;
+  if (selector == 2 && !ChunkHolds(stream, 2 * kColorBytes)) return kStreamShortRead;
+  ColorWord first{};
+  MoveColor(stream, first);
+  if (selector == 1) {
+    surface.color0 = ChannelsOf(first);
+    surface.opacity = first.fourth;
+    surface.flags |= kOwnColorSide0;
+  } else if (selector == 3) {
+    surface.color2 = ChannelsOf(first);
+    surface.opacity = first.fourth;
+    surface.flags |= kOwnColorSide2;
+  } else {
+    ColorWord second{};
+    MoveColor(stream, second);
+    surface.color0 = ChannelsOf(first);
+    surface.color2 = ChannelsOf(second);
+    surface.opacity = second.fourth;
+    surface.flags |= kOwnColorSide0 | kOwnColorSide2;
+  }
+  return kStreamOk;
+}
+
+std::int16_t ReadSurfaceFeature(Surface& surface, Stream& stream) {
+  std::int16_t side = -1;
+  if (!ChunkHolds(stream, 2)) return kStreamOk;
+  Move(stream, &side, 2);
+  SurfaceFeature* feature = surface.NewFeature();
+  if (feature == nullptr) return kArrayOutOfMemory;
+  feature->InitFeature();
+  const std::int16_t result = feature->Transfer(stream);
+  if (result == kStreamOk && IsValidFeature(*feature) && side >= 0 && side <= 2) {
+    surface.AddFeature(*feature, side);
+  } else {
+    feature->CleanupFeature();
+  }
+  return result;
+}
+
+}  // namespace
+
+std::int16_t StreamSurfaceColors(Surface& surface, Stream& stream) {
+  return Reading(stream) ? ReadSurfaceColors(surface, stream) : WriteSurfaceColors(surface, stream);
+}
+
+std::int16_t StreamSurfaceTextures(Surface& surface, Stream& stream) {
+  if (Reading(stream)) {
+    return ReadTextureIds(stream, [&](std::uint32_t tag, std::int32_t id) {
+      StoreSurfaceSideTexture(surface, TextureForId(id), tag == kTagTextureId ? 0 : 2);
+    });
+  }
+  if (const std::int16_t r = WriteTextureId(stream, kTagTextureId, surface.texture0); r != kStreamOk) return r;
+  if (const std::int16_t r = WriteTextureId(stream, kTagOutsideTextureId, surface.texture2); r != kStreamOk) return r;
+  return WriteEmptyChunk(stream, kTagTextureAttributes);
+}
+
+std::int16_t StreamSurface(Surface& surface, Stream& stream) {
+  if (Reading(stream)) {
+    std::int16_t result = kStreamOk;
+    for (std::uint32_t tag = stream.StreamBeginReadChunk(); tag != 0 && result == kStreamOk;
+         tag = result == kStreamOk ? stream.StreamBeginReadChunk() : 0) {
+      if (tag == kTagColor) {
+        StreamSurfaceColors(surface, stream);
+      } else if (tag == kTagSurfaceTextures) {
+        StreamSurfaceTextures(surface, stream);
+      } else if (tag == kTagFeature) {
+        result = ReadSurfaceFeature(surface, stream);
+      }
+      stream.StreamEndChunk();
+    }
+    return result;
+  }
+  if ((surface.flags & kOwnColorMask) != 0)
+    if (const std::int16_t r = WriteChunk(stream, kTagColor, [&] { return WriteSurfaceColors(surface, stream); }); r != kStreamOk)
+      return r;
+  if ((surface.flags & kOwnTextureMask) != 0)
+    if (const std::int16_t r = WriteChunk(stream, kTagSurfaceTextures, [&] { return StreamSurfaceTextures(surface, stream); });
+        r != kStreamOk)
+      return r;
+  for (std::int16_t side = 0; side < 3; ++side) {
+    for (std::int32_t i = 0; i < SurfaceFeatureCount(surface, side); ++i) {
+      SurfaceFeature& feature = *SurfaceFeatureAt(surface, side, i);
+      const std::int16_t r = WriteChunk(stream, kTagFeature, [&] {
+        std::int16_t index = side;
+        if (const std::int16_t s = Move(stream, &index, 2); s != kStreamOk) return s;
+        return feature.Transfer(stream);
+      });
+      if (r != kStreamOk) return r;
+    }
+  }
+  return kStreamOk;
+}
+
+std::int16_t SurfaceFeature::Transfer(Stream& stream) { return StreamFeature(*this, stream); }
+
+std::int16_t StreamFeature(SurfaceFeature& feature, Stream& stream) {
+  return Reading(stream) ? ReadFeature(feature, stream) : WriteFeature(feature, stream);
+}
+
+std::int16_t StreamSurfaceLinks(const Surface& surface, Stream& stream, std::int16_t child, std::int16_t face,
+                                const DynamicArray& children, std::int32_t& count) {
+  auto record = [&](std::int16_t a, std::int16_t fa, std::int16_t b, std::int16_t fb) -> std::int16_t {
+    std::int16_t values[4] = {a, fa, b, fb};
+    for (std::int16_t& value : values)
+      if (const std::int16_t r = Move(stream, &value, 2); r != kStreamOk) return r;
+    ++count;
+    return kStreamOk;
+  };
+  for (std::int32_t i = 0; i < ArrayCountOf(surface.links[1]); ++i) {
+    const SurfaceLink& link = ArrayAt<SurfaceLink>(*surface.links[1], i);
+    const std::int32_t partnerFace = link.surface == nullptr ? -1 : SurfaceFaceIndex(*link.surface);
+    if (partnerFace < 0) continue;
+    if (const std::int16_t r = record(-1, static_cast<std::int16_t>(partnerFace), child, face); r != kStreamOk) return r;
+  }
+  for (std::int32_t i = 0; i < ArrayCountOf(surface.links[0]); ++i) {
+    const SurfaceLink& link = ArrayAt<SurfaceLink>(*surface.links[0], i);
+    const std::int32_t sibling = children.ArrayIndexOf(&link.object);
+    const std::int32_t partnerFace = link.surface == nullptr ? -1 : SurfaceFaceIndex(*link.surface);
+    if (sibling <= child || partnerFace < 0) continue;
+    const std::int16_t r =
+        record(child, face, static_cast<std::int16_t>(sibling), static_cast<std::int16_t>(partnerFace));
+    if (r != kStreamOk) return r;
+  }
+  return kStreamOk;
+}
+
+}  // namespace qc

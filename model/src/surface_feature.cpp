@@ -1,0 +1,312 @@
+#include "model/surface_feature.h"
+
+#include <cstring>
+
+#include "geometry/plane_geometry.h"
+#include "model/model_object.h"
+#include "model/object_bounds.h"
+#include "model/object_rebuild.h"
+#include "model/shading.h"
+#include "model/surface.h"
+#include "model/surface_features.h"
+#include "model/typed_array.h"
+#include "render/object_render_data.h"
+
+namespace qc {
+
+namespace {
+
+constexpr std::int16_t kShadeLevels = 32;
+
+void DestroyArray(DynamicArray*& array) {
+  delete array;
+  array = nullptr;
+}
+
+void SetBytes(DynamicArray*& array, const void* bytes, std::int32_t n) {
+  if (n < 0) return;
+  if (array == nullptr) array = NewArrayOf<std::uint8_t>(16);
+  if (array == nullptr || array->ArraySetCount(n) != kArrayOk) return;
+  if (n > 0) std::memcpy(array->ArrayData(), bytes, static_cast<std::size_t>(n));
+}
+
+std::int32_t CopyBytes(const DynamicArray* array, void* buffer, std::int32_t size) {
+  if (array == nullptr || size < array->ArrayCount()) return -1;
+  if (array->ArrayCount() > 0) std::memcpy(buffer, array->ArrayData(), static_cast<std::size_t>(array->ArrayCount()));
+  return array->ArrayCount();
+}
+
+FixedPoint& PointAt(DynamicArray& outline, std::int32_t i) { return ArrayAt<FixedPoint>(outline, i); }
+
+}  // namespace
+
+SurfaceFeature* NewInitializedFeature() {
+  auto* feature = new (std::nothrow) SurfaceFeature();
+  if (feature != nullptr) feature->InitFeature();
+  return feature;
+}
+
+void SurfaceFeature::InitFeature() {
+  surface = nullptr;
+  name = nullptr;
+  data = nullptr;
+  texture = nullptr;
+  kind = kFeatureKindNew;
+  suppressed = 0;
+  subkind = 0;
+  color = litColorA = litColorB = RGBColor{0, 0, 0};
+  opacity = 0;
+  shadeLevelA = shadeLevelB = 0;
+  frameStamp = 0;
+  visible = 0;
+  texCoords = NewArrayOf<FixedPoint>(8);
+  clippedTexCoords = NewArrayOf<FixedPoint>(8);
+  screenVertices = NewArrayOf<ScreenPoint>(8);
+  outline = NewArrayOf<FixedPoint>(4);
+  objectVertices = NewArrayOf<FixedVector3>(8);
+  worldVertices = NewArrayOf<FixedVector3>(8);
+  eyeVertices = NewArrayOf<EyeVertex>(8);
+  placement = new (std::nothrow) Transform();
+  if (placement != nullptr) ResetTransform(*placement);
+  partners[0] = partners[1] = nullptr;
+  coverage[0] = coverage[1] = 0;
+}
+
+void SurfaceFeature::CleanupFeature() {
+  for (DynamicArray** array : {&name, &data, &texCoords, &clippedTexCoords, &screenVertices, &outline,
+                               &objectVertices, &worldVertices, &eyeVertices, &partners[0], &partners[1]})
+    DestroyArray(*array);
+  delete placement;
+  placement = nullptr;
+  texture = nullptr;
+  delete this;
+}
+
+void SurfaceFeature::SetFeatureSubkind(std::int16_t value) { subkind = value; }
+
+void SurfaceFeature::RefreshFeature() {
+  if (outline != nullptr && PolygonOrientation(*outline) == 0) outline->ArrayReverse();
+  ComputeFeatureTexCoords(*this);
+  ComputeFeatureVertices(*this);
+  ComputeFeatureWorldVertices(*this);
+  if (surface != nullptr && surface->owner != nullptr) RecomputeObjectBounds(*surface->owner);
+  UpdateFeatureCoverage(*this);
+}
+
+void SetFeatureName(SurfaceFeature& feature, const void* bytes, std::int32_t n) { SetBytes(feature.name, bytes, n); }
+void SetFeatureData(SurfaceFeature& feature, const void* bytes, std::int32_t n) { SetBytes(feature.data, bytes, n); }
+std::int32_t CopyFeatureName(const SurfaceFeature& feature, void* buffer, std::int32_t size) {
+  return CopyBytes(feature.name, buffer, size);
+}
+std::int32_t CopyFeatureData(const SurfaceFeature& feature, void* buffer, std::int32_t size) {
+  return CopyBytes(feature.data, buffer, size);
+}
+
+std::int32_t FeaturePointCount(const SurfaceFeature& feature) { return ArrayCountOf(feature.outline); }
+
+void MakePolygonFeature(SurfaceFeature& feature, const DynamicArray& points, Fixed x, Fixed y) {
+  feature.kind = kFeatureKindPolygon;
+  feature.subkind = 1;
+  if (feature.outline != nullptr) points.ArrayCopyTo(*feature.outline);
+  if (feature.placement != nullptr) SetTransformTranslation2D(*feature.placement, x, y);
+  feature.color = RGBColor{0, 0, 0};
+  feature.opacity = 0xFFFF;
+  feature.RefreshFeature();
+}
+
+void InsertFeaturePoint(SurfaceFeature& feature, std::int32_t index, FixedPoint point) {
+  if (feature.outline == nullptr || index < 0 || index > feature.outline->ArrayCount()) return;
+  InsertValue(*feature.outline, index, point);
+  feature.RefreshFeature();
+}
+
+void DeleteFeatureVertex(SurfaceFeature& feature, std::int32_t index) {
+  const std::int32_t count = FeaturePointCount(feature);
+  if (index < 0 || index >= count || count <= 3) return;
+  feature.outline->ArrayRemoveAt(index);
+  feature.RefreshFeature();
+}
+
+void AppendFeaturePoints(SurfaceFeature& feature, std::int32_t n) {
+  const std::int32_t count = FeaturePointCount(feature);
+  if (n < 0 || count == 0) return;
+  const FixedPoint last = PointAt(*feature.outline, count - 1);
+  for (std::int32_t i = 0; i < n; ++i) AppendValue(*feature.outline, last);
+}
+
+void RemoveLastFeaturePoints(SurfaceFeature& feature, std::int32_t n) {
+  const std::int32_t count = FeaturePointCount(feature);
+  if (n < 0 || n > count - 3) return;
+  feature.outline->ArraySetCount(count - n);
+}
+
+void MoveFeatureVertex(SurfaceFeature& feature, std::int32_t index, Fixed dx, Fixed dy) {
+  if (index < 0 || index >= FeaturePointCount(feature)) return;
+  FixedPoint& p = PointAt(*feature.outline, index);
+  p = {FixedAdd(p.x, dx), FixedAdd(p.y, dy)};
+  feature.RefreshFeature();
+}
+
+void MoveFeatureEdge(SurfaceFeature& feature, std::int32_t index, Fixed dx, Fixed dy) {
+  const std::int32_t count = FeaturePointCount(feature);
+  if (index < 0 || index >= count) return;
+  for (const std::int32_t i : {index, (index + 1) % count}) {
+    FixedPoint& p = PointAt(*feature.outline, i);
+    p = {FixedAdd(p.x, dx), FixedAdd(p.y, dy)};
+  }
+  feature.RefreshFeature();
+}
+
+void MoveFeature(SurfaceFeature& feature, Fixed dx, Fixed dy) {
+  if (feature.placement == nullptr) return;
+  MoveTransform2D(*feature.placement, dx, dy);
+  feature.RefreshFeature();
+}
+
+void SetFeaturePosition(SurfaceFeature& feature, Fixed x, Fixed y) {
+  if (feature.placement == nullptr) return;
+  SetTransformTranslation2D(*feature.placement, x, y);
+  feature.RefreshFeature();
+}
+
+void RotateFeatureAbout(SurfaceFeature& feature, Fixed angle, const FixedPoint& centre) {
+  if (feature.placement == nullptr) return;
+  RotateTransform2DAbout(*feature.placement, angle, centre);
+  feature.RefreshFeature();
+}
+
+void SetFeatureAngle(SurfaceFeature& feature, Fixed angle) {
+  if (feature.placement == nullptr) return;
+  SetTransformAngle2D(*feature.placement, angle);
+  feature.RefreshFeature();
+}
+
+void ScaleFeatureAbout(SurfaceFeature& feature, const FixedPoint& factors, const FixedPoint& centre) {
+  if (feature.placement == nullptr) return;
+  ScaleTransform2DAbout(*feature.placement, factors, centre);
+  feature.RefreshFeature();
+}
+
+void SetFeatureScale(SurfaceFeature& feature, const FixedPoint& factors) {
+  if (feature.placement == nullptr) return;
+  SetTransformScale2D(*feature.placement, factors.x, factors.y);
+  feature.RefreshFeature();
+}
+
+void ScaleFeature(SurfaceFeature& feature, Fixed factor) {
+  for (std::int32_t i = 0; i < FeaturePointCount(feature); ++i) {
+    FixedPoint& p = PointAt(*feature.outline, i);
+    p = {FixedMul(p.x, factor), FixedMul(p.y, factor)};
+  }
+  if (feature.placement == nullptr) return;
+  const FixedPoint t = GetTransformTranslation2D(*feature.placement);
+  SetTransformTranslation2D(*feature.placement, FixedMul(t.x, factor), FixedMul(t.y, factor));
+}
+
+bool IsValidFeature(const SurfaceFeature& feature) {
+  return feature.kind == kFeatureKindPolygon && FeaturePointCount(feature) > 2;
+}
+
+bool FeatureHasScale(const SurfaceFeature& feature) {
+  if (feature.placement == nullptr) return false;
+  const FixedVector3& s = feature.placement->scale;
+  return s.x != FixedOne || s.y != FixedOne || s.z != FixedOne;
+}
+
+bool FeatureHasRotation(const SurfaceFeature& feature) {
+  if (feature.placement == nullptr) return false;
+  const FixedVector3& r = feature.placement->rotation;
+  return r.x != 0 || r.y != 0 || r.z != 0;
+}
+
+bool IsFeatureSubkind3(const SurfaceFeature& feature) {
+  return feature.kind == kFeatureKindPolygon && feature.subkind == 3;
+}
+
+void SetFeatureColor(SurfaceFeature& feature, const RGBColor& color, std::uint16_t opacity) {
+  feature.color = color;
+  feature.opacity = opacity;
+  if (opacity < kOpaqueThreshold) UpdateFeatureCoverage(feature);
+  ShadeFeature(feature);
+}
+
+void SetFeatureTexture(SurfaceFeature& feature, TextureEntry* entry) {
+  if (entry == feature.texture) return;
+  AttachFeatureTexture(feature, entry);
+  ComputeFeatureTexCoords(feature);
+}
+
+void AttachFeatureTexture(SurfaceFeature& feature, TextureEntry* entry) {
+  if (entry == feature.texture) return;
+  feature.texture = entry;
+  ComputeFeatureTexCoords(feature);
+}
+
+void ComputeFeatureTexCoords(SurfaceFeature&) {
+  // The coordinates come from the texture's image and tiling settings, which
+  // texture entries carry; a feature keeps its coordinate arrays empty until
+  // they exist.
+}
+
+void ComputeFeatureVertices(SurfaceFeature& feature) {
+  if (feature.surface == nullptr || feature.surface->placement == nullptr || feature.placement == nullptr ||
+      feature.objectVertices == nullptr)
+    return;
+  DynamicArray& vertices = *feature.objectVertices;
+  vertices.ArraySetCount(0);
+  for (std::int32_t i = 0; i < FeaturePointCount(feature); ++i) {
+    const FixedPoint p = TransformPoint2D(*feature.placement, PointAt(*feature.outline, i));
+    AppendValue(vertices, TransformPoint(*feature.surface->placement, {p.x, p.y, 0}));
+  }
+  // A mirroring placement would turn the winding round.
+  const FixedPoint scale = GetTransformScale2D(*feature.placement);
+  if ((scale.x < 0) != (scale.y < 0)) vertices.ArrayReverse();
+}
+
+void ComputeFeatureWorldVertices(SurfaceFeature& feature) {
+  if (feature.surface == nullptr || feature.surface->owner == nullptr || feature.worldVertices == nullptr ||
+      feature.objectVertices == nullptr)
+    return;
+  const ModelObject& owner = *feature.surface->owner;
+  const ObjectRenderData* record = RenderRecordAt(owner, 0);
+  if (record == nullptr || owner.worldPlacement == nullptr) return;
+  DynamicArray& world = *feature.worldVertices;
+  world.ArraySetCount(0);
+  for (std::int32_t i = 0; i < feature.objectVertices->ArrayCount(); ++i)
+    AppendValue(world, TransformPoint(*owner.worldPlacement, ArrayAt<FixedVector3>(*feature.objectVertices, i)));
+  if (record->mirrored != 0) world.ArrayReverse();
+}
+
+void AddFeatureVertexBounds(const SurfaceFeature& feature, ShortVector3& min, ShortVector3& max, std::int16_t side) {
+  const DynamicArray* vertices = side == 1 ? feature.objectVertices : feature.worldVertices;
+  auto widen = [](std::int16_t& lo, std::int16_t& hi, Fixed v) {
+    const auto whole = static_cast<std::int16_t>(v >> 16);
+    const auto upper = static_cast<std::int16_t>(whole + ((v & 0xFFFF) != 0 ? 1 : 0));
+    if (whole < lo) lo = whole;
+    if (upper > hi) hi = upper;
+  };
+  for (std::int32_t i = 0; i < ArrayCountOf(vertices); ++i) {
+    const FixedVector3& v = ArrayAt<FixedVector3>(*vertices, i);
+    widen(min.x, max.x, v.x);
+    widen(min.y, max.y, v.y);
+    widen(min.z, max.z, v.z);
+  }
+}
+
+void ShadeFeature(SurfaceFeature& feature) {
+  if (feature.surface == nullptr || feature.surface->owner == nullptr) return;
+  ModelObject& owner = *feature.surface->owner;
+  const RenderItem* item = ObjectFace(owner, SurfaceFaceIndex(*feature.surface));
+  if (item == nullptr) return;
+  const ShortVector3 n = item->worldNormal;
+  const ShortVector3 against{static_cast<std::int16_t>(-n.x), static_cast<std::int16_t>(-n.y),
+                             static_cast<std::int16_t>(-n.z)};
+  const LightList* lightsA = EffectiveLights(owner);
+  const LightList* lightsB = owner.container != nullptr ? EffectiveLights(*owner.container) : lightsA;
+  feature.litColorA = lightsA != nullptr ? ShadeColor(lightsA, feature.color, against) : RGBColor{0, 0, 0};
+  feature.litColorB = lightsB != nullptr ? ShadeColor(lightsB, feature.color, n) : RGBColor{0, 0, 0};
+  feature.shadeLevelA = lightsA != nullptr ? ShadeIndex(lightsA, kShadeLevels, against) : kShadeLevels - 1;
+  feature.shadeLevelB = lightsB != nullptr ? ShadeIndex(lightsB, kShadeLevels, n) : kShadeLevels - 1;
+}
+
+}  // namespace qc

@@ -1,0 +1,173 @@
+#include "model/surface_features.h"
+
+#include <memory>
+
+#include "model/model_object.h"
+#include "model/object_rebuild.h"
+#include "model/surface_feature.h"
+#include "model/typed_array.h"
+#include "render/object_render_data.h"
+
+namespace qc {
+
+namespace {
+
+bool ValidSide(std::int16_t side) { return side >= 0 && side <= 2; }
+
+}  // namespace
+
+std::int32_t SurfaceFaceIndex(const Surface& surface) {
+  if (surface.owner == nullptr || surface.owner->surfaces == nullptr) return -1;
+  const Surface* self = &surface;
+  return surface.owner->surfaces->ArrayIndexOf(&self);
+}
+
+void SetSurfaceColor(Surface& surface, const RGBColor& color, std::uint16_t opacity, std::int16_t which) {
+  const std::uint16_t effective = SurfaceOpacity(surface);
+  const bool becomesTranslucent = effective >= kOpaqueThreshold && opacity < kOpaqueThreshold;
+  const bool becomesOpaque = effective < kOpaqueThreshold && opacity >= kOpaqueThreshold;
+  if (becomesTranslucent && !SideIsSeeThrough(surface, 1)) AdjustPartnerSeeThroughCounts(surface, 1, +1);
+  if (which == 1 || opacity < kOpaqueThreshold) {
+    surface.color0 = surface.color2 = color;
+    surface.flags |= kOwnColorSide0 | kOwnColorSide2;
+  } else if (which == 0) {
+    surface.color0 = color;
+    surface.flags |= kOwnColorSide0;
+  } else {
+    surface.color2 = color;
+    surface.flags |= kOwnColorSide2;
+  }
+  surface.opacity = opacity;
+  SyncSurfaceColors(surface);
+  if (becomesOpaque && !SideIsSeeThrough(surface, 1)) AdjustPartnerSeeThroughCounts(surface, 1, -1);
+  if (surface.owner != nullptr)
+    if (RenderItem* item = ObjectFace(*surface.owner, SurfaceFaceIndex(surface)); item != nullptr)
+      RefreshRenderColors(*item);
+}
+
+TextureEntry* SurfaceSideTexture(const Surface& surface, std::int16_t side) {
+  if (side == 1) side = 2;
+  if (!ValidSide(side)) return nullptr;
+  if ((surface.flags & (kOwnTextureSide0 << side)) != 0) return side == 0 ? surface.texture0 : surface.texture2;
+  if (surface.owner == nullptr || IsRootOrUnset(*surface.owner)) return nullptr;
+  return side == 0 ? surface.owner->insideTexture : surface.owner->outsideTexture;
+}
+
+void StoreSurfaceSideTexture(Surface& surface, TextureEntry* entry, std::int16_t which) {
+  if (which < 0 || which > 2) return;
+  if (which != 2) surface.texture0 = entry;
+  if (which != 0) surface.texture2 = entry;
+  const std::uint16_t mask = which == 0 ? kOwnTextureSide0 : which == 2 ? kOwnTextureSide0 << 2 : kOwnTextureSide0 * 5;
+  bool keep = entry != nullptr;
+  if (!keep && surface.owner != nullptr) {
+    // Both sides follow the outside's texture, as the side-1 query does.
+    const TextureEntry* owners = which == 0 ? surface.owner->insideTexture : surface.owner->outsideTexture;
+    keep = owners != nullptr && !IsRootOrUnset(*surface.owner);
+  }
+  if (keep) {
+    surface.flags |= mask;
+  } else {
+    surface.flags &= static_cast<std::uint16_t>(~mask);
+  }
+}
+
+void SetSurfaceSideTexture(Surface& surface, TextureEntry* entry, std::int16_t which) {
+  if (which < 0 || which > 2) return;
+  bool same = true;
+  for (const std::int16_t side : {std::int16_t{0}, std::int16_t{2}}) {
+    if ((which == 0 && side == 2) || (which == 2 && side == 0)) continue;
+    const TextureEntry* own = side == 0 ? surface.texture0 : surface.texture2;
+    same = same && own == entry && SurfaceSideTexture(surface, side) == entry;
+  }
+  if (same) return;
+  StoreSurfaceSideTexture(surface, entry, which);
+}
+
+std::int32_t SurfaceFeatureCount(const Surface& surface, std::int16_t side) {
+  return ValidSide(side) ? ArrayCountOf(surface.features[side]) : 0;
+}
+
+SurfaceFeature* SurfaceFeatureAt(const Surface& surface, std::int16_t side, std::int32_t index) {
+  return ValidSide(side) ? PointerAt<SurfaceFeature>(surface.features[side], index) : nullptr;
+}
+
+void AddSurfaceFeature(Surface& surface, SurfaceFeature& feature, std::int16_t side) {
+  if (!ValidSide(side) || feature.kind == kFeatureKindNew) return;
+  DynamicArray*& list = surface.features[side];
+  if (list == nullptr) {
+    if (!SideIsSeeThrough(surface, side)) AdjustPartnerSeeThroughCounts(surface, side, +1);
+    list = NewArrayOf<SurfaceFeature*>(4);
+    if (list == nullptr) return;
+    surface.flags |= static_cast<std::uint16_t>(kFeatureListSide0 << side);
+  }
+  if (AppendValue(*list, &feature) < 0) return;
+  feature.surface = &surface;
+  feature.RefreshFeature();
+  ShadeFeature(feature);
+}
+
+void RemoveSurfaceFeature(Surface& surface, SurfaceFeature& feature, std::int16_t side) {
+  if (!ValidSide(side) || surface.features[side] == nullptr) return;
+  DynamicArray*& list = surface.features[side];
+  const SurfaceFeature* key = &feature;
+  const std::int32_t index = list->ArrayIndexOf(&key);
+  if (index < 0) return;
+  list->ArrayRemoveAt(index);
+  feature.surface = nullptr;
+  if (list->ArrayCount() > 0) return;
+  delete list;
+  list = nullptr;
+  surface.flags &= static_cast<std::uint16_t>(~(kFeatureListSide0 << side));
+  if (!SideIsSeeThrough(surface, side)) AdjustPartnerSeeThroughCounts(surface, side, -1);
+}
+
+void ReorderSurfaceFeature(Surface& surface, SurfaceFeature& feature, std::int32_t step, std::int16_t side) {
+  if (!ValidSide(side) || surface.features[side] == nullptr) return;
+  DynamicArray& list = *surface.features[side];
+  const SurfaceFeature* key = &feature;
+  const std::int32_t index = list.ArrayIndexOf(&key);
+  if (index < 0) return;
+  std::int64_t target = static_cast<std::int64_t>(index) + step;
+  if (target < 0) target = 0;
+  if (target > list.ArrayCount() - 1) target = list.ArrayCount() - 1;
+  SurfaceFeature* moved = &feature;
+  list.ArrayRemoveAt(index);
+  InsertValue(list, static_cast<std::int32_t>(target), moved);
+}
+
+void ShadeSurfaceFeatures(Surface& surface) {
+  for (std::int16_t side = 0; side < 3; ++side)
+    for (std::int32_t i = 0; i < SurfaceFeatureCount(surface, side); ++i) ShadeFeature(*SurfaceFeatureAt(surface, side, i));
+}
+
+void ScaleSurfaceFeatures(Surface& surface, Fixed factor) {
+  for (std::int16_t side = 0; side < 3; ++side)
+    for (std::int32_t i = 0; i < SurfaceFeatureCount(surface, side); ++i)
+      ScaleFeature(*SurfaceFeatureAt(surface, side, i), factor);
+}
+
+void FreeSurfaceFeatures(Surface& surface) {
+  for (DynamicArray*& list : surface.features) {
+    for (std::int32_t i = 0; i < ArrayCountOf(list); ++i)
+      if (SurfaceFeature* feature = PointerAt<SurfaceFeature>(list, i); feature != nullptr) feature->CleanupFeature();
+    delete list;
+    list = nullptr;
+  }
+}
+
+void AdjustPartnerSeeThroughCounts(Surface& surface, std::int16_t side, std::int16_t delta) {
+  if (!ValidSide(side)) return;
+  for (std::int16_t stack = 0; stack < 2; ++stack) {
+    for (std::int32_t c = 0; c < ArrayCountOf(surface.stacks[stack]); ++c) {
+      Surface* partner = ArrayAt<SurfaceLink>(*surface.stacks[stack], c).surface;
+      if (partner == nullptr) continue;
+      const bool before = stack == 0 && c < surface.stackPosition;
+      const std::int16_t direction = stack == 0 && !before ? 1 : 0;
+      const std::int16_t partnerSide = before ? static_cast<std::int16_t>(2 - side) : side;
+      partner->seeThrough[partnerSide][direction] =
+          static_cast<std::int16_t>(partner->seeThrough[partnerSide][direction] + delta);
+    }
+  }
+}
+
+}  // namespace qc

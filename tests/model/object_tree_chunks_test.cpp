@@ -1,0 +1,295 @@
+#include "model/object_tree_chunks.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "model/object_faces.h"
+#include "model/surface.h"
+#include "model/surface_features.h"
+#include "model/transfer_hooks.h"
+#include "sample_model.h"
+
+namespace qc {
+namespace {
+
+using test::F;
+using test::ObjectPtr;
+
+using test::Bytes;
+using test::Chunk;
+
+std::string Be32(std::int32_t v) { return Bytes({v >> 24 & 0xFF, v >> 16 & 0xFF, v >> 8 & 0xFF, v & 0xFF}); }
+std::string Be16(int v) { return Bytes({v >> 8 & 0xFF, v & 0xFF}); }
+
+// A root read from the given "ROOT" payload.
+ObjectPtr ReadRoot(const std::string& payload, std::int16_t* result = nullptr) {
+  ObjectPtr root(test::NewRoot());
+  Stream in;
+  test::LoadStream(in, payload);
+  const std::int16_t r = StreamModelRoot(*root, in);
+  if (result != nullptr) *result = r;
+  return root;
+}
+
+// The "PRSM" chunk of a detached shape.
+std::string ShapeChunk(ModelObject& shape) {
+  Stream out(kStreamWrite);
+  out.StreamBeginWriteChunk(kTagShape);
+  EXPECT_EQ(shape.Transfer(out), 0);
+  out.StreamEndChunk();
+  return test::StreamBytes(out);
+}
+
+TEST(ObjectTreeFormat, ABoxIsOneHundredFortyFourBytes) {
+  ObjectPtr box(test::NewBox(0, 0, 0, 2, 3, 4));
+  SetObjectColor(*box, {0x1100, 0x2200, 0x3300}, 0xF0FF, 1);
+  const std::string expected =
+      Chunk("PRSM",
+            Chunk("COLR", Bytes({0, 0x11, 0x22, 0x33, 0xF0, 0x11, 0x22, 0x33})) +
+                Chunk("POLY", Be16(1) + Bytes({3, 1}) + Be16(1) + Be32(0) + Be32(F(4)) + Be32(0) + Be32(0) + Be32(0) +
+                                  Be32(0) + Be16(4) + Be32(0) + Be32(0) + Be32(0) + Be32(F(3)) + Be32(F(2)) +
+                                  Be32(F(3)) + Be32(F(2)) + Be32(0)) +
+                Chunk("POSN", Be32(0) + Be32(0) + Be32(0) + std::string(24, '\0') + Be32(F(1)) + Be32(F(1)) +
+                                  Be32(F(1))));
+  const std::string written = ShapeChunk(*box);
+  EXPECT_EQ(written.size(), 8u + 144u);
+  EXPECT_EQ(written, expected);
+}
+
+TEST(ObjectTreeFormat, AnEmptySliceListIsStillWritten) {
+  ObjectPtr box(test::NewBox(0, 0, 0, 2, 2, 2));
+  EnsureSliceList(*box);
+  const std::string written = ShapeChunk(*box);
+  EXPECT_NE(written.find(Chunk("SLIC", Be16(0))), std::string::npos);
+}
+
+TEST(ObjectTreeFormat, WriteReadWriteGivesTheSameBytes) {
+  test::FakeTextureIds ids;
+  ObjectPtr model(test::NewSampleModel(ids));
+  const std::string first = test::WrittenRoot(*model);
+  std::int16_t result = -1;
+  ObjectPtr back = ReadRoot(first, &result);
+  ASSERT_EQ(result, 0);
+  EXPECT_EQ(test::WrittenRoot(*back), first);
+
+  ObjectTotals before{}, after{};
+  TallyObjectTree(*model, before);
+  TallyObjectTree(*back, after);
+  EXPECT_EQ(after.objects, before.objects);
+  EXPECT_EQ(after.groups, 1);
+  EXPECT_EQ(after.meshes, 1);
+  EXPECT_EQ(after.slices, 1);
+  EXPECT_EQ(after.features, 3);
+  // Every object stands where it stood, links and units included.
+  ModelObject& room = *ChildAt(*back, 0);
+  ASSERT_EQ(ChildCount(room), 5);
+  ModelObject& left = *ChildAt(room, 1);
+  ModelObject& right = *ChildAt(room, 2);
+  EXPECT_TRUE(SurfacesLinked(*ExistingObjectSurface(left, 4), &right, ExistingObjectSurface(right, 2), 0));
+  EXPECT_TRUE(SurfacesLinked(*ExistingObjectSurface(left, 5), &room, ExistingObjectSurface(room, 5), 1));
+  EXPECT_EQ(left.worldBounds, ChildAt(*ChildAt(*model, 0), 1)->worldBounds);
+  ASSERT_NE(back->units, nullptr);
+  EXPECT_EQ(back->units->value, 0.0254);
+  EXPECT_EQ(room.outsideTexture, ids.Entry(3));
+  EXPECT_EQ(SurfaceSideTexture(*ExistingObjectSurface(*ChildAt(*ChildAt(room, 0), 0), 0), 0), ids.Entry(1));
+}
+
+// Room (a box) with three children; the records name children by position.
+class FaceLinkRecords : public testing::Test {
+ protected:
+  void SetUp() override {
+    room_.reset(test::NewBox(0, 0, 0, 100, 100, 100));
+    for (int i = 0; i < 3; ++i) {
+      children_[i] = test::NewBox(10 + 20 * i, 10, 0, 20 + 20 * i, 20, 10);
+      InsertIntoContainer(*room_, *children_[i]);
+    }
+  }
+  ObjectPtr room_;
+  ModelObject* children_[3] = {};
+};
+
+TEST_F(FaceLinkRecords, EachLinkIsWrittenOnce) {
+  LinkObjectFaces(*children_[0], 3, *children_[1], 5);
+  LinkObjectFaces(*children_[2], 1, *room_, 4);
+  const std::string written = ShapeChunk(*room_);
+  const std::string conn = Chunk("CONN", Be16(2) + Be16(0) + Be16(3) + Be16(1) + Be16(5) + Be16(0xFFFF) + Be16(4) +
+                                             Be16(2) + Be16(1));
+  EXPECT_NE(written.find(conn), std::string::npos);
+}
+
+TEST_F(FaceLinkRecords, RecordsAreRenumberedAroundDroppedChildren) {
+  const std::string a = ShapeChunk(*children_[0]);
+  const std::string c = ShapeChunk(*children_[2]);
+  // B has no geometry: it is dropped, and position 1 goes with it.
+  const std::string b = Chunk("PRSM", Chunk("COLR", std::string(8, '\0')));
+  const std::string records = Be16(0) + Be16(2) + Be16(2) + Be16(5) +   // A face 2 with C face 5
+                              Be16(1) + Be16(1) + Be16(2) + Be16(1) +   // names B
+                              Be16(0) + Be16(9) + Be16(2) + Be16(1) +   // no face 9 on A
+                              Be16(0) + Be16(1) + Be16(0) + Be16(2) +   // A with itself
+                              Be16(0xFFFE) + Be16(1) + Be16(2) + Be16(1);  // no object -2
+  const std::string payload = a + b + c + Chunk("CONN", Be16(5) + records);
+  std::int16_t result = -1;
+  ObjectPtr root = ReadRoot(payload, &result);
+  ASSERT_EQ(result, 0);
+  ASSERT_EQ(ChildCount(*root), 2);
+  ModelObject& first = *ChildAt(*root, 0);
+  ModelObject& second = *ChildAt(*root, 1);
+  EXPECT_TRUE(SurfacesLinked(*ExistingObjectSurface(first, 2), &second, ExistingObjectSurface(second, 5), 0));
+  EXPECT_EQ(ExistingObjectSurface(first, 1), nullptr);
+  EXPECT_EQ(ExistingObjectSurface(first, 9), nullptr);
+  EXPECT_EQ(ExistingObjectSurface(second, 1), nullptr);
+}
+
+TEST(ObjectTreeOrder, OwnChunksOnceAndBeforeTheChildren) {
+  ObjectPtr box(test::NewBox(0, 0, 0, 2, 2, 2));
+  const std::string shape = ShapeChunk(*box);
+  const std::string body = shape.substr(8);
+  struct Case {
+    const char* what;
+    std::string payload;
+    std::int32_t children;
+    const char* name;
+  };
+  const Case cases[] = {
+      {"a second name is not applied", Chunk("NAME", "one") + Chunk("NAME", "two"), 0, "one"},
+      {"a name after a child is not applied", shape + Chunk("NAME", "late"), 1, ""},
+      {"an unknown tag is skipped", Chunk("ZZZZ", "x") + Chunk("NAME", "ok"), 0, "ok"},
+      {"a group's colour and lights are skipped",
+       Chunk("PGRP", Chunk("COLR", std::string(8, '\xFF')) + Chunk("LGHT", Be16(0)) + shape), 1, ""},
+  };
+  for (const Case& c : cases) {
+    std::int16_t result = -1;
+    ObjectPtr root = ReadRoot(c.payload, &result);
+    EXPECT_EQ(result, 0) << c.what;
+    EXPECT_EQ(ChildCount(*root), c.children) << c.what;
+    const std::string name = root->name == nullptr ? ""
+                                                   : std::string(static_cast<const char*>(root->name->ArrayData()),
+                                                                 static_cast<std::size_t>(root->name->ArrayCount()));
+    EXPECT_EQ(name, c.name) << c.what;
+  }
+  // A shape's child before its geometry is refused; the shape is still read.
+  std::int16_t result = -1;
+  ObjectPtr root = ReadRoot(Chunk("PRSM", Chunk("PGRP", "") + body), &result);
+  EXPECT_EQ(result, 0);
+  ASSERT_EQ(ChildCount(*root), 1);
+  EXPECT_EQ(ChildCount(*ChildAt(*root, 0)), 0);
+  EXPECT_EQ(ShapeFaceCount(*ChildAt(*root, 0)), 6);
+  // A surface for a face the prism does not have is skipped.
+  root = ReadRoot(Chunk("PRSM", body.substr(0, body.size() - 56) + Chunk("SURF", Be16(7) + Chunk("COLR", Be16(1) + Be32(0))) +
+                                    body.substr(body.size() - 56)),
+                  &result);
+  EXPECT_EQ(result, 0);
+  ASSERT_EQ(ChildCount(*root), 1);
+  EXPECT_EQ(ChildAt(*root, 0)->surfaces, nullptr);
+}
+
+TEST(ObjectTreeRead, DamagedShapesAreDroppedAndTheRestIsRead) {
+  ObjectPtr box(test::NewBox(0, 0, 0, 2, 2, 2));
+  const std::string good = ShapeChunk(*box);
+  const std::string colr = Chunk("COLR", std::string(8, '\0'));
+  auto poly = [](int form, int levels, int count, int given) {
+    std::string p = Be16(1) + Bytes({3, form}) + Be16(levels) + Be32(0) + Be32(F(2)) + std::string(16, '\0') + Be16(count);
+    for (int i = 0; i < given; ++i) p += Be32(F(i == 2 || i == 3 ? 2 : 0)) + Be32(F(i == 1 || i == 2 ? 2 : 0));
+    return Chunk("POLY", p);
+  };
+  auto mesh = [](int vertices, int index) {
+    std::string m = Be16(vertices);
+    for (int i = 0; i < vertices; ++i) m += Be32(F(i == 1)) + Be32(F(i == 2)) + Be32(F(i == 3));
+    return Chunk("MESH", m + Be16(1) + Be16(3) + Be16(0) + Be16(1) + Be16(index));
+  };
+  struct Case {
+    const char* what;
+    std::string shape;
+    std::int32_t kept;
+  };
+  const Case cases[] = {
+      {"a square", Chunk("PRSM", colr + poly(1, 1, 4, 4)), 1},
+      {"more points counted than held", Chunk("PRSM", colr + poly(1, 1, 40, 4)), 0},
+      {"a negative point count", Chunk("PRSM", colr + poly(1, 1, 0x8004, 4)), 0},
+      {"a short outline header", Chunk("PRSM", Chunk("POLY", Be16(1))), 0},
+      {"a bad form", Chunk("PRSM", poly(9, 1, 4, 4)), 0},
+      {"a short colour", Chunk("PRSM", Chunk("COLR", Be16(1)) + poly(1, 1, 4, 4)), 0},
+      {"a short placement", Chunk("PRSM", poly(1, 1, 4, 4) + Chunk("POSN", Be32(0))), 0},
+      {"a short unit", Chunk("PRSM", poly(1, 1, 4, 4) + Chunk("UNIT", Be32(0))), 0},
+      {"slices counted but missing", Chunk("PRSM", poly(1, 1, 4, 4) + Chunk("SLIC", Be16(3))), 0},
+      {"a rounded prism without levels", Chunk("PRSM", poly(4, 0, 4, 4)), 1},
+      {"a pointed prism with many levels", Chunk("PRSM", poly(2, 30000, 4, 4)), 1},
+      {"a mesh", Chunk("PRSM", mesh(4, 2)), 1},
+      {"a mesh index beyond its vertices", Chunk("PRSM", mesh(4, 4)), 0},
+      {"a negative mesh index", Chunk("PRSM", mesh(4, 0xFFFF)), 0},
+      {"mesh vertices counted but missing", Chunk("PRSM", Chunk("MESH", Be16(100))), 0},
+  };
+  for (const Case& c : cases) {
+    std::int16_t result = -1;
+    ObjectPtr root = ReadRoot(c.shape + good, &result);
+    EXPECT_EQ(result, 0) << c.what;
+    EXPECT_EQ(ChildCount(*root), c.kept + 1) << c.what;
+  }
+  std::int16_t result = -1;
+  ObjectPtr root = ReadRoot(Chunk("PRSM", poly(4, 0, 4, 4)), &result);
+  EXPECT_EQ(ChildAt(*root, 0)->levels, 2);
+  root = ReadRoot(Chunk("PRSM", poly(3, 7, 4, 4)), &result);
+  EXPECT_EQ(ChildAt(*root, 0)->levels, 1);
+}
+
+TEST(ObjectTreeRead, DeeplyNestedGroupsStopAtTheLimit) {
+  std::string nested;
+  for (int i = 0; i < kMaxObjectNesting + 50; ++i) nested = Chunk("PGRP", nested);
+  std::int16_t result = -1;
+  ObjectPtr root = ReadRoot(nested, &result);
+  EXPECT_EQ(result, 0);
+  int depth = 0;
+  for (const ModelObject* o = root.get(); ChildCount(*o) > 0; o = ChildAt(*o, 0)) ++depth;
+  EXPECT_EQ(depth, kMaxObjectNesting);
+}
+
+TEST(ObjectTreeWrite, EveryFailedWriteIsReported) {
+  test::FakeTextureIds ids;
+  ObjectPtr model(test::NewSampleModel(ids));
+  const auto full = static_cast<std::int32_t>(test::WrittenRoot(*model).size());
+  for (std::int32_t budget = 0; budget < full; ++budget) {
+    test::FailingStream out(budget);
+    ASSERT_NE(StreamModelRoot(*model, out), 0) << "budget " << budget;
+  }
+  test::FailingStream enough(full);
+  EXPECT_EQ(StreamModelRoot(*model, enough), 0);
+}
+
+class CancelAfter : public TransferProgress {
+ public:
+  explicit CancelAfter(int polls) : polls_(polls) { SetTransferProgress(this); }
+  ~CancelAfter() override { SetTransferProgress(nullptr); }
+  void SetProgressValue(std::int32_t value) override { value_ = value; }
+  std::int32_t ProgressValue() const override { return value_; }
+  std::int16_t ProgressCheckCancel(std::int32_t) override { return --polls_ < 0 ? 1 : 0; }
+
+ private:
+  int polls_;
+  std::int32_t value_ = 0;
+};
+
+TEST(ObjectTreeProgress, ACancelEndsTheTransferWithMinusTwo) {
+  test::FakeTextureIds ids;
+  ObjectPtr model(test::NewSampleModel(ids));
+  const std::string bytes = test::WrittenRoot(*model);
+  {
+    CancelAfter cancel(3);
+    Stream out(kStreamWrite);
+    EXPECT_EQ(StreamModelRoot(*model, out), kTransferCancelled);
+  }
+  {
+    CancelAfter cancel(5);
+    std::int16_t result = 0;
+    ReadRoot(bytes, &result);
+    EXPECT_EQ(result, kTransferCancelled);
+  }
+  CancelAfter never(1 << 30);
+  Stream out(kStreamWrite);
+  EXPECT_EQ(StreamModelRoot(*model, out), 0);
+  // Writing counts one step per object.
+  EXPECT_EQ(never.ProgressValue(), CountObjects(*model, true));
+}
+
+}  // namespace
+}  // namespace qc
