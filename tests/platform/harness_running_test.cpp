@@ -229,6 +229,18 @@ TEST_F(ScriptedRunTest, TheHostCloseButtonClosesTheTopFrameOrBeeps) {
   EXPECT_TRUE(IsNull(testing::FindTopLevel("HarnessWindow"))) << "SC_CLOSE, WM_CLOSE, DestroyWindow";
 }
 
+TEST_F(ScriptedRunTest, WinIniChangesReachEveryTopLevelWindowWithTheSection) {
+  HWND other = CreateWindow("HarnessWindow", "", WS_POPUP, 0, 0, 10, 10, HWND{}, HMENU{}, HINSTANCE{}, nullptr);
+  MessageLog log;
+  log.Watch(frame_, "frame");
+  log.Watch(other, "other");
+  log.Watch(pane_, "pane");
+  log.Only({WM_WININICHANGE});
+  testing::SendWinIniChange("windows");
+  testing::Pump();
+  EXPECT_EQ(log.Lines(), (Lines{"other WM_WININICHANGE", "frame WM_WININICHANGE"}));
+}
+
 TEST_F(ScriptedRunTest, AResizedScreenKeepsWindowsAndPaintsEverythingAgain) {
   testing::Pump();
   testing::Resize(800, 600);
