@@ -16,11 +16,15 @@ UserState*& StatePointer() {
   static UserState* state = NewState();
   return state;
 }
+// Counts resets, so that a call in progress can tell that its window went
+// with the old state.
+std::uint64_t generation = 0;
 }  // namespace
 
 UserState& User() { return *StatePointer(); }
 
 void ResetUser() {
+  ++generation;
   delete StatePointer();
   StatePointer() = NewState();
   ResetMenus();
@@ -38,9 +42,9 @@ LRESULT Call(Window* w, UINT msg, WPARAM wParam, LPARAM lParam, LoggedMessage::K
   if (s.messageLog) s.messageLog({kind, h, msg, wParam, lParam, s.callDepth});
   ++w->callDepth;
   ++s.callDepth;
+  std::uint64_t before = generation;
   LRESULT result = w->proc(h, msg, wParam, lParam);
-  UserState& after = User();  // a harness reset inside the procedure replaces the state
-  if (&after != &s) return result;
+  if (generation != before) return result;  // a harness reset inside the procedure took the window along
   --s.callDepth;
   if (--w->callDepth == 0 && w->destroyed) s.windows.Remove(HandleWord(h));
   return result;
