@@ -76,5 +76,24 @@ TEST(ControlLookTest, EditFieldsWithSelectionAndCaret) {
   DeleteObject(font);
 }
 
+TEST(ControlLookTest, ComboBoxClosedAndOpen) {
+  Session session;
+  HFONT font = CreateFont(-11, 0, 0, 0, 700, 0, 0, 0, 0, 0, 0, 0, 0, "MS Sans Serif");
+  HWND host = MakeHost({0, 0, 200, 120});
+  HWND combo = Child(host, "COMBOBOX", "", 0x00230203, {8, 8, 158, 80}, 1, font);
+  for (const char* item : {"Millimetres", "Centimetres", "Metres", "Inches", "Feet", "Yards"}) {
+    SendMessage(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(item));
+  }
+  SendMessage(combo, CB_SETCURSEL, 2, 0);
+  SetFocus(combo);
+  Pump();
+  ExpectImage(ReadWindow(combo), "golden/controls_combo_closed");
+  SendMessage(combo, CB_SHOWDROPDOWN, TRUE, 0);
+  Pump();
+  ExpectImage(ReadWindow(FindTopLevel("ComboLBox")), "golden/controls_combo_open");
+  DestroyWindow(host);
+  DeleteObject(font);
+}
+
 }  // namespace
 }  // namespace w16::testing

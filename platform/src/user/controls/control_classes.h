@@ -14,6 +14,8 @@ const WindowClass* FindControlClass(const char* name);
 
 LRESULT ButtonProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
 LRESULT EditProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+LRESULT ComboBoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+LRESULT ComboListProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
 
 // A click of a "BUTTON" (what a mouse click does: automatic kinds change
 // their check, the parent gets BN_CLICKED); nothing for other windows.

@@ -12,11 +12,13 @@ namespace w16::detail {
 namespace {
 
 struct ControlClasses {
-  WindowClass button, edit;
+  WindowClass button, edit, combo, comboList;
   ControlClasses() {
     Init(button, "BUTTON", &ButtonProc, 32512);
     Init(edit, "EDIT", &EditProc, 32513);
     edit.style = CS_DBLCLKS;  // a double click selects a word
+    Init(combo, "COMBOBOX", &ComboBoxProc, 32512);
+    Init(comboList, "ComboLBox", &ComboListProc, 32512);
   }
   static void Init(WindowClass& c, const char* name, WNDPROC proc, WORD cursor) {
     c.name = name;
@@ -30,7 +32,7 @@ struct ControlClasses {
 
 const WindowClass* FindControlClass(const char* name) {
   static const ControlClasses classes;
-  for (const WindowClass* c : {&classes.button, &classes.edit}) {
+  for (const WindowClass* c : {&classes.button, &classes.edit, &classes.combo, &classes.comboList}) {
     if (strcasecmp(c->name.c_str(), name) == 0) return c;
   }
   return nullptr;
