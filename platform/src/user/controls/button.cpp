@@ -22,8 +22,6 @@ DWORD Kind(const Window& w) { return w.style & 0x0F; }
 bool IsPush(DWORD kind) { return kind == BS_PUSHBUTTON || kind == BS_DEFPUSHBUTTON; }
 bool IsRadio(DWORD kind) { return kind == BS_RADIOBUTTON || kind == BS_AUTORADIOBUTTON; }
 
-void Redraw(HWND h) { InvalidateRect(h, nullptr, FALSE); }
-
 void SetCheck(HWND h, ButtonState& s, WORD check) {
   if (s.check == check) return;
   s.check = check;

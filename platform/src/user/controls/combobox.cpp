@@ -50,10 +50,6 @@ int VisibleRows(const ComboState& s) {
 
 bool ListNeedsBar(const ComboState& s) { return s.listScrollBar && Count(s) > VisibleRows(s); }
 
-void Redraw(HWND h) {
-  if (!IsNull(h)) InvalidateRect(h, nullptr, FALSE);
-}
-
 void KeepVisible(ComboState& s) {
   int rows = VisibleRows(s);
   if (s.highlight >= 0) {

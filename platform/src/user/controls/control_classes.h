@@ -36,6 +36,11 @@ State* StateOf(HWND hwnd) {
 // The common messages: WM_SETFONT and WM_GETFONT; true when handled.
 bool HandleFontMessage(ControlBase& state, HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT* result);
 
+// Controls paint everything themselves, so nothing is erased first.
+inline void Redraw(HWND h) {
+  if (!IsNull(h)) InvalidateRect(h, nullptr, FALSE);
+}
+
 // WM_COMMAND to the parent: the control's id, MAKELONG(control, code).
 void NotifyParent(HWND control, WORD code);
 // The parent's WM_CTLCOLOR answer for the control's DC (it also sets the

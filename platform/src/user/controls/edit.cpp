@@ -56,8 +56,6 @@ class Measure {
   HDC dc_;
 };
 
-void Redraw(HWND h) { InvalidateRect(h, nullptr, FALSE); }
-
 // Scrolls (with ES_AUTOHSCROLL) so that the caret is inside the field.
 void ShowCaretPosition(Window& w, EditState& s) {
   if (!(w.style & ES_AUTOHSCROLL)) {
