@@ -4,12 +4,18 @@
 #include <optional>
 #include <string>
 
+#include <unistd.h>
+
 #include "gdi_test_util.h"
 
 namespace w16::testing {
 namespace {
 
-std::string TempFile(const char* name) { return (std::filesystem::path(::testing::TempDir()) / name).string(); }
+// Named per process, so that test runs of several build trees at once do not
+// share files.
+std::string TempFile(const char* name) {
+  return (std::filesystem::path(::testing::TempDir()) / (std::to_string(::getpid()) + "-" + name)).string();
+}
 
 TEST(HarnessTest, PngFilesRoundTrip) {
   Image rgb{3, 2, {}, {RGB(1, 2, 3), RGB(255, 0, 0), RGB(0, 255, 0), RGB(0, 0, 255), RGB(9, 9, 9), 0}};
