@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "backend/headless.h"
+#include "backend/sdl/sdl_backend.h"
 #include "gdi/virtual_screen.h"
 #include "kernel/process.h"
 #include "user/user_state.h"
@@ -48,11 +49,14 @@ int main(int argc, char** argv) {
     return 1;
   }
 
-  // Only the headless backend exists so far; it is used whatever is asked for.
-  InstallHeadless();
+  // SDL when a display is there, headless when asked for or when there is none.
+  const char* backend = std::getenv("W16_BACKEND");
+  bool headless = backend && std::string(backend) == "headless";
+  if (headless || !w16::detail::InstallSdlBackend()) InstallHeadless();
 
   int result = w16::WinMain(w16::detail::kProgramInstance, w16::HINSTANCE{}, commandLine.data(), 1);
   std::vector<w16::HWND> left = w16::detail::User().topLevel;
   for (w16::HWND h : left) w16::DestroyWindow(h);
+  w16::detail::InstallBackend(std::make_unique<w16::detail::HeadlessBackend>());  // closes the host window
   return result;
 }

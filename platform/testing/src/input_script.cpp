@@ -9,6 +9,7 @@
 
 #include "backend/headless.h"
 #include "gdi/virtual_screen.h"
+#include "user/host_requests.h"
 #include "user/user_state.h"
 #include "w16/user.h"
 
@@ -248,18 +249,7 @@ void QuitRequest() {
 }
 
 void CloseRequest() {
-  Script().AddStep([] {
-    for (HWND t : w16::detail::User().topLevel) {
-      w16::detail::Window* w = w16::detail::LiveWindow(t);
-      if (!w || !w->IsVisibleFlag() || !IsNull(w->owner) || (w->style & WS_CAPTION) != WS_CAPTION ||
-          !(w->style & WS_THICKFRAME)) {
-        continue;
-      }
-      if (w->IsDisabledFlag()) MessageBeep(0);
-      else SendMessage(t, WM_SYSCOMMAND, SC_CLOSE, 0);
-      return;
-    }
-  });
+  Script().AddStep([] { w16::detail::DeliverCloseRequest(); });
 }
 
 void Resize(int width, int height) {

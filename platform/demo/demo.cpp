@@ -1,0 +1,128 @@
+// A small program of the layer alone, to see it under a real display: a
+// document frame with a menu bar, two child windows that draw, a floating
+// palette and a window with a scroll bar.
+#include <cstdio>
+
+#include "w16/w16.h"
+
+namespace {
+
+using namespace w16;
+
+constexpr UINT kNew = 100, kExit = 101, kShowPalette = 200, kAbout = 300;
+
+HWND frame{};
+HWND palette{};
+HMENU viewMenu{};
+
+LRESULT DrawingProc(HWND h, UINT m, WPARAM w, LPARAM l) {
+  if (m != WM_PAINT) return DefWindowProc(h, m, w, l);
+  PAINTSTRUCT ps;
+  HDC dc = BeginPaint(h, &ps);
+  RECT r;
+  GetClientRect(h, &r);
+  char title[64];
+  GetWindowText(h, title, sizeof title);
+  bool round = title[0] == 'E';
+  HBRUSH brush = CreateSolidBrush(round ? RGB(255, 0, 0) : RGB(0, 0, 255));
+  HBRUSH old = SelectObject(dc, brush);
+  RECT inner{10, 10, r.right - 10, r.bottom - 10};
+  if (round) Ellipse(dc, inner.left, inner.top, inner.right, inner.bottom);
+  else FillRect(dc, &inner, brush);
+  SelectObject(dc, old);
+  DeleteObject(brush);
+  EndPaint(h, &ps);
+  return 0;
+}
+
+LRESULT PaletteProc(HWND h, UINT m, WPARAM w, LPARAM l) {
+  if (m == WM_CLOSE) {
+    ShowWindow(h, SW_HIDE);
+    CheckMenuItem(viewMenu, kShowPalette, MF_BYCOMMAND | MF_UNCHECKED);
+    return 0;
+  }
+  if (m == WM_PAINT) {
+    PAINTSTRUCT ps;
+    HDC dc = BeginPaint(h, &ps);
+    for (int i = 0; i < 16; ++i) {
+      static constexpr COLORREF kColours[4] = {RGB(0, 0, 0), RGB(255, 0, 0), RGB(0, 255, 0), RGB(0, 0, 255)};
+      HBRUSH b = CreateSolidBrush(kColours[i % 4]);
+      RECT cell{(i % 4) * 20 + 4, (i / 4) * 20 + 4, (i % 4) * 20 + 20, (i / 4) * 20 + 20};
+      FillRect(dc, &cell, b);
+      DeleteObject(b);
+    }
+    EndPaint(h, &ps);
+    return 0;
+  }
+  return DefWindowProc(h, m, w, l);
+}
+
+LRESULT FrameProc(HWND h, UINT m, WPARAM w, LPARAM l) {
+  switch (m) {
+    case WM_COMMAND:
+      if (w == kExit) PostMessage(h, WM_CLOSE, 0, 0);
+      if (w == kShowPalette) {
+        bool shown = IsWindowVisible(palette);
+        ShowWindow(palette, shown ? SW_HIDE : SW_SHOWNA);
+        CheckMenuItem(viewMenu, kShowPalette, MF_BYCOMMAND | (shown ? MF_UNCHECKED : MF_CHECKED));
+      }
+      return 0;
+    case WM_DESTROY: PostQuitMessage(0); return 0;
+    default: return DefWindowProc(h, m, w, l);
+  }
+}
+
+void Register(const char* name, WNDPROC proc, int background) {
+  WNDCLASS wc{};
+  wc.style = CS_DBLCLKS;
+  wc.lpfnWndProc = proc;
+  wc.hbrBackground = HBRUSH{static_cast<WORD>(background + 1)};
+  wc.lpszClassName = name;
+  RegisterClass(&wc);
+}
+
+HMENU BuildMenus() {
+  HMENU file = CreatePopupMenu();
+  AppendMenu(file, MF_STRING, kNew, "&New\tCtrl+N");
+  AppendMenu(file, MF_SEPARATOR, 0u, nullptr);
+  AppendMenu(file, MF_STRING, kExit, "E&xit\tAlt+F4");
+  viewMenu = CreatePopupMenu();
+  AppendMenu(viewMenu, MF_STRING | MF_CHECKED, kShowPalette, "&Palette");
+  AppendMenu(viewMenu, MF_STRING | MF_GRAYED, 201u, "&Grid");
+  HMENU help = CreatePopupMenu();
+  AppendMenu(help, MF_STRING, kAbout, "&About...");
+  HMENU bar = CreateMenu();
+  AppendMenu(bar, MF_POPUP, file, "&File");
+  AppendMenu(bar, MF_POPUP, viewMenu, "&View");
+  AppendMenu(bar, MF_POPUP, help, "&Help");
+  return bar;
+}
+
+}  // namespace
+
+namespace w16 {
+
+int WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int show) {
+  Register("DemoFrame", &FrameProc, COLOR_APPWORKSPACE);
+  Register("DemoDrawing", &DrawingProc, COLOR_WINDOW);
+  Register("DemoPalette", &PaletteProc, COLOR_BTNFACE);
+  frame = CreateWindow("DemoFrame", "W16 Demo", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, 0, 0, 640, 480, HWND{},
+                       BuildMenus(), instance, nullptr);
+  if (IsNull(frame)) return 1;
+  CreateWindow("DemoDrawing", "Ellipse", WS_CHILD | WS_VISIBLE | WS_CAPTION | WS_THICKFRAME | WS_SYSMENU, 20, 20,
+               240, 200, frame, HMENU{1}, instance, nullptr);
+  CreateWindow("DemoDrawing", "Rectangle", WS_CHILD | WS_VISIBLE | WS_BORDER | WS_VSCROLL, 300, 20, 240, 200, frame,
+               HMENU{2}, instance, nullptr);
+  palette = CreateWindow("DemoPalette", "Colours", WS_CAPTION | WS_SYSMENU, 560, 260, 100, 110, frame, HMENU{},
+                         instance, nullptr);
+  ShowWindow(frame, show);
+  ShowWindow(palette, SW_SHOWNA);
+  MSG m;
+  while (GetMessage(&m, HWND{}, 0, 0)) {
+    TranslateMessage(&m);
+    DispatchMessage(&m);
+  }
+  return static_cast<int>(m.wParam);
+}
+
+}  // namespace w16

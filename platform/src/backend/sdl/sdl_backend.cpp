@@ -1,0 +1,377 @@
+#include "backend/sdl/sdl_backend.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "backend/backend.h"
+#include "backend/sdl/sdl_keys.h"
+#include "gdi/code_page.h"
+#include "gdi/colour.h"
+#include "gdi/virtual_screen.h"
+#include "user/cursors.h"
+#include "user/host_requests.h"
+#include "user/user_state.h"
+
+namespace w16::detail {
+
+namespace {
+
+constexpr Uint32 kFrameInterval = 16;  // at most one presentation per display refresh while busy
+
+// W16_SCALE: 1 to 4, else 0 (the host's pixel ratio decides).
+int ForcedScale() {
+  const char* v = std::getenv("W16_SCALE");
+  if (!v) return 0;
+  int s = std::atoi(v);
+  return (s >= 1 && s <= 4) ? s : 0;
+}
+
+// A caption in the program's code page as UTF-8 for the host.
+std::string ToUtf8(const std::string& bytes) {
+  std::string out;
+  for (unsigned char b : bytes) {
+    char32_t c = CodePageToUnicode(b);
+    if (!c) continue;
+    if (c < 0x80) {
+      out.push_back(static_cast<char>(c));
+    } else if (c < 0x800) {
+      out.push_back(static_cast<char>(0xC0 | (c >> 6)));
+      out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+    } else {
+      out.push_back(static_cast<char>(0xE0 | (c >> 12)));
+      out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+      out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+    }
+  }
+  return out;
+}
+
+// Writes the host window's pixels as a 24-bit BMP (W16_SCREENSHOT, for tests
+// of the real display).
+void WriteBmp(const std::string& path, int width, int height, const std::vector<Uint32>& argb) {
+  std::string tmp = path + ".part";
+  std::FILE* f = std::fopen(tmp.c_str(), "wb");
+  if (!f) return;
+  int rowBytes = (width * 3 + 3) & ~3;
+  auto put32 = [f](Uint32 v) {
+    unsigned char b[4] = {static_cast<unsigned char>(v), static_cast<unsigned char>(v >> 8),
+                          static_cast<unsigned char>(v >> 16), static_cast<unsigned char>(v >> 24)};
+    std::fwrite(b, 1, 4, f);
+  };
+  auto put16 = [f](Uint32 v) {
+    unsigned char b[2] = {static_cast<unsigned char>(v), static_cast<unsigned char>(v >> 8)};
+    std::fwrite(b, 1, 2, f);
+  };
+  std::fwrite("BM", 1, 2, f);
+  put32(static_cast<Uint32>(54 + rowBytes * height));
+  put32(0);
+  put32(54);
+  put32(40);
+  put32(static_cast<Uint32>(width));
+  put32(static_cast<Uint32>(height));
+  put16(1);
+  put16(24);
+  for (int i = 0; i < 6; ++i) put32(0);
+  std::vector<unsigned char> row(static_cast<std::size_t>(rowBytes), 0);
+  for (int y = height - 1; y >= 0; --y) {
+    for (int x = 0; x < width; ++x) {
+      Uint32 p = argb[static_cast<std::size_t>(y) * width + x];
+      row[static_cast<std::size_t>(x) * 3] = static_cast<unsigned char>(p);
+      row[static_cast<std::size_t>(x) * 3 + 1] = static_cast<unsigned char>(p >> 8);
+      row[static_cast<std::size_t>(x) * 3 + 2] = static_cast<unsigned char>(p >> 16);
+    }
+    std::fwrite(row.data(), 1, row.size(), f);
+  }
+  std::fclose(f);
+  std::rename(tmp.c_str(), path.c_str());
+}
+
+class SdlBackend : public Backend {
+ public:
+  SdlBackend(SDL_Window* window, SDL_Renderer* renderer, bool fixedSize)
+      : window_(window), renderer_(renderer), fixedSize_(fixedSize), start_(SDL_GetTicks()) {
+    if (const char* shot = std::getenv("W16_SCREENSHOT")) screenshot_ = shot;
+    OpenAudio();
+    FitScreen();
+  }
+  ~SdlBackend() override {
+    for (SDL_Cursor* c : cursors_) {
+      if (c) SDL_FreeCursor(c);
+    }
+    if (audio_) SDL_CloseAudioDevice(audio_);
+    if (texture_) SDL_DestroyTexture(texture_);
+    SDL_DestroyRenderer(renderer_);
+    SDL_DestroyWindow(window_);
+    SDL_Quit();
+  }
+
+  DWORD Now() override { return SDL_GetTicks() - start_; }
+
+  void CollectInput() override {
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) Handle(e);
+    FollowCapture();
+  }
+
+  void WaitForInput(const char*) override {
+    Present();
+    SDL_Event e;
+    if (SDL_WaitEventTimeout(&e, 250)) Handle(e);
+    CollectInput();
+  }
+
+  void MessageTaken() override {
+    // The program keeps the queue busy (tracking): its frames still appear.
+    if (SDL_GetTicks() - lastPresent_ >= kFrameInterval) {
+      CollectInput();
+      Present();
+    }
+  }
+
+  void Present() override {
+    lastPresent_ = SDL_GetTicks();
+    ShowFrameTitle();
+    Surface& s = Screen().Pixels();
+    int w = s.Width(), h = s.Height();
+    if (!texture_ || textureW_ != w || textureH_ != h) {
+      if (texture_) SDL_DestroyTexture(texture_);
+      texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, w, h);
+      textureW_ = w;
+      textureH_ = h;
+      if (!texture_) return;
+    }
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(texture_, nullptr, &pixels, &pitch) != 0) return;
+    for (int y = 0; y < h; ++y) {
+      auto* out = reinterpret_cast<Uint32*>(static_cast<unsigned char*>(pixels) + static_cast<std::size_t>(y) * pitch);
+      if (s.Format() == PixelFormat::Rgb32) {
+        std::memcpy(out, s.Row(y), static_cast<std::size_t>(w) * 4);  // blue, green, red, 0 is 0x00RRGGBB
+        continue;
+      }
+      for (int x = 0; x < w; ++x) {
+        COLORREF c = ValueToRgb(s.Format(), s.Get(x, y), Screen().Palette());
+        out[x] = (static_cast<Uint32>(GetRValue(c)) << 16) | (static_cast<Uint32>(GetGValue(c)) << 8) | GetBValue(c);
+      }
+    }
+    SDL_UnlockTexture(texture_);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    // Nearest-neighbour at the integer scale; what is left over stays black.
+    SDL_Rect dst{0, 0, w * scale_, h * scale_};
+    SDL_RenderCopy(renderer_, texture_, nullptr, &dst);
+    if (!screenshot_.empty()) SaveScreenshot();
+    SDL_RenderPresent(renderer_);
+  }
+
+  void SetCursorImage(HCURSOR cursor) override {
+    // System cursors take the host's matching ones; program cursors show as
+    // the arrow for now.
+    static constexpr struct {
+      WORD id;
+      SDL_SystemCursor host;
+    } kCursors[] = {{32512, SDL_SYSTEM_CURSOR_ARROW},    {32513, SDL_SYSTEM_CURSOR_IBEAM},
+                    {32514, SDL_SYSTEM_CURSOR_WAIT},     {32515, SDL_SYSTEM_CURSOR_CROSSHAIR},
+                    {32640, SDL_SYSTEM_CURSOR_SIZEALL},  {32642, SDL_SYSTEM_CURSOR_SIZENWSE},
+                    {32643, SDL_SYSTEM_CURSOR_SIZENESW}, {32644, SDL_SYSTEM_CURSOR_SIZEWE},
+                    {32645, SDL_SYSTEM_CURSOR_SIZENS}};
+    if (IsNull(cursor)) {
+      SDL_ShowCursor(SDL_DISABLE);
+      return;
+    }
+    SDL_ShowCursor(SDL_ENABLE);
+    SDL_SystemCursor host = SDL_SYSTEM_CURSOR_ARROW;
+    for (const auto& c : kCursors) {
+      if (SystemCursor(c.id) == cursor) host = c.host;
+    }
+    if (!cursors_[host]) cursors_[host] = SDL_CreateSystemCursor(host);
+    if (cursors_[host]) SDL_SetCursor(cursors_[host]);
+  }
+
+  void Beep() override {
+    if (!audio_) return;
+    // About 100 ms of a soft 880 Hz square wave.
+    std::vector<Sint16> tone(static_cast<std::size_t>(audioSpec_.freq / 10));
+    int period = std::max(2, audioSpec_.freq / 880);
+    for (std::size_t i = 0; i < tone.size(); ++i) tone[i] = (static_cast<int>(i) % period < period / 2) ? 3000 : -3000;
+    SDL_QueueAudio(audio_, tone.data(), static_cast<Uint32>(tone.size() * sizeof(Sint16)));
+    SDL_PauseAudioDevice(audio_, 0);
+  }
+
+ private:
+  void OpenAudio() {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return;
+    SDL_AudioSpec want{};
+    want.freq = 22050;
+    want.format = AUDIO_S16SYS;
+    want.channels = 1;
+    want.samples = 1024;
+    audio_ = SDL_OpenAudioDevice(nullptr, 0, &want, &audioSpec_, 0);
+  }
+
+  // The scale and the virtual screen follow the host window's drawable size.
+  void FitScreen() {
+    int ww = 0, wh = 0, dw = 0, dh = 0;
+    SDL_GetWindowSize(window_, &ww, &wh);
+    SDL_GetRendererOutputSize(renderer_, &dw, &dh);
+    int forced = ForcedScale();
+    scale_ = forced ? forced : std::max(1, static_cast<int>(std::lround(ww > 0 ? double(dw) / ww : 1.0)));
+    if (fixedSize_) return;
+    int w = std::max(kMinScreenWidth, dw / scale_), h = std::max(kMinScreenHeight, dh / scale_);
+    if (w != Screen().Width() || h != Screen().Height()) {
+      Screen().Resize(w, h);
+      ScreenResized();
+    }
+  }
+
+  void FollowCapture() {
+    bool captured = !IsNull(GetCapture());
+    if (captured != hostCaptured_) {
+      SDL_CaptureMouse(captured ? SDL_TRUE : SDL_FALSE);
+      hostCaptured_ = captured;
+    }
+  }
+
+  POINT ScreenPoint(int x, int y) const {
+    return {std::clamp(x / scale_, 0, Screen().Width() - 1), std::clamp(y / scale_, 0, Screen().Height() - 1)};
+  }
+
+  void Mouse(InputEvent::Kind kind, int x, int y, Uint8 button) {
+    InputEvent e;
+    e.kind = kind;
+    e.pt = ScreenPoint(x, y);
+    e.button = button == SDL_BUTTON_RIGHT ? 1 : button == SDL_BUTTON_MIDDLE ? 2 : 0;
+    DeliverInput(e);
+  }
+
+  void Key(const SDL_KeyboardEvent& k) {
+    InputEvent e;
+    e.kind = k.type == SDL_KEYDOWN ? InputEvent::Kind::KeyDown : InputEvent::Kind::KeyUp;
+    e.vk = VirtualKey(k.keysym);
+    e.scan = static_cast<WORD>(k.keysym.scancode & 0xFF);
+    if (k.type == SDL_KEYDOWN) {
+      // The characters of the key come as text input right after it.
+      SDL_Event next;
+      if (SDL_PeepEvents(&next, 1, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1 && next.type == SDL_TEXTINPUT) {
+        SDL_PeepEvents(&next, 1, SDL_GETEVENT, SDL_TEXTINPUT, SDL_TEXTINPUT);
+        e.chars = ToCodePage(next.text.text);
+      }
+    }
+    if (e.vk || !e.chars.empty()) DeliverInput(e);
+  }
+
+  void Handle(const SDL_Event& e) {
+    switch (e.type) {
+      case SDL_QUIT: RunSessionEnd(); break;
+      case SDL_MOUSEMOTION: Mouse(InputEvent::Kind::MouseMove, e.motion.x, e.motion.y, 0); break;
+      case SDL_MOUSEBUTTONDOWN: Mouse(InputEvent::Kind::ButtonDown, e.button.x, e.button.y, e.button.button); break;
+      case SDL_MOUSEBUTTONUP: Mouse(InputEvent::Kind::ButtonUp, e.button.x, e.button.y, e.button.button); break;
+      case SDL_KEYDOWN:
+      case SDL_KEYUP: Key(e.key); break;
+      case SDL_TEXTINPUT: {
+        // Text without a key (an input method): characters with no key code.
+        InputEvent k;
+        k.kind = InputEvent::Kind::KeyDown;
+        k.chars = ToCodePage(e.text.text);
+        if (!k.chars.empty()) DeliverInput(k);
+        break;
+      }
+      case SDL_WINDOWEVENT:
+        switch (e.window.event) {
+          case SDL_WINDOWEVENT_FOCUS_GAINED: DeliverAppActivation(true); break;
+          case SDL_WINDOWEVENT_FOCUS_LOST: DeliverAppActivation(false); break;
+          case SDL_WINDOWEVENT_SIZE_CHANGED: FitScreen(); break;
+          case SDL_WINDOWEVENT_CLOSE: DeliverCloseRequest(); break;
+          case SDL_WINDOWEVENT_EXPOSED: Present(); break;
+          default: break;
+        }
+        break;
+      default: break;
+    }
+  }
+
+  // The host window's title shows the caption of the top-most visible frame.
+  void ShowFrameTitle() {
+    std::string title;
+    if (Window* w = LiveWindow(TopDocumentFrame())) title = ToUtf8(w->text);
+    if (title != title_) {
+      title_ = title;
+      SDL_SetWindowTitle(window_, title.c_str());
+    }
+  }
+
+  void SaveScreenshot() {
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    std::vector<Uint32> pixels(static_cast<std::size_t>(w) * h);
+    if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGB888, pixels.data(), w * 4) == 0) {
+      WriteBmp(screenshot_, w, h, pixels);
+    }
+  }
+
+  SDL_Window* window_;
+  SDL_Renderer* renderer_;
+  SDL_Texture* texture_ = nullptr;
+  int textureW_ = 0, textureH_ = 0;
+  bool fixedSize_;
+  int scale_ = 1;
+  Uint32 start_;
+  Uint32 lastPresent_ = 0;
+  bool hostCaptured_ = false;
+  std::string title_ = "\x01";  // differs from every caption at first
+  std::string screenshot_;
+  SDL_AudioDeviceID audio_ = 0;
+  SDL_AudioSpec audioSpec_{};
+  SDL_Cursor* cursors_[SDL_NUM_SYSTEM_CURSORS] = {};
+};
+
+}  // namespace
+
+bool InstallSdlBackend() {
+  // The host close button is the frame's close box, never a quit by itself.
+  SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+  if (SDL_Init(SDL_INIT_VIDEO) != 0) return false;
+  std::string error;
+  std::optional<ScreenSetting> setting;
+  if (const char* v = std::getenv("W16_SCREEN")) setting = ParseScreenSetting(v, &error);
+  bool fixedSize = setting && setting->width;
+  int scale = ForcedScale() ? ForcedScale() : 1;
+  int w = kDefaultScreenWidth, h = kDefaultScreenHeight;
+  if (fixedSize) {
+    w = *setting->width;
+    h = *setting->height;
+  } else {
+    // The largest size up to 1024 x 768 that fits the display's usable area.
+    SDL_Rect usable;
+    if (SDL_GetDisplayUsableBounds(0, &usable) == 0) {
+      w = std::max(kMinScreenWidth, std::min(w, usable.w / scale));
+      h = std::max(kMinScreenHeight, std::min(h, usable.h / scale - 40));
+    }
+  }
+  Uint32 flags = SDL_WINDOW_ALLOW_HIGHDPI | (fixedSize ? 0u : static_cast<Uint32>(SDL_WINDOW_RESIZABLE));
+  SDL_Window* window = SDL_CreateWindow("", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w * scale, h * scale, flags);
+  if (!window) {
+    SDL_Quit();
+    return false;
+  }
+  SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, 0);
+  if (!renderer) {
+    SDL_DestroyWindow(window);
+    SDL_Quit();
+    return false;
+  }
+  SDL_StartTextInput();
+  User().frameFill = true;
+  InstallBackend(std::make_unique<SdlBackend>(window, renderer, fixedSize));
+  return true;
+}
+
+}  // namespace w16::detail

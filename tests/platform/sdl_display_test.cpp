@@ -1,0 +1,191 @@
+// The SDL backend under a real X server (Xvfb): the demo program shows its
+// frame, menu bar and children in a host window, a click of xdotool on a
+// title opens its menu, and Alt+F4 ends the program. The screen is read back
+// from the host window itself (the backend's W16_SCREENSHOT).
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+using namespace std::chrono_literals;
+namespace fs = std::filesystem;
+
+// A child process started with an argument vector, killed when it is left.
+class Process {
+ public:
+  Process(const std::vector<std::string>& argv, const std::vector<std::string>& extraEnv) {
+    std::vector<std::string> env(extraEnv);
+    for (char** e = environ; *e; ++e) env.emplace_back(*e);
+    std::vector<char*> args, envp;
+    for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+    args.push_back(nullptr);
+    for (const std::string& e : env) envp.push_back(const_cast<char*>(e.c_str()));
+    envp.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    if (posix_spawnp(&pid_, args[0], &actions, nullptr, args.data(), envp.data()) != 0) pid_ = 0;
+    posix_spawn_file_actions_destroy(&actions);
+  }
+  ~Process() {
+    if (!Running()) return;
+    kill(pid_, SIGKILL);
+    waitpid(pid_, nullptr, 0);
+  }
+  bool Started() const { return pid_ > 0; }
+  bool Running() {
+    if (pid_ <= 0 || exited_) return false;
+    int status = 0;
+    if (waitpid(pid_, &status, WNOHANG) == pid_) {
+      exited_ = true;
+      status_ = status;
+      return false;
+    }
+    return true;
+  }
+  // Waits for the end; the exit status, or nothing when it did not end.
+  std::optional<int> WaitExit(std::chrono::milliseconds limit) {
+    for (auto end = std::chrono::steady_clock::now() + limit; std::chrono::steady_clock::now() < end;) {
+      if (!Running()) return WIFEXITED(status_) ? WEXITSTATUS(status_) : -1;
+      std::this_thread::sleep_for(20ms);
+    }
+    return std::nullopt;
+  }
+
+ private:
+  pid_t pid_ = 0;
+  bool exited_ = false;
+  int status_ = 0;
+};
+
+template <typename Fn>
+bool WaitFor(Fn done, std::chrono::milliseconds limit) {
+  for (auto end = std::chrono::steady_clock::now() + limit; std::chrono::steady_clock::now() < end;) {
+    if (done()) return true;
+    std::this_thread::sleep_for(50ms);
+  }
+  return done();
+}
+
+// A 24-bit BMP as 0xRRGGBB pixels, top row first.
+struct Shot {
+  int width = 0, height = 0;
+  std::vector<unsigned> pixels;
+  unsigned At(int x, int y) const { return pixels[static_cast<std::size_t>(y) * width + x]; }
+};
+
+std::optional<Shot> ReadBmp(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::vector<unsigned char> d((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (d.size() < 54 || d[0] != 'B' || d[1] != 'M' || d[28] != 24) return std::nullopt;
+  auto u32 = [&](std::size_t at) { return d[at] | (d[at + 1] << 8) | (d[at + 2] << 16) | (unsigned(d[at + 3]) << 24); };
+  Shot s;
+  s.width = static_cast<int>(u32(18));
+  s.height = static_cast<int>(u32(22));
+  std::size_t offset = u32(10), row = (static_cast<std::size_t>(s.width) * 3 + 3) & ~std::size_t{3};
+  if (d.size() < offset + row * s.height) return std::nullopt;
+  for (int y = 0; y < s.height; ++y) {
+    const unsigned char* r = &d[offset + row * static_cast<std::size_t>(s.height - 1 - y)];
+    for (int x = 0; x < s.width; ++x) s.pixels.push_back((r[3 * x + 2] << 16) | (r[3 * x + 1] << 8) | r[3 * x]);
+  }
+  return s;
+}
+
+std::string Shell(const std::string& command) {
+  std::string out;
+  if (FILE* p = popen(command.c_str(), "r")) {
+    char buf[256];
+    while (fgets(buf, sizeof buf, p)) out += buf;
+    pclose(p);
+  }
+  return out;
+}
+
+constexpr unsigned kNavy = 0x000080, kBlack = 0x000000, kWhite = 0xFFFFFF, kRed = 0xFF0000, kBlue = 0x0000FF;
+
+TEST(SdlDisplayTest, TheDemoShowsItsFrameAndOpensAMenuOnAClick) {
+  // A free display number: no lock file and no socket.
+  int display = 0;
+  for (int n = 90; n < 200 && !display; ++n) {
+    if (!fs::exists("/tmp/.X" + std::to_string(n) + "-lock") &&
+        !fs::exists("/tmp/.X11-unix/X" + std::to_string(n))) {
+      display = n;
+    }
+  }
+  if (!display) GTEST_SKIP() << "no free X display number between :90 and :199";
+  std::string name = ":" + std::to_string(display);
+  Process xvfb({"Xvfb", name, "-screen", "0", "1024x768x24", "-nolisten", "tcp"}, {});
+  if (!xvfb.Started()) GTEST_SKIP() << "Xvfb cannot be started (is the xvfb package installed?)";
+  if (!WaitFor([&] { return fs::exists("/tmp/.X11-unix/X" + std::to_string(display)) || !xvfb.Running(); }, 5s) ||
+      !xvfb.Running()) {
+    GTEST_SKIP() << "Xvfb did not start on " << name;
+  }
+
+  fs::path dir = fs::temp_directory_path() / ("w16-sdl-" + std::to_string(getpid()));
+  fs::create_directories(dir);
+  fs::path shot = dir / "screen.bmp";
+  std::string env = "DISPLAY=" + name;
+  Process demo({W16_DEMO}, {env, "W16_SCREEN=800x600", "W16_SCALE=1", "W16_SCREENSHOT=" + shot.string(),
+                            "SDL_AUDIODRIVER=dummy", "XDG_CONFIG_HOME=" + dir.string(),
+                            "ASAN_OPTIONS=detect_leaks=0"});
+  ASSERT_TRUE(demo.Started());
+  ASSERT_TRUE(WaitFor([&] { return fs::exists(shot); }, 8s)) << "the demo presented nothing";
+
+  // The first pictures may come before everything is painted.
+  std::optional<Shot> s;
+  WaitFor(
+      [&] {
+        s = ReadBmp(shot);
+        return s && s->width == 800 && s->height == 600 && s->At(400, 130) == kBlue;
+      },
+      5s);
+  ASSERT_TRUE(s);
+  ASSERT_EQ(s->width, 800);
+  ASSERT_EQ(s->height, 600);
+  // The frame fills the host window: its menu bar is row 0 to 17, its
+  // children draw below it.
+  EXPECT_EQ(s->At(700, 5), kWhite) << "menu bar";
+  EXPECT_EQ(s->At(700, 17), kBlack) << "the bar's bottom line";
+  EXPECT_EQ(s->At(140, 138), kRed) << "the first child's ellipse";
+  EXPECT_EQ(s->At(400, 130), kBlue) << "the second child's rectangle";
+
+  std::string window = Shell(env + " timeout 5 xdotool search --sync --name 'W16 Demo' 2>/dev/null");
+  ASSERT_FALSE(window.empty()) << "no host window titled with the frame's caption";
+  window = window.substr(0, window.find('\n'));
+  Shell(env + " xdotool mousemove --window " + window + " 20 8 click 1");
+  // The title is inverted and its pop-up hangs below it.
+  bool open = WaitFor(
+      [&] {
+        s = ReadBmp(shot);
+        return s && s->At(3, 3) == kNavy && s->At(0, 30) == kBlack;
+      },
+      5s);
+  EXPECT_TRUE(open) << "the click did not open the File menu";
+
+  // Escape closes the menu, Alt+F4 closes the frame and ends the program.
+  Shell(env + " xdotool key --window " + window + " Escape");
+  Shell(env + " xdotool key --window " + window + " alt+F4");
+  EXPECT_EQ(demo.WaitExit(5s), std::optional<int>(0)) << "Alt+F4 did not end the demo";
+  std::error_code ignored;
+  fs::remove_all(dir, ignored);
+}
+
+}  // namespace
