@@ -265,6 +265,13 @@ std::uint32_t Stream::StreamBeginReadChunk() {
     StreamPopChunk();
     return 0;
   }
+  // A chunk ends where the chunk around it ends at the latest. Longer, its
+  // reader would take in the bytes that follow the enclosing chunk, and the
+  // enclosing reader would then read them a second time.
+  if (chunkLength_ != -1) {
+    const std::int64_t room = static_cast<std::int64_t>(chunkStart_) + chunkLength_ - position_;
+    if (length > room) length = static_cast<std::int32_t>(room < 0 ? 0 : room);
+  }
   chunkLength_ = length;
   chunkStart_ = position_;
   return tag;

@@ -56,8 +56,10 @@ bool ComputeItemNormal(RenderItem& item) {
     item.localNormal = NormalToLength256(known.x, known.y, known.z);
     return true;
   }
+  // Fewer than three corners span no plane (and the samples below would
+  // reach past a one-corner list).
   const std::int32_t n = item.indices->ArrayCount();
-  if (n == 0) return false;
+  if (n < 3) return false;
   const FixedVector3* p = VertexOf(owner.vertices, ArrayAt<std::int16_t>(*item.indices, 0));
   const FixedVector3* q = VertexOf(owner.vertices, ArrayAt<std::int16_t>(*item.indices, (n + 2) >> 2));
   const FixedVector3* r = VertexOf(owner.vertices, ArrayAt<std::int16_t>(*item.indices, (n + 1) >> 1));

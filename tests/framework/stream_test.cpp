@@ -145,6 +145,21 @@ TEST_F(StreamTest, ChunkLongerThanTheDataStopsAtTheDataEnd) {
   EXPECT_EQ(reader->StreamBeginReadChunk(), 0u);
 }
 
+TEST_F(StreamTest, ANestedChunkEndsWithTheChunkAroundIt) {
+  // INNER claims 100 bytes, but OUTER holds only its header and 4 more: the
+  // bytes after OUTER must not be read as INNER's, nor read twice.
+  auto reader = ReaderOf(Concat({Header("OUTR", 12), Header("INNR", 100), {1, 2, 3, 4}, Header("NEXT", 0)}));
+  ASSERT_EQ(reader->StreamBeginReadChunk(), FourCharCode("OUTR"));
+  ASSERT_EQ(reader->StreamBeginReadChunk(), FourCharCode("INNR"));
+  EXPECT_EQ(reader->StreamChunkRemaining(), 4);
+  EXPECT_EQ(reader->StreamBeginReadChunk(), 0u);
+  reader->StreamEndChunk();
+  EXPECT_EQ(reader->StreamPosition(), 20);
+  EXPECT_EQ(reader->StreamBeginReadChunk(), 0u);
+  reader->StreamEndChunk();
+  EXPECT_EQ(reader->StreamBeginReadChunk(), FourCharCode("NEXT"));
+}
+
 TEST_F(StreamTest, HeaderWithANegativeLengthEndsTheReadersLoop) {
   // 0xFFFFFFF8 would end the chunk at its own header: a reader would loop.
   auto reader = ReaderOf(Concat({Header("BAD ", 0xFFFFFFF8u), Header("NEXT", 0)}));

@@ -219,6 +219,8 @@ TEST(ObjectTreeRead, DamagedShapesAreDroppedAndTheRestIsRead) {
       {"a mesh index beyond its vertices", Chunk("PRSM", mesh(4, 4)), 0},
       {"a negative mesh index", Chunk("PRSM", mesh(4, 0xFFFF)), 0},
       {"mesh vertices counted but missing", Chunk("PRSM", Chunk("MESH", Be16(100))), 0},
+      {"a mesh face with one corner",
+       Chunk("PRSM", Chunk("MESH", Be16(1) + std::string(12, '\0') + Be16(1) + Be16(1) + Be16(0))), 1},
   };
   for (const Case& c : cases) {
     std::int16_t result = -1;

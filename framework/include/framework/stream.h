@@ -88,7 +88,8 @@ class Stream : public Streamable {
   // Writes the header with a zero length, patched by StreamEndChunk. 0 or the
   // failure, with the enclosing chunk current again and nothing written.
   std::int16_t StreamBeginWriteChunk(std::uint32_t tag);
-  // Reads a header bounded by the enclosing chunk and answers its tag; 0 when
+  // Reads a header bounded by the enclosing chunk and answers its tag (a
+  // length reaching beyond the enclosing chunk is cut to its end); 0 when
   // the enclosing chunk or the data is exhausted (or the header is unusable),
   // with the enclosing chunk current again.
   std::uint32_t StreamBeginReadChunk();

@@ -1,0 +1,29 @@
+#!/usr/bin/env bash
+# Builds the libFuzzer targets with clang in build-fuzz/ and runs each on its
+# seed corpus under fuzz/corpus/<name without fuzz_>, then fuzzes briefly.
+#   scripts/fuzz.sh            every seed once, then 5 seconds of fuzzing per target
+#   scripts/fuzz.sh SECONDS    fuzzing time per target
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+seconds=${1:-5}
+if ! command -v clang++ >/dev/null; then
+  echo "clang++ is missing: the fuzz targets need clang's libFuzzer" >&2
+  exit 1
+fi
+cmake -S . -B build-fuzz -G Ninja -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DRW_FUZZ=ON -DRW_WERROR=ON -DBUILD_TESTING=OFF -DRW_BENCH=OFF
+targets=(fuzz_object_tree)
+cmake --build build-fuzz -j "$(nproc)" --target "${targets[@]}"
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+for target in "${targets[@]}"; do
+  seeds=fuzz/corpus/${target#fuzz_}
+  build-fuzz/fuzz/"$target" "$seeds"/*
+  # New inputs go to a scratch copy, so the committed seeds stay as they are.
+  mkdir -p "$work/$target"
+  cp "$seeds"/* "$work/$target"/
+  build-fuzz/fuzz/"$target" -max_total_time="$seconds" -rss_limit_mb=2048 \
+    -artifact_prefix="$work/" "$work/$target"
+done
