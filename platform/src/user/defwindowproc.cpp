@@ -15,9 +15,9 @@ namespace detail {
 LRESULT DefaultHitTest(const Window& w, POINT pt) {
   RECT wr = ScreenRect(w);
   if (!PtInRect(&wr, pt)) return HTNOWHERE;
+  if (w.style & WS_MINIMIZE) return HTCAPTION;  // an icon moves and restores as a caption does
   RECT cr = ScreenClientRect(w);
   if (PtInRect(&cr, pt)) return HTCLIENT;
-  if (w.style & WS_MINIMIZE) return HTCAPTION;
   int bar = GetSystemMetrics(SM_CXVSCROLL);
   bool inRows = pt.y >= cr.top && pt.y < cr.bottom;
   bool inColumns = pt.x >= cr.left && pt.x < cr.right;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "user/frame.h"
 #include "user/menus/menu_draw.h"
 #include "user/menus/menu_state.h"
 #include "user/menus/menu_tracking.h"
@@ -64,38 +65,98 @@ void KeyMenu(Window* w, LPARAM key) {
   }
 }
 
+bool NonClientPress(Window* w, LRESULT hit, POINT pt) {
+  HWND h = w->self;
+  LPARAM at = MAKELPARAM_POINT(pt);
+  switch (hit) {
+    case HTMENU: TrackMenuBarMouse(h, pt); return true;
+    case HTSYSMENU: {
+      FrameParts p = FramePartsOf(*w);
+      RECT o = ScreenRect(*w);
+      RECT box{p.sysBox.left + o.left, p.sysBox.top + o.top, p.sysBox.right + o.left, p.sysBox.bottom + o.top};
+      TrackSystemMenu(h, &box);
+      return true;
+    }
+    case HTCAPTION: Send(h, WM_SYSCOMMAND, static_cast<WPARAM>(SC_MOVE | HTCAPTION), at); return true;
+    case HTREDUCE:
+      if (TrackBox(h, hit)) Send(h, WM_SYSCOMMAND, SC_MINIMIZE, at);
+      return true;
+    case HTZOOM:
+      if (TrackBox(h, hit)) Send(h, WM_SYSCOMMAND, IsZoomed(h) ? SC_RESTORE : SC_MAXIMIZE, at);
+      return true;
+    default:
+      if (hit >= HTLEFT && hit <= HTBOTTOMRIGHT) {
+        // SC_SIZE carries the edge as 1 (left) to 8 (bottom right).
+        Send(h, WM_SYSCOMMAND, static_cast<WPARAM>(SC_SIZE + (hit - HTLEFT + 1)), at);
+        return true;
+      }
+      return false;
+  }
+}
+
+bool NonClientDoubleClick(Window* w, LRESULT hit, POINT pt) {
+  HWND h = w->self;
+  LPARAM at = MAKELPARAM_POINT(pt);
+  switch (hit) {
+    case HTMENU: TrackMenuBarMouse(h, pt); return true;  // a quick second press on the bar is a press
+    case HTSYSMENU: Send(h, WM_SYSCOMMAND, SC_CLOSE, at); return true;
+    case HTCAPTION:
+      if (w->style & WS_MINIMIZE) Send(h, WM_SYSCOMMAND, SC_RESTORE, at);
+      else if (w->style & WS_MAXIMIZEBOX) Send(h, WM_SYSCOMMAND, IsZoomed(h) ? SC_RESTORE : SC_MAXIMIZE, at);
+      return true;
+    default: return NonClientPress(w, hit, pt);
+  }
+}
+
+bool SysCommand(Window* w, WPARAM command, LPARAM lParam) {
+  HWND h = w->self;
+  switch (command & 0xFFF0) {
+    case SC_KEYMENU: KeyMenu(w, lParam); return true;
+    case SC_MOUSEMENU: TrackMenuBarMouse(h, MAKEPOINT(lParam)); return true;
+    case SC_MOVE:
+      if (!(w->style & WS_MAXIMIZE)) TrackMove(h, lParam ? MAKEPOINT(lParam) : User().pointer);
+      return true;
+    case SC_SIZE:
+      if ((w->style & WS_THICKFRAME) && !(w->style & (WS_MAXIMIZE | WS_MINIMIZE)) && (command & 0xF)) {
+        TrackSize(h, lParam ? MAKEPOINT(lParam) : User().pointer, static_cast<LRESULT>(HTLEFT - 1 + (command & 0xF)));
+      }
+      return true;
+    default: return false;
+  }
+}
+
 }  // namespace
 
 void PaintNonClient(HWND hwnd) {
   Window* w = LiveWindow(hwnd);
   if (!w || !IsVisibleChain(*w)) return;
+  PaintFrame(*w);
   PaintMenuBar(*w);
 }
 
 bool DefNonClient(Window* w, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT* result) {
   *result = 0;
+  HWND h = w->self;
   switch (msg) {
     case WM_NCCALCSIZE: *result = CalcSize(w, reinterpret_cast<RECT*>(lParam)); return true;
-    case WM_NCPAINT: PaintNonClient(w->self); return true;
-    case WM_NCLBUTTONDOWN:
-    case WM_NCLBUTTONDBLCLK:  // a quick second press on the bar is a press
-      if (wParam == HTMENU) {
-        TrackMenuBarMouse(w->self, MAKEPOINT(lParam));
-        return true;
-      }
-      if (wParam == HTSYSMENU) {
-        TrackSystemMenu(w->self, nullptr);
-        return true;
-      }
-      return false;
+    case WM_NCPAINT: PaintNonClient(h); return true;
+    case WM_NCACTIVATE:
+      SetCaptionActive(h, wParam != FALSE);
+      PaintNonClient(h);
+      *result = TRUE;
+      return true;
+    case WM_SETTEXT: {
+      auto* text = reinterpret_cast<LPCSTR>(lParam);
+      w->text = text ? text : "";
+      PaintNonClient(h);
+      *result = TRUE;
+      return true;
+    }
+    case WM_NCLBUTTONDOWN: return NonClientPress(w, static_cast<LRESULT>(static_cast<short>(wParam)), MAKEPOINT(lParam));
+    case WM_NCLBUTTONDBLCLK: return NonClientDoubleClick(w, static_cast<LRESULT>(static_cast<short>(wParam)), MAKEPOINT(lParam));
     case WM_SYSKEYDOWN:
     case WM_SYSKEYUP: return SysKey(w, msg, wParam, lParam);
-    case WM_SYSCOMMAND:
-      switch (wParam & 0xFFF0) {
-        case SC_KEYMENU: KeyMenu(w, lParam); return true;
-        case SC_MOUSEMENU: TrackMenuBarMouse(w->self, MAKEPOINT(lParam)); return true;
-        default: return false;
-      }
+    case WM_SYSCOMMAND: return SysCommand(w, wParam, lParam);
     default: return false;
   }
 }

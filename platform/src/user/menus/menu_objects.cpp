@@ -86,6 +86,7 @@ void ResetMenus() {
 
 void ForgetWindowMenus(HWND hwnd) {
   MenuState& s = Menus();
+  s.captionActive.erase(hwnd);
   auto it = s.systemMenus.find(hwnd);
   if (it != s.systemMenus.end()) {
     DestroyMenuTree(it->second);

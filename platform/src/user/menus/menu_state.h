@@ -36,12 +36,15 @@ struct MenuState {
   bool altAlone = false;
   // The menu loop running now (menus do not nest).
   bool tracking = false;
+  // Windows whose caption WM_NCACTIVATE last drew active.
+  std::map<HWND, bool> captionActive;
 };
 
 MenuState& Menus();
 // Forgets every menu (with ResetUser).
 void ResetMenus();
-// Destroys the bar and system menu of a window being destroyed.
+// Destroys the bar and system menu of a window being destroyed and forgets
+// its non-client state.
 void ForgetWindowMenus(HWND hwnd);
 
 Menu* FindMenu(HMENU h);

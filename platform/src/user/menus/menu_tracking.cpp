@@ -15,6 +15,7 @@ namespace {
 
 constexpr char kPopupClass[] = "#32768";
 constexpr LRESULT kNoActivate = 3;
+constexpr DWORD kDoubleClickTime = 500;
 
 MenuAnswerer& Answerer() {
   static MenuAnswerer answerer;
@@ -40,6 +41,10 @@ struct Tracker {
   bool system = false;  // choices become WM_SYSCOMMAND
   bool hasKeep = false;
   RECT keep{};  // a press here does not dismiss a context menu
+  // A system menu opened from its box: a second press on the box closes the
+  // menu, and within the double-click time the window too.
+  RECT box{};
+  DWORD openedAt = 0;
   std::vector<Level> popups;
   bool buttonHeld = false;
   bool done = false;
@@ -260,6 +265,10 @@ void OnMouse(Tracker& t, const MSG& m) {
     return;
   }
   if (press) {
+    if (PtInRect(&t.box, m.pt) && m.time - t.openedAt <= kDoubleClickTime) {
+      t.chosen = true;
+      t.command = static_cast<WORD>(SC_CLOSE);
+    }
     if (!(t.hasKeep && PtInRect(&t.keep, m.pt))) t.done = true;  // a press outside dismisses
     return;
   }
@@ -488,24 +497,28 @@ void TrackMenuBarKey(HWND hwnd, char mnemonic) {
   });
 }
 
-void TrackSystemMenu(HWND hwnd, const POINT* at) {
+void TrackSystemMenu(HWND hwnd, const RECT* box) {
   Window* w = LiveWindow(hwnd);
   if (!w) return;
   HMENU menu = GetSystemMenu(hwnd, FALSE);
   UpdateSystemMenu(*w, menu);
   RECT r = ScreenRect(*w);
   RECT in = NonClientInsets(w->style & ~(WS_VSCROLL | WS_HSCROLL), w->exStyle);
-  POINT where = at ? *at : POINT{r.left + in.left, r.top + in.top};
+  POINT where = box ? POINT{box->left, box->bottom + 1} : POINT{r.left + in.left, r.top + in.top};
   Tracker t;
   t.owner = hwnd;
   t.system = true;
+  if (box) {
+    t.box = *box;
+    t.openedAt = CurrentBackend().Now();
+  }
   Run(t, [&] {
     Send(hwnd, WM_INITMENU, HandleWord(menu), 0);
     if (Answered()) {
       RunAnswered(t, menu, false);
       return;
     }
-    OpenPopup(t, menu, 0, where, !at);
+    OpenPopup(t, menu, 0, where, !box);
     RunInteractive(t);
   });
 }

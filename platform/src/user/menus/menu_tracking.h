@@ -17,8 +17,9 @@ int TrackedBarTitle(HWND hwnd);
 // from the keyboard with the mnemonic letter (0: the first title).
 void TrackMenuBarMouse(HWND hwnd, POINT pressAt);
 void TrackMenuBarKey(HWND hwnd, char mnemonic);
-// The system menu of a window, opened below its system-menu box (or at `at`).
-void TrackSystemMenu(HWND hwnd, const POINT* at);
+// The system menu of a window, opened by a press on its system-menu box
+// (screen rectangle) or from the keyboard (null).
+void TrackSystemMenu(HWND hwnd, const RECT* box);
 
 // Answers in place of the user (the harness). `pick` gets each menu as it
 // opens (the bar or a context menu is level 0) and answers the position to
