@@ -100,4 +100,55 @@ inline constexpr WORD CBN_CLOSEUP = 8;
 inline constexpr WORD CBN_SELENDOK = 9;
 inline constexpr WORD CBN_SELENDCANCEL = 10;
 
+// ---------------------------------------------------------------- icons
+
+inline const LPCSTR IDI_APPLICATION = MAKEINTRESOURCE(32512);
+inline const LPCSTR IDI_HAND = MAKEINTRESOURCE(32513);
+inline const LPCSTR IDI_QUESTION = MAKEINTRESOURCE(32514);
+inline const LPCSTR IDI_EXCLAMATION = MAKEINTRESOURCE(32515);
+inline const LPCSTR IDI_ASTERISK = MAKEINTRESOURCE(32516);
+
+// System icons with instance 0; program icons from the ICON resources (32 x
+// 32 with an AND mask). Loading one icon twice gives the same handle; 0 when
+// it is missing.
+HICON LoadIcon(HINSTANCE instance, LPCSTR name);
+// Draws at (x, y): the AND mask, then the XOR image.
+BOOL DrawIcon(HDC hdc, int x, int y, HICON icon);
+// Frees a program icon; system icons stay.
+BOOL DestroyIcon(HICON icon);
+
+// ---------------------------------------------------------------- message box
+
+inline constexpr UINT MB_OK = 0x0000;
+inline constexpr UINT MB_OKCANCEL = 0x0001;
+inline constexpr UINT MB_ABORTRETRYIGNORE = 0x0002;
+inline constexpr UINT MB_YESNOCANCEL = 0x0003;
+inline constexpr UINT MB_YESNO = 0x0004;
+inline constexpr UINT MB_RETRYCANCEL = 0x0005;
+inline constexpr UINT MB_ICONHAND = 0x0010;
+inline constexpr UINT MB_ICONQUESTION = 0x0020;
+inline constexpr UINT MB_ICONEXCLAMATION = 0x0030;
+inline constexpr UINT MB_ICONASTERISK = 0x0040;
+inline constexpr UINT MB_ICONINFORMATION = MB_ICONASTERISK;
+inline constexpr UINT MB_ICONSTOP = MB_ICONHAND;
+inline constexpr UINT MB_DEFBUTTON2 = 0x0100;
+inline constexpr UINT MB_DEFBUTTON3 = 0x0200;
+
+// The layer's own modal box, centred on the screen: the text word-wrapped,
+// the buttons of `type` below it; the owner is disabled while it runs (when
+// it was enabled). Caption "Error" when null. Answers the button's id.
+int MessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT type);
+
+// ---------------------------------------------------------------- help
+
+inline constexpr UINT HELP_CONTEXT = 0x0001;
+inline constexpr UINT HELP_QUIT = 0x0002;
+inline constexpr UINT HELP_INDEX = 0x0003;
+inline constexpr UINT HELP_CONTENTS = 0x0003;
+inline constexpr UINT HELP_HELPONHELP = 0x0004;
+inline constexpr UINT HELP_PARTIALKEY = 0x0105;
+
+// There is no help file: does nothing and answers FALSE for every command.
+BOOL WinHelp(HWND hwnd, LPCSTR file, UINT command, DWORD data);
+
 }  // namespace w16

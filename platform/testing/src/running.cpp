@@ -5,6 +5,7 @@
 #include "harness_internal.h"
 #include "kernel/global_memory.h"
 #include "user/cursors.h"
+#include "user/icons.h"
 #include "user/user_state.h"
 #include "w16/user.h"
 #include "w16test/running.h"
@@ -61,6 +62,7 @@ namespace internal {
 void ResetUserLayer(unsigned clockStart) {
   w16::detail::ResetUser();
   w16::detail::ResetCursors();
+  w16::detail::ResetIcons();  // their handles are in the cursor table
   w16::detail::GlobalBlocks().Reset();
   auto backend = std::make_unique<w16::detail::HeadlessBackend>();
   backend->SetClock(clockStart);

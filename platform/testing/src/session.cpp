@@ -55,6 +55,7 @@ Session::Session(const SessionOptions& options) : options_(options) {
   internal::ResetUserLayer(options.clockStart);
   internal::SetFrameFill(options.frameFill);
   internal::ResetMenuAnswers(true);
+  internal::ResetDialogAnswers(true);
   windowsDirectory_ = MakeWindowsDirectory();
   detail::SetWindowsDirectoryOverride(windowsDirectory_.string());
   detail::ResetProfileFileName();
@@ -65,6 +66,7 @@ Session::~Session() {
   internal::DestroyAllWindows();
   internal::ResetUserLayer(0);
   internal::ResetMenuAnswers(false);
+  internal::ResetDialogAnswers(false);
   detail::SetWindowsDirectoryOverride("");
   detail::ResetProfileFileName();
   std::error_code ignored;

@@ -5,6 +5,7 @@
 #include <strings.h>
 
 #include "user/controls/control_classes.h"
+#include "user/controls/modal.h"
 #include "user/cursors.h"
 
 namespace w16::detail {
@@ -12,13 +13,15 @@ namespace w16::detail {
 namespace {
 
 struct ControlClasses {
-  WindowClass button, edit, combo, comboList;
+  WindowClass button, edit, combo, comboList, dialog;
   ControlClasses() {
     Init(button, "BUTTON", &ButtonProc, 32512);
     Init(edit, "EDIT", &EditProc, 32513);
     edit.style = CS_DBLCLKS;  // a double click selects a word
     Init(combo, "COMBOBOX", &ComboBoxProc, 32512);
     Init(comboList, "ComboLBox", &ComboListProc, 32512);
+    Init(dialog, kDialogHostClass, &DialogHostProc, 32512);
+    dialog.background = HBRUSH{static_cast<WORD>(COLOR_WINDOW + 1)};
   }
   static void Init(WindowClass& c, const char* name, WNDPROC proc, WORD cursor) {
     c.name = name;
@@ -32,7 +35,7 @@ struct ControlClasses {
 
 const WindowClass* FindControlClass(const char* name) {
   static const ControlClasses classes;
-  for (const WindowClass* c : {&classes.button, &classes.edit, &classes.combo, &classes.comboList}) {
+  for (const WindowClass* c : {&classes.button, &classes.edit, &classes.combo, &classes.comboList, &classes.dialog}) {
     if (strcasecmp(c->name.c_str(), name) == 0) return c;
   }
   return nullptr;

@@ -1,0 +1,30 @@
+// Answers for the layer's modal windows in place of the user: the message
+// box (and, as they come, the common dialogs) take the next answer of their
+// kind, and every box shown is recorded. A box that opens with no answer
+// queued fails the test and is cancelled.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "w16/types.h"
+
+namespace w16::testing {
+
+enum class Dialog { MessageBox, OpenFile, SaveFile, ChooseColor, PrintDlg };
+
+// The button the message box answers (IDOK, IDYES ...); with a non-empty
+// `expectedText` the box's text must be that.
+void AnswerMessageBox(int button, const std::string& expectedText = {});
+
+struct ShownMessageBox {
+  std::string text;
+  std::string caption;
+  UINT type = 0;
+};
+std::vector<ShownMessageBox> ShownMessageBoxes();
+
+// The real window of that kind, driven by scripted input.
+void SetInteractive(Dialog kind, bool interactive);
+
+}  // namespace w16::testing
