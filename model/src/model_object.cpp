@@ -7,6 +7,7 @@
 #include "model/object_rebuild.h"
 #include "model/prism.h"
 #include "model/surface.h"
+#include "model/surface_features.h"
 #include "model/typed_array.h"
 
 namespace qc {
@@ -364,6 +365,9 @@ void RescaleObject(ModelObject& object, Fixed factor) {
   if (IsShape(object)) {
     for (std::int32_t i = 0; i < ArrayCountOf(object.slices); ++i)
       if (Plane* plane = PointerAt<Plane>(object.slices, i); plane != nullptr) ScalePlaneOffset(*plane, factor);
+    for (std::int32_t i = 0; i < ArrayCountOf(object.surfaces); ++i)
+      if (Surface* surface = PointerAt<Surface>(object.surfaces, i); surface != nullptr)
+        ScaleSurfaceFeatures(*surface, factor);
   }
   if ((IsShape(object) || IsGroup(object)) && object.localPlacement != nullptr) {
     const FixedVector3 t = GetTransformTranslation(*object.localPlacement);

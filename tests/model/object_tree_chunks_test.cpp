@@ -6,6 +6,7 @@
 
 #include "model/object_faces.h"
 #include "model/surface.h"
+#include "model/surface_feature.h"
 #include "model/surface_features.h"
 #include "model/transfer_hooks.h"
 #include "sample_model.h"
@@ -92,6 +93,16 @@ TEST(ObjectTreeFormat, WriteReadWriteGivesTheSameBytes) {
   ASSERT_NE(back->units, nullptr);
   EXPECT_EQ(back->units->value, 0.0254);
   EXPECT_EQ(room.outsideTexture, ids.Entry(3));
+  // The features are placed on their rebuilt faces again.
+  const SurfaceFeature* door = SurfaceFeatureAt(*ExistingObjectSurface(room, 1), 1, 0);
+  const SurfaceFeature* original = SurfaceFeatureAt(*ExistingObjectSurface(*ChildAt(*model, 0), 1), 1, 0);
+  ASSERT_NE(door, nullptr);
+  ASSERT_EQ(door->worldVertices->ArrayCount(), 4);
+  for (std::int32_t i = 0; i < 4; ++i) {
+    const auto& v = *static_cast<const FixedVector3*>(door->worldVertices->ArrayElementAddress(i));
+    const auto& w = *static_cast<const FixedVector3*>(original->worldVertices->ArrayElementAddress(i));
+    EXPECT_TRUE(v.x == w.x && v.y == w.y && v.z == w.z) << "vertex " << i;
+  }
   EXPECT_EQ(SurfaceSideTexture(*ExistingObjectSurface(*ChildAt(*ChildAt(room, 0), 0), 0), 0), ids.Entry(1));
 }
 

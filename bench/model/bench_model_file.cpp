@@ -1,0 +1,98 @@
+// Cost of saving and opening a model (the object tree chunks of a room with
+// a hundred pieces of furniture, each with a featured face) and of one
+// collision ray against the faces of a room.
+#include <benchmark/benchmark.h>
+
+#include "framework/stream.h"
+#include "model/model_object.h"
+#include "model/object_faces.h"
+#include "model/object_tree_chunks.h"
+#include "model/surface.h"
+#include "model/surface_feature.h"
+#include "render/object_render_data.h"
+#include "render/ray_casting.h"
+
+namespace qc {
+namespace {
+
+constexpr Fixed F(double v) { return static_cast<Fixed>(v * 65536.0); }
+
+ModelObject* NewObject() {
+  auto* object = new ModelObject();
+  object->Init(nullptr);
+  return object;
+}
+
+ModelObject* NewBox(double x0, double y0, double z0, double x1, double y1, double z1) {
+  DynamicArray outline(0, sizeof(FixedPoint), 4);
+  for (const FixedPoint& p : {FixedPoint{F(x0), F(y0)}, {F(x0), F(y1)}, {F(x1), F(y1)}, {F(x1), F(y0)}})
+    outline.ArrayAppend(&p);
+  ModelObject* box = NewObject();
+  MakePrism(*box, 3, 1, outline, F(z0), F(z1));
+  return box;
+}
+
+void AddSquareFeature(Surface& surface, std::int16_t side, double x, double y) {
+  DynamicArray outline(0, sizeof(FixedPoint), 4);
+  for (const FixedPoint& p : {FixedPoint{0, 0}, {0, F(1)}, {F(1), F(1)}, {F(1), 0}}) outline.ArrayAppend(&p);
+  SurfaceFeature* feature = NewInitializedFeature();
+  MakePolygonFeature(*feature, outline, F(x), F(y));
+  surface.AddFeature(*feature, side);
+}
+
+ModelObject* NewFurnishedModel() {
+  ModelObject* root = NewObject();
+  MakeModelRoot(*root);
+  ModelObject* room = NewBox(0, 0, 0, 1000, 1000, 30);
+  InsertIntoContainer(*root, *room);
+  for (int i = 0; i < 100; ++i) {
+    const double x = 10 + (i % 10) * 90, y = 10 + (i / 10) * 90;
+    ModelObject* piece = NewBox(x, y, 0, x + 40, y + 40, 10 + i % 7);
+    Surface* top = ObjectSurface(*piece, 0);
+    AddSquareFeature(*top, 0, 5, 5);
+    AddSquareFeature(*top, 1, 20, 20);
+    InsertIntoContainer(*room, *piece);
+  }
+  return root;
+}
+
+void BM_SaveModel(benchmark::State& state) {
+  ModelObject* model = NewFurnishedModel();
+  for (auto _ : state) {
+    Stream out(kStreamWrite);
+    benchmark::DoNotOptimize(StreamModelRoot(*model, out));
+  }
+  model->Destroy();
+}
+BENCHMARK(BM_SaveModel)->Unit(benchmark::kMillisecond);
+
+void BM_OpenModel(benchmark::State& state) {
+  ModelObject* model = NewFurnishedModel();
+  Stream saved(kStreamWrite);
+  StreamModelRoot(*model, saved);
+  model->Destroy();
+  for (auto _ : state) {
+    saved.StreamSetMode(kStreamRead);
+    saved.StreamSeek(0);
+    ModelObject* root = NewObject();
+    MakeModelRoot(*root);
+    benchmark::DoNotOptimize(StreamModelRoot(*root, saved));
+    root->Destroy();
+  }
+}
+BENCHMARK(BM_OpenModel)->Unit(benchmark::kMillisecond);
+
+void BM_CollisionRay(benchmark::State& state) {
+  ModelObject* model = NewFurnishedModel();
+  ModelObject& room = *ChildAt(*model, 0);
+  const Ray ray = RayFromPoints({500, 500, 15}, {1500, 520, 15});
+  for (auto _ : state) {
+    double distance = 0;
+    benchmark::DoNotOptimize(RayHitObjects(*room.renderData, ray.origin, ray.direction, ray.length, distance));
+  }
+  model->Destroy();
+}
+BENCHMARK(BM_CollisionRay);
+
+}  // namespace
+}  // namespace qc
