@@ -1,6 +1,7 @@
 // Everything the layer provides.
 #pragma once
 
+#include "w16/commdlg.h"
 #include "w16/gdi.h"
 #include "w16/kernel.h"
 #include "w16/mempool.h"

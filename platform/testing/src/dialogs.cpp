@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <optional>
 #include <set>
 
 #include "harness_internal.h"
@@ -21,6 +22,9 @@ struct MessageBoxAnswer {
 struct DialogState {
   std::deque<MessageBoxAnswer> messageBoxes;
   std::vector<ShownMessageBox> shown;
+  std::deque<std::optional<detail::FileAnswer>> files;  // nullopt: Cancel
+  std::vector<ShownFileDialog> shownFiles;
+  std::deque<std::optional<COLORREF>> colours;
   std::set<Dialog> interactive;
 };
 
@@ -47,7 +51,38 @@ int AnswerBox(const detail::MessageBoxRequest& request) {
   return a.button;
 }
 
+std::optional<detail::FileAnswer> AnswerFile(const detail::FileRequest& request) {
+  DialogState& s = State();
+  s.shownFiles.push_back({request.save, request.title, request.directory, request.proposed});
+  if (s.files.empty()) {
+    ADD_FAILURE() << "a file chooser \"" << request.title << "\" opened with no answer queued";
+    return std::nullopt;
+  }
+  std::optional<detail::FileAnswer> a = s.files.front();
+  s.files.pop_front();
+  return a;
+}
+
+std::optional<COLORREF> AnswerColour(COLORREF) {
+  DialogState& s = State();
+  if (s.colours.empty()) {
+    ADD_FAILURE() << "the colour chooser opened with no answer queued";
+    return std::nullopt;
+  }
+  std::optional<COLORREF> a = s.colours.front();
+  s.colours.pop_front();
+  return a;
+}
+
 }  // namespace
+
+void AnswerFileDialog(const std::string& path, int filterIndex) {
+  State().files.push_back(detail::FileAnswer{path, filterIndex});
+}
+void CancelFileDialog() { State().files.push_back(std::nullopt); }
+std::vector<ShownFileDialog> ShownFileDialogs() { return State().shownFiles; }
+void AnswerChooseColor(COLORREF colour) { State().colours.push_back(colour); }
+void CancelChooseColor() { State().colours.push_back(std::nullopt); }
 
 void AnswerMessageBox(int button, const std::string& expectedText) {
   State().messageBoxes.push_back({button, expectedText});
@@ -72,6 +107,8 @@ void ResetDialogAnswers(bool install) {
     return State().interactive.count(static_cast<Dialog>(kind)) != 0;
   };
   answers.messageBox = &AnswerBox;
+  answers.file = &AnswerFile;
+  answers.colour = &AnswerColour;
   detail::SetDialogAnswers(std::move(answers));
 }
 }  // namespace internal

@@ -120,12 +120,7 @@ int MessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
   MessageBoxRequest request{text ? text : "", caption ? caption : "Error", type};
   const DialogAnswers& answers = CurrentDialogAnswers();
   if (answers.messageBox && Scripted(DialogKind::MessageBox)) {
-    // The harness answers for the user, with the owner disabled as the box would.
-    bool disabledOwner = LiveWindow(owner) && IsWindowEnabled(owner);
-    if (disabledOwner) EnableWindow(owner, FALSE);
-    int answer = answers.messageBox(request);
-    if (disabledOwner && LiveWindow(owner)) EnableWindow(owner, TRUE);
-    return answer;
+    return WithOwnerDisabled(owner, [&] { return answers.messageBox(request); });
   }
   return RunMessageBox(owner, request);
 }

@@ -11,9 +11,9 @@ struct DialogHost : ControlBase {
   int result = IDCANCEL;
 };
 
-// Until the non-client frames draw captions, the layer's dialogs are
-// bordered pop-ups.
-constexpr DWORD kDialogStyle = WS_POPUP | WS_BORDER | WS_CLIPCHILDREN;
+// Dialogs have a caption with the system-menu box and a modal frame.
+constexpr DWORD kDialogStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;
+constexpr DWORD kDialogExStyle = WS_EX_DLGMODALFRAME;
 
 DialogAnswers& Answers() {
   static DialogAnswers answers;
@@ -52,13 +52,17 @@ LRESULT DialogHostProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
 }
 
 HWND CreateDialogHost(HWND owner, const char* title, SIZE client, DialogHandler handler) {
-  RECT in = NonClientInsets(kDialogStyle, 0);
+  RECT in = NonClientInsets(kDialogStyle, kDialogExStyle);
   int cx = client.cx + in.left + in.right;
   int cy = client.cy + in.top + in.bottom;
   int x = std::max(0, (ScreenWidth() - cx) / 2);
   int y = std::max(0, (ScreenHeight() - cy) / 2);
-  return CreateWindowEx(0, kDialogHostClass, title, kDialogStyle, x, y, cx, cy, TopLevelOf(owner), HMENU{},
+  return CreateWindowEx(kDialogExStyle, kDialogHostClass, title, kDialogStyle, x, y, cx, cy, TopLevelOf(owner), HMENU{},
                         HINSTANCE{}, &handler);
+}
+
+void SetDialogFont(HWND box, HFONT font) {
+  if (auto* d = StateOf<DialogHost>(box)) d->font = font;
 }
 
 void EndModal(HWND box, int result) {
@@ -66,6 +70,16 @@ void EndModal(HWND box, int result) {
     d->done = true;
     d->result = result;
   }
+}
+
+HWND DialogItem(HWND box, WORD id) {
+  Window* w = LiveWindow(box);
+  if (!w) return HWND{};
+  for (HWND c : w->children) {
+    Window* cw = LiveWindow(c);
+    if (cw && cw->id == id) return c;
+  }
+  return HWND{};
 }
 
 HWND AddControl(HWND box, const char* cls, const char* text, DWORD style, RECT r, WORD id) {

@@ -28,6 +28,8 @@ void EndModal(HWND box, int result);
 // the loop with IDCANCEL and is posted again. Destroys the box.
 int RunModal(HWND box, HWND owner, HWND focus);
 
+// The dialog's control with that id, or 0.
+HWND DialogItem(HWND box, WORD id);
 // A child control of a dialog host with the host's font.
 HWND AddControl(HWND box, const char* cls, const char* text, DWORD style, RECT r, WORD id);
 
@@ -38,16 +40,44 @@ struct MessageBoxRequest {
   UINT type = 0;
 };
 
+// What a file chooser shows, and the answer the harness gives for the user:
+// a path (absolute, or relative to the chooser's directory) and a filter
+// index (0 keeps it).
+struct FileRequest {
+  bool save = false;
+  std::string title;
+  std::string directory;
+  std::string proposed;  // the initial name or pattern
+};
+struct FileAnswer {
+  std::string path;
+  int filterIndex = 0;
+};
+
 // The harness's answers in place of the user; unset members, and kinds the
 // harness runs for real, show the real window.
 enum class DialogKind { MessageBox, OpenFile, SaveFile, ChooseColor, PrintDlg };
 struct DialogAnswers {
   std::function<bool(DialogKind)> interactive;
   std::function<int(const MessageBoxRequest&)> messageBox;  // the chosen button's id
+  std::function<std::optional<FileAnswer>(const FileRequest&)> file;  // nullopt: Cancel
+  std::function<std::optional<COLORREF>(COLORREF initial)> colour;    // nullopt: Cancel
 };
 void SetDialogAnswers(DialogAnswers answers);
 const DialogAnswers& CurrentDialogAnswers();
 // Whether a scripted answer is to be taken for that kind.
 bool Scripted(DialogKind kind);
+// Runs a scripted answer the way the real window would be run: the owner
+// disabled meanwhile when it was enabled.
+template <typename Fn>
+auto WithOwnerDisabled(HWND owner, Fn fn) {
+  bool disabled = LiveWindow(owner) && IsWindowEnabled(owner);
+  if (disabled) EnableWindow(owner, FALSE);
+  auto result = fn();
+  if (disabled && LiveWindow(owner)) EnableWindow(owner, TRUE);
+  return result;
+}
+// Gives the dialog's controls that font (which the caller keeps).
+void SetDialogFont(HWND box, HFONT font);
 
 }  // namespace w16::detail

@@ -24,6 +24,25 @@ struct ShownMessageBox {
 };
 std::vector<ShownMessageBox> ShownMessageBoxes();
 
+// Answers for GetOpenFileName and GetSaveFileName, in order: a path
+// (absolute, or relative to the chooser's directory) with a filter index (0
+// keeps it), or Cancel. A refused name (the chooser's message box answered
+// from the message box queue) takes the next answer, as the chooser would
+// stay open.
+void AnswerFileDialog(const std::string& path, int filterIndex = 0);
+void CancelFileDialog();
+struct ShownFileDialog {
+  bool save = false;
+  std::string title;
+  std::string directory;
+  std::string proposed;  // the initial name or pattern
+};
+std::vector<ShownFileDialog> ShownFileDialogs();
+
+// Answers for ChooseColor: a colour, or Cancel.
+void AnswerChooseColor(COLORREF colour);
+void CancelChooseColor();
+
 // The real window of that kind, driven by scripted input.
 void SetInteractive(Dialog kind, bool interactive);
 

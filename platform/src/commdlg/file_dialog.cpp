@@ -1,0 +1,169 @@
+// GetOpenFileName and GetSaveFileName: the chooser window (a name field,
+// the matching files, the directories and the filter list), or the
+// harness's scripted answers put through the same rules.
+#include <optional>
+
+#include "commdlg/file_rules.h"
+#include "user/controls/modal.h"
+#include "w16/gdi.h"
+
+namespace w16 {
+
+namespace detail {
+
+namespace {
+
+constexpr WORD kNameField = 1152;
+constexpr WORD kFileList = 1120;
+constexpr WORD kDirectoryList = 1121;
+constexpr WORD kTypeList = 1136;
+constexpr DWORD kComboStyle = CBS_DROPDOWNLIST | CBS_HASSTRINGS | WS_VSCROLL | WS_TABSTOP | WS_GROUP;
+
+BOOL Answered(FileChooserState& state, OPENFILENAME& ofn) {
+  const DialogAnswers& answers = CurrentDialogAnswers();
+  return WithOwnerDisabled(ofn.hwndOwner, [&] {
+    // Refused names, directories and filters keep the chooser open for the next answer.
+    for (;;) {
+      FileRequest request{state.Save(), state.Title(), state.Directory(),
+                          state.Proposed().empty() ? state.Pattern() : state.Proposed()};
+      std::optional<FileAnswer> answer = answers.file(request);
+      if (!answer) {
+        SetCommDlgError(0);
+        return FALSE;
+      }
+      if (answer->filterIndex) state.SetFilterIndex(answer->filterIndex);
+      switch (state.Submit(answer->path, ofn.hwndOwner)) {
+        case FileChooserState::Outcome::Accepted: return TRUE;
+        case FileChooserState::Outcome::Failed: return FALSE;
+        default: break;
+      }
+    }
+  });
+}
+
+void Fill(HWND combo, const std::vector<std::string>& items) {
+  SendMessage(combo, CB_RESETCONTENT, 0, 0);
+  for (const std::string& item : items) SendMessage(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(item.c_str()));
+}
+
+std::string TextOf(HWND h) {
+  char buf[1024];
+  GetWindowText(h, buf, sizeof buf);
+  return buf;
+}
+
+BOOL Interactive(FileChooserState& state, OPENFILENAME& ofn) {
+  HFONT font = CreateFont(-11, 0, 0, 0, 700, 0, 0, 0, 0, 0, 0, 0, 0, "MS Sans Serif");
+  LPOFNHOOKPROC hook = (ofn.Flags & OFN_ENABLEHOOK) ? ofn.lpfnHook : nullptr;
+  HWND box{};
+  auto refresh = [&] {
+    Fill(DialogItem(box, kFileList), state.Files());
+    Fill(DialogItem(box, kDirectoryList), state.Subdirectories());
+    InvalidateRect(box, nullptr, TRUE);
+  };
+  DialogHandler handler = [&](HWND h, UINT msg, WPARAM wParam, LPARAM lParam) -> std::optional<LRESULT> {
+    if (hook && !IsNull(box)) {
+      if (UINT handled = hook(h, msg, wParam, lParam)) return handled;
+    }
+    if (msg == WM_PAINT) {
+      PAINTSTRUCT ps;
+      HDC dc = BeginPaint(h, &ps);
+      SelectObject(dc, font);
+      SetBkMode(dc, TRANSPARENT);
+      TextOut(dc, 8, 8, "File Name:", 10);
+      TextOut(dc, 8, 56, "Files:", 6);
+      TextOut(dc, 8, 104, "List Files of Type:", 19);
+      TextOut(dc, 200, 8, "Directories:", 12);
+      RECT dir{200, 24, 390, 50};
+      const std::string& d = state.Directory();
+      DrawText(dc, d.c_str(), static_cast<int>(d.size()), &dir, DT_LEFT | DT_WORDBREAK | DT_NOPREFIX);
+      EndPaint(h, &ps);
+      return 0;
+    }
+    if (msg != WM_COMMAND) return std::nullopt;
+    WORD id = wParam;
+    WORD code = HIWORD(lParam);
+    HWND name = DialogItem(h, kNameField);
+    if (id == IDOK) {
+      switch (state.Submit(TextOf(name), h)) {
+        case FileChooserState::Outcome::Accepted: EndModal(h, IDOK); break;
+        case FileChooserState::Outcome::Failed: EndModal(h, IDABORT); break;
+        case FileChooserState::Outcome::Refused:
+          SetFocus(name);
+          SendMessage(name, EM_SETSEL, 0, MAKELPARAM(0, 0xFFFF));
+          break;
+        default:
+          SetWindowText(name, state.Pattern().c_str());
+          refresh();
+          SetFocus(name);
+          SendMessage(name, EM_SETSEL, 0, MAKELPARAM(0, 0xFFFF));
+      }
+    } else if (id == IDCANCEL) {
+      EndModal(h, IDCANCEL);
+    } else if (code == CBN_SELENDOK) {
+      HWND list = DialogItem(h, id);
+      int sel = static_cast<int>(SendMessage(list, CB_GETCURSEL, 0, 0));
+      if (sel < 0) return 0;
+      char buf[1024] = "";
+      if (SendMessage(list, CB_GETLBTEXTLEN, static_cast<WPARAM>(sel), 0) < static_cast<LRESULT>(sizeof buf)) {
+        SendMessage(list, CB_GETLBTEXT, static_cast<WPARAM>(sel), reinterpret_cast<LPARAM>(buf));
+      }
+      if (id == kFileList) SetWindowText(name, buf);
+      if (id == kDirectoryList && state.EnterDirectory(buf)) refresh();
+      if (id == kTypeList) {
+        state.SetFilterIndex(sel + 1);
+        refresh();
+      }
+    }
+    return 0;
+  };
+  box = HWND{};
+  HWND created = CreateDialogHost(ofn.hwndOwner, state.Title(), {400, 200}, handler);
+  if (IsNull(created)) {
+    DeleteObject(font);
+    SetCommDlgError(CDERR_INITIALIZATION);
+    return FALSE;
+  }
+  SetDialogFont(created, font);
+  std::string initial = state.Proposed().empty() ? state.Pattern() : state.Proposed();
+  HWND name = AddControl(created, "EDIT", initial.c_str(), WS_BORDER | WS_TABSTOP | WS_GROUP | ES_AUTOHSCROLL,
+                         {8, 24, 190, 46}, kNameField);
+  SendMessage(name, EM_LIMITTEXT, 255, 0);
+  AddControl(created, "COMBOBOX", "", kComboStyle, {8, 72, 190, 190}, kFileList);
+  HWND types = AddControl(created, "COMBOBOX", "", kComboStyle, {8, 120, 190, 200}, kTypeList);
+  AddControl(created, "COMBOBOX", "", kComboStyle, {200, 72, 320, 190}, kDirectoryList);
+  AddControl(created, "BUTTON", "OK", BS_DEFPUSHBUTTON | WS_TABSTOP | WS_GROUP, {330, 24, 391, 52}, IDOK);
+  AddControl(created, "BUTTON", "Cancel", BS_PUSHBUTTON | WS_TABSTOP | WS_GROUP, {330, 60, 391, 88}, IDCANCEL);
+  for (const FilterPair& f : state.Filters()) {
+    SendMessage(types, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(f.description.c_str()));
+  }
+  SendMessage(types, CB_SETCURSEL, static_cast<WPARAM>(state.FilterIndex() - 1), 0);
+  box = created;
+  refresh();
+  SendMessage(name, EM_SETSEL, 0, MAKELPARAM(0, 0xFFFF));
+  if (hook) hook(box, WM_INITDIALOG, HandleWord(name), reinterpret_cast<LPARAM>(&ofn));
+  int result = RunModal(box, ofn.hwndOwner, name);
+  DeleteObject(font);
+  if (result != IDOK && result != IDABORT) SetCommDlgError(0);
+  return result == IDOK ? TRUE : FALSE;
+}
+
+BOOL RunFileChooser(OPENFILENAME* ofn, bool save) {
+  if (!ofn || ofn->lStructSize != sizeof(OPENFILENAME)) {
+    SetCommDlgError(CDERR_STRUCTSIZE);
+    return FALSE;
+  }
+  FileChooserState state(*ofn, save);
+  DialogKind kind = save ? DialogKind::SaveFile : DialogKind::OpenFile;
+  if (CurrentDialogAnswers().file && Scripted(kind)) return Answered(state, *ofn);
+  return Interactive(state, *ofn);
+}
+
+}  // namespace
+
+}  // namespace detail
+
+BOOL GetOpenFileName(OPENFILENAME* ofn) { return detail::RunFileChooser(ofn, false); }
+BOOL GetSaveFileName(OPENFILENAME* ofn) { return detail::RunFileChooser(ofn, true); }
+
+}  // namespace w16
