@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "framework/stream.h"
+#include "model/typed_array.h"
 
 namespace qc {
 
@@ -41,6 +42,25 @@ inline bool ChunkHolds(Stream& stream, std::int64_t bytes) {
   stream.StreamGetLength(length);
   return bytes >= 0 && stream.StreamChunkRemaining() >= bytes &&
          static_cast<std::int64_t>(length) - stream.StreamPosition() >= bytes;
+}
+
+// "NAME" and "DATA": a new byte array with as many raw bytes as the chunk
+// holds, in place of any array read before. When the data ends before the
+// chunk does, the array is left out.
+inline std::int16_t ReadByteArray(Stream& stream, DynamicArray*& array) {
+  delete array;
+  array = nullptr;
+  const std::int32_t n = stream.StreamChunkRemaining();
+  if (!ChunkHolds(stream, n)) return kStreamOk;
+  array = NewArrayOf<std::uint8_t>(16);
+  if (array == nullptr || array->ArraySetCount(n) != kArrayOk) {
+    delete array;
+    array = nullptr;
+    return kArrayOutOfMemory;
+  }
+  // The chunk holds every byte, so the transfer cannot come up short.
+  array->Transfer(stream);
+  return kStreamOk;
 }
 
 }  // namespace qc

@@ -252,20 +252,6 @@ std::int16_t WriteObject(ModelObject& object, Stream& stream, Reader reader) {
 
 // ---- Reading ----
 
-std::int16_t ReadBytes(Stream& stream, DynamicArray*& array) {
-  DestroyArray(array);
-  const std::int32_t n = stream.StreamChunkRemaining();
-  if (!ChunkHolds(stream, n)) return kStreamOk;
-  array = NewArrayOf<std::uint8_t>(16);
-  if (array == nullptr) return kArrayOutOfMemory;
-  if (array->ArraySetCount(n) != kArrayOk) {
-    DestroyArray(array);
-    return kArrayOutOfMemory;
-  }
-  array->Transfer(stream);
-  return kStreamOk;
-}
-
 std::int16_t ReadUnits(ModelObject& object, Stream& stream, ReadState& state) {
   if (!ChunkHolds(stream, kUnitBytes)) {
     state.damaged = true;
@@ -487,9 +473,9 @@ std::int16_t ReadChild(ModelObject& container, Stream& stream, ReadState& state,
 std::int16_t ReadObjectChunk(ModelObject& object, Stream& stream, std::uint32_t tag, ReadState& state) {
   switch (tag) {
     case kTagName:
-      return ReadBytes(stream, object.name);
+      return ReadByteArray(stream, object.name);
     case kTagData:
-      return ReadBytes(stream, object.data);
+      return ReadByteArray(stream, object.data);
     case kTagUnits:
       return ReadUnits(object, stream, state);
     case kTagLights:

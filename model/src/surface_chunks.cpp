@@ -49,23 +49,6 @@ std::int16_t WriteEmptyChunk(Stream& stream, std::uint32_t tag) {
   return WriteChunk(stream, tag, [] { return kStreamOk; });
 }
 
-// "NAME" and "DATA": as many raw bytes as the chunk holds. A second chunk
-// replaces the first array.
-std::int16_t ReadBytes(Stream& stream, DynamicArray*& array) {
-  delete array;
-  array = NewArrayOf<std::uint8_t>(16);
-  if (array == nullptr) return kArrayOutOfMemory;
-  const std::int32_t n = stream.StreamChunkRemaining();
-  if (!ChunkHolds(stream, n) || array->ArraySetCount(n) != kArrayOk) {
-    delete array;
-    array = nullptr;
-    return kStreamOk;
-  }
-  // The chunk holds every byte, so the transfer cannot come up short.
-  array->Transfer(stream);
-  return kStreamOk;
-}
-
 std::int16_t WriteBytes(Stream& stream, std::uint32_t tag, DynamicArray& array) {
   return WriteChunk(stream, tag, [&] { return array.Transfer(stream); });
 }
@@ -149,9 +132,9 @@ std::int16_t ReadFeature(SurfaceFeature& feature, Stream& stream) {
   for (std::uint32_t tag = stream.StreamBeginReadChunk(); tag != 0 && result == kStreamOk;
        tag = result == kStreamOk ? stream.StreamBeginReadChunk() : 0) {
     if (tag == kTagName) {
-      result = ReadBytes(stream, feature.name);
+      result = ReadByteArray(stream, feature.name);
     } else if (tag == kTagData) {
-      result = ReadBytes(stream, feature.data);
+      result = ReadByteArray(stream, feature.data);
     } else if (tag == kTagColor) {
       result = TransferFeatureColor(feature, stream, damaged);
     } else if (tag == kTagFeatureTextures) {
