@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "model/object_faces.h"
 #include "model/surface.h"
@@ -193,6 +194,49 @@ TEST(ObjectTreeOrder, OwnChunksOnceAndBeforeTheChildren) {
   EXPECT_EQ(result, 0);
   ASSERT_EQ(ChildCount(*root), 1);
   EXPECT_EQ(ChildAt(*root, 0)->surfaces, nullptr);
+}
+
+TEST(ObjectTreeOrder, EachTagIsTakenOnceAndChildrenNeedGeometry) {
+  struct Case {
+    const char* what;
+    std::vector<std::uint32_t> tags;
+    std::string accepted;  // one '1' or '0' per tag
+  };
+  const std::uint32_t poly = FourCharCode("POLY"), mesh = kTagMesh, lights = kTagLights, color = FourCharCode("COLR"),
+                      slices = kTagSlices, posn = FourCharCode("POSN"), name = FourCharCode("NAME"),
+                      data = FourCharCode("DATA"), units = kTagUnits, textures = kTagObjectTextures, surf = kTagSurface,
+                      shape = kTagShape, group = kTagGroup, conn = kTagFaceLinks, other = FourCharCode("ZZZZ");
+  const Case cases[] = {
+      {"one geometry only", {poly, mesh, poly}, "100"},
+      {"each own chunk once", {lights, lights, color, color, slices, slices, name, name, data, data, units, units,
+                               textures, textures, posn, posn}, "1010101010101010"},
+      {"surfaces repeat", {poly, surf, surf, surf}, "1111"},
+      {"children need geometry first", {shape, group, conn, poly, shape, group, conn}, "0001111"},
+      {"nothing own after the children", {poly, shape, name, color, lights, posn, surf, slices, units, textures, data},
+       "11000000000"},
+      {"unknown tags never", {other, poly, other}, "010"},
+  };
+  for (const Case& c : cases) {
+    ObjectPtr shape(test::NewObject());
+    std::uint16_t mask = 0xFFFF;
+    CheckChunkOrder(*shape, kOrderStart, mask);
+    EXPECT_EQ(mask, 0) << c.what;
+    std::string accepted;
+    for (const std::uint32_t tag : c.tags) {
+      // Geometry for the children phase's rebuild.
+      if (tag == poly && shape->kind == kKindUnset) MakePrism(*shape, 3, 1, test::Rectangle(0, 0, 1, 1).Array(), 0, F(1));
+      accepted += CheckChunkOrder(*shape, tag, mask) != 0 ? '1' : '0';
+    }
+    EXPECT_EQ(accepted, c.accepted) << c.what;
+  }
+  // A group and the root take children without geometry.
+  for (ModelObject* container : {test::NewGroup(), test::NewRoot()}) {
+    ObjectPtr owned(container);
+    std::uint16_t mask = 0;
+    CheckChunkOrder(*container, kOrderStart, mask);
+    EXPECT_EQ(CheckChunkOrder(*container, kTagGroup, mask), 1);
+    EXPECT_EQ(CheckChunkOrder(*container, kTagFaceLinks, mask), 1);
+  }
 }
 
 TEST(ObjectTreeRead, DamagedShapesAreDroppedAndTheRestIsRead) {
