@@ -1,6 +1,6 @@
-// A small program of the layer alone, to see it under a real display: a
-// document frame with a menu bar, two child windows that draw, a floating
-// palette and a window with a scroll bar.
+// A small program of the layer alone, to see it under a real display: an
+// MDI frame with a menu bar, two MDI children that draw (one with a scroll
+// bar) and a floating palette.
 #include <cstdio>
 
 #include "w16/w16.h"
@@ -9,14 +9,16 @@ namespace {
 
 using namespace w16;
 
-constexpr UINT kNew = 100, kExit = 101, kShowPalette = 200, kAbout = 300;
+constexpr UINT kNew = 100, kExit = 101, kShowPalette = 200, kTile = 400, kCascade = 401, kAbout = 300;
 
 HWND frame{};
+HWND client{};
 HWND palette{};
 HMENU viewMenu{};
 
 LRESULT DrawingProc(HWND h, UINT m, WPARAM w, LPARAM l) {
-  if (m != WM_PAINT) return DefWindowProc(h, m, w, l);
+  if (m == WM_SIZE) InvalidateRect(h, nullptr, TRUE);  // the drawing follows the size
+  if (m != WM_PAINT) return DefMDIChildProc(h, m, w, l);
   PAINTSTRUCT ps;
   HDC dc = BeginPaint(h, &ps);
   RECT r;
@@ -66,9 +68,11 @@ LRESULT FrameProc(HWND h, UINT m, WPARAM w, LPARAM l) {
         ShowWindow(palette, shown ? SW_HIDE : SW_SHOWNA);
         CheckMenuItem(viewMenu, kShowPalette, MF_BYCOMMAND | (shown ? MF_UNCHECKED : MF_CHECKED));
       }
-      return 0;
+      if (w == kTile) SendMessage(client, WM_MDITILE, 0, 0);
+      if (w == kCascade) SendMessage(client, WM_MDICASCADE, 0, 0);
+      return DefFrameProc(h, client, m, w, l);
     case WM_DESTROY: PostQuitMessage(0); return 0;
-    default: return DefWindowProc(h, m, w, l);
+    default: return DefFrameProc(h, client, m, w, l);
   }
 }
 
@@ -89,11 +93,15 @@ HMENU BuildMenus() {
   viewMenu = CreatePopupMenu();
   AppendMenu(viewMenu, MF_STRING | MF_CHECKED, kShowPalette, "&Palette");
   AppendMenu(viewMenu, MF_STRING | MF_GRAYED, 201u, "&Grid");
+  HMENU window = CreatePopupMenu();
+  AppendMenu(window, MF_STRING, kCascade, "&Cascade");
+  AppendMenu(window, MF_STRING, kTile, "&Tile");
   HMENU help = CreatePopupMenu();
   AppendMenu(help, MF_STRING, kAbout, "&About...");
   HMENU bar = CreateMenu();
   AppendMenu(bar, MF_POPUP, file, "&File");
   AppendMenu(bar, MF_POPUP, viewMenu, "&View");
+  AppendMenu(bar, MF_POPUP, window, "&Window");
   AppendMenu(bar, MF_POPUP, help, "&Help");
   return bar;
 }
@@ -109,10 +117,17 @@ int WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int show) {
   frame = CreateWindow("DemoFrame", "W16 Demo", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, 0, 0, 640, 480, HWND{},
                        BuildMenus(), instance, nullptr);
   if (IsNull(frame)) return 1;
-  CreateWindow("DemoDrawing", "Ellipse", WS_CHILD | WS_VISIBLE | WS_CAPTION | WS_THICKFRAME | WS_SYSMENU, 20, 20,
-               240, 200, frame, HMENU{1}, instance, nullptr);
-  CreateWindow("DemoDrawing", "Rectangle", WS_CHILD | WS_VISIBLE | WS_BORDER | WS_VSCROLL, 300, 20, 240, 200, frame,
-               HMENU{2}, instance, nullptr);
+  CLIENTCREATESTRUCT ccs{HMENU{}, 0};
+  RECT area;
+  GetClientRect(frame, &area);
+  client = CreateWindow("MDICLIENT", nullptr, WS_CHILD | WS_CLIPCHILDREN | WS_VISIBLE | MDIS_ALLCHILDSTYLES, 0, 0,
+                        area.right, area.bottom, frame, HMENU{1}, instance, &ccs);
+  MDICREATESTRUCT ellipse{"DemoDrawing", "Ellipse", instance, 20, 20, 240, 200,
+                          WS_VISIBLE | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_MINIMIZEBOX | WS_MAXIMIZEBOX, 0};
+  SendMessage(client, WM_MDICREATE, 0, reinterpret_cast<LPARAM>(&ellipse));
+  MDICREATESTRUCT rectangle{"DemoDrawing", "Rectangle", instance, 300, 20, 240, 200,
+                            WS_VISIBLE | WS_BORDER | WS_VSCROLL, 0};
+  SendMessage(client, WM_MDICREATE, 0, reinterpret_cast<LPARAM>(&rectangle));
   palette = CreateWindow("DemoPalette", "Colours", WS_CAPTION | WS_SYSMENU, 560, 260, 100, 110, frame, HMENU{},
                          instance, nullptr);
   ShowWindow(frame, show);

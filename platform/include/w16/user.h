@@ -500,4 +500,5 @@ COLORREF GetSysColor(int index);
 
 #include "w16/controls.h"
 // Menus, MDI and scroll bars live in their own headers, part of USER.
+#include "w16/mdi.h"
 #include "w16/menus.h"

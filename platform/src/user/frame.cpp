@@ -4,7 +4,8 @@
 
 #include "gdi/dc_internal.h"
 #include "user/draw_helpers.h"
-#include "user/menus/menu_state.h"
+#include "user/mdi_client.h"
+#include "user/frames_state.h"
 
 namespace w16::detail {
 
@@ -39,6 +40,8 @@ void RestoreGlyph(HDC dc, RECT r) {
   DrawArrow(dc, {r.left, mid - 1, r.right, r.bottom + 1}, Arrow::Down, COLOR_BTNTEXT);
 }
 
+}  // namespace
+
 void DrawSysBox(HDC dc, RECT r) {
   // A grey square with a white bar and its shadow: the system-menu box.
   FillSys(dc, r, COLOR_BTNFACE);
@@ -48,6 +51,10 @@ void DrawSysBox(HDC dc, RECT r) {
   FillSys(dc, bar, COLOR_BTNHIGHLIGHT);
   FrameSys(dc, bar, COLOR_WINDOWFRAME);
 }
+
+void DrawRestoreBox(HDC dc, RECT r) { DrawBox(dc, r, false, &RestoreGlyph); }
+
+namespace {
 
 void DrawBorder(HDC dc, const Window& w, const FrameParts& p, bool active) {
   RECT whole{0, 0, w.rect.right - w.rect.left, w.rect.bottom - w.rect.top};
@@ -94,7 +101,10 @@ void DrawCaption(HDC dc, const Window& w, const FrameParts& p, bool active) {
   if (text.right < c.right) Line(dc, text.right - 1, c.top, text.right, c.bottom - 1, COLOR_WINDOWFRAME);
   SetBkMode(dc, TRANSPARENT);
   SetTextColor(dc, GetSysColor(active ? COLOR_CAPTIONTEXT : COLOR_INACTIVECAPTIONTEXT));
-  DrawText(dc, w.text.data(), static_cast<int>(w.text.size()), &text, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+  // A frame whose MDI child is maximised names the child too.
+  std::string shown = w.text;
+  if (const Window* child = LiveWindow(MaximisedChildOf(w.self))) shown += " - [" + child->text + "]";
+  DrawText(dc, shown.data(), static_cast<int>(shown.size()), &text, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
 }
 
 }  // namespace
@@ -126,12 +136,12 @@ FrameParts FramePartsOf(const Window& w) {
 }
 
 bool CaptionActive(HWND hwnd) {
-  const auto& flags = Menus().captionActive;
+  const auto& flags = Frames().captionActive;
   auto it = flags.find(hwnd);
   return it != flags.end() && it->second;
 }
 
-void SetCaptionActive(HWND hwnd, bool active) { Menus().captionActive[hwnd] = active; }
+void SetCaptionActive(HWND hwnd, bool active) { Frames().captionActive[hwnd] = active; }
 
 void PaintFrame(const Window& w) {
   RECT in = NonClientInsets(w.style, w.exStyle);

@@ -24,6 +24,10 @@ void SetCaptionActive(HWND hwnd, bool active);
 
 // Draws the frame and caption (not the menu bar or scroll bars).
 void PaintFrame(const Window& w);
+// The system-menu box and the restore box (also drawn in a frame's bar for
+// its maximised MDI child).
+void DrawSysBox(HDC dc, RECT r);
+void DrawRestoreBox(HDC dc, RECT r);
 // Draws a caption box (HTREDUCE or HTZOOM) pressed, or none (HTNOWHERE).
 void SetBoxPressed(HWND hwnd, LRESULT box);
 

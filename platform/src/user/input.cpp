@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "user/cursors.h"
+#include "user/mdi_client.h"
 #include "user/user_state.h"
 
 namespace w16 {
@@ -161,6 +162,8 @@ bool ResolveMouse(const InputEvent& e, bool real, MSG* out) {
         if (how != kNoActivate && how != kNoActivateAndEat) ActivateWindow(top, WA_CLICKACTIVE);
         if (how == kActivateAndEat || how == kNoActivateAndEat || !LiveWindow(target)) return false;
       }
+      ActivateMdiChildAt(target);  // a press on an inactive MDI child activates it
+      if (!LiveWindow(target)) return false;
     }
     if (real) {
       Send(target, WM_SETCURSOR, HandleWord(target),

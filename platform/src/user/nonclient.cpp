@@ -5,7 +5,7 @@
 
 #include "user/frame.h"
 #include "user/menus/menu_draw.h"
-#include "user/menus/menu_state.h"
+#include "user/frames_state.h"
 #include "user/menus/menu_tracking.h"
 
 namespace w16::detail {
@@ -27,7 +27,7 @@ LRESULT CalcSize(Window* w, RECT* r) {
 
 // Keys that reach DefWindowProc with Alt held, and F10, enter the menu bar.
 bool SysKey(Window* w, UINT msg, WPARAM vk, LPARAM lParam) {
-  MenuState& s = Menus();
+  FramesState& s = Frames();
   HWND top = TopLevelOf(w->self);
   if (msg == WM_SYSKEYDOWN) {
     bool alone = vk == VK_MENU;

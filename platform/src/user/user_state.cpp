@@ -1,7 +1,7 @@
 #include "user/user_state.h"
 
 #include "gdi/dc_internal.h"
-#include "user/menus/menu_state.h"
+#include "user/frames_state.h"
 
 #include <algorithm>
 
@@ -27,7 +27,7 @@ void ResetUser() {
   ++generation;
   delete StatePointer();
   StatePointer() = NewState();
-  ResetMenus();
+  ResetFrames();
 }
 
 Window* LiveWindow(HWND h) {

@@ -220,8 +220,15 @@ void Maximise(Window* w) {
   }
   int fx = FrameWidth(w->style, w->exStyle, false);
   int fy = FrameWidth(w->style, w->exStyle, true);
-  SetWindowPosInternal(w, HWND{}, area.left - fx, area.top - fy, area.right - area.left + 2 * fx,
-                       area.bottom - area.top + 2 * fy, SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+  // WM_GETMINMAXINFO may place it otherwise (an MDI child's caption goes outside too).
+  HWND h = w->self;
+  MINMAXINFO mmi = DefaultMinMaxInfo(*w);
+  mmi.ptMaxPosition = {area.left - fx, area.top - fy};
+  mmi.ptMaxSize = {area.right - area.left + 2 * fx, area.bottom - area.top + 2 * fy};
+  Send(w, WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&mmi));
+  if (!(w = LiveWindow(h))) return;
+  SetWindowPosInternal(w, HWND{}, mmi.ptMaxPosition.x, mmi.ptMaxPosition.y, mmi.ptMaxSize.x, mmi.ptMaxSize.y,
+                       SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
 }
 
 void Restore(Window* w) {

@@ -5,7 +5,8 @@
 
 #include "kernel/process.h"
 #include "user/controls/control_classes.h"
-#include "user/menus/menu_state.h"
+#include "user/frames_state.h"
+#include "user/mdi_client.h"
 #include "user/user_state.h"
 #include "w16/kernel.h"
 
@@ -18,7 +19,8 @@ const WindowClass* FindClass(LPCSTR name) {
   for (const auto& c : User().classes) {
     if (strcasecmp(c->name.c_str(), name) == 0) return c.get();
   }
-  return FindControlClass(name);
+  if (const WindowClass* c = FindControlClass(name)) return c;
+  return FindMdiClientClass(name);
 }
 
 namespace {
@@ -80,7 +82,7 @@ void ForgetWindowState(HWND h) {
   if (s.activeWhenAppLost == h) s.activeWhenAppLost = HWND{};
   if (s.lastPressWindow == h) s.lastPressWindow = HWND{};
   if (s.caretWindow == h) s.caretWindow = HWND{};
-  ForgetWindowMenus(h);
+  ForgetWindowFrames(h);
 }
 
 }  // namespace detail

@@ -4,6 +4,8 @@
 
 #include "gdi/dc_internal.h"
 #include "user/draw_helpers.h"
+#include "user/frame.h"
+#include "user/mdi_client.h"
 #include "user/menus/menu_tracking.h"
 
 namespace w16::detail {
@@ -55,12 +57,24 @@ RECT MenuBarRect(const Window& w) {
           r.top + in.top + GetSystemMetrics(SM_CYMENU)};
 }
 
+BarBoxes MenuBarBoxes(const Window& w) {
+  BarBoxes b;
+  RECT bar = MenuBarRect(w);
+  b.child = bar.right > bar.left ? MaximisedChildOf(w.self) : HWND{};
+  if (IsNull(b.child)) return b;
+  int box = GetSystemMetrics(SM_CXSIZE);
+  b.sysBox = {bar.left, bar.top, bar.left + box, bar.bottom - 1};
+  b.restoreBox = {bar.right - box, bar.top, bar.right, bar.bottom - 1};
+  return b;
+}
+
 std::vector<RECT> MenuBarTitles(const Window& w) {
   std::vector<RECT> titles;
   RECT bar = MenuBarRect(w);
   const Menu* m = FindMenu(HMENU{w.id});
   if (!m || bar.right <= bar.left) return titles;
-  int x = bar.left;
+  BarBoxes boxes = MenuBarBoxes(w);
+  int x = IsNull(boxes.child) ? bar.left : boxes.sysBox.right;
   for (const MenuItem& item : m->items) {
     int width = TextWidth(ItemLabel(item)) + 2 * kTitlePad;
     titles.push_back({x, bar.top, x + width, bar.bottom - 1});
@@ -94,6 +108,11 @@ void PaintMenuBar(const Window& w) {
     if (hilited) FillSys(dc, r, COLOR_HIGHLIGHT);
     int colour = !item.Choosable() ? COLOR_GRAYTEXT : hilited ? COLOR_HIGHLIGHTTEXT : COLOR_MENUTEXT;
     DrawLabel(dc, ItemLabel(item), r, DT_CENTER, colour);
+  }
+  BarBoxes boxes = MenuBarBoxes(w);
+  if (!IsNull(boxes.child)) {
+    DrawSysBox(dc, local(boxes.sysBox));
+    DrawRestoreBox(dc, local(boxes.restoreBox));
   }
   DeleteScreenDC(dc);
 }

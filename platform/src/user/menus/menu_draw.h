@@ -11,6 +11,14 @@ namespace w16::detail {
 
 // The bar's rectangle in screen coordinates (empty when the window has none).
 RECT MenuBarRect(const Window& w);
+// The maximised MDI child's system-menu box at the left end of the bar and
+// its restore box at the right end (screen); child 0 when there is none.
+struct BarBoxes {
+  HWND child{};
+  RECT sysBox{};
+  RECT restoreBox{};
+};
+BarBoxes MenuBarBoxes(const Window& w);
 // Each title's rectangle in screen coordinates.
 std::vector<RECT> MenuBarTitles(const Window& w);
 // Draws the bar, the title `selected` (or a hilited one) inverted.

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <strings.h>
 
-#include "user/menus/menu_state.h"
+#include "user/frames_state.h"
 #include "user/menus/menu_draw.h"
 #include "user/user_state.h"
 
@@ -14,8 +14,8 @@ namespace w16 {
 namespace detail {
 
 namespace {
-MenuState*& StatePointer() {
-  static MenuState* state = new MenuState();
+FramesState*& StatePointer() {
+  static FramesState* state = new FramesState();
   return state;
 }
 
@@ -68,7 +68,7 @@ int ChangeItemFlags(HMENU menu, UINT item, UINT flags, UINT mask) {
 }
 
 void DestroyMenuTree(HMENU h) {
-  std::unique_ptr<Menu> m = Menus().menus.Remove(HandleWord(h));
+  std::unique_ptr<Menu> m = Frames().menus.Remove(HandleWord(h));
   if (!m) return;
   for (const MenuItem& item : m->items) {
     if (item.IsPopup()) DestroyMenuTree(item.Popup());
@@ -77,16 +77,17 @@ void DestroyMenuTree(HMENU h) {
 
 }  // namespace
 
-MenuState& Menus() { return *StatePointer(); }
+FramesState& Frames() { return *StatePointer(); }
 
-void ResetMenus() {
+void ResetFrames() {
   delete StatePointer();
-  StatePointer() = new MenuState();
+  StatePointer() = new FramesState();
 }
 
-void ForgetWindowMenus(HWND hwnd) {
-  MenuState& s = Menus();
+void ForgetWindowFrames(HWND hwnd) {
+  FramesState& s = Frames();
   s.captionActive.erase(hwnd);
+  s.mdiClients.erase(hwnd);
   auto it = s.systemMenus.find(hwnd);
   if (it != s.systemMenus.end()) {
     DestroyMenuTree(it->second);
@@ -99,7 +100,7 @@ void ForgetWindowMenus(HWND hwnd) {
   }
 }
 
-Menu* FindMenu(HMENU h) { return Menus().menus.Get(HandleWord(h)); }
+Menu* FindMenu(HMENU h) { return Frames().menus.Get(HandleWord(h)); }
 
 int FindItem(HMENU menu, UINT item, UINT flags, HMENU* owner) {
   Menu* m = FindMenu(menu);
@@ -150,10 +151,10 @@ using namespace detail;
 HMENU CreateMenu() {
   auto m = std::make_unique<Menu>();
   m->bar = true;
-  return HMENU{Menus().menus.Add(std::move(m))};
+  return HMENU{Frames().menus.Add(std::move(m))};
 }
 
-HMENU CreatePopupMenu() { return HMENU{Menus().menus.Add(std::make_unique<Menu>())}; }
+HMENU CreatePopupMenu() { return HMENU{Frames().menus.Add(std::make_unique<Menu>())}; }
 
 BOOL DestroyMenu(HMENU menu) {
   if (!FindMenu(menu)) return FALSE;
@@ -317,7 +318,7 @@ BOOL HiliteMenuItem(HWND hwnd, HMENU menu, UINT item, UINT flags) {
 HMENU GetSystemMenu(HWND hwnd, BOOL revert) {
   Window* w = LiveWindow(hwnd);
   if (!w) return HMENU{};
-  MenuState& s = Menus();
+  FramesState& s = Frames();
   auto it = s.systemMenus.find(hwnd);
   if (revert) {
     if (it != s.systemMenus.end()) {

@@ -2,7 +2,6 @@
 // the system menus made for windows.
 #pragma once
 
-#include <map>
 #include <string>
 #include <vector>
 
@@ -28,24 +27,6 @@ struct Menu {
   bool bar = false;  // CreateMenu rather than CreatePopupMenu
   std::vector<MenuItem> items;
 };
-
-struct MenuState {
-  HandleTable<Menu> menus{kMenuHandles};
-  std::map<HWND, HMENU> systemMenus;
-  // An Alt press not yet followed by another key: its release enters the bar.
-  bool altAlone = false;
-  // The menu loop running now (menus do not nest).
-  bool tracking = false;
-  // Windows whose caption WM_NCACTIVATE last drew active.
-  std::map<HWND, bool> captionActive;
-};
-
-MenuState& Menus();
-// Forgets every menu (with ResetUser).
-void ResetMenus();
-// Destroys the bar and system menu of a window being destroyed and forgets
-// its non-client state.
-void ForgetWindowMenus(HWND hwnd);
 
 Menu* FindMenu(HMENU h);
 // The index of an item found by command (searching pop-ups too; `owner`

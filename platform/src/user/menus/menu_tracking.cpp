@@ -6,7 +6,7 @@
 
 #include "user/draw_helpers.h"
 #include "user/menus/menu_draw.h"
-#include "user/menus/menu_state.h"
+#include "user/frames_state.h"
 #include "user/user_state.h"
 
 namespace w16::detail {
@@ -421,10 +421,10 @@ template <typename Body>
 void Run(Tracker& t, Body body) {
   if (current) return;
   current = &t;
-  Menus().tracking = true;
+  Frames().tracking = true;
   body();
   Finish(t);
-  Menus().tracking = false;
+  Frames().tracking = false;
   current = nullptr;
 }
 
@@ -447,6 +447,16 @@ void SetMenuAnswerer(MenuAnswerer answerer) { Answerer() = std::move(answerer); 
 void TrackMenuBarMouse(HWND hwnd, POINT pressAt) {
   Window* w = LiveWindow(hwnd);
   if (!w || !w->id) return;
+  // A maximised MDI child's boxes at the ends of the bar.
+  BarBoxes boxes = MenuBarBoxes(*w);
+  if (!IsNull(boxes.child) && PtInRect(&boxes.sysBox, pressAt)) {
+    TrackSystemMenu(boxes.child, &boxes.sysBox);
+    return;
+  }
+  if (!IsNull(boxes.child) && PtInRect(&boxes.restoreBox, pressAt)) {
+    Send(boxes.child, WM_SYSCOMMAND, SC_RESTORE, MAKELPARAM_POINT(pressAt));
+    return;
+  }
   std::vector<RECT> titles = MenuBarTitles(*w);
   int title = -1;
   for (std::size_t i = 0; i < titles.size(); ++i) {

@@ -1,0 +1,39 @@
+// The state of the layer's frames, menus and MDI clients: one instance,
+// reset with the window manager.
+#pragma once
+
+#include <map>
+
+#include "handle_table.h"
+#include "user/menus/menu_state.h"
+
+namespace w16::detail {
+
+// What an MDI client keeps besides its children (which are its z-order).
+struct MdiClient {
+  HWND active{};
+  bool maximised = false;  // the active child is maximised
+  HMENU windowMenu{};
+  UINT idFirstChild = 0;
+};
+
+struct FramesState {
+  HandleTable<Menu> menus{kMenuHandles};
+  std::map<HWND, HMENU> systemMenus;
+  // An Alt press not yet followed by another key: its release enters the bar.
+  bool altAlone = false;
+  // The menu loop running now (menus do not nest).
+  bool tracking = false;
+  // Windows whose caption WM_NCACTIVATE last drew active.
+  std::map<HWND, bool> captionActive;
+  std::map<HWND, MdiClient> mdiClients;
+};
+
+FramesState& Frames();
+// Forgets every menu (with ResetUser).
+void ResetFrames();
+// Destroys the bar and system menu of a window being destroyed and forgets
+// its non-client state.
+void ForgetWindowFrames(HWND hwnd);
+
+}  // namespace w16::detail

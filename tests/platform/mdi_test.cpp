@@ -1,0 +1,259 @@
+// MDI: the client's children, their activation and its messages, next and
+// previous, destruction, maximising and its hand-over, the arrangements, the
+// system keys, and the frame's bar while a child is maximised.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "w16/user.h"
+#include "w16test/input_script.h"
+#include "w16test/menus.h"
+#include "w16test/running.h"
+#include "w16test/session.h"
+
+namespace w16 {
+namespace {
+
+using testing::MessageLog;
+using Lines = std::vector<std::string>;
+
+HWND client{};
+const void* createParams = nullptr;
+
+LRESULT FrameProc(HWND h, UINT m, WPARAM w, LPARAM l) { return DefFrameProc(h, client, m, w, l); }
+
+LRESULT ChildProc(HWND h, UINT m, WPARAM w, LPARAM l) {
+  if (m == WM_CREATE) createParams = reinterpret_cast<const CREATESTRUCT*>(l)->lpCreateParams;
+  return DefMDIChildProc(h, m, w, l);
+}
+
+constexpr DWORD kDocument = WS_VISIBLE | WS_CLIPCHILDREN | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME |
+                            WS_MINIMIZEBOX | WS_MAXIMIZEBOX;
+
+class MdiTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    WNDCLASS wc{};
+    wc.lpfnWndProc = &FrameProc;
+    wc.lpszClassName = "MdiFrame";
+    ASSERT_NE(RegisterClass(&wc), 0);
+    wc.lpfnWndProc = &ChildProc;
+    wc.style = CS_DBLCLKS;
+    wc.hbrBackground = HBRUSH{COLOR_WINDOW + 1};
+    wc.lpszClassName = "MdiDocument";
+    ASSERT_NE(RegisterClass(&wc), 0);
+    HMENU file = CreatePopupMenu();
+    AppendMenu(file, MF_STRING, 1u, "&Open");
+    bar_ = CreateMenu();
+    AppendMenu(bar_, MF_POPUP, file, "&File");
+    // A frame whose client area is 600 x 400.
+    int cx = 600 + 2 * 4, cy = 400 + 2 * 4 + 20 + 18;
+    frame_ = CreateWindow("MdiFrame", "Frame", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN | WS_VISIBLE, 10, 10, cx, cy,
+                          HWND{}, bar_, HINSTANCE{}, nullptr);
+    CLIENTCREATESTRUCT ccs{HMENU{}, 0};
+    client = CreateWindow("MDICLIENT", nullptr, WS_CHILD | WS_CLIPCHILDREN | WS_VISIBLE | MDIS_ALLCHILDSTYLES, 0, 0,
+                          600, 400, frame_, HMENU{1}, HINSTANCE{}, &ccs);
+    ASSERT_FALSE(IsNull(client));
+  }
+  void TearDown() override { client = HWND{}; }
+
+  HWND Child(const char* title, DWORD style = kDocument, RECT r = {10, 10, 210, 160}) {
+    MDICREATESTRUCT mcs{"MdiDocument", title, HINSTANCE{}, r.left, r.top, r.right - r.left, r.bottom - r.top,
+                        style, 0};
+    HWND h{static_cast<WORD>(SendMessage(client, WM_MDICREATE, 0, reinterpret_cast<LPARAM>(&mcs)))};
+    EXPECT_EQ(createParams, &mcs) << "the creation messages come during WM_MDICREATE";
+    return h;
+  }
+  HWND Active() const { return HWND{LOWORD(static_cast<DWORD>(SendMessage(client, WM_MDIGETACTIVE, 0, 0)))}; }
+  bool ActiveMaximised() const { return HIWORD(static_cast<DWORD>(SendMessage(client, WM_MDIGETACTIVE, 0, 0))) != 0; }
+  RECT Placement(HWND h) const {
+    RECT r;
+    GetWindowRect(h, &r);
+    POINT o{0, 0};
+    ClientToScreen(client, &o);
+    return {r.left - o.x, r.top - o.y, r.right - o.x, r.bottom - o.y};
+  }
+
+  testing::Session session_;
+  HWND frame_{};
+  HMENU bar_{};
+};
+
+TEST_F(MdiTest, ActivationSendsThePairToTheDeactivatedChildFirst) {
+  HWND a = Child("A");
+  EXPECT_EQ(Active(), a);
+  HWND b = Child("B");
+  EXPECT_EQ(Active(), b);
+  EXPECT_EQ(GetFocus(), b) << "the focus moves to the activated child";
+  EXPECT_EQ(GetActiveWindow(), frame_) << "the frame stays the active window";
+  MessageLog log;
+  log.Only({WM_MDIACTIVATE, WM_NCACTIVATE});
+  log.Watch(a, "A");
+  log.Watch(b, "B");
+  SendMessage(client, WM_MDIACTIVATE, HandleWord(a), 0);
+  EXPECT_EQ(Active(), a);
+  ASSERT_EQ(log.Lines(), (Lines{"B WM_NCACTIVATE", "B WM_MDIACTIVATE", "A WM_NCACTIVATE", "A WM_MDIACTIVATE"}));
+  const auto& e = log.Entries();
+  LPARAM pair = MAKELPARAM(HandleWord(a), HandleWord(b));
+  EXPECT_EQ(e[1].wParam, FALSE);
+  EXPECT_EQ(e[1].lParam, pair) << "the activated child low, the deactivated one high";
+  EXPECT_EQ(e[3].wParam, TRUE);
+  EXPECT_EQ(e[3].lParam, pair);
+
+  // Activating the active child again sends nothing.
+  log.Clear();
+  SendMessage(client, WM_MDIACTIVATE, HandleWord(a), 0);
+  EXPECT_TRUE(log.Lines().empty());
+}
+
+TEST_F(MdiTest, NextPreviousAndDestroyMoveTheActivation) {
+  HWND a = Child("A"), b = Child("B"), c = Child("C");
+  SendMessage(client, WM_MDINEXT, 0, 0);
+  EXPECT_EQ(Active(), b) << "the next below the active one";
+  SendMessage(client, WM_MDINEXT, 0, 0);
+  EXPECT_EQ(Active(), a);
+  SendMessage(client, WM_MDINEXT, 0, 1);
+  EXPECT_EQ(Active(), b) << "previous: the bottom-most";
+  SendMessage(client, WM_MDIDESTROY, HandleWord(b), 0);
+  EXPECT_FALSE(IsWindowVisible(b));
+  EXPECT_EQ(Active(), a) << "the next child in z-order takes the activation";
+  SendMessage(client, WM_MDIDESTROY, HandleWord(a), 0);
+  EXPECT_EQ(Active(), c);
+  SendMessage(client, WM_MDIDESTROY, HandleWord(c), 0);
+  EXPECT_EQ(Active(), HWND{});
+}
+
+TEST_F(MdiTest, CascadeAndTileRectangles) {
+  struct Case {
+    const char* what;
+    UINT message;
+    int count;
+    std::vector<RECT> expected;  // from the bottom-most child to the active one
+  } const cases[] = {
+      {"cascade of three", WM_MDICASCADE, 3, {{0, 0, 560, 360}, {20, 20, 580, 380}, {40, 40, 600, 400}}},
+      {"tile of one", WM_MDITILE, 1, {{0, 0, 600, 400}}},
+      {"tile of two side by side", WM_MDITILE, 2, {{300, 0, 600, 400}, {0, 0, 300, 400}}},
+      {"tile of four", WM_MDITILE, 4, {{300, 200, 600, 400}, {0, 200, 300, 400}, {300, 0, 600, 200}, {0, 0, 300, 200}}},
+      {"tile of five", WM_MDITILE, 5,
+       {{400, 200, 600, 400}, {200, 200, 400, 400}, {0, 200, 200, 400}, {300, 0, 600, 200}, {0, 0, 300, 200}}},
+  };
+  for (const Case& c : cases) {
+    std::vector<HWND> kids;
+    for (int i = 0; i < c.count; ++i) kids.push_back(Child("doc"));
+    HWND hidden = Child("hidden", kDocument & ~WS_VISIBLE);
+    SendMessage(client, c.message, 0, 0);
+    for (int i = 0; i < c.count; ++i) {
+      RECT r = Placement(kids[static_cast<std::size_t>(i)]);
+      RECT e = c.expected[static_cast<std::size_t>(i)];
+      EXPECT_TRUE(r.left == e.left && r.top == e.top && r.right == e.right && r.bottom == e.bottom)
+          << c.what << ", child " << i << ": " << r.left << "," << r.top << "," << r.right << "," << r.bottom;
+    }
+    EXPECT_EQ(Placement(hidden).left, 10) << "hidden children stay";
+    for (HWND h : kids) SendMessage(client, WM_MDIDESTROY, HandleWord(h), 0);
+    SendMessage(client, WM_MDIDESTROY, HandleWord(hidden), 0);
+  }
+}
+
+TEST_F(MdiTest, AMaximisedChildHandsItsStateToTheNextActiveOne) {
+  HWND a = Child("A"), b = Child("B");
+  SendMessage(b, WM_SYSCOMMAND, SC_MAXIMIZE, 0);
+  ASSERT_TRUE(IsZoomed(b));
+  EXPECT_TRUE(ActiveMaximised());
+  RECT r = Placement(b);
+  EXPECT_TRUE(r.left == -4 && r.top == -24 && r.right == 604 && r.bottom == 404)
+      << "frame and caption outside the client area: " << r.left << "," << r.top << "," << r.right << "," << r.bottom;
+  RECT inner;
+  GetClientRect(b, &inner);
+  EXPECT_EQ(inner.right, 600);
+  EXPECT_EQ(inner.bottom, 400);
+
+  SendMessage(client, WM_MDIACTIVATE, HandleWord(a), 0);
+  EXPECT_TRUE(IsZoomed(a));
+  EXPECT_FALSE(IsZoomed(b));
+  EXPECT_EQ(Placement(b).left, 10) << "restored to its place";
+
+  // The restore box at the right end of the frame's bar restores it.
+  RECT fr;
+  GetWindowRect(frame_, &fr);
+  testing::MoveTo(fr.right - 4 - 5, fr.top + 4 + 20 + 5);
+  testing::Click();
+  testing::Pump();
+  EXPECT_FALSE(IsZoomed(a));
+  EXPECT_FALSE(ActiveMaximised());
+}
+
+TEST_F(MdiTest, SystemKeysCloseAndCycleTheChildren) {
+  HWND a = Child("A"), b = Child("B");
+  // Ctrl+F6 goes to the next child, Ctrl+F4 closes the active one; the loop
+  // offers every message to TranslateMDISysAccel first.
+  testing::Chord("Ctrl+F6");
+  testing::WhenIdle([&] { EXPECT_EQ(Active(), a); });
+  testing::Chord("Ctrl+F4");
+  testing::Chord("Ctrl+A");
+  testing::WhenIdle([] { PostQuitMessage(0); });
+  int translated = 0;
+  MSG m;
+  while (GetMessage(&m, HWND{}, 0, 0)) {
+    if (TranslateMDISysAccel(client, &m)) {
+      ++translated;
+      continue;
+    }
+    TranslateMessage(&m);
+    DispatchMessage(&m);
+  }
+  EXPECT_EQ(translated, 2) << "Ctrl+A is not the layer's";
+  EXPECT_FALSE(IsWindowVisible(a)) << "closed";
+  EXPECT_EQ(Active(), b);
+}
+
+TEST_F(MdiTest, APressOnAnInactiveChildActivatesIt) {
+  HWND a = Child("A", kDocument, {10, 10, 210, 160});
+  HWND b = Child("B", kDocument, {300, 10, 500, 160});
+  ASSERT_EQ(Active(), b);
+  POINT p{50, 80};
+  ClientToScreen(a, &p);
+  testing::MoveTo(p.x, p.y);
+  testing::Click();
+  testing::Pump();
+  EXPECT_EQ(Active(), a);
+  EXPECT_EQ(GetFocus(), a);
+}
+
+TEST_F(MdiTest, ChildStylesAndVisibility) {
+  // With MDIS_ALLCHILDSTYLES a child has exactly its style: here no caption;
+  // an invisible child is neither shown nor activated.
+  HWND bare = Child("bare", WS_VISIBLE | WS_CLIPCHILDREN);
+  EXPECT_EQ(static_cast<DWORD>(GetWindowLong(bare, GWL_STYLE)) & ~WS_VISIBLE,
+            WS_CHILD | WS_CLIPSIBLINGS | WS_CLIPCHILDREN);
+  RECT r;
+  GetClientRect(bare, &r);
+  EXPECT_EQ(r.right, 200) << "no frame";
+  HWND hidden = Child("hidden", kDocument & ~WS_VISIBLE);
+  EXPECT_FALSE(IsWindowVisible(hidden));
+  EXPECT_EQ(Active(), bare);
+}
+
+TEST_F(MdiTest, SetMenuReplacesTheFrameBarAndReturnsTheOldOne) {
+  HMENU next = CreateMenu();
+  AppendMenu(next, MF_STRING, 5u, "&Other");
+  LRESULT old = SendMessage(client, WM_MDISETMENU, 0, MAKELPARAM(HandleWord(next), 0));
+  EXPECT_EQ(HMENU{static_cast<WORD>(old)}, bar_);
+  EXPECT_EQ(GetMenu(frame_), next);
+}
+
+TEST_F(MdiTest, IconsAreArrangedAlongTheBottomEdge) {
+  HWND a = Child("A"), b = Child("B");
+  SendMessage(a, WM_SYSCOMMAND, SC_MINIMIZE, 0);
+  SendMessage(b, WM_SYSCOMMAND, SC_MINIMIZE, 0);
+  SendMessage(client, WM_MDIICONARRANGE, 0, 0);
+  RECT ra = Placement(a), rb = Placement(b);
+  EXPECT_EQ(ra.bottom - ra.top, 32);
+  EXPECT_EQ(ra.top, 400 - 75 + (75 - 32) / 4) << "in the bottom row of 75-pixel cells";
+  EXPECT_EQ(rb.top, ra.top);
+  EXPECT_EQ(ra.left, (75 - 32) / 2) << "the first minimised child first";
+  EXPECT_EQ(rb.left, 75 + (75 - 32) / 2);
+}
+
+}  // namespace
+}  // namespace w16
