@@ -154,9 +154,9 @@ TEST(SdlDisplayTest, TheDemoShowsItsFrameAndOpensAMenuOnAClick) {
   WaitFor(
       [&] {
         s = ReadBmp(shot);
-        return s && s->width == 800 && s->height == 600 && s->At(400, 130) == kBlue;
+        return s && s->width == 800 && s->height == 600 && s->At(400, 130) == kBlue && s->At(140, 138) == kRed;
       },
-      5s);
+      10s);
   ASSERT_TRUE(s);
   ASSERT_EQ(s->width, 800);
   ASSERT_EQ(s->height, 600);
