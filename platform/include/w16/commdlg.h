@@ -61,6 +61,43 @@ struct CHOOSECOLOR {
 
 BOOL ChooseColor(CHOOSECOLOR* cc);
 
+inline constexpr DWORD PD_ALLPAGES = 0x0000;
+inline constexpr DWORD PD_SELECTION = 0x0001;
+inline constexpr DWORD PD_PAGENUMS = 0x0002;
+inline constexpr DWORD PD_NOSELECTION = 0x0004;
+inline constexpr DWORD PD_NOPAGENUMS = 0x0008;
+inline constexpr DWORD PD_PRINTSETUP = 0x0040;
+inline constexpr DWORD PD_RETURNDC = 0x0100;
+inline constexpr DWORD PD_RETURNIC = 0x0200;
+inline constexpr DWORD PD_USEDEVMODECOPIES = 0x40000;
+
+struct PRINTDLG {
+  DWORD lStructSize;  // sizeof(PRINTDLG)
+  HWND hwndOwner;
+  HGLOBAL hDevMode;   // made on the first call, reused and updated later
+  HGLOBAL hDevNames;
+  HDC hDC;            // out with PD_RETURNDC or PD_RETURNIC; 0 when it could not be made
+  DWORD Flags;
+  WORD nFromPage;
+  WORD nToPage;
+  WORD nMinPage;
+  WORD nMaxPage;
+  WORD nCopies;
+  HINSTANCE hInstance;
+  LPARAM lCustData;
+  LPOFNHOOKPROC lpfnPrintHook;
+  LPOFNHOOKPROC lpfnSetupHook;
+  LPCSTR lpPrintTemplateName;
+  LPCSTR lpSetupTemplateName;
+  HGLOBAL hPrintTemplate;
+  HGLOBAL hSetupTemplate;
+};
+
+// The print dialog ("Print": printer, range All, copies, "Setup...") or,
+// with PD_PRINTSETUP, the setup dialog ("Print Setup": the printer,
+// orientation, paper, resolution). TRUE on OK; Cancel changes nothing.
+BOOL PrintDlg(PRINTDLG* pd);
+
 // 0 after OK or Cancel, else the reason of the last failure.
 inline constexpr DWORD CDERR_STRUCTSIZE = 0x0001;
 inline constexpr DWORD CDERR_INITIALIZATION = 0x0002;

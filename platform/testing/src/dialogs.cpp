@@ -25,6 +25,8 @@ struct DialogState {
   std::deque<std::optional<detail::FileAnswer>> files;  // nullopt: Cancel
   std::vector<ShownFileDialog> shownFiles;
   std::deque<std::optional<COLORREF>> colours;
+  std::deque<std::optional<detail::PrintAnswer>> prints;
+  std::vector<ShownPrintDialog> shownPrints;
   std::set<Dialog> interactive;
 };
 
@@ -74,7 +76,25 @@ std::optional<COLORREF> AnswerColour(COLORREF) {
   return a;
 }
 
+std::optional<detail::PrintAnswer> AnswerPrint(const detail::PrintRequest& request) {
+  DialogState& s = State();
+  s.shownPrints.push_back({request.setup, request.printers, request.current});
+  if (s.prints.empty()) {
+    ADD_FAILURE() << "the " << (request.setup ? "print setup" : "print") << " dialog opened with no answer queued";
+    return std::nullopt;
+  }
+  std::optional<detail::PrintAnswer> a = s.prints.front();
+  s.prints.pop_front();
+  return a;
+}
+
 }  // namespace
+
+void AnswerPrintDlg(const PrintDialogAnswer& a) {
+  State().prints.push_back(detail::PrintAnswer{a.printer, a.orientation, a.paper, a.dpi, a.copies});
+}
+void CancelPrintDlg() { State().prints.push_back(std::nullopt); }
+std::vector<ShownPrintDialog> ShownPrintDialogs() { return State().shownPrints; }
 
 void AnswerFileDialog(const std::string& path, int filterIndex) {
   State().files.push_back(detail::FileAnswer{path, filterIndex});
@@ -109,6 +129,7 @@ void ResetDialogAnswers(bool install) {
   answers.messageBox = &AnswerBox;
   answers.file = &AnswerFile;
   answers.colour = &AnswerColour;
+  answers.print = &AnswerPrint;
   detail::SetDialogAnswers(std::move(answers));
 }
 }  // namespace internal

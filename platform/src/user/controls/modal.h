@@ -6,6 +6,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "user/controls/control_classes.h"
 
@@ -54,6 +55,21 @@ struct FileAnswer {
   int filterIndex = 0;
 };
 
+// What the print dialogs show, and the harness's answer: the printer by its
+// device name and the settings; empty or 0 keeps what the dialog shows.
+struct PrintRequest {
+  bool setup = false;
+  std::vector<std::string> printers;  // device names, as listed
+  std::string current;                // the printer shown first
+};
+struct PrintAnswer {
+  std::string printer;
+  int orientation = 0;
+  int paper = 0;
+  int dpi = 0;
+  int copies = 0;
+};
+
 // The harness's answers in place of the user; unset members, and kinds the
 // harness runs for real, show the real window.
 enum class DialogKind { MessageBox, OpenFile, SaveFile, ChooseColor, PrintDlg };
@@ -62,6 +78,7 @@ struct DialogAnswers {
   std::function<int(const MessageBoxRequest&)> messageBox;  // the chosen button's id
   std::function<std::optional<FileAnswer>(const FileRequest&)> file;  // nullopt: Cancel
   std::function<std::optional<COLORREF>(COLORREF initial)> colour;    // nullopt: Cancel
+  std::function<std::optional<PrintAnswer>(const PrintRequest&)> print;  // nullopt: Cancel
 };
 void SetDialogAnswers(DialogAnswers answers);
 const DialogAnswers& CurrentDialogAnswers();

@@ -43,6 +43,25 @@ std::vector<ShownFileDialog> ShownFileDialogs();
 void AnswerChooseColor(COLORREF colour);
 void CancelChooseColor();
 
+// Answers for PrintDlg (the print and the setup dialog): the printer by its
+// device name ("PDF File", a spooler destination, a test printer) and the
+// settings; empty or 0 keeps what the dialog shows. Or Cancel.
+struct PrintDialogAnswer {
+  std::string printer;
+  int orientation = 0;  // DMORIENT_
+  int paper = 0;        // DMPAPER_A4 or DMPAPER_LETTER
+  int dpi = 0;          // 300 or 150
+  int copies = 0;
+};
+void AnswerPrintDlg(const PrintDialogAnswer& answer);
+void CancelPrintDlg();
+struct ShownPrintDialog {
+  bool setup = false;
+  std::vector<std::string> printers;
+  std::string current;
+};
+std::vector<ShownPrintDialog> ShownPrintDialogs();
+
 // The real window of that kind, driven by scripted input.
 void SetInteractive(Dialog kind, bool interactive);
 
