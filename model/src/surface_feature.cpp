@@ -279,9 +279,11 @@ void ComputeFeatureWorldVertices(SurfaceFeature& feature) {
 
 void AddFeatureVertexBounds(const SurfaceFeature& feature, ShortVector3& min, ShortVector3& max, std::int16_t side) {
   const DynamicArray* vertices = side == 1 ? feature.objectVertices : feature.worldVertices;
-  auto widen = [](std::int16_t& lo, std::int16_t& hi, Fixed v) {
-    const auto whole = static_cast<std::int16_t>(v >> 16);
-    const auto upper = static_cast<std::int16_t>(whole + ((v & 0xFFFF) != 0 ? 1 : 0));
+  // Fixed values reach a little beyond the 16-bit range: the box stops at its ends.
+  auto clamp = [](std::int32_t v) { return static_cast<std::int16_t>(v < -32768 ? -32768 : (v > 32767 ? 32767 : v)); };
+  auto widen = [&](std::int16_t& lo, std::int16_t& hi, Fixed v) {
+    const std::int16_t whole = clamp(v >> 16);
+    const std::int16_t upper = clamp((v >> 16) + ((v & 0xFFFF) != 0 ? 1 : 0));
     if (whole < lo) lo = whole;
     if (upper > hi) hi = upper;
   };

@@ -9,6 +9,8 @@
 #include "model/object_rebuild.h"
 #include "model/prism.h"
 #include "model/surface.h"
+#include "model/surface_feature.h"
+#include "model/surface_features.h"
 #include "model/typed_array.h"
 #include "item_lighting.h"
 #include "render/separating_planes.h"
@@ -272,6 +274,7 @@ void RefreshRenderColors(RenderItem& item) {
   const LightList* outsideLights = owner.container != nullptr ? EffectiveLights(*owner.container) : insideLights;
   LightFace(insideLights, item.insideColor, Negated(item.worldNormal), item.litInsideColor, item.insideShadeLevel);
   LightFace(outsideLights, item.outsideColor, item.worldNormal, item.litOutsideColor, item.outsideShadeLevel);
+  if (item.surface != nullptr) ShadeSurfaceFeatures(*item.surface);
 }
 
 void RefreshRenderItemColors(ObjectRenderData& record) {
@@ -293,6 +296,11 @@ void RenderItemBounds(const RenderItem& item, ShortBox& box, std::int16_t mode) 
       if (high > *maxs[k]) *maxs[k] = high;
     }
   }
+  // A feature may reach beyond its face's outline.
+  if (item.surface != nullptr)
+    for (std::int16_t side = 0; side < 3; ++side)
+      for (std::int32_t i = 0; i < SurfaceFeatureCount(*item.surface, side); ++i)
+        AddFeatureVertexBounds(*SurfaceFeatureAt(*item.surface, side, i), box.min, box.max, mode == kLocalBounds ? 1 : 0);
 }
 
 void RenderBounds(ObjectRenderData& record, std::int16_t mode) {

@@ -2,11 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
 #include "model/feature_walk_paint.h"
+#include "model/light_list.h"
 #include "model/object_faces.h"
+#include "model/object_rebuild.h"
 #include "model/surface.h"
 #include "model/surface_features.h"
 #include "model_builders.h"
@@ -187,6 +190,25 @@ TEST(FeatureShading, LitColoursComeFromTheLightsOfBothSides) {
   EXPECT_EQ(feature->litColorB.red, 0);
   EXPECT_EQ(feature->shadeLevelA, 31);
   EXPECT_EQ(feature->shadeLevelB, 31);
+}
+
+TEST(FeatureOnSurface, FeaturesWidenTheBoundsAndFollowTheLights) {
+  ObjectPtr box(test::NewBox(0, 0, 0, 10, 10, 10));
+  Surface* top = ObjectSurface(*box, 0);
+  // Placed half off the cap.
+  SurfaceFeature* feature = Square(5, 5, 10).release();
+  top->AddFeature(*feature, 0);
+  SetFeatureColor(*feature, {0xFFFF, 0xFFFF, 0xFFFF}, 0xFFFF);
+  EXPECT_GE(std::max(box->localBounds.max.x, box->localBounds.max.y), 14);
+  EXPECT_GE(std::max(box->worldBounds.max.x, box->worldBounds.max.y), 14);
+  EXPECT_EQ(feature->litColorA.red, 0);
+  // Lights given to the object reach the feature with the face colours.
+  auto* lights = new LightList();
+  lights->AppendLight(std::make_unique<Light>());
+  SetObjectLights(*box, lights);
+  RefreshFaceColors(*box);
+  EXPECT_GT(feature->litColorA.red + feature->litColorB.red, 0);
+  EXPECT_LT(std::min(feature->shadeLevelA, feature->shadeLevelB), 31);
 }
 
 struct PaintCase {
