@@ -10,6 +10,7 @@
 #include <fstream>
 
 #include "../../platform/src/commdlg/file_rules.h"
+#include "../../platform/src/commdlg/print_to_file.h"
 #include "w16/commdlg.h"
 #include "w16/user.h"
 #include "w16test/dialogs.h"
@@ -195,6 +196,20 @@ TEST_F(FileChooserTest, TheWorkingDirectoryIsNotChanged) {
   ASSERT_TRUE(GetOpenFileName(&o));
   EXPECT_EQ(std::string(file_), dir_ + "/plan.crv");
   EXPECT_EQ(fs::current_path(), before);
+}
+
+TEST_F(FileChooserTest, ThePrintToFilePromptIsASaveChooser) {
+  AnswerFileDialog("report");
+  std::optional<std::string> path = detail::ChoosePrintToFile(dir_ + "/Kitchen.pdf");
+  ASSERT_TRUE(path.has_value());
+  EXPECT_EQ(*path, dir_ + "/report.pdf");
+  ShownFileDialog shown = ShownFileDialogs().back();
+  EXPECT_TRUE(shown.save);
+  EXPECT_EQ(shown.title, "Print to File");
+  EXPECT_EQ(shown.directory, dir_);
+  EXPECT_EQ(shown.proposed, "Kitchen.pdf");
+  CancelFileDialog();
+  EXPECT_FALSE(detail::ChoosePrintToFile(dir_ + "/Kitchen.pdf").has_value());
 }
 
 TEST(FileFilterTest, FilterListsAndPatterns) {

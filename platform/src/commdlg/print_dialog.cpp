@@ -8,6 +8,7 @@
 
 #include "commdlg/file_rules.h"
 #include "print/printers.h"
+#include "print/printing.h"
 #include "user/controls/modal.h"
 #include "w16/gdi.h"
 #include "w16/kernel.h"
@@ -96,7 +97,11 @@ bool WriteChoice(PRINTDLG& pd, const PrintChoice& c) {
   GlobalUnlock(devMode);
   GlobalUnlock(devNames);
   pd.nCopies = static_cast<WORD>((pd.Flags & PD_USEDEVMODECOPIES) ? 1 : copies);
-  if (pd.Flags & (PD_RETURNDC | PD_RETURNIC)) pd.hDC = CreateDC(p.driver.c_str(), p.device.c_str(), p.output.c_str(), &dm);
+  if (pd.Flags & PD_RETURNDC) {
+    pd.hDC = CreateDC(p.driver.c_str(), p.device.c_str(), p.output.c_str(), &dm);
+  } else if (pd.Flags & PD_RETURNIC) {
+    pd.hDC = CreatePrinterIC(p.driver.c_str(), p.device.c_str(), p.output.c_str(), &dm);
+  }
   return true;
 }
 

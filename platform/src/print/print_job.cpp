@@ -9,6 +9,7 @@
 #include <cstring>
 #include <filesystem>
 
+#include "commdlg/print_to_file.h"
 #include "gdi/dc_internal.h"
 #include "gdi/virtual_screen.h"
 #include "print/pdf_writer.h"
@@ -253,7 +254,7 @@ std::optional<std::string> AskPrintToFilePath(const std::string& docName) {
   std::string dir = State().lastDirectory.empty() ? HomeDirectory() : State().lastDirectory;
   std::string proposed = (std::filesystem::path(dir) / (name + ".pdf")).string();
   if (State().chooser) return State().chooser(proposed);
-  return proposed;
+  return ChoosePrintToFile(proposed);
 }
 
 void FailNthPrintCall(PrintCall call, unsigned long n, int result) {
