@@ -502,3 +502,4 @@ COLORREF GetSysColor(int index);
 // Menus, MDI and scroll bars live in their own headers, part of USER.
 #include "w16/mdi.h"
 #include "w16/menus.h"
+#include "w16/scrollbars.h"

@@ -9,6 +9,18 @@
 
 namespace w16::detail {
 
+// A standard scroll bar's range, position and disabled arrows
+// (ESB_DISABLE_ bits). Win16 gave a new bar the range 0 to 100.
+struct ScrollBar {
+  int min = 0;
+  int max = 100;
+  int pos = 0;
+  UINT disabled = 0;
+};
+struct ScrollBars {
+  ScrollBar bars[2];  // SB_HORZ, SB_VERT
+};
+
 // What an MDI client keeps besides its children (which are its z-order).
 struct MdiClient {
   HWND active{};
@@ -27,6 +39,7 @@ struct FramesState {
   // Windows whose caption WM_NCACTIVATE last drew active.
   std::map<HWND, bool> captionActive;
   std::map<HWND, MdiClient> mdiClients;
+  std::map<HWND, ScrollBars> scrollBars;
 };
 
 FramesState& Frames();

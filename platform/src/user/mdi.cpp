@@ -262,6 +262,10 @@ LRESULT SetMenuOf(HWND client, LPARAM lParam) {
 
 LRESULT ClientProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   switch (msg) {
+    case WM_NCCREATE:
+      // Its scroll bars show only while children reach beyond it.
+      if (Window* w = LiveWindow(hwnd)) w->style &= ~(WS_VSCROLL | WS_HSCROLL);
+      return DefWindowProc(hwnd, msg, wParam, lParam);
     case WM_CREATE: {
       auto* cs = reinterpret_cast<const CREATESTRUCT*>(lParam);
       MdiClient state;

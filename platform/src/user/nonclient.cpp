@@ -7,6 +7,8 @@
 #include "user/menus/menu_draw.h"
 #include "user/frames_state.h"
 #include "user/menus/menu_tracking.h"
+#include "user/scrollbar.h"
+#include "w16/scrollbars.h"
 
 namespace w16::detail {
 
@@ -70,6 +72,8 @@ bool NonClientPress(Window* w, LRESULT hit, POINT pt) {
   LPARAM at = MAKELPARAM_POINT(pt);
   switch (hit) {
     case HTMENU: TrackMenuBarMouse(h, pt); return true;
+    case HTVSCROLL: TrackScrollBar(h, SB_VERT, pt); return true;
+    case HTHSCROLL: TrackScrollBar(h, SB_HORZ, pt); return true;
     case HTSYSMENU: {
       FrameParts p = FramePartsOf(*w);
       RECT o = ScreenRect(*w);
@@ -132,6 +136,7 @@ void PaintNonClient(HWND hwnd) {
   if (!w || !IsVisibleChain(*w)) return;
   PaintFrame(*w);
   PaintMenuBar(*w);
+  PaintScrollBars(*w);
 }
 
 bool DefNonClient(Window* w, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT* result) {

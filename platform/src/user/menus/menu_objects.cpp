@@ -88,6 +88,7 @@ void ForgetWindowFrames(HWND hwnd) {
   FramesState& s = Frames();
   s.captionActive.erase(hwnd);
   s.mdiClients.erase(hwnd);
+  s.scrollBars.erase(hwnd);
   auto it = s.systemMenus.find(hwnd);
   if (it != s.systemMenus.end()) {
     DestroyMenuTree(it->second);
