@@ -108,5 +108,53 @@ TEST_F(ButtonTest, FontAndTextFollowTheirMessages) {
   DeleteObject(font);
 }
 
+TEST_F(ButtonTest, TheParentsCtlColorBrushPaintsTheBackground) {
+  HWND box = Button("Box", BS_CHECKBOX, {10, 10, 110, 30}, 7);
+  HBRUSH red = CreateSolidBrush(RGB(255, 0, 0));
+  LPARAM asked = 0;
+  SetHandler([&](HWND h, UINT m, WPARAM, LPARAM l) -> std::optional<LRESULT> {
+    if (h == pane_ && m == WM_CTLCOLOR) {
+      asked = l;
+      return HandleWord(red);
+    }
+    return std::nullopt;
+  });
+  InvalidateRect(box, nullptr, TRUE);
+  UpdateWindow(box);
+  EXPECT_EQ(LOWORD(asked), HandleWord(box));
+  EXPECT_EQ(HIWORD(asked), CTLCOLOR_BTN);
+  HDC dc = GetDC(box);
+  EXPECT_EQ(GetPixel(dc, 90, 2), RGB(255, 0, 0)) << "beside the text";
+  ReleaseDC(box, dc);
+  SetHandler(nullptr);
+  DestroyWindow(box);
+  DeleteObject(red);
+}
+
+TEST_F(ButtonTest, AButtonDestroyedByItsOwnClickLeavesNothingBehind) {
+  HWND a = Button("A", BS_PUSHBUTTON | WS_TABSTOP, {10, 10, 71, 38}, 1);
+  HWND b = Button("B", BS_PUSHBUTTON | WS_TABSTOP, {80, 10, 141, 38}, 2);
+  SetHandler([&](HWND h, UINT m, WPARAM w, LPARAM) -> std::optional<LRESULT> {
+    if (h == pane_ && m == WM_COMMAND && w == 1) {
+      DestroyWindow(a);
+      return 0;
+    }
+    return std::nullopt;
+  });
+  SetFocus(pane_);
+  ClickAt(a, 5, 5);
+  EXPECT_EQ(detail::LiveWindow(a), nullptr);
+  EXPECT_TRUE(IsNull(GetCapture()));
+  SetFocus(pane_);
+  Key(VK_TAB);
+  EXPECT_EQ(GetFocus(), b) << "the Tab order goes on without it";
+  SetFocus(b);
+  KeyDown(VK_SPACE, " ");
+  DestroyWindow(b);  // while Space holds it pushed
+  KeyUp(VK_SPACE);
+  DialogPump();
+  EXPECT_EQ(detail::LiveWindow(b), nullptr);
+}
+
 }  // namespace
 }  // namespace w16::testutil

@@ -67,10 +67,7 @@ int FieldValue(HWND field) {
 void PaintChooser(HWND h, const ColourChooser& c, HFONT font) {
   PAINTSTRUCT ps;
   HDC dc = BeginPaint(h, &ps);
-  SelectObject(dc, font);
-  SetBkMode(dc, TRANSPARENT);
-  TextOut(dc, 8, 6, "Basic Colors:", 13);
-  TextOut(dc, 8, 126, "Custom Colors:", 14);
+  DrawLabels(dc, font, {{8, 6, "Basic Colors:"}, {8, 126, "Custom Colors:"}});
   auto swatch = [&](RECT cell, COLORREF colour, bool chosen) {
     RECT inner{cell.left + 2, cell.top + 2, cell.right - 2, cell.bottom - 2};
     if (chosen) FrameSolid(dc, cell, GetSysColor(COLOR_WINDOWFRAME));
@@ -82,9 +79,7 @@ void PaintChooser(HWND h, const ColourChooser& c, HFONT font) {
   if (c.full) {
     FrameSolid(dc, kPreview, GetSysColor(COLOR_WINDOWFRAME));
     FillSolid(dc, {kPreview.left + 1, kPreview.top + 1, kPreview.right - 1, kPreview.bottom - 1}, c.current);
-    TextOut(dc, 200, 86, "Red:", 4);
-    TextOut(dc, 200, 112, "Green:", 6);
-    TextOut(dc, 200, 138, "Blue:", 5);
+    DrawLabels(dc, font, {{200, 86, "Red:"}, {200, 112, "Green:"}, {200, 138, "Blue:"}});
   }
   EndPaint(h, &ps);
 }

@@ -68,12 +68,8 @@ BOOL Interactive(FileChooserState& state, OPENFILENAME& ofn) {
     if (msg == WM_PAINT) {
       PAINTSTRUCT ps;
       HDC dc = BeginPaint(h, &ps);
-      SelectObject(dc, font);
-      SetBkMode(dc, TRANSPARENT);
-      TextOut(dc, 8, 8, "File Name:", 10);
-      TextOut(dc, 8, 56, "Files:", 6);
-      TextOut(dc, 8, 104, "List Files of Type:", 19);
-      TextOut(dc, 200, 8, "Directories:", 12);
+      DrawLabels(dc, font,
+                 {{8, 8, "File Name:"}, {8, 56, "Files:"}, {8, 104, "List Files of Type:"}, {200, 8, "Directories:"}});
       RECT dir{200, 24, 390, 50};
       const std::string& d = state.Directory();
       DrawText(dc, d.c_str(), static_cast<int>(d.size()), &dir, DT_LEFT | DT_WORDBREAK | DT_NOPREFIX);

@@ -139,11 +139,7 @@ bool RunSetup(HWND owner, PrintChoice& c) {
     if (msg == WM_PAINT) {
       PAINTSTRUCT ps;
       HDC dc = BeginPaint(h, &ps);
-      SelectObject(dc, font);
-      SetBkMode(dc, TRANSPARENT);
-      TextOut(dc, 8, 6, "Printer", 7);
-      TextOut(dc, 8, 104, "Orientation", 11);
-      TextOut(dc, 150, 104, "Paper", 5);
+      DrawLabels(dc, font, {{8, 6, "Printer"}, {8, 104, "Orientation"}, {150, 104, "Paper"}});
       EndPaint(h, &ps);
       return 0;
     }
@@ -232,12 +228,8 @@ bool RunPrint(HWND owner, DWORD flags, PrintChoice& c) {
     if (msg == WM_PAINT) {
       PAINTSTRUCT ps;
       HDC dc = BeginPaint(h, &ps);
-      SelectObject(dc, font);
-      SetBkMode(dc, TRANSPARENT);
-      std::string printer = "Printer: " + edit.printers[edit.printer].device;
-      TextOut(dc, 8, 8, printer.c_str(), static_cast<int>(printer.size()));
-      TextOut(dc, 8, 30, "Print Range", 11);
-      TextOut(dc, 8, 110, "Copies:", 7);
+      DrawLabels(dc, font,
+                 {{8, 8, "Printer: " + edit.printers[edit.printer].device}, {8, 30, "Print Range"}, {8, 110, "Copies:"}});
       EndPaint(h, &ps);
       return 0;
     }

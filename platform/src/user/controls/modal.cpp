@@ -72,6 +72,13 @@ void EndModal(HWND box, int result) {
   }
 }
 
+void DrawLabels(HDC dc, HFONT font, std::initializer_list<DialogLabel> labels) {
+  SelectObject(dc, font);
+  SetBkMode(dc, TRANSPARENT);
+  SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
+  for (const DialogLabel& l : labels) TextOut(dc, l.x, l.y, l.text.data(), static_cast<int>(l.text.size()));
+}
+
 HWND DialogItem(HWND box, WORD id) {
   Window* w = LiveWindow(box);
   if (!w) return HWND{};

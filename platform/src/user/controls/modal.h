@@ -4,6 +4,7 @@
 #pragma once
 
 #include <functional>
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <vector>
@@ -28,6 +29,14 @@ void EndModal(HWND box, int result);
 // The owner is disabled meanwhile when it was enabled. A quit message ends
 // the loop with IDCANCEL and is posted again. Destroys the box.
 int RunModal(HWND box, HWND owner, HWND focus);
+
+// The fixed texts of a dialog, drawn in its font.
+struct DialogLabel {
+  int x;
+  int y;
+  std::string text;
+};
+void DrawLabels(HDC dc, HFONT font, std::initializer_list<DialogLabel> labels);
 
 // The dialog's control with that id, or 0.
 HWND DialogItem(HWND box, WORD id);
