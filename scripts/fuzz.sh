@@ -13,7 +13,7 @@ if ! command -v clang++ >/dev/null; then
 fi
 cmake -S . -B build-fuzz -G Ninja -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
   -DCMAKE_BUILD_TYPE=RelWithDebInfo -DRW_FUZZ=ON -DRW_WERROR=ON -DBUILD_TESTING=OFF -DRW_BENCH=OFF
-targets=(fuzz_object_tree)
+targets=(fuzz_object_tree fuzz_feature)
 cmake --build build-fuzz -j "$(nproc)" --target "${targets[@]}"
 
 work=$(mktemp -d)
