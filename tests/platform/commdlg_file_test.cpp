@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "../../platform/src/commdlg/file_names.h"
 #include "../../platform/src/commdlg/file_rules.h"
 #include "../../platform/src/commdlg/print_to_file.h"
 #include "w16/commdlg.h"
@@ -263,6 +264,35 @@ TEST_F(InteractiveFileChooserTest, ADirectoryThenANameAndTheOverwriteQuestion) {
   AnswerMessageBox(IDYES, dir_ + "/sub/old.crv already exists.\nReplace existing file?");
   ASSERT_TRUE(GetSaveFileName(&o));
   EXPECT_EQ(std::string(file_), dir_ + "/sub/old.crv");
+}
+
+TEST_F(InteractiveFileChooserTest, NamesAreShownDecodedAndReturnedAsTheirBytes) {
+  Touch("caf\xC3\xA9.crv");  // UTF-8 on disk
+  OPENFILENAME o = Ofn(false, "*.CRV");
+  std::string listed;
+  KeyDown(VK_TAB);  // to the list of files
+  KeyDown(VK_HOME);  // "caf\xE9.crv" sorts first
+  WhenIdle([&] {
+    char buf[64] = "";
+    GetWindowText(GetFocus(), buf, sizeof buf);
+    listed = buf;
+    KeyDown(VK_RETURN);
+  });
+  ASSERT_TRUE(GetOpenFileName(&o));
+  EXPECT_EQ(listed, "caf\xE9.crv") << "shown in the code page";
+  EXPECT_EQ(std::string(file_), dir_ + "/caf\xC3\xA9.crv") << "returned as the bytes on disk";
+}
+
+TEST(FileNameTest, DisplayNamesDecodeUtf8AndKeepOtherBytes) {
+  struct Case {
+    const char* raw;
+    const char* shown;
+  };
+  for (Case c : {Case{"plain.crv", "plain.crv"}, Case{"caf\xC3\xA9", "caf\xE9"}, Case{"\xE2\x82\xAC", "\x80"},
+                 Case{"\xE6\x97\xA5", "?"}, Case{"bad\xE9", "bad\xE9"}, Case{"cut\xC3", "cut\xC3"},
+                 Case{"\xC0\xAF", "\xC0\xAF"}}) {
+    EXPECT_EQ(detail::DisplayName(c.raw), c.shown) << c.raw;
+  }
 }
 
 TEST_F(InteractiveFileChooserTest, EscapeCancels) {

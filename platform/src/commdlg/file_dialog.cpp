@@ -3,6 +3,7 @@
 // harness's scripted answers put through the same rules.
 #include <optional>
 
+#include "commdlg/file_names.h"
 #include "commdlg/file_rules.h"
 #include "user/controls/modal.h"
 #include "w16/gdi.h"
@@ -41,9 +42,31 @@ BOOL Answered(FileChooserState& state, OPENFILENAME& ofn) {
   });
 }
 
-void Fill(HWND combo, const std::vector<std::string>& items) {
+// Names as listed (decoded for display) with the bytes they stand for.
+struct ListedName {
+  std::string shown;
+  std::string raw;
+};
+
+std::vector<ListedName> Fill(HWND combo, const std::vector<std::string>& raws) {
   SendMessage(combo, CB_RESETCONTENT, 0, 0);
-  for (const std::string& item : items) SendMessage(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(item.c_str()));
+  std::vector<ListedName> listed;
+  for (const std::string& raw : raws) {
+    listed.push_back({DisplayName(raw), raw});
+    SendMessage(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(listed.back().shown.c_str()));
+  }
+  return listed;
+}
+
+// A typed name that is one of the listed names as shown stands for its bytes.
+std::string RawName(const std::string& typed, const std::vector<ListedName>& files,
+                    const std::vector<ListedName>& directories) {
+  for (const auto* list : {&files, &directories}) {
+    for (const ListedName& n : *list) {
+      if (n.shown == typed) return n.raw;
+    }
+  }
+  return typed;
 }
 
 std::string TextOf(HWND h) {
@@ -56,9 +79,10 @@ BOOL Interactive(FileChooserState& state, OPENFILENAME& ofn) {
   HFONT font = CreateFont(-11, 0, 0, 0, 700, 0, 0, 0, 0, 0, 0, 0, 0, "MS Sans Serif");
   LPOFNHOOKPROC hook = (ofn.Flags & OFN_ENABLEHOOK) ? ofn.lpfnHook : nullptr;
   HWND box{};
+  std::vector<ListedName> files, directories;
   auto refresh = [&] {
-    Fill(DialogItem(box, kFileList), state.Files());
-    Fill(DialogItem(box, kDirectoryList), state.Subdirectories());
+    files = Fill(DialogItem(box, kFileList), state.Files());
+    directories = Fill(DialogItem(box, kDirectoryList), state.Subdirectories());
     InvalidateRect(box, nullptr, TRUE);
   };
   DialogHandler handler = [&](HWND h, UINT msg, WPARAM wParam, LPARAM lParam) -> std::optional<LRESULT> {
@@ -71,7 +95,7 @@ BOOL Interactive(FileChooserState& state, OPENFILENAME& ofn) {
       DrawLabels(dc, font,
                  {{8, 8, "File Name:"}, {8, 56, "Files:"}, {8, 104, "List Files of Type:"}, {200, 8, "Directories:"}});
       RECT dir{200, 24, 390, 50};
-      const std::string& d = state.Directory();
+      std::string d = DisplayName(state.Directory());
       DrawText(dc, d.c_str(), static_cast<int>(d.size()), &dir, DT_LEFT | DT_WORDBREAK | DT_NOPREFIX);
       EndPaint(h, &ps);
       return 0;
@@ -81,7 +105,7 @@ BOOL Interactive(FileChooserState& state, OPENFILENAME& ofn) {
     WORD code = HIWORD(lParam);
     HWND name = DialogItem(h, kNameField);
     if (id == IDOK) {
-      switch (state.Submit(TextOf(name), h)) {
+      switch (state.Submit(RawName(TextOf(name), files, directories), h)) {
         case FileChooserState::Outcome::Accepted: EndModal(h, IDOK); break;
         case FileChooserState::Outcome::Failed: EndModal(h, IDABORT); break;
         case FileChooserState::Outcome::Refused:
@@ -100,12 +124,11 @@ BOOL Interactive(FileChooserState& state, OPENFILENAME& ofn) {
       HWND list = DialogItem(h, id);
       int sel = static_cast<int>(SendMessage(list, CB_GETCURSEL, 0, 0));
       if (sel < 0) return 0;
-      char buf[1024] = "";
-      if (SendMessage(list, CB_GETLBTEXTLEN, static_cast<WPARAM>(sel), 0) < static_cast<LRESULT>(sizeof buf)) {
-        SendMessage(list, CB_GETLBTEXT, static_cast<WPARAM>(sel), reinterpret_cast<LPARAM>(buf));
+      auto index = static_cast<std::size_t>(sel);
+      if (id == kFileList && index < files.size()) SetWindowText(name, files[index].shown.c_str());
+      if (id == kDirectoryList && index < directories.size() && state.EnterDirectory(directories[index].raw)) {
+        refresh();
       }
-      if (id == kFileList) SetWindowText(name, buf);
-      if (id == kDirectoryList && state.EnterDirectory(buf)) refresh();
       if (id == kTypeList) {
         state.SetFilterIndex(sel + 1);
         refresh();
