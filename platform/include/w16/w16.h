@@ -7,6 +7,7 @@
 #include "w16/mempool.h"
 #include "w16/print.h"
 #include "w16/resource_table.h"
+#include "w16/shell.h"
 #include "w16/toolhelp.h"
 #include "w16/types.h"
 #include "w16/user.h"

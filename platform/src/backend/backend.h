@@ -3,11 +3,22 @@
 // enters through detail::DeliverInput (user_state.h).
 #pragma once
 
+#include <cstdint>
 #include <memory>
 
 #include "w16/types.h"
 
 namespace w16::detail {
+
+// A sound to play: PCM samples of a RIFF WAVE file, little-endian.
+struct WaveSound {
+  int channels = 1;
+  int rate = 11025;
+  int bits = 8;
+  const BYTE* samples = nullptr;
+  DWORD bytes = 0;
+  std::uint32_t digest = 0;  // of the whole file, for the harness's record
+};
 
 class Backend {
  public:
@@ -24,6 +35,10 @@ class Backend {
   virtual void Present() {}
   virtual void SetCursorImage(HCURSOR) {}
   virtual void Beep() {}
+  // Plays a sound in place of the one playing (with `wait`, until it ends);
+  // false when there is no audio device.
+  virtual bool PlaySound(const WaveSound&, bool /*wait*/) { return false; }
+  virtual void StopSound() {}
   // Called for every message taken out of the queue (the harness's budget of
   // messages without an idle moment).
   virtual void MessageTaken() {}

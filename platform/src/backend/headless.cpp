@@ -34,6 +34,11 @@ void HeadlessBackend::WaitForInput(const char* waitingCall) {
   throw HeadlessStop("the input script is exhausted while the program waits\n" + DescribeWindowState(waitingCall));
 }
 
+bool HeadlessBackend::PlaySound(const WaveSound& sound, bool wait) {
+  sounds_.push_back({sound.digest, now_, sound.rate, sound.bits, sound.channels, wait});
+  return audioDevice_;
+}
+
 void HeadlessBackend::MessageTaken() {
   ++busySince_;
   if (++sinceIdle_ > budget_) {

@@ -8,6 +8,7 @@
 #include <functional>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "backend/backend.h"
 
@@ -27,6 +28,8 @@ class HeadlessBackend : public Backend {
   void WaitForInput(const char* waitingCall) override;
   void SetCursorImage(HCURSOR cursor) override { cursor_ = cursor; }
   void Beep() override { ++beeps_; }
+  bool PlaySound(const WaveSound& sound, bool wait) override;
+  void StopSound() override { ++stops_; }
   void MessageTaken() override;
 
   void SetClock(DWORD ms) { now_ = ms; }
@@ -47,6 +50,16 @@ class HeadlessBackend : public Backend {
   void SetBusyInterval(std::uint64_t messages) { busyInterval_ = messages; }
 
   int Beeps() const { return beeps_; }
+  // Sounds are recorded whether a device is there or not.
+  struct PlayedSound {
+    std::uint32_t digest;
+    DWORD time;
+    int rate, bits, channels;
+    bool waited;
+  };
+  const std::vector<PlayedSound>& Sounds() const { return sounds_; }
+  int SoundStops() const { return stops_; }
+  void SetAudioDevice(bool present) { audioDevice_ = present; }
   HCURSOR CursorImage() const { return cursor_; }
 
  private:
@@ -65,6 +78,9 @@ class HeadlessBackend : public Backend {
   std::uint64_t budget_ = 1000000;
   std::uint64_t sinceIdle_ = 0;
   int beeps_ = 0;
+  std::vector<PlayedSound> sounds_;
+  int stops_ = 0;
+  bool audioDevice_ = false;
   HCURSOR cursor_{};
 };
 

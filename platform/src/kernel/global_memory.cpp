@@ -13,7 +13,7 @@ HandleTable<GlobalBlock>& GlobalBlocks() {
 }
 
 void* GlobalBlock::Address() const {
-  if (kind == Kind::Memory) return data.get();
+  if (kind == Kind::Memory || kind == Kind::Drop) return data.get();  // a drop has no bytes
   // Resource bytes are read-only in practice; Win16 handed out a plain pointer.
   return const_cast<BYTE*>(resource->data);
 }

@@ -5,6 +5,8 @@
 
 #include <cstddef>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "handle_table.h"
 #include "w16/resource_table.h"
@@ -13,12 +15,13 @@
 namespace w16::detail {
 
 struct GlobalBlock {
-  enum class Kind { Memory, ResourceInfo, ResourceData };
+  enum class Kind { Memory, ResourceInfo, ResourceData, Drop };
   Kind kind = Kind::Memory;
   std::unique_ptr<std::byte[]> data;  // memory blocks
   const ResourceEntry* resource = nullptr;  // the resource kinds
   DWORD size = 0;
   int locks = 0;
+  std::vector<std::string> files;  // a drop's paths, in drop order
 
   // The block's bytes (a resource's stay where the table keeps them).
   void* Address() const;

@@ -9,6 +9,7 @@
 
 #include "backend/headless.h"
 #include "gdi/virtual_screen.h"
+#include "user/drop.h"
 #include "user/host_requests.h"
 #include "user/user_state.h"
 #include "w16/user.h"
@@ -257,6 +258,10 @@ void Resize(int width, int height) {
     w16::detail::Screen().Resize(width, height);
     w16::detail::ScreenResized();
   });
+}
+
+void DropFiles(const std::vector<std::string>& paths, int x, int y) {
+  Script().AddStep([paths, x, y] { w16::detail::DeliverDrop(paths, {x, y}); });
 }
 
 void SendWinIniChange(const std::string& section) {

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <string>
 
+#include "backend/headless.h"
 #include "gdi/font_engine.h"
 #include "gdi/objects.h"
 #include "gdi/virtual_screen.h"
@@ -55,6 +56,7 @@ Session::Session(const SessionOptions& options) : options_(options) {
   internal::ResetUserLayer(options.clockStart);
   internal::SetFrameFill(options.frameFill);
   internal::ResetMenuAnswers(true);
+  detail::Headless()->SetAudioDevice(options.audioDevice);
   internal::ResetDialogAnswers(true);
   windowsDirectory_ = MakeWindowsDirectory();
   detail::SetWindowsDirectoryOverride(windowsDirectory_.string());

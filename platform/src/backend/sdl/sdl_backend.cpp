@@ -16,6 +16,7 @@
 #include "gdi/colour.h"
 #include "gdi/virtual_screen.h"
 #include "user/cursors.h"
+#include "user/drop.h"
 #include "user/host_requests.h"
 #include "user/user_state.h"
 
@@ -205,6 +206,32 @@ class SdlBackend : public Backend {
     SDL_PauseAudioDevice(audio_, 0);
   }
 
+  bool PlaySound(const WaveSound& sound, bool wait) override {
+    if (!audio_) return false;
+    SDL_AudioCVT cvt;
+    SDL_AudioFormat from = sound.bits == 8 ? AUDIO_U8 : AUDIO_S16LSB;
+    if (SDL_BuildAudioCVT(&cvt, from, static_cast<Uint8>(sound.channels), sound.rate, audioSpec_.format,
+                          audioSpec_.channels, audioSpec_.freq) < 0) {
+      return false;
+    }
+    std::vector<Uint8> buffer(static_cast<std::size_t>(sound.bytes) * static_cast<std::size_t>(std::max(1, cvt.len_mult)));
+    std::memcpy(buffer.data(), sound.samples, sound.bytes);
+    cvt.buf = buffer.data();
+    cvt.len = static_cast<int>(sound.bytes);
+    if (cvt.needed && SDL_ConvertAudio(&cvt) != 0) return false;
+    Uint32 bytes = cvt.needed ? static_cast<Uint32>(cvt.len_cvt) : sound.bytes;
+    // A new sound replaces the one still playing.
+    SDL_ClearQueuedAudio(audio_);
+    SDL_QueueAudio(audio_, buffer.data(), bytes);
+    SDL_PauseAudioDevice(audio_, 0);
+    while (wait && SDL_GetQueuedAudioSize(audio_) > 0) SDL_Delay(5);
+    return true;
+  }
+
+  void StopSound() override {
+    if (audio_) SDL_ClearQueuedAudio(audio_);
+  }
+
  private:
   void OpenAudio() {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return;
@@ -241,6 +268,17 @@ class SdlBackend : public Backend {
 
   POINT ScreenPoint(int x, int y) const {
     return {std::clamp(x / scale_, 0, Screen().Width() - 1), std::clamp(y / scale_, 0, Screen().Height() - 1)};
+  }
+
+  // The pointer now, also while the host drags files over the window.
+  POINT PointerNow() const {
+    int gx = 0, gy = 0, wx = 0, wy = 0, ww = 1, dw = 1, dh = 0;
+    SDL_GetGlobalMouseState(&gx, &gy);
+    SDL_GetWindowPosition(window_, &wx, &wy);
+    SDL_GetWindowSize(window_, &ww, nullptr);
+    SDL_GetRendererOutputSize(renderer_, &dw, &dh);
+    int ratio = std::max(1, dw / std::max(1, ww));
+    return ScreenPoint((gx - wx) * ratio, (gy - wy) * ratio);
   }
 
   void Mouse(InputEvent::Kind kind, int x, int y, Uint8 button) {
@@ -283,6 +321,18 @@ class SdlBackend : public Backend {
         if (!k.chars.empty()) DeliverInput(k);
         break;
       }
+      case SDL_DROPBEGIN: dropped_.clear(); break;
+      case SDL_DROPFILE:
+        if (e.drop.file) {
+          dropped_.emplace_back(e.drop.file);  // native bytes, passed through
+          SDL_free(e.drop.file);
+        }
+        break;
+      case SDL_DROPCOMPLETE:
+        // One group of files is one WM_DROPFILES, at the pointer.
+        DeliverDrop(dropped_, PointerNow());
+        dropped_.clear();
+        break;
       case SDL_WINDOWEVENT:
         switch (e.window.event) {
           case SDL_WINDOWEVENT_FOCUS_GAINED: DeliverAppActivation(true); break;
@@ -327,6 +377,7 @@ class SdlBackend : public Backend {
   bool hostCaptured_ = false;
   std::string title_ = "\x01";  // differs from every caption at first
   std::string screenshot_;
+  std::vector<std::string> dropped_;
   SDL_AudioDeviceID audio_ = 0;
   SDL_AudioSpec audioSpec_{};
   SDL_Cursor* cursors_[SDL_NUM_SYSTEM_CURSORS] = {};

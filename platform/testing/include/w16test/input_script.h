@@ -49,6 +49,9 @@ void QuitRequest();
 void CloseRequest();
 // The screen resized: windows keep their places, everything is painted again.
 void Resize(int width, int height);
+// Files dropped on the host window with the pointer at (x, y) (screen):
+// WM_DROPFILES to the window that accepts them there.
+void DropFiles(const std::vector<std::string>& paths, int x, int y);
 // WM_WININICHANGE with the section to every top-level window (the layer
 // never sends it by itself).
 void SendWinIniChange(const std::string& section);

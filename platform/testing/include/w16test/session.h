@@ -27,6 +27,7 @@ struct SessionOptions {
   bool reportBitBlt = true;  // RC_BITBLT in RASTERCAPS
   DWORD clockStart = 0;      // the fake clock's first reading, in ms
   bool frameFill = false;    // document frames fill the screen (as on the desktop)
+  bool audioDevice = false;  // sounds play (TRUE) or find no device (FALSE); recorded either way
   // The resource table LoadBitmap and the resource calls read; null: the
   // program's (ProgramResources()).
   const ResourceTable* resources = nullptr;
