@@ -4,6 +4,7 @@
 
 #include <array>
 
+#include "../../platform/src/commdlg/colour_model.h"
 #include "w16/commdlg.h"
 #include "w16/user.h"
 #include "w16test/dialogs.h"
@@ -76,6 +77,44 @@ TEST_F(InteractiveChooseColorTest, TypedFieldsMakeTheColourAndAddToCustomWritesI
   EXPECT_EQ(cc.rgbResult, RGB(10, 128, 30));
   EXPECT_EQ(custom_[0], RGB(10, 128, 30));
   EXPECT_EQ(custom_[1], RGB(255, 255, 255));
+}
+
+TEST_F(InteractiveChooseColorTest, TheLuminanceFieldAndTheSpectrumChangeTheColour) {
+  CHOOSECOLOR cc = Cc(RGB(255, 0, 0));  // hue 0, saturation 240, luminance 120
+  WhenIdle([] {
+    HWND lum = FindChild(Box(), 705);
+    MoveTo(lum, 2, 2);
+    DoubleClick();
+    Type("60");
+    KeyDown(VK_RETURN);
+  });
+  ASSERT_TRUE(ChooseColor(&cc));
+  EXPECT_EQ(cc.rgbResult, RGB(128, 0, 0)) << "the same hue at half the luminance";
+
+  cc = Cc(RGB(255, 0, 0));
+  // The spectrum's top row, column 40 of 120: hue 80 (green), full saturation.
+  WhenIdle([] {
+    MoveTo(Box(), 181 + 40, 23);
+    Click();
+    KeyDown(VK_RETURN);
+  });
+  ASSERT_TRUE(ChooseColor(&cc));
+  EXPECT_EQ(cc.rgbResult, RGB(0, 255, 0));
+}
+
+TEST(ColourModelTest, HueSaturationAndLuminanceOnTheChoosersScales) {
+  struct Case {
+    COLORREF rgb;
+    detail::Hsl hsl;
+  };
+  for (Case c : {Case{RGB(255, 0, 0), {0, 240, 120}}, Case{RGB(0, 255, 0), {80, 240, 120}},
+                 Case{RGB(0, 0, 255), {160, 240, 120}}, Case{RGB(255, 255, 255), {160, 0, 240}},
+                 Case{RGB(0, 0, 0), {160, 0, 0}}, Case{RGB(128, 128, 128), {160, 0, 120}},
+                 Case{RGB(128, 0, 0), {0, 240, 60}}, Case{RGB(255, 255, 0), {40, 240, 120}}}) {
+    EXPECT_EQ(detail::ToHsl(c.rgb), c.hsl) << std::hex << c.rgb;
+    EXPECT_EQ(detail::FromHsl(c.hsl), c.rgb) << std::hex << c.rgb;
+  }
+  EXPECT_EQ(detail::FromHsl({240 + 80, 999, 120}), RGB(0, 255, 0)) << "the hue wraps, the rest is clamped";
 }
 
 TEST_F(InteractiveChooseColorTest, EscapeCancelsAndLeavesTheCustomColours) {

@@ -1,11 +1,13 @@
 // ChooseColor: 48 basic colours, the 16 custom colours and, opened in full,
-// the colour's preview, its Red, Green and Blue fields and "Add to Custom
-// Colors"; or the harness's scripted answer.
+// the hue-saturation field, the luminance bar, the preview, the Hue, Sat,
+// Lum, Red, Green and Blue fields and "Add to Custom Colors"; or the
+// harness's scripted answer.
 #include <algorithm>
 #include <array>
 #include <cstdlib>
 #include <optional>
 
+#include "commdlg/colour_model.h"
 #include "commdlg/file_rules.h"
 #include "user/controls/modal.h"
 #include "w16/gdi.h"
@@ -32,7 +34,12 @@ constexpr int kCellWidth = 20;
 constexpr int kCellHeight = 16;
 constexpr POINT kBasicOrigin{8, 22};
 constexpr POINT kCustomOrigin{8, 142};
-constexpr RECT kPreview{200, 22, 290, 70};
+// The full part: the hue-saturation field (hue across, saturation up), the
+// luminance bar beside it, the preview, and the fields below.
+constexpr RECT kSpectrum{180, 22, 302, 118};  // 120 columns: two hues each
+constexpr RECT kLumBar{308, 22, 316, 118};
+constexpr RECT kPreview{328, 22, 392, 70};
+constexpr WORD kHueField = 703, kSatField = 704, kLumField = 705;
 constexpr WORD kRedField = 706, kGreenField = 707, kBlueField = 708, kAddCustom = 712;
 
 RECT Cell(POINT origin, int index) {
@@ -40,28 +47,68 @@ RECT Cell(POINT origin, int index) {
   return {x, y, x + kCellWidth, y + kCellHeight};
 }
 
+int Inner(const RECT& r) { return r.bottom - r.top - 2; }  // rows inside the frame
+
 struct ColourChooser {
   COLORREF current = 0;
+  Hsl hsl;  // kept apart from the colour so that a grey keeps its hue
   std::array<COLORREF, 16> custom{};
   int selected = -1;  // 0..47 basic, 48..63 custom
   int nextCustom = 0;
   bool full = false;
   bool updatingFields = false;
+  enum class Drag { None, Spectrum, Lum } drag = Drag::None;
 };
+
+void SetColour(ColourChooser& c, COLORREF colour) {
+  c.current = colour;
+  c.hsl = ToHsl(colour);
+}
 
 void ShowFields(HWND box, ColourChooser& c) {
   c.updatingFields = true;
-  const std::pair<WORD, int> fields[] = {
-      {kRedField, GetRValue(c.current)}, {kGreenField, GetGValue(c.current)}, {kBlueField, GetBValue(c.current)}};
+  const std::pair<WORD, int> fields[] = {{kHueField, c.hsl.hue},           {kSatField, c.hsl.sat},
+                                         {kLumField, c.hsl.lum},           {kRedField, GetRValue(c.current)},
+                                         {kGreenField, GetGValue(c.current)}, {kBlueField, GetBValue(c.current)}};
   for (auto [id, value] : fields) SetWindowText(DialogItem(box, id), std::to_string(value).c_str());
   c.updatingFields = false;
 }
 
-// A field's value: its leading digits, at most 255.
-int FieldValue(HWND field) {
+// A field's value: its leading digits, at most `most`.
+int FieldValue(HWND field, int most) {
   char buf[16];
   GetWindowText(field, buf, sizeof buf);
-  return std::clamp(std::atoi(buf), 0, 255);
+  return std::clamp(std::atoi(buf), 0, most);
+}
+
+void PaintFull(HDC dc, const ColourChooser& c, HFONT font) {
+  COLORREF frame = GetSysColor(COLOR_WINDOWFRAME);
+  FrameSolid(dc, kSpectrum, frame);
+  int w = kSpectrum.right - kSpectrum.left - 2, h = Inner(kSpectrum);
+  for (int y = 0; y < h; ++y) {
+    for (int x = 0; x < w; ++x) {
+      Hsl at{x * kHueRange / w, kHslMax - y * kHslMax / (h - 1), kHslMax / 2};
+      SetPixel(dc, kSpectrum.left + 1 + x, kSpectrum.top + 1 + y, FromHsl(at));
+    }
+  }
+  // The cross hair at the colour's hue and saturation.
+  int cx = kSpectrum.left + 1 + c.hsl.hue * w / kHueRange;
+  int cy = kSpectrum.top + 1 + (kHslMax - c.hsl.sat) * (h - 1) / kHslMax;
+  FillSolid(dc, {cx - 4, cy, cx + 5, cy + 1}, frame);
+  FillSolid(dc, {cx, cy - 4, cx + 1, cy + 5}, frame);
+  FrameSolid(dc, kLumBar, frame);
+  for (int y = 0; y < Inner(kLumBar); ++y) {
+    Hsl at{c.hsl.hue, c.hsl.sat, kHslMax - y * kHslMax / (Inner(kLumBar) - 1)};
+    FillSolid(dc, {kLumBar.left + 1, kLumBar.top + 1 + y, kLumBar.right - 1, kLumBar.top + 2 + y}, FromHsl(at));
+  }
+  // The luminance marker: a small triangle to the right of the bar.
+  int ly = kLumBar.top + 1 + (kHslMax - c.hsl.lum) * (Inner(kLumBar) - 1) / kHslMax;
+  for (int k = 0; k < 4; ++k) FillSolid(dc, {kLumBar.right + 1 + k, ly - 3 + k, kLumBar.right + 2 + k, ly + 4 - k}, frame);
+  FrameSolid(dc, kPreview, frame);
+  FillSolid(dc, {kPreview.left + 1, kPreview.top + 1, kPreview.right - 1, kPreview.bottom - 1}, c.current);
+  DrawLabels(dc, font,
+             {{328, 74, "Color|Solid"}, {180, 128, "Hue:"}, {180, 152, "Sat:"}, {180, 176, "Lum:"}, {290, 128, "Red:"},
+              {290, 152, "Green:"}, {290, 176, "Blue:"}});
 }
 
 void PaintChooser(HWND h, const ColourChooser& c, HFONT font) {
@@ -76,17 +123,31 @@ void PaintChooser(HWND h, const ColourChooser& c, HFONT font) {
   };
   for (int i = 0; i < 48; ++i) swatch(Cell(kBasicOrigin, i), kBasic[static_cast<std::size_t>(i)], c.selected == i);
   for (int i = 0; i < 16; ++i) swatch(Cell(kCustomOrigin, i), c.custom[static_cast<std::size_t>(i)], c.selected == 48 + i);
-  if (c.full) {
-    FrameSolid(dc, kPreview, GetSysColor(COLOR_WINDOWFRAME));
-    FillSolid(dc, {kPreview.left + 1, kPreview.top + 1, kPreview.right - 1, kPreview.bottom - 1}, c.current);
-    DrawLabels(dc, font, {{200, 86, "Red:"}, {200, 112, "Green:"}, {200, 138, "Blue:"}});
-  }
+  if (c.full) PaintFull(dc, c, font);
   EndPaint(h, &ps);
+}
+
+// A press or drag in the spectrum or the luminance bar.
+void Pick(HWND h, ColourChooser& c, POINT p) {
+  if (c.drag == ColourChooser::Drag::Spectrum) {
+    int w = kSpectrum.right - kSpectrum.left - 2, rows = Inner(kSpectrum);
+    int x = std::clamp(static_cast<int>(p.x) - kSpectrum.left - 1, 0, w - 1);
+    int y = std::clamp(static_cast<int>(p.y) - kSpectrum.top - 1, 0, rows - 1);
+    c.hsl.hue = x * kHueRange / w;
+    c.hsl.sat = kHslMax - y * kHslMax / (rows - 1);
+  } else {
+    int y = std::clamp(static_cast<int>(p.y) - kLumBar.top - 1, 0, Inner(kLumBar) - 1);
+    c.hsl.lum = kHslMax - y * kHslMax / (Inner(kLumBar) - 1);
+  }
+  c.current = FromHsl(c.hsl);
+  c.selected = -1;
+  ShowFields(h, c);
+  InvalidateRect(h, nullptr, FALSE);
 }
 
 BOOL Interactive(CHOOSECOLOR& cc) {
   ColourChooser c;
-  c.current = (cc.Flags & CC_RGBINIT) ? (cc.rgbResult & 0x00FFFFFF) : 0;
+  SetColour(c, (cc.Flags & CC_RGBINIT) ? (cc.rgbResult & 0x00FFFFFF) : 0);
   c.full = (cc.Flags & CC_FULLOPEN) && !(cc.Flags & CC_PREVENTFULLOPEN);
   if (cc.lpCustColors) std::copy(cc.lpCustColors, cc.lpCustColors + 16, c.custom.begin());
   for (int i = 0; i < 48; ++i) {
@@ -98,37 +159,69 @@ BOOL Interactive(CHOOSECOLOR& cc) {
       case WM_PAINT: PaintChooser(h, c, font); return 0;
       case WM_LBUTTONDOWN: {
         POINT p = MAKEPOINT(lParam);
+        if (c.full && (PtInRect(&kSpectrum, p) || PtInRect(&kLumBar, p))) {
+          c.drag = PtInRect(&kSpectrum, p) ? ColourChooser::Drag::Spectrum : ColourChooser::Drag::Lum;
+          SetCapture(h);
+          Pick(h, c, p);
+          return 0;
+        }
         for (int i = 0; i < 64; ++i) {
           RECT cell = i < 48 ? Cell(kBasicOrigin, i) : Cell(kCustomOrigin, i - 48);
           if (!PtInRect(&cell, p)) continue;
           c.selected = i;
-          c.current = i < 48 ? kBasic[static_cast<std::size_t>(i)] : c.custom[static_cast<std::size_t>(i - 48)];
+          SetColour(c, i < 48 ? kBasic[static_cast<std::size_t>(i)] : c.custom[static_cast<std::size_t>(i - 48)]);
           if (c.full) ShowFields(h, c);
-          InvalidateRect(h, nullptr, TRUE);
+          InvalidateRect(h, nullptr, FALSE);
         }
         return 0;
       }
+      case WM_MOUSEMOVE:
+        if (c.drag != ColourChooser::Drag::None) Pick(h, c, MAKEPOINT(lParam));
+        return 0;
+      case WM_LBUTTONUP:
+      case WM_CANCELMODE:
+        if (c.drag != ColourChooser::Drag::None) {
+          c.drag = ColourChooser::Drag::None;
+          if (GetCapture() == h) ReleaseCapture();
+        }
+        return 0;
       case WM_COMMAND: {
         WORD id = wParam;
         if (id == IDOK || id == IDCANCEL) EndModal(h, id);
         if (id == kAddCustom) {
           c.custom[static_cast<std::size_t>(c.nextCustom)] = c.current;
           c.nextCustom = (c.nextCustom + 1) % 16;
-          InvalidateRect(h, nullptr, TRUE);
+          InvalidateRect(h, nullptr, FALSE);
         }
-        if ((id == kRedField || id == kGreenField || id == kBlueField) && HIWORD(lParam) == EN_CHANGE &&
-            !c.updatingFields) {
-          c.current = RGB(FieldValue(DialogItem(h, kRedField)), FieldValue(DialogItem(h, kGreenField)),
-                          FieldValue(DialogItem(h, kBlueField)));
+        if (id >= kHueField && id <= kBlueField && HIWORD(lParam) == EN_CHANGE && !c.updatingFields) {
+          if (id <= kLumField) {
+            c.hsl = {FieldValue(DialogItem(h, kHueField), kHueRange - 1), FieldValue(DialogItem(h, kSatField), kHslMax),
+                     FieldValue(DialogItem(h, kLumField), kHslMax)};
+            c.current = FromHsl(c.hsl);
+          } else {
+            SetColour(c, RGB(FieldValue(DialogItem(h, kRedField), 255), FieldValue(DialogItem(h, kGreenField), 255),
+                             FieldValue(DialogItem(h, kBlueField), 255)));
+          }
           c.selected = -1;
-          InvalidateRect(h, nullptr, TRUE);
+          // The other three fields follow; the one being typed in keeps its text.
+          c.updatingFields = true;
+          const std::pair<WORD, int> others[] = {{kHueField, c.hsl.hue},           {kSatField, c.hsl.sat},
+                                                 {kLumField, c.hsl.lum},           {kRedField, GetRValue(c.current)},
+                                                 {kGreenField, GetGValue(c.current)}, {kBlueField, GetBValue(c.current)}};
+          for (auto [other, value] : others) {
+            if ((other <= kLumField) != (id <= kLumField)) {
+              SetWindowText(DialogItem(h, other), std::to_string(value).c_str());
+            }
+          }
+          c.updatingFields = false;
+          InvalidateRect(h, nullptr, FALSE);
         }
         return 0;
       }
       default: return std::nullopt;
     }
   };
-  SIZE client{c.full ? 400 : 176, 212};
+  SIZE client{c.full ? 400 : 176, 240};
   HWND box = CreateDialogHost(cc.hwndOwner, "Color", client, handler);
   if (IsNull(box)) {
     DeleteObject(font);
@@ -136,16 +229,16 @@ BOOL Interactive(CHOOSECOLOR& cc) {
     return FALSE;
   }
   SetDialogFont(box, font);
-  HWND ok = AddControl(box, "BUTTON", "OK", BS_DEFPUSHBUTTON | WS_TABSTOP | WS_GROUP, {8, 178, 69, 206}, IDOK);
-  AddControl(box, "BUTTON", "Cancel", BS_PUSHBUTTON | WS_TABSTOP | WS_GROUP, {76, 178, 137, 206}, IDCANCEL);
+  HWND ok = AddControl(box, "BUTTON", "OK", BS_DEFPUSHBUTTON | WS_TABSTOP | WS_GROUP, {8, 206, 69, 234}, IDOK);
+  AddControl(box, "BUTTON", "Cancel", BS_PUSHBUTTON | WS_TABSTOP | WS_GROUP, {76, 206, 137, 234}, IDCANCEL);
   if (c.full) {
-    const WORD fields[] = {kRedField, kGreenField, kBlueField};
-    for (int i = 0; i < 3; ++i) {
-      HWND f = AddControl(box, "EDIT", "", WS_BORDER | WS_TABSTOP | WS_GROUP, {250, 82 + 26 * i, 290, 104 + 26 * i},
-                          fields[i]);
+    const WORD fields[] = {kHueField, kSatField, kLumField, kRedField, kGreenField, kBlueField};
+    for (int i = 0; i < 6; ++i) {
+      int x = i < 3 ? 222 : 340, y = 124 + 24 * (i % 3);
+      HWND f = AddControl(box, "EDIT", "", WS_BORDER | WS_TABSTOP | WS_GROUP, {x, y, x + 40, y + 22}, fields[i]);
       SendMessage(f, EM_LIMITTEXT, 3, 0);
     }
-    AddControl(box, "BUTTON", "&Add to Custom Colors", BS_PUSHBUTTON | WS_TABSTOP | WS_GROUP, {200, 178, 392, 206},
+    AddControl(box, "BUTTON", "&Add to Custom Colors", BS_PUSHBUTTON | WS_TABSTOP | WS_GROUP, {180, 206, 392, 234},
                kAddCustom);
     ShowFields(box, c);
   }
