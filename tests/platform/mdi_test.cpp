@@ -242,6 +242,25 @@ TEST_F(MdiTest, SetMenuReplacesTheFrameBarAndReturnsTheOldOne) {
   EXPECT_EQ(GetMenu(frame_), next);
 }
 
+TEST_F(MdiTest, TheClientScrollsChildrenThatReachBeyondIt) {
+  HWND a = Child("A");
+  RECT r;
+  GetClientRect(client, &r);
+  EXPECT_EQ(r.bottom, 400) << "no bars while every child is inside";
+  MoveWindow(a, 500, 10, 200, 150, TRUE);
+  GetClientRect(client, &r);
+  EXPECT_EQ(r.bottom, 400 - 17) << "the horizontal bar came";
+  int lo = 0, hi = 0;
+  GetScrollRange(client, SB_HORZ, &lo, &hi);
+  EXPECT_EQ(lo, 0);
+  EXPECT_EQ(hi, 100) << "the child's right edge at 700 less the 600 of the client";
+  SendMessage(client, WM_HSCROLL, SB_PAGEDOWN, 0);
+  EXPECT_EQ(Placement(a).left, 400) << "scrolled to the end of the range";
+  SendMessage(client, WM_HSCROLL, SB_ENDSCROLL, 0);
+  GetClientRect(client, &r);
+  EXPECT_EQ(r.bottom, 400) << "everything inside again: the bar went";
+}
+
 TEST_F(MdiTest, IconsAreArrangedAlongTheBottomEdge) {
   HWND a = Child("A"), b = Child("B");
   SendMessage(a, WM_SYSCOMMAND, SC_MINIMIZE, 0);

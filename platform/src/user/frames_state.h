@@ -27,6 +27,8 @@ struct MdiClient {
   bool maximised = false;  // the active child is maximised
   HMENU windowMenu{};
   UINT idFirstChild = 0;
+  bool scrolling = false;  // the children move with a scroll
+  bool measuring = false;  // its bars change its size while it measures
 };
 
 struct FramesState {

@@ -7,6 +7,7 @@
 
 #include "user/mdi_client.h"
 #include "user/nonclient.h"
+#include "w16/scrollbars.h"
 #include "w16/mdi.h"
 #include "w16/user.h"
 
@@ -19,6 +20,7 @@ namespace {
 constexpr char kClientClass[] = "MDICLIENT";
 
 LRESULT ClientProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+void UpdateScrollBars(HWND client);
 
 bool IsClient(const Window* w) { return w && strcasecmp(w->cls->name.c_str(), kClientClass) == 0; }
 
@@ -246,6 +248,7 @@ void Destroy(HWND client, HWND child) {
     }
   }
   DestroyWindow(child);
+  UpdateScrollBars(client);
   RedrawFrame(client);
 }
 
@@ -260,8 +263,77 @@ LRESULT SetMenuOf(HWND client, LPARAM lParam) {
   return HandleWord(old);
 }
 
+// The client's scroll bars cover the children that reach beyond it: the
+// range runs from the leftmost (topmost) child edge to the rightmost less the
+// client's width, the view at 0; no bars while a child is maximised.
+void UpdateScrollBars(HWND client) {
+  MdiClient* s = StateOf(client);
+  if (!s || s->scrolling || s->measuring) return;
+  s->measuring = true;
+  for (int pass = 0; pass < 2; ++pass) {  // a bar that comes or goes changes the other's room
+    RECT area = ClientArea(client);
+    RECT extent = area;
+    if (!s->maximised) {
+      for (HWND h : Children(client, true)) {
+        RECT r;
+        GetWindowRect(h, &r);
+        POINT o{0, 0};
+        ClientToScreen(client, &o);
+        extent.left = std::min<int>(extent.left, r.left - o.x);
+        extent.top = std::min<int>(extent.top, r.top - o.y);
+        extent.right = std::max<int>(extent.right, r.right - o.x);
+        extent.bottom = std::max<int>(extent.bottom, r.bottom - o.y);
+      }
+    }
+    SetScrollRange(client, SB_HORZ, extent.left, extent.right - area.right, FALSE);
+    SetScrollRange(client, SB_VERT, extent.top, extent.bottom - area.bottom, FALSE);
+    SetScrollPos(client, SB_HORZ, 0, TRUE);
+    SetScrollPos(client, SB_VERT, 0, TRUE);
+    if (!(s = StateOf(client))) return;
+  }
+  s->measuring = false;
+}
+
+// Scrolls the children by a scroll-bar code; the range is measured again when
+// the interaction ends.
+void Scroll(HWND client, int bar, WPARAM code, int thumb) {
+  MdiClient* s = StateOf(client);
+  if (!s) return;
+  if (code == SB_ENDSCROLL) {
+    UpdateScrollBars(client);
+    return;
+  }
+  int lo = 0, hi = 0;
+  GetScrollRange(client, bar, &lo, &hi);
+  RECT area = ClientArea(client);
+  int page = bar == SB_HORZ ? area.right : area.bottom;
+  int line = GetSystemMetrics(bar == SB_HORZ ? SM_CXHSCROLL : SM_CYVSCROLL);
+  int pos = GetScrollPos(client, bar), next = pos;
+  switch (code) {
+    case SB_LINEUP: next -= line; break;
+    case SB_LINEDOWN: next += line; break;
+    case SB_PAGEUP: next -= page; break;
+    case SB_PAGEDOWN: next += page; break;
+    case SB_THUMBTRACK:
+    case SB_THUMBPOSITION: next = static_cast<short>(thumb); break;
+    case SB_TOP: next = lo; break;
+    case SB_BOTTOM: next = hi; break;
+    default: break;
+  }
+  next = std::clamp(next, lo, std::max(lo, hi));
+  if (next == pos) return;
+  s->scrolling = true;  // the children's moves do not measure the range meanwhile
+  SetScrollPos(client, bar, next, TRUE);
+  ScrollWindow(client, bar == SB_HORZ ? pos - next : 0, bar == SB_VERT ? pos - next : 0, nullptr, nullptr);
+  if ((s = StateOf(client))) s->scrolling = false;
+}
+
 LRESULT ClientProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   switch (msg) {
+    case WM_HSCROLL:
+    case WM_VSCROLL:
+      Scroll(hwnd, msg == WM_HSCROLL ? SB_HORZ : SB_VERT, wParam, LOWORD(lParam));
+      return 0;
     case WM_NCCREATE:
       // Its scroll bars show only while children reach beyond it.
       if (Window* w = LiveWindow(hwnd)) w->style &= ~(WS_VSCROLL | WS_HSCROLL);
@@ -304,6 +376,7 @@ LRESULT ClientProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         ShowWindow(active, SW_RESTORE);
         ShowWindow(active, SW_SHOWMAXIMIZED);
       }
+      UpdateScrollBars(hwnd);
       return DefWindowProc(hwnd, msg, wParam, lParam);
     }
     default: return DefWindowProc(hwnd, msg, wParam, lParam);
@@ -398,6 +471,11 @@ LRESULT DefMDIChildProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
       break;
     case WM_CLOSE: Send(client, WM_MDIDESTROY, HandleWord(hwnd), 0); return 0;
     case WM_CHILDACTIVATE: Activate(client, hwnd); return 0;
+    case WM_WINDOWPOSCHANGED: {
+      LRESULT r = DefWindowProc(hwnd, msg, wParam, lParam);
+      UpdateScrollBars(client);
+      return r;
+    }
     case WM_GETMINMAXINFO: {
       // Maximised: the client area with the child's frame and caption outside it.
       auto* mmi = reinterpret_cast<MINMAXINFO*>(lParam);
