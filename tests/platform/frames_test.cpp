@@ -184,6 +184,26 @@ TEST_F(FrameTest, TheSystemBoxDoubleClickAndAltF4Close) {
   EXPECT_EQ(closes, 2);
 }
 
+TEST_F(FrameTest, TheKeyboardMovesAndSizesThroughTheSystemMenu) {
+  // Move and Size from the system menu: the arrow keys move the outline by
+  // 8 pixels, Return ends.
+  testing::AnswerMenuPath("Move");
+  testing::Chord("Alt+Space");
+  for (WORD k : {VK_RIGHT, VK_RIGHT, VK_DOWN, VK_RETURN}) testing::KeyDown(k);
+  testing::Pump();
+  RECT r = Rect();
+  EXPECT_EQ(r.left, 116);
+  EXPECT_EQ(r.top, 88);
+  testing::AnswerMenuPath("Size");
+  testing::Chord("Alt+Space");
+  for (WORD k : {VK_LEFT, VK_UP, VK_RETURN}) testing::KeyDown(k);
+  testing::Pump();
+  r = Rect();
+  EXPECT_EQ(r.right - r.left, 292) << "the bottom-right corner moved";
+  EXPECT_EQ(r.bottom - r.top, 192);
+  EXPECT_EQ(testing::ShownMenus().size(), 2u);
+}
+
 TEST_F(FrameTest, ActiveAndInactiveFramesLookAsInWindows31) {
   HWND other = CreateWindow("TestFrame", "Other", WS_CAPTION | WS_SYSMENU | WS_VISIBLE, 20, 300, 200, 100, HWND{},
                             HMENU{}, HINSTANCE{}, nullptr);

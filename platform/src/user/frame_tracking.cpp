@@ -34,10 +34,12 @@ enum class Ended { Release, Cancel };
 // A modal loop with the mouse captured for `hwnd`: `moved` sees every pointer
 // position (screen), until the left button is released, Escape is pressed,
 // the capture is taken away or a quit arrives (posted again).
-Ended RunDragLoop(HWND hwnd, const std::function<void(POINT)>& moved) {
+Ended RunDragLoop(HWND hwnd, POINT start, const std::function<void(POINT)>& moved) {
   if (HWND c = GetCapture(); !IsNull(c) && c != hwnd) Send(c, WM_CANCELMODE, 0, 0);
   SetCapture(hwnd);
   Ended ended = Ended::Cancel;
+  POINT pointer = start;  // the arrow keys move it too
+  constexpr int kKeyStep = 8;
   MSG m;
   for (bool done = false; !done;) {
     if (!GetMessage(&m, HWND{}, 0, 0)) {
@@ -45,9 +47,10 @@ Ended RunDragLoop(HWND hwnd, const std::function<void(POINT)>& moved) {
       break;
     }
     if (m.message >= WM_MOUSEFIRST && m.message <= WM_MOUSELAST) {
-      if (m.message == WM_MOUSEMOVE) moved(m.pt);
+      pointer = m.pt;
+      if (m.message == WM_MOUSEMOVE) moved(pointer);
       if (m.message == WM_LBUTTONUP) {
-        moved(m.pt);
+        moved(pointer);
         ended = Ended::Release;
         done = true;
       }
@@ -56,6 +59,12 @@ Ended RunDragLoop(HWND hwnd, const std::function<void(POINT)>& moved) {
       if (m.wParam == VK_RETURN) {
         ended = Ended::Release;
         done = true;
+      }
+      int dx = m.wParam == VK_LEFT ? -kKeyStep : m.wParam == VK_RIGHT ? kKeyStep : 0;
+      int dy = m.wParam == VK_UP ? -kKeyStep : m.wParam == VK_DOWN ? kKeyStep : 0;
+      if (dx || dy) {
+        pointer = {pointer.x + dx, pointer.y + dy};
+        moved(pointer);
       }
     } else if (m.message != WM_KEYUP && m.message != WM_SYSKEYUP && m.message != WM_CHAR && m.message != WM_SYSCHAR) {
       TranslateMessage(&m);
@@ -68,10 +77,10 @@ Ended RunDragLoop(HWND hwnd, const std::function<void(POINT)>& moved) {
 }
 
 // Runs an outline drag; the final outline, or nothing when cancelled.
-bool DragOutline(HWND hwnd, RECT start, const std::function<RECT(POINT)>& outlineAt, RECT* result) {
-  RECT shown = start;
+bool DragOutline(HWND hwnd, POINT start, RECT from, const std::function<RECT(POINT)>& outlineAt, RECT* result) {
+  RECT shown = from;
   InvertOutline(shown);
-  Ended ended = RunDragLoop(hwnd, [&](POINT pt) {
+  Ended ended = RunDragLoop(hwnd, start, [&](POINT pt) {
     RECT r = outlineAt(pt);
     if (Same(r, shown)) return;
     InvertOutline(shown);
@@ -99,7 +108,7 @@ void TrackMove(HWND hwnd, POINT start) {
   if (!w) return;
   RECT from = ScreenRect(*w);
   RECT to;
-  bool moved = DragOutline(hwnd, from, [&](POINT pt) {
+  bool moved = DragOutline(hwnd, start, from, [&](POINT pt) {
     int dx = pt.x - start.x, dy = pt.y - start.y;
     return RECT{from.left + dx, from.top + dy, from.right + dx, from.bottom + dy};
   }, &to);
@@ -121,7 +130,7 @@ void TrackSize(HWND hwnd, POINT start, LRESULT hit) {
   RECT from = ScreenRect(*w);
   auto clampSpan = [](int span, int lo, int hi) { return std::clamp(span, lo, std::max(lo, hi)); };
   RECT to;
-  bool sized = DragOutline(hwnd, from, [&](POINT pt) {
+  bool sized = DragOutline(hwnd, start, from, [&](POINT pt) {
     int dx = pt.x - start.x, dy = pt.y - start.y;
     RECT r = from;
     if (left) r.left = r.right - clampSpan(from.right - from.left - dx, mmi.ptMinTrackSize.x, mmi.ptMaxTrackSize.x);
@@ -144,7 +153,7 @@ bool TrackBox(HWND hwnd, LRESULT hit) {
   box = {box.left + origin.left, box.top + origin.top, box.right + origin.left, box.bottom + origin.top};
   bool inside = true;
   SetBoxPressed(hwnd, hit);
-  Ended ended = RunDragLoop(hwnd, [&](POINT pt) {
+  Ended ended = RunDragLoop(hwnd, User().pointer, [&](POINT pt) {
     bool now = PtInRect(&box, pt) != FALSE;
     if (now == inside) return;
     inside = now;

@@ -121,8 +121,10 @@ bool SysCommand(Window* w, WPARAM command, LPARAM lParam) {
       if (!(w->style & WS_MAXIMIZE)) TrackMove(h, lParam ? MAKEPOINT(lParam) : User().pointer);
       return true;
     case SC_SIZE:
-      if ((w->style & WS_THICKFRAME) && !(w->style & (WS_MAXIMIZE | WS_MINIMIZE)) && (command & 0xF)) {
-        TrackSize(h, lParam ? MAKEPOINT(lParam) : User().pointer, static_cast<LRESULT>(HTLEFT - 1 + (command & 0xF)));
+      // From the keyboard (no edge given) the arrows move the bottom-right corner.
+      if ((w->style & WS_THICKFRAME) && !(w->style & (WS_MAXIMIZE | WS_MINIMIZE))) {
+        LRESULT edge = (command & 0xF) ? static_cast<LRESULT>(HTLEFT - 1 + (command & 0xF)) : HTBOTTOMRIGHT;
+        TrackSize(h, lParam ? MAKEPOINT(lParam) : User().pointer, edge);
       }
       return true;
     default: return false;
