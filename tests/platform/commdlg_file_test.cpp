@@ -17,6 +17,7 @@
 #include "w16test/dialogs.h"
 #include "w16test/input_script.h"
 #include "w16test/session.h"
+#include "w16test/windows.h"
 
 namespace w16::testing {
 namespace {
@@ -293,6 +294,22 @@ TEST(FileNameTest, DisplayNamesDecodeUtf8AndKeepOtherBytes) {
                  Case{"\xC0\xAF", "\xC0\xAF"}}) {
     EXPECT_EQ(detail::DisplayName(c.raw), c.shown) << c.raw;
   }
+}
+
+TEST_F(InteractiveFileChooserTest, DoubleClicksEnterADirectoryAndOpenAFile) {
+  Touch("sub/inner.crv");
+  OPENFILENAME o = Ofn(false, "*.CRV");
+  auto doubleClickRow = [](WORD list, int row) {
+    WhenIdle([list, row] {
+      HWND l = FindChild(FindTopLevel("W16Dialog"), list);
+      MoveTo(l, 10, 1 + 13 * row + 6);
+      DoubleClick();
+    });
+  };
+  doubleClickRow(1121, 1);  // "..", then "sub"
+  doubleClickRow(1120, 0);  // "inner.crv"
+  ASSERT_TRUE(GetOpenFileName(&o));
+  EXPECT_EQ(std::string(file_), dir_ + "/sub/inner.crv");
 }
 
 TEST_F(InteractiveFileChooserTest, EscapeCancels) {

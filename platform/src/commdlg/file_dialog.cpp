@@ -1,10 +1,12 @@
 // GetOpenFileName and GetSaveFileName: the chooser window (a name field,
-// the matching files, the directories and the filter list), or the
-// harness's scripted answers put through the same rules.
+// the list of matching files, the list of directories with the current path,
+// and the filter list), or the harness's scripted answers put through the
+// same rules.
 #include <optional>
 
 #include "commdlg/file_names.h"
 #include "commdlg/file_rules.h"
+#include "user/controls/listbox.h"
 #include "user/controls/modal.h"
 #include "w16/gdi.h"
 
@@ -48,13 +50,14 @@ struct ListedName {
   std::string raw;
 };
 
-std::vector<ListedName> Fill(HWND combo, const std::vector<std::string>& raws) {
-  SendMessage(combo, CB_RESETCONTENT, 0, 0);
+std::vector<ListedName> Fill(HWND list, const std::vector<std::string>& raws) {
   std::vector<ListedName> listed;
+  std::vector<std::string> shown;
   for (const std::string& raw : raws) {
     listed.push_back({DisplayName(raw), raw});
-    SendMessage(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(listed.back().shown.c_str()));
+    shown.push_back(listed.back().shown);
   }
+  SetListItems(list, std::move(shown));
   return listed;
 }
 
@@ -92,9 +95,8 @@ BOOL Interactive(FileChooserState& state, OPENFILENAME& ofn) {
     if (msg == WM_PAINT) {
       PAINTSTRUCT ps;
       HDC dc = BeginPaint(h, &ps);
-      DrawLabels(dc, font,
-                 {{8, 8, "File Name:"}, {8, 56, "Files:"}, {8, 104, "List Files of Type:"}, {200, 8, "Directories:"}});
-      RECT dir{200, 24, 390, 50};
+      DrawLabels(dc, font, {{8, 8, "File Name:"}, {8, 160, "List Files of Type:"}, {200, 8, "Directories:"}});
+      RECT dir{200, 24, 390, 48};
       std::string d = DisplayName(state.Directory());
       DrawText(dc, d.c_str(), static_cast<int>(d.size()), &dir, DT_LEFT | DT_WORDBREAK | DT_NOPREFIX);
       EndPaint(h, &ps);
@@ -104,7 +106,16 @@ BOOL Interactive(FileChooserState& state, OPENFILENAME& ofn) {
     WORD id = wParam;
     WORD code = HIWORD(lParam);
     HWND name = DialogItem(h, kNameField);
-    if (id == IDOK) {
+    HWND dirs = DialogItem(h, kDirectoryList);
+    auto enter = [&](int index) {
+      if (index >= 0 && static_cast<std::size_t>(index) < directories.size() &&
+          state.EnterDirectory(directories[static_cast<std::size_t>(index)].raw)) {
+        refresh();
+      }
+    };
+    if (id == IDOK && GetFocus() == dirs) {
+      enter(ListSelection(dirs));  // Return in the directories opens the one selected
+    } else if (id == IDOK) {
       switch (state.Submit(RawName(TextOf(name), files, directories), h)) {
         case FileChooserState::Outcome::Accepted: EndModal(h, IDOK); break;
         case FileChooserState::Outcome::Failed: EndModal(h, IDABORT); break;
@@ -120,24 +131,23 @@ BOOL Interactive(FileChooserState& state, OPENFILENAME& ofn) {
       }
     } else if (id == IDCANCEL) {
       EndModal(h, IDCANCEL);
-    } else if (code == CBN_SELENDOK) {
-      HWND list = DialogItem(h, id);
-      int sel = static_cast<int>(SendMessage(list, CB_GETCURSEL, 0, 0));
-      if (sel < 0) return 0;
-      auto index = static_cast<std::size_t>(sel);
-      if (id == kFileList && index < files.size()) SetWindowText(name, files[index].shown.c_str());
-      if (id == kDirectoryList && index < directories.size() && state.EnterDirectory(directories[index].raw)) {
-        refresh();
+    } else if (id == kFileList && (code == kListSelChange || code == kListDoubleClick)) {
+      int sel = ListSelection(DialogItem(h, kFileList));
+      if (sel >= 0 && static_cast<std::size_t>(sel) < files.size()) {
+        SetWindowText(name, files[static_cast<std::size_t>(sel)].shown.c_str());
       }
-      if (id == kTypeList) {
-        state.SetFilterIndex(sel + 1);
-        refresh();
-      }
+      if (code == kListDoubleClick) PostMessage(h, WM_COMMAND, IDOK, 0);
+    } else if (id == kDirectoryList && code == kListDoubleClick) {
+      enter(ListSelection(dirs));
+    } else if (id == kTypeList && code == CBN_SELENDOK) {
+      int sel = static_cast<int>(SendMessage(DialogItem(h, kTypeList), CB_GETCURSEL, 0, 0));
+      state.SetFilterIndex(sel + 1);
+      refresh();
     }
     return 0;
   };
   box = HWND{};
-  HWND created = CreateDialogHost(ofn.hwndOwner, state.Title(), {400, 200}, handler);
+  HWND created = CreateDialogHost(ofn.hwndOwner, state.Title(), {400, 206}, handler);
   if (IsNull(created)) {
     DeleteObject(font);
     SetCommDlgError(CDERR_INITIALIZATION);
@@ -148,9 +158,9 @@ BOOL Interactive(FileChooserState& state, OPENFILENAME& ofn) {
   HWND name = AddControl(created, "EDIT", initial.c_str(), WS_BORDER | WS_TABSTOP | WS_GROUP | ES_AUTOHSCROLL,
                          {8, 24, 190, 46}, kNameField);
   SendMessage(name, EM_LIMITTEXT, 255, 0);
-  AddControl(created, "COMBOBOX", "", kComboStyle, {8, 72, 190, 190}, kFileList);
-  HWND types = AddControl(created, "COMBOBOX", "", kComboStyle, {8, 120, 190, 200}, kTypeList);
-  AddControl(created, "COMBOBOX", "", kComboStyle, {200, 72, 320, 190}, kDirectoryList);
+  AddControl(created, kListBoxClass, "", WS_TABSTOP | WS_GROUP, {8, 50, 190, 154}, kFileList);
+  HWND types = AddControl(created, "COMBOBOX", "", kComboStyle, {8, 176, 190, 260}, kTypeList);
+  AddControl(created, kListBoxClass, "", WS_TABSTOP | WS_GROUP, {200, 50, 320, 154}, kDirectoryList);
   AddControl(created, "BUTTON", "OK", BS_DEFPUSHBUTTON | WS_TABSTOP | WS_GROUP, {330, 24, 391, 52}, IDOK);
   AddControl(created, "BUTTON", "Cancel", BS_PUSHBUTTON | WS_TABSTOP | WS_GROUP, {330, 60, 391, 88}, IDCANCEL);
   for (const FilterPair& f : state.Filters()) {

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "user/controls/control_classes.h"
+#include "user/controls/list_view.h"
 
 namespace w16::detail {
 
@@ -50,14 +51,7 @@ int VisibleRows(const ComboState& s) {
 
 bool ListNeedsBar(const ComboState& s) { return s.listScrollBar && Count(s) > VisibleRows(s); }
 
-void KeepVisible(ComboState& s) {
-  int rows = VisibleRows(s);
-  if (s.highlight >= 0) {
-    if (s.highlight < s.top) s.top = s.highlight;
-    if (s.highlight >= s.top + rows) s.top = s.highlight - rows + 1;
-  }
-  s.top = std::clamp(s.top, 0, std::max(0, Count(s) - rows));
-}
+void KeepVisible(ComboState& s) { s.top = ListTopFor(s.highlight, s.top, Count(s), VisibleRows(s)); }
 
 void Open(HWND combo) {
   auto* s = StateOf<ComboState>(combo);
@@ -119,24 +113,6 @@ int ItemByLetter(const ComboState& s, int from, char letter) {
   return -1;
 }
 
-void DrawRaisedBox(HDC dc, RECT b) {
-  FillSolid(dc, b, GetSysColor(COLOR_BTNFACE));
-  FillSolid(dc, {b.left, b.top, b.right - 1, b.top + 1}, GetSysColor(COLOR_BTNHIGHLIGHT));
-  FillSolid(dc, {b.left, b.top, b.left + 1, b.bottom - 1}, GetSysColor(COLOR_BTNHIGHLIGHT));
-  FillSolid(dc, {b.left + 1, b.bottom - 1, b.right, b.bottom}, GetSysColor(COLOR_BTNSHADOW));
-  FillSolid(dc, {b.right - 1, b.top + 1, b.right, b.bottom}, GetSysColor(COLOR_BTNSHADOW));
-}
-
-// A raised box with a triangle of 7, 5, 3, 1 pixels pointing down or up.
-void DrawArrowButton(HDC dc, RECT b, bool down = true) {
-  DrawRaisedBox(dc, b);
-  int cx = (b.left + b.right) / 2, cy = (b.top + b.bottom) / 2 - 2;
-  for (int row = 0; row < 4; ++row) {
-    int y = down ? cy + row : cy + 3 - row;
-    FillSolid(dc, {cx - 3 + row, y, cx + 4 - row, y + 1}, GetSysColor(COLOR_BTNTEXT));
-  }
-}
-
 void PaintField(HWND h, ComboState& s) {
   PAINTSTRUCT ps;
   HDC dc = BeginPaint(h, &ps);
@@ -170,22 +146,10 @@ void PaintField(HWND h, ComboState& s) {
   EndPaint(h, &ps);
 }
 
-// The list's parts, in its client coordinates.
-struct ListLayout {
-  RECT items;
-  RECT bar;  // empty without a scroll bar
-  int rowHeight;
-};
+RECT ClientOf(const Window& w) { return {0, 0, w.client.right - w.client.left, w.client.bottom - w.client.top}; }
 
-ListLayout LayoutOf(const Window& list, const ComboState& s) {
-  RECT r{0, 0, list.client.right - list.client.left, list.client.bottom - list.client.top};
-  ListLayout l{{r.left + 1, r.top + 1, r.right - 1, r.bottom - 1}, {}, std::max(1, ItemHeight(s))};
-  if (ListNeedsBar(s)) {
-    int bar = GetSystemMetrics(SM_CXVSCROLL);
-    l.bar = {l.items.right - bar, l.items.top, l.items.right, l.items.bottom};
-    l.items.right = l.bar.left;
-  }
-  return l;
+ListGeometry LayoutOf(const Window& list, const ComboState& s) {
+  return ListLayout(ClientOf(list), ItemHeight(s), ListNeedsBar(s));
 }
 
 void PaintList(HWND list, ComboState& s) {
@@ -194,59 +158,9 @@ void PaintList(HWND list, ComboState& s) {
   Window* w = LiveWindow(list);
   if (!IsNull(dc) && w) {
     SelectControlFont(dc, s);
-    ListLayout l = LayoutOf(*w, s);
-    RECT r{0, 0, w->client.right - w->client.left, w->client.bottom - w->client.top};
-    FillSolid(dc, r, GetSysColor(COLOR_WINDOW));
-    FrameSolid(dc, r, GetSysColor(COLOR_WINDOWFRAME));
-    SetBkMode(dc, TRANSPARENT);
-    for (int i = s.top; i < Count(s) && i < s.top + VisibleRows(s); ++i) {
-      RECT row{l.items.left, l.items.top + (i - s.top) * l.rowHeight, l.items.right,
-               l.items.top + (i - s.top + 1) * l.rowHeight};
-      bool lit = i == s.highlight;
-      if (lit) FillSolid(dc, row, GetSysColor(COLOR_HIGHLIGHT));
-      SetTextColor(dc, GetSysColor(lit ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT));
-      const std::string& t = s.items[static_cast<std::size_t>(i)];
-      RECT tr{row.left + 2, row.top, row.right, row.bottom};
-      DrawText(dc, t.c_str(), static_cast<int>(t.size()), &tr, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
-    }
-    if (l.bar.right > l.bar.left) {
-      // A plain bar: arrow boxes at both ends, the thumb in the track between.
-      int box = std::min(GetSystemMetrics(SM_CYVSCROLL), (l.bar.bottom - l.bar.top) / 2);
-      FillSolid(dc, l.bar, GetSysColor(COLOR_SCROLLBAR));
-      FillSolid(dc, {l.bar.left, l.bar.top, l.bar.left + 1, l.bar.bottom}, GetSysColor(COLOR_WINDOWFRAME));
-      RECT up{l.bar.left + 1, l.bar.top, l.bar.right, l.bar.top + box};
-      RECT down{l.bar.left + 1, l.bar.bottom - box, l.bar.right, l.bar.bottom};
-      DrawArrowButton(dc, up, false);
-      DrawArrowButton(dc, down);
-      int track = down.top - up.bottom;
-      int span = std::max(1, Count(s) - VisibleRows(s));
-      int thumb = std::min(box, track);
-      int y = up.bottom + (track - thumb) * s.top / span;
-      DrawRaisedBox(dc, {l.bar.left + 1, y, l.bar.right, y + thumb});
-    }
+    PaintListView(dc, ClientOf(*w), LayoutOf(*w, s), s.items, s.top, VisibleRows(s), s.highlight, false);
   }
   EndPaint(list, &ps);
-}
-
-// The item under a point of the list (client coordinates), or -1.
-int ItemAt(const Window& list, const ComboState& s, POINT p) {
-  ListLayout l = LayoutOf(list, s);
-  if (!PtInRect(&l.items, p)) return -1;
-  int i = s.top + (p.y - l.items.top) / l.rowHeight;
-  return i < Count(s) ? i : -1;
-}
-
-// A press on the list's scroll bar: a line at the arrows, a page in the track.
-void ScrollList(HWND list, const Window& lw, ComboState& s, POINT p) {
-  ListLayout l = LayoutOf(lw, s);
-  int box = std::min(GetSystemMetrics(SM_CYVSCROLL), (l.bar.bottom - l.bar.top) / 2);
-  int rows = VisibleRows(s);
-  int half = (l.bar.top + l.bar.bottom) / 2;
-  if (p.y < l.bar.top + box) s.top -= 1;
-  else if (p.y >= l.bar.bottom - box) s.top += 1;
-  else s.top += p.y < half ? -rows : rows;
-  s.top = std::clamp(s.top, 0, std::max(0, Count(s) - rows));
-  Redraw(list);
 }
 
 LRESULT ListMouse(HWND list, UINT msg, LPARAM lParam) {
@@ -257,7 +171,7 @@ LRESULT ListMouse(HWND list, UINT msg, LPARAM lParam) {
   if (!ls || !lw || !s || !s->open) return 0;
   POINT p = MAKEPOINT(lParam);
   RECT client{0, 0, lw->client.right - lw->client.left, lw->client.bottom - lw->client.top};
-  int item = ItemAt(*lw, *s, p);
+  int item = ListItemAt(LayoutOf(*lw, *s), s->top, Count(*s), p);
   switch (msg) {
     case WM_MOUSEMOVE:
       if (item >= 0 && item != s->highlight) {
@@ -271,7 +185,8 @@ LRESULT ListMouse(HWND list, UINT msg, LPARAM lParam) {
         s->highlight = item;
         Redraw(list);
       } else if (PtInRect(&client, p)) {
-        ScrollList(list, *lw, *s, p);
+        s->top = ListScrolled(LayoutOf(*lw, *s), s->top, Count(*s), VisibleRows(*s), p);
+        Redraw(list);
       } else {
         Close(combo, false);  // a press outside the list (the field included) closes it
       }

@@ -5,6 +5,7 @@
 #include <strings.h>
 
 #include "user/controls/control_classes.h"
+#include "user/controls/listbox.h"
 #include "user/controls/modal.h"
 #include "user/cursors.h"
 
@@ -13,7 +14,7 @@ namespace w16::detail {
 namespace {
 
 struct ControlClasses {
-  WindowClass button, edit, combo, comboList, dialog;
+  WindowClass button, edit, combo, comboList, dialog, listBox;
   ControlClasses() {
     Init(button, "BUTTON", &ButtonProc, 32512);
     Init(edit, "EDIT", &EditProc, 32513);
@@ -22,6 +23,8 @@ struct ControlClasses {
     Init(comboList, "ComboLBox", &ComboListProc, 32512);
     Init(dialog, kDialogHostClass, &DialogHostProc, 32512);
     dialog.background = HBRUSH{static_cast<WORD>(COLOR_WINDOW + 1)};
+    Init(listBox, kListBoxClass, &ListBoxProc, 32512);
+    listBox.style = CS_DBLCLKS;
   }
   static void Init(WindowClass& c, const char* name, WNDPROC proc, WORD cursor) {
     c.name = name;
@@ -35,7 +38,7 @@ struct ControlClasses {
 
 const WindowClass* FindControlClass(const char* name) {
   static const ControlClasses classes;
-  for (const WindowClass* c : {&classes.button, &classes.edit, &classes.combo, &classes.comboList, &classes.dialog}) {
+  for (const WindowClass* c : {&classes.button, &classes.edit, &classes.combo, &classes.comboList, &classes.dialog, &classes.listBox}) {
     if (strcasecmp(c->name.c_str(), name) == 0) return c;
   }
   return nullptr;
