@@ -18,6 +18,21 @@ HMENU viewMenu{};
 
 LRESULT DrawingProc(HWND h, UINT m, WPARAM w, LPARAM l) {
   if (m == WM_SIZE) InvalidateRect(h, nullptr, TRUE);  // the drawing follows the size
+  if (m == WM_VSCROLL) {
+    // The bar only shows where the user went: the demo scrolls nothing.
+    int pos = GetScrollPos(h, SB_VERT);
+    switch (w) {
+      case SB_LINEUP: pos -= 1; break;
+      case SB_LINEDOWN: pos += 1; break;
+      case SB_PAGEUP: pos -= 10; break;
+      case SB_PAGEDOWN: pos += 10; break;
+      case SB_THUMBTRACK:
+      case SB_THUMBPOSITION: pos = LOWORD(l); break;
+      default: return 0;
+    }
+    SetScrollPos(h, SB_VERT, pos, TRUE);
+    return 0;
+  }
   if (m != WM_PAINT) return DefMDIChildProc(h, m, w, l);
   PAINTSTRUCT ps;
   HDC dc = BeginPaint(h, &ps);
