@@ -96,9 +96,19 @@ BOOL Interactive(FileChooserState& state, OPENFILENAME& ofn) {
       PAINTSTRUCT ps;
       HDC dc = BeginPaint(h, &ps);
       DrawLabels(dc, font, {{8, 8, "File Name:"}, {8, 160, "List Files of Type:"}, {200, 8, "Directories:"}});
-      RECT dir{200, 24, 390, 48};
+      // The current path; a long one shows its end, which names where the chooser is.
       std::string d = DisplayName(state.Directory());
-      DrawText(dc, d.c_str(), static_cast<int>(d.size()), &dir, DT_LEFT | DT_WORDBREAK | DT_NOPREFIX);
+      SIZE size{};
+      std::size_t cut = 0;
+      auto shown = [&] { return cut ? "..." + d.substr(cut) : d; };
+      while (cut + 1 < d.size()) {
+        std::string t = shown();
+        GetTextExtentPoint(dc, t.c_str(), static_cast<int>(t.size()), &size);
+        if (size.cx <= 120) break;
+        ++cut;
+      }
+      std::string t = shown();
+      TextOut(dc, 200, 28, t.c_str(), static_cast<int>(t.size()));
       EndPaint(h, &ps);
       return 0;
     }
