@@ -25,7 +25,6 @@ struct ScrollBars {
 struct MdiClient {
   HWND active{};
   bool maximised = false;  // the active child is maximised
-  HMENU windowMenu{};
   UINT idFirstChild = 0;
   bool scrolling = false;  // the children move with a scroll
   bool measuring = false;  // its bars change its size while it measures
@@ -36,8 +35,6 @@ struct FramesState {
   std::map<HWND, HMENU> systemMenus;
   // An Alt press not yet followed by another key: its release enters the bar.
   bool altAlone = false;
-  // The menu loop running now (menus do not nest).
-  bool tracking = false;
   // Windows whose caption WM_NCACTIVATE last drew active.
   std::map<HWND, bool> captionActive;
   std::map<HWND, MdiClient> mdiClients;

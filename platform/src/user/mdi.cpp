@@ -258,7 +258,7 @@ LRESULT SetMenuOf(HWND client, LPARAM lParam) {
   HWND frame = c->parent;
   HMENU old = GetMenu(frame);
   HMENU bar{LOWORD(lParam)};
-  if (MdiClient* s = StateOf(client); s && HIWORD(lParam)) s->windowMenu = HMENU{HIWORD(lParam)};
+  // The window menu (high word) is not kept: the layer lists no windows in menus.
   if (!IsNull(bar)) SetMenu(frame, bar);
   return HandleWord(old);
 }
@@ -342,7 +342,6 @@ LRESULT ClientProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
       auto* cs = reinterpret_cast<const CREATESTRUCT*>(lParam);
       MdiClient state;
       if (auto* ccs = cs ? static_cast<const CLIENTCREATESTRUCT*>(cs->lpCreateParams) : nullptr) {
-        state.windowMenu = ccs->hWindowMenu;
         state.idFirstChild = ccs->idFirstChild;
       }
       Frames().mdiClients[hwnd] = state;

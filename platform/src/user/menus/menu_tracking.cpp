@@ -420,12 +420,13 @@ void Finish(Tracker& t) {
 template <typename Body>
 void Run(Tracker& t, Body body) {
   if (current) return;
-  current = &t;
-  Frames().tracking = true;
+  // Also when a test's script runs out inside the loop (an exception).
+  struct Current {
+    explicit Current(Tracker* t) { current = t; }
+    ~Current() { current = nullptr; }
+  } guard(&t);
   body();
   Finish(t);
-  Frames().tracking = false;
-  current = nullptr;
 }
 
 void UpdateSystemMenu(const Window& w, HMENU menu) {
