@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "w16/user.h"
+#include "w16test/image.h"
 #include "w16test/input_script.h"
 #include "w16test/menus.h"
 #include "w16test/running.h"
@@ -105,6 +106,26 @@ TEST_F(MdiTest, ActivationSendsThePairToTheDeactivatedChildFirst) {
   log.Clear();
   SendMessage(client, WM_MDIACTIVATE, HandleWord(a), 0);
   EXPECT_TRUE(log.Lines().empty());
+}
+
+TEST_F(MdiTest, AnInactiveFrameDrawsItsActiveChildInactive) {
+  HWND a = Child("A");
+  testing::Pump();
+  POINT caption{100, -10};  // in the caption row, above the child's client area
+  ClientToScreen(a, &caption);
+  auto captionColour = [&] { return testing::ReadScreen().RgbAt(caption.x, caption.y); };
+  EXPECT_EQ(captionColour(), RGB(0, 0, 0x80)) << "active";
+  WNDCLASS wc{};
+  wc.lpfnWndProc = &DefWindowProc;
+  wc.lpszClassName = "Palette";
+  ASSERT_NE(RegisterClass(&wc), 0);
+  HWND palette = CreateWindow("Palette", "Palette", WS_CAPTION | WS_VISIBLE, 500, 300, 100, 80, frame_, HMENU{},
+                              HINSTANCE{}, nullptr);
+  EXPECT_EQ(GetActiveWindow(), palette);
+  EXPECT_EQ(captionColour(), RGB(0xFF, 0xFF, 0xFF)) << "drawn inactive with its frame";
+  EXPECT_EQ(Active(), a) << "the MDI activation stays";
+  SetActiveWindow(frame_);
+  EXPECT_EQ(captionColour(), RGB(0, 0, 0x80));
 }
 
 TEST_F(MdiTest, NextPreviousAndDestroyMoveTheActivation) {
