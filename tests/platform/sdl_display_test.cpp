@@ -15,6 +15,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <thread>
@@ -47,6 +49,9 @@ class Process {
   }
   ~Process() {
     if (!Running()) return;
+    // Asked to end first, so that Xvfb removes its lock file and socket.
+    kill(pid_, SIGTERM);
+    if (WaitExit(3s)) return;
     kill(pid_, SIGKILL);
     waitpid(pid_, nullptr, 0);
   }
@@ -121,43 +126,71 @@ std::string Shell(const std::string& command) {
 
 constexpr unsigned kNavy = 0x000080, kBlack = 0x000000, kWhite = 0xFFFFFF, kRed = 0xFF0000, kBlue = 0x0000FF;
 
-TEST(SdlDisplayTest, TheDemoShowsItsFrameAndOpensAMenuOnAClick) {
-  // A free display number: no lock file and no socket.
-  int display = 0;
-  for (int n = 90; n < 200 && !display; ++n) {
-    if (!fs::exists("/tmp/.X" + std::to_string(n) + "-lock") &&
-        !fs::exists("/tmp/.X11-unix/X" + std::to_string(n))) {
-      display = n;
+// Starts Xvfb on a free display for each test (skipping when it cannot) and
+// the demo on it.
+class SdlDisplayTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    // A free display number: no lock file and no socket. Tests run side by
+    // side, so a display taken meanwhile makes Xvfb end and the next is tried.
+    for (int tries = 0, n = 90 + getpid() % 100; tries < 20 && !xvfb_; ++tries, n = 90 + (n - 89) % 110) {
+      std::string socket = "/tmp/.X11-unix/X" + std::to_string(n);
+      if (fs::exists("/tmp/.X" + std::to_string(n) + "-lock") || fs::exists(socket)) continue;
+      auto xvfb = std::make_unique<Process>(
+          std::vector<std::string>{"Xvfb", ":" + std::to_string(n), "-screen", "0", "1024x768x24", "-nolisten", "tcp"},
+          std::vector<std::string>{});
+      if (!xvfb->Started()) GTEST_SKIP() << "Xvfb cannot be started (is the xvfb package installed?)";
+      if (WaitFor([&] { return fs::exists(socket) || !xvfb->Running(); }, 5s) && xvfb->Running()) {
+        xvfb_ = std::move(xvfb);
+        name_ = ":" + std::to_string(n);
+      }
     }
+    if (!xvfb_) GTEST_SKIP() << "Xvfb did not start on any free display";
+    dir_ = fs::temp_directory_path() / ("w16-sdl-" + std::to_string(getpid()));
+    fs::create_directories(dir_);
+    shot_ = dir_ / "screen.bmp";
+    env_ = "DISPLAY=" + name_;
   }
-  if (!display) GTEST_SKIP() << "no free X display number between :90 and :199";
-  std::string name = ":" + std::to_string(display);
-  Process xvfb({"Xvfb", name, "-screen", "0", "1024x768x24", "-nolisten", "tcp"}, {});
-  if (!xvfb.Started()) GTEST_SKIP() << "Xvfb cannot be started (is the xvfb package installed?)";
-  if (!WaitFor([&] { return fs::exists("/tmp/.X11-unix/X" + std::to_string(display)) || !xvfb.Running(); }, 5s) ||
-      !xvfb.Running()) {
-    GTEST_SKIP() << "Xvfb did not start on " << name;
+  void TearDown() override {
+    demo_.reset();
+    xvfb_.reset();
+    std::error_code ignored;
+    if (!dir_.empty()) fs::remove_all(dir_, ignored);
+  }
+  void StartDemo(std::vector<std::string> env) {
+    for (const char* e : {"W16_SCALE=1", "SDL_AUDIODRIVER=dummy", "ASAN_OPTIONS=detect_leaks=0"}) env.push_back(e);
+    env.push_back(env_);
+    env.push_back("W16_SCREENSHOT=" + shot_.string());
+    env.push_back("XDG_CONFIG_HOME=" + dir_.string());
+    demo_ = std::make_unique<Process>(std::vector<std::string>{W16_DEMO}, env);
+  }
+  // The host window, found by the frame's caption.
+  std::string HostWindow() {
+    std::string window = Shell(env_ + " timeout 5 xdotool search --sync --name 'W16 Demo' 2>/dev/null");
+    return window.substr(0, window.find('\n'));
+  }
+  // Waits for a picture for which `ok` holds; the last one read.
+  std::optional<Shot> WaitForShot(const std::function<bool(const Shot&)>& ok, std::chrono::milliseconds limit) {
+    std::optional<Shot> s;
+    WaitFor([&] { return (s = ReadBmp(shot_)) && ok(*s); }, limit);
+    return s;
   }
 
-  fs::path dir = fs::temp_directory_path() / ("w16-sdl-" + std::to_string(getpid()));
-  fs::create_directories(dir);
-  fs::path shot = dir / "screen.bmp";
-  std::string env = "DISPLAY=" + name;
-  Process demo({W16_DEMO}, {env, "W16_SCREEN=800x600", "W16_SCALE=1", "W16_SCREENSHOT=" + shot.string(),
-                            "SDL_AUDIODRIVER=dummy", "XDG_CONFIG_HOME=" + dir.string(),
-                            "ASAN_OPTIONS=detect_leaks=0"});
-  ASSERT_TRUE(demo.Started());
-  ASSERT_TRUE(WaitFor([&] { return fs::exists(shot); }, 8s)) << "the demo presented nothing";
+  std::string name_, env_;
+  fs::path dir_, shot_;
+  std::unique_ptr<Process> xvfb_, demo_;
+};
 
+TEST_F(SdlDisplayTest, TheDemoShowsItsFrameAndOpensAMenuOnAClick) {
+  StartDemo({"W16_SCREEN=800x600"});
+  ASSERT_TRUE(demo_->Started());
   // The first pictures may come before everything is painted.
-  std::optional<Shot> s;
-  WaitFor(
-      [&] {
-        s = ReadBmp(shot);
-        return s && s->width == 800 && s->height == 600 && s->At(400, 130) == kBlue && s->At(140, 138) == kRed;
+  std::optional<Shot> s = WaitForShot(
+      [](const Shot& s) {
+        return s.width == 800 && s.height == 600 && s.At(400, 130) == kBlue && s.At(140, 138) == kRed;
       },
       10s);
-  ASSERT_TRUE(s);
+  ASSERT_TRUE(s) << "the demo presented nothing";
   ASSERT_EQ(s->width, 800);
   ASSERT_EQ(s->height, 600);
   // The frame fills the host window: its menu bar is row 0 to 17, its
@@ -167,25 +200,35 @@ TEST(SdlDisplayTest, TheDemoShowsItsFrameAndOpensAMenuOnAClick) {
   EXPECT_EQ(s->At(140, 138), kRed) << "the first child's ellipse";
   EXPECT_EQ(s->At(400, 130), kBlue) << "the second child's rectangle";
 
-  std::string window = Shell(env + " timeout 5 xdotool search --sync --name 'W16 Demo' 2>/dev/null");
+  std::string window = HostWindow();
   ASSERT_FALSE(window.empty()) << "no host window titled with the frame's caption";
-  window = window.substr(0, window.find('\n'));
-  Shell(env + " xdotool mousemove --window " + window + " 20 8 click 1");
+  Shell(env_ + " xdotool mousemove --window " + window + " 20 8 click 1");
   // The title is inverted and its pop-up hangs below it.
-  bool open = WaitFor(
-      [&] {
-        s = ReadBmp(shot);
-        return s && s->At(3, 3) == kNavy && s->At(0, 30) == kBlack;
-      },
-      5s);
-  EXPECT_TRUE(open) << "the click did not open the File menu";
+  s = WaitForShot([](const Shot& s) { return s.At(3, 3) == kNavy && s.At(0, 30) == kBlack; }, 5s);
+  EXPECT_TRUE(s && s->At(3, 3) == kNavy && s->At(0, 30) == kBlack) << "the click did not open the File menu";
 
   // Escape closes the menu, Alt+F4 closes the frame and ends the program.
-  Shell(env + " xdotool key --window " + window + " Escape");
-  Shell(env + " xdotool key --window " + window + " alt+F4");
-  EXPECT_EQ(demo.WaitExit(5s), std::optional<int>(0)) << "Alt+F4 did not end the demo";
-  std::error_code ignored;
-  fs::remove_all(dir, ignored);
+  Shell(env_ + " xdotool key --window " + window + " Escape");
+  Shell(env_ + " xdotool key --window " + window + " alt+F4");
+  EXPECT_EQ(demo_->WaitExit(5s), std::optional<int>(0)) << "Alt+F4 did not end the demo";
+}
+
+TEST_F(SdlDisplayTest, ResizingTheHostWindowResizesTheScreen) {
+  StartDemo({});
+  ASSERT_TRUE(demo_->Started());
+  ASSERT_TRUE(WaitForShot([](const Shot& s) { return s.At(140, 138) == kRed; }, 10s)) << "the demo presented nothing";
+  std::string window = HostWindow();
+  ASSERT_FALSE(window.empty());
+  Shell(env_ + " xdotool windowsize " + window + " 700 500");
+  // The frame follows: its bar spans the new width.
+  std::optional<Shot> s =
+      WaitForShot([](const Shot& s) { return s.width == 700 && s.height == 500 && s.At(690, 17) == kBlack; }, 5s);
+  ASSERT_TRUE(s);
+  EXPECT_EQ(s->width, 700);
+  EXPECT_EQ(s->height, 500);
+  EXPECT_EQ(s->At(690, 17), kBlack) << "the bar's line reaches the new right edge";
+  Shell(env_ + " xdotool key --window " + window + " alt+F4");
+  EXPECT_EQ(demo_->WaitExit(5s), std::optional<int>(0));
 }
 
 }  // namespace
