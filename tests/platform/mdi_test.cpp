@@ -204,6 +204,26 @@ TEST_F(MdiTest, AMaximisedChildHandsItsStateToTheNextActiveOne) {
   EXPECT_FALSE(ActiveMaximised());
 }
 
+TEST_F(MdiTest, TheKeyboardReachesTheChildsSystemMenu) {
+  testing::SetInteractiveMenus(true);
+  Child("A");
+  HWND b = Child("B");
+  // Alt+- opens the active child's system menu; Maximize.
+  testing::Chord("Alt+-");
+  testing::KeyDown('X');
+  testing::Pump();
+  ASSERT_TRUE(IsZoomed(b));
+  // Maximised, its system menu lies between the frame's and the first title.
+  testing::KeyDown(VK_MENU);
+  testing::KeyUp(VK_MENU);
+  testing::KeyDown(VK_LEFT);
+  testing::KeyDown(VK_DOWN);
+  testing::KeyDown('R');
+  testing::Pump();
+  EXPECT_FALSE(IsZoomed(b));
+  EXPECT_EQ(Active(), b);
+}
+
 TEST_F(MdiTest, SystemKeysCloseAndCycleTheChildren) {
   HWND a = Child("A"), b = Child("B");
   // Ctrl+F6 goes to the next child, Ctrl+F4 closes the active one; the loop

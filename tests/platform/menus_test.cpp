@@ -169,7 +169,7 @@ TEST_F(MenuTest, ArrowsEscapeAndMnemonicsMoveBetweenLevels) {
   };
   const Case cases[] = {
       {"Right opens the neighbour when one was open", {VK_DOWN, VK_RIGHT, VK_RETURN}, {kCut}},
-      {"Left wraps to the last title", {VK_LEFT, VK_RETURN, VK_RETURN}, {kCut}},
+      {"Left passes the system menu and wraps to the last title", {VK_LEFT, VK_LEFT, VK_RETURN, VK_RETURN}, {kCut}},
       {"Right on a sub-menu item opens it", {'E', VK_UP, VK_RIGHT, VK_DOWN, VK_RETURN}, {kNarrow}},
       {"Escape closes one level", {'E', 'V', VK_ESCAPE, VK_UP, VK_RETURN}, {kCopy}},
       {"a mnemonic chooses in the open menu", {'F', 'X'}, {kExit}},
@@ -185,6 +185,24 @@ TEST_F(MenuTest, ArrowsEscapeAndMnemonicsMoveBetweenLevels) {
     testing::Pump();
     EXPECT_EQ(Commands(), c.chosen) << c.what;
   }
+}
+
+TEST_F(MenuTest, TheSystemMenuLiesLeftOfTheFirstTitle) {
+  testing::SetInteractiveMenus(true);
+  log_.Only({WM_SYSCOMMAND, WM_INITMENUPOPUP});
+  // Alt, Left selects it, Down opens it (system flag in WM_INITMENUPOPUP),
+  // its Minimize item is posted as WM_SYSCOMMAND to the frame.
+  testing::KeyDown(VK_MENU);
+  testing::KeyUp(VK_MENU);
+  testing::KeyDown(VK_LEFT);
+  testing::KeyDown(VK_DOWN);
+  testing::KeyDown('N');
+  testing::Pump();
+  ASSERT_EQ(Log(), (Lines{"frame WM_SYSCOMMAND", "frame WM_INITMENUPOPUP", "frame WM_SYSCOMMAND (posted)",
+                          "frame WM_SYSCOMMAND"}));
+  EXPECT_EQ(HIWORD(static_cast<DWORD>(log_.Entries()[1].lParam)), 1u) << "a system menu";
+  EXPECT_EQ(log_.Entries()[3].wParam, SC_MINIMIZE);
+  EXPECT_TRUE(IsIconic(frame_));
 }
 
 TEST_F(MenuTest, AGreyItemIsNotChosen) {

@@ -4,6 +4,7 @@
 #include <cctype>
 
 #include "user/frame.h"
+#include "user/mdi_client.h"
 #include "user/menus/menu_draw.h"
 #include "user/frames_state.h"
 #include "user/menus/menu_tracking.h"
@@ -40,8 +41,9 @@ bool SysKey(Window* w, UINT msg, WPARAM vk, LPARAM lParam) {
       return true;
     }
     bool letter = (vk >= 'A' && vk <= 'Z') || (vk >= '0' && vk <= '9') || vk == VK_SPACE;
-    if (letter && (static_cast<DWORD>(lParam) & kAltBit)) {
-      Send(top, WM_SYSCOMMAND, SC_KEYMENU, static_cast<LPARAM>(vk));
+    bool minus = vk == VK_OEM_MINUS || vk == VK_SUBTRACT;  // Alt+- : the MDI child's system menu
+    if ((letter || minus) && (static_cast<DWORD>(lParam) & kAltBit)) {
+      Send(top, WM_SYSCOMMAND, SC_KEYMENU, static_cast<LPARAM>(minus ? '-' : vk));
       return true;
     }
     return false;
@@ -57,6 +59,14 @@ void KeyMenu(Window* w, LPARAM key) {
   HWND h = w->self;
   if (key == VK_SPACE) {
     if (w->style & WS_SYSMENU) TrackSystemMenu(h, nullptr);
+    return;
+  }
+  if (key == '-') {
+    HWND client = MdiClientOf(h);
+    HWND child{LOWORD(static_cast<DWORD>(SendMessage(client, WM_MDIGETACTIVE, 0, 0)))};
+    Window* c = LiveWindow(child);
+    if (c && (c->style & WS_SYSMENU)) TrackSystemMenu(child, nullptr);
+    else MessageBeep(0);
     return;
   }
   // Without a bar Alt and F10 do nothing, a mnemonic beeps.

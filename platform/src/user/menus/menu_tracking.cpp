@@ -31,7 +31,12 @@ struct Level {
   HMENU menu{};
   HWND window{};
   int selected = -1;
+  HWND systemOf{};  // a system menu opened from the bar: the window it belongs to
 };
+
+// The bar's entries left of its titles: the window's own system menu and
+// that of its maximised MDI child.
+constexpr int kFrameSystem = -2, kChildSystem = -3;
 
 struct Tracker {
   HWND owner{};      // gets WM_INITMENU, WM_MENUSELECT and the command
@@ -50,6 +55,7 @@ struct Tracker {
   bool done = false;
   bool chosen = false;
   WORD command = 0;
+  HWND commandTo{};  // a system-menu choice from the bar: WM_SYSCOMMAND to it
 };
 
 Tracker* current = nullptr;
@@ -106,7 +112,7 @@ void SendMenuSelect(Tracker& t, HMENU menu, int index) {
   const MenuItem* item = ItemAt(menu, index);
   if (!item) return;
   UINT flags = item->flags & ~MF_HILITE;
-  if (t.system) flags |= 0x2000;  // MF_SYSMENU
+  if (t.system || (!t.popups.empty() && !IsNull(t.popups[0].systemOf))) flags |= 0x2000;  // MF_SYSMENU
   Send(t.owner, WM_MENUSELECT, item->id, MAKELPARAM(static_cast<WORD>(flags), HandleWord(menu)));
 }
 
@@ -142,9 +148,10 @@ int FirstItem(HMENU menu) {
   return -1;
 }
 
-void OpenPopup(Tracker& t, HMENU menu, int positionInParent, POINT at, bool keyboard) {
+void OpenPopup(Tracker& t, HMENU menu, int positionInParent, POINT at, bool keyboard, HWND systemOf = HWND{}) {
+  bool system = t.system || !IsNull(systemOf) || (!t.popups.empty() && !IsNull(t.popups[0].systemOf));
   Send(t.owner, WM_INITMENUPOPUP, HandleWord(menu),
-       MAKELPARAM(static_cast<WORD>(positionInParent), static_cast<WORD>(t.system ? 1 : 0)));
+       MAKELPARAM(static_cast<WORD>(positionInParent), static_cast<WORD>(system ? 1 : 0)));
   if (!FindMenu(menu) || t.done) return;
   SIZE size = PopupSize(menu);
   // Kept on the screen.
@@ -153,7 +160,7 @@ void OpenPopup(Tracker& t, HMENU menu, int positionInParent, POINT at, bool keyb
   EnsurePopupClass();
   HWND w = CreateWindowEx(0, kPopupClass, "", WS_POPUP, x, y, size.cx, size.cy, HWND{}, HMENU{}, HINSTANCE{}, nullptr);
   if (IsNull(w)) return;
-  t.popups.push_back({menu, w, -1});
+  t.popups.push_back({menu, w, -1, systemOf});
   SetWindowPos(w, HWND_TOP, 0, 0, 0, 0, SWP_SHOWWINDOW | SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
   if (keyboard) Select(t, t.popups.size() - 1, FirstItem(menu));
   UpdateWindow(w);
@@ -166,8 +173,14 @@ void SelectTitle(Tracker& t, int index) {
   SendMenuSelect(t, t.bar, index);
 }
 
+void OpenSystemEntry(Tracker& t, bool keyboard);
+
 void OpenTitle(Tracker& t, bool keyboard) {
   ClosePopupsFrom(t, 0);
+  if (t.barSelected < 0) {
+    OpenSystemEntry(t, keyboard);
+    return;
+  }
   const MenuItem* item = ItemAt(t.bar, t.barSelected);
   Window* w = LiveWindow(t.barWindow);
   if (!item || !w || !item->IsPopup() || !item->Choosable()) return;
@@ -197,6 +210,7 @@ void Choose(Tracker& t, std::size_t level, int index, bool keyboard) {
   }
   t.chosen = true;
   t.command = item->id;
+  t.commandTo = t.popups[0].systemOf;
   t.done = true;
 }
 
@@ -293,11 +307,25 @@ void MoveSelection(Tracker& t, std::size_t level, int step) {
   }
 }
 
+// The bar's entries in order: the system menus, then the titles.
+std::vector<int> BarEntries(const Tracker& t) {
+  std::vector<int> entries;
+  Window* w = LiveWindow(t.barWindow);
+  if (w && (w->style & WS_SYSMENU)) entries.push_back(kFrameSystem);
+  if (w && !IsNull(MenuBarBoxes(*w).child)) entries.push_back(kChildSystem);
+  for (int i = 0; i < ItemCount(t.bar); ++i) entries.push_back(i);
+  return entries;
+}
+
 void MoveTitle(Tracker& t, int step) {
-  int n = ItemCount(t.bar);
-  if (n == 0) return;
+  std::vector<int> entries = BarEntries(t);
+  auto it = std::find(entries.begin(), entries.end(), t.barSelected);
+  if (entries.empty() || it == entries.end()) return;
+  int n = static_cast<int>(entries.size());
+  int at = (static_cast<int>(it - entries.begin()) + step + n) % n;
   bool wasOpen = !t.popups.empty();
-  SelectTitle(t, (std::max(t.barSelected, 0) + step + n) % n);
+  ClosePopupsFrom(t, 0);
+  SelectTitle(t, entries[static_cast<std::size_t>(at)]);
   if (wasOpen) OpenTitle(t, true);
 }
 
@@ -413,7 +441,9 @@ void Finish(Tracker& t) {
   t.barSelected = -1;
   RepaintBar(t);
   Send(t.owner, WM_MENUSELECT, 0, MAKELPARAM(0xFFFF, 0));
-  if (t.chosen) PostMessage(t.owner, t.system ? WM_SYSCOMMAND : WM_COMMAND, t.command, 0);
+  if (!t.chosen) return;
+  if (!IsNull(t.commandTo)) PostMessage(t.commandTo, WM_SYSCOMMAND, t.command, 0);
+  else PostMessage(t.owner, t.system ? WM_SYSCOMMAND : WM_COMMAND, t.command, 0);
 }
 
 // Runs one menu loop with `t` as the current tracker (menus do not nest).
@@ -437,6 +467,26 @@ void UpdateSystemMenu(const Window& w, HMENU menu) {
   enable(SC_SIZE, (w.style & WS_THICKFRAME) && !minimised && !maximised);
   enable(SC_MINIMIZE, (w.style & WS_MINIMIZEBOX) && !minimised);
   enable(SC_MAXIMIZE, (w.style & WS_MAXIMIZEBOX) && !maximised);
+}
+
+void OpenSystemEntry(Tracker& t, bool keyboard) {
+  Window* w = LiveWindow(t.barWindow);
+  if (!w) return;
+  BarBoxes boxes = MenuBarBoxes(*w);
+  HWND of = t.barSelected == kChildSystem ? boxes.child : t.barWindow;
+  Window* owner = LiveWindow(of);
+  if (!owner) return;
+  HMENU menu = GetSystemMenu(of, FALSE);
+  UpdateSystemMenu(*owner, menu);
+  POINT at{};
+  if (t.barSelected == kChildSystem) {
+    at = {boxes.sysBox.left, boxes.sysBox.bottom + 1};
+  } else {
+    RECT r = ScreenRect(*w);
+    RECT in = NonClientInsets(w->style & ~(WS_VSCROLL | WS_HSCROLL), w->exStyle);
+    at = {r.left + in.left, r.top + in.top};
+  }
+  OpenPopup(t, menu, 0, at, keyboard, of);
 }
 
 }  // namespace
