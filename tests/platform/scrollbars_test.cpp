@@ -162,6 +162,19 @@ TEST_F(ScrollBarTest, DisabledArrowsSendNothing) {
   EXPECT_EQ(Codes(), (std::vector<WPARAM>{SB_LINEDOWN, SB_ENDSCROLL}));
 }
 
+TEST_F(ScrollBarTest, TheSizeBoxSizesASizableWindow) {
+  HWND sizable = CreateWindow("BarWindow", "", WS_POPUP | WS_THICKFRAME | WS_VISIBLE | WS_VSCROLL | WS_HSCROLL, 300,
+                              260, 200, 150, HWND{}, HMENU{}, HINSTANCE{}, nullptr);
+  // Its client ends at (479, 389); the box is the 17 x 17 square beyond it.
+  EXPECT_EQ(SendMessage(sizable, WM_NCHITTEST, 0, MAKELPARAM_POINT({487, 397})), HTGROWBOX);
+  testing::Drag({{487, 397}, {507, 417}});
+  testing::Pump();
+  RECT r;
+  GetWindowRect(sizable, &r);
+  EXPECT_EQ(r.right - r.left, 220);
+  EXPECT_EQ(r.bottom - r.top, 170);
+}
+
 TEST_F(ScrollBarTest, BarsLookAsInWindows31) {
   EnableScrollBar(window_, SB_HORZ, ESB_DISABLE_BOTH);
   testing::Pump();

@@ -83,6 +83,10 @@ bool NonClientPress(Window* w, LRESULT hit, POINT pt) {
   switch (hit) {
     case HTMENU: TrackMenuBarMouse(h, pt); return true;
     case HTVSCROLL: TrackScrollBar(h, SB_VERT, pt); return true;
+    case HTGROWBOX:
+      // The size box between the scroll bars sizes the bottom-right corner.
+      if (w->style & WS_THICKFRAME) Send(h, WM_SYSCOMMAND, static_cast<WPARAM>(SC_SIZE + (HTBOTTOMRIGHT - HTLEFT + 1)), at);
+      return true;
     case HTHSCROLL: TrackScrollBar(h, SB_HORZ, pt); return true;
     case HTSYSMENU: {
       FrameParts p = FramePartsOf(*w);
