@@ -123,8 +123,10 @@ class SdlBackend : public Backend {
 
   void WaitForInput(const char*) override {
     Present();
+    // While a loop holds the mouse its timers (scroll-bar repeats every
+    // 50 ms) must come round without input.
     SDL_Event e;
-    if (SDL_WaitEventTimeout(&e, 250)) Handle(e);
+    if (SDL_WaitEventTimeout(&e, IsNull(GetCapture()) ? 250 : 20)) Handle(e);
     CollectInput();
   }
 
