@@ -313,6 +313,14 @@ TEST_F(MdiTest, IconsAreArrangedAlongTheBottomEdge) {
   EXPECT_EQ(rb.top, ra.top);
   EXPECT_EQ(ra.left, (75 - 32) / 2) << "the first minimised child first";
   EXPECT_EQ(rb.left, 75 + (75 - 32) / 2);
+  // Each title is written below its icon.
+  testing::Pump();
+  POINT o{0, 0};
+  ClientToScreen(client, &o);
+  testing::Image below = testing::ReadScreen({o.x + ra.left - 10, o.y + ra.bottom + 2, o.x + ra.right + 10, o.y + ra.bottom + 18});
+  int ink = 0;
+  for (COLORREF p : below.pixels) ink += p == RGB(0, 0, 0);
+  EXPECT_GT(ink, 5) << "the title \"A\" under the icon";
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "user/mdi_client.h"
 #include "user/nonclient.h"
 #include "w16/scrollbars.h"
+#include "w16/gdi.h"
 #include "w16/mdi.h"
 #include "w16/user.h"
 
@@ -134,6 +135,7 @@ void Restore(HWND client, HWND child) {
   MdiClient* s = StateOf(client);
   if (!s) return;
   if (child == ActiveChild(client)) s->maximised = false;
+  if (IsIconic(child)) InvalidateRect(client, nullptr, TRUE);  // its icon title goes
   ShowWindow(child, SW_RESTORE);
   RedrawFrame(client);
 }
@@ -328,8 +330,27 @@ void Scroll(HWND client, int bar, WPARAM code, int thumb) {
   if ((s = StateOf(client))) s->scrolling = false;
 }
 
+// Minimised children show their title below the icon, on the client's background.
+void DrawIconTitles(HWND client, HDC dc) {
+  int cell = GetSystemMetrics(SM_CXICONSPACING);
+  SetBkMode(dc, TRANSPARENT);
+  SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
+  for (HWND h : Children(client, true)) {
+    Window* w = LiveWindow(h);
+    if (!w || !(w->style & WS_MINIMIZE)) continue;
+    int centre = (w->rect.left + w->rect.right) / 2;
+    RECT r{centre - cell / 2, w->rect.bottom + 2, centre + cell / 2, w->rect.bottom + 2 + GetSystemMetrics(SM_CYMENU)};
+    DrawText(dc, w->text.data(), static_cast<int>(w->text.size()), &r, DT_CENTER | DT_SINGLELINE | DT_NOPREFIX);
+  }
+}
+
 LRESULT ClientProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   switch (msg) {
+    case WM_ERASEBKGND: {
+      LRESULT r = DefWindowProc(hwnd, msg, wParam, lParam);
+      DrawIconTitles(hwnd, HDC{wParam});
+      return r;
+    }
     case WM_HSCROLL:
     case WM_VSCROLL:
       Scroll(hwnd, msg == WM_HSCROLL ? SB_HORZ : SB_VERT, wParam, LOWORD(lParam));
@@ -473,6 +494,8 @@ LRESULT DefMDIChildProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_WINDOWPOSCHANGED: {
       LRESULT r = DefWindowProc(hwnd, msg, wParam, lParam);
       UpdateScrollBars(client);
+      // An icon's title lies outside it, on the client: drawn again with it.
+      if (IsIconic(hwnd)) InvalidateRect(client, nullptr, TRUE);
       return r;
     }
     case WM_GETMINMAXINFO: {
