@@ -3,22 +3,16 @@
 #include <algorithm>
 
 #include "gdi/dc_internal.h"
+#include "user/controls/control_classes.h"
 
 namespace w16::detail {
 
 void FillSys(HDC dc, const RECT& r, int colourIndex) {
   if (r.right <= r.left || r.bottom <= r.top) return;
-  HBRUSH b = CreateSolidBrush(GetSysColor(colourIndex));
-  FillRect(dc, &r, b);
-  DeleteObject(b);
+  FillSolid(dc, r, GetSysColor(colourIndex));
 }
 
-void FrameSys(HDC dc, const RECT& r, int colourIndex) {
-  FillSys(dc, {r.left, r.top, r.right, r.top + 1}, colourIndex);
-  FillSys(dc, {r.left, r.bottom - 1, r.right, r.bottom}, colourIndex);
-  FillSys(dc, {r.left, r.top, r.left + 1, r.bottom}, colourIndex);
-  FillSys(dc, {r.right - 1, r.top, r.right, r.bottom}, colourIndex);
-}
+void FrameSys(HDC dc, const RECT& r, int colourIndex) { FrameSolid(dc, r, GetSysColor(colourIndex)); }
 
 void RaisedEdge(HDC dc, const RECT& r, int depth) {
   for (int i = 0; i < depth; ++i) {
