@@ -8,17 +8,13 @@
 
 #include "w16/gdi.h"
 #include "w16test/session.h"
+#include "bench_screen.h"
 
 namespace {
 
 using namespace w16;
 
-w16::testing::SessionOptions Screen1024() {
-  w16::testing::SessionOptions options;
-  options.width = 1024;
-  options.height = 768;
-  return options;
-}
+using w16::bench::Screen1024;
 
 // The yardstick: a plain copy of the same bytes.
 void BM_MemcpyScreenBytes(benchmark::State& state) {

@@ -9,17 +9,13 @@
 #include "w16/user.h"
 #include "w16test/running.h"
 #include "w16test/session.h"
+#include "bench_screen.h"
 
 namespace {
 
 using namespace w16;
 
-w16::testing::SessionOptions Screen1024() {
-  w16::testing::SessionOptions options;
-  options.width = 1024;
-  options.height = 768;
-  return options;
-}
+using w16::bench::Screen1024;
 
 LRESULT Quiet(HWND h, UINT m, WPARAM w, LPARAM l) {
   if (m == WM_PAINT) {

@@ -72,4 +72,21 @@ inline ScaleFactor* NewUnits(double value) {
   return units;
 }
 
+// A mesh of four triangles with corners at the origin and on the three unit axes.
+inline ModelObject* NewTetrahedron() {
+  auto* vertices = new DynamicArray(0, sizeof(FixedVector3), 4);
+  for (const FixedVector3& v : {FixedVector3{0, 0, 0}, {F(1), 0, 0}, {0, F(1), 0}, {0, 0, F(1)}}) vertices->ArrayAppend(&v);
+  auto* polygons = new DynamicArray(0, sizeof(DynamicArray*), 4);
+  // Each face runs clockwise seen from outside, the winding of prism faces.
+  const std::int16_t faces[4][3] = {{0, 1, 2}, {0, 3, 1}, {1, 3, 2}, {0, 2, 3}};
+  for (const auto& face : faces) {
+    auto* polygon = new DynamicArray(0, sizeof(std::int16_t), 4);
+    for (std::int16_t i : face) polygon->ArrayAppend(&i);
+    polygons->ArrayAppend(&polygon);
+  }
+  ModelObject* mesh = NewObject();
+  MakeMesh(*mesh, vertices, polygons);
+  return mesh;
+}
+
 }  // namespace qc::test

@@ -250,18 +250,7 @@ TEST_F(Siblings, RemovingObjectsTogetherKeepsTheLinksBetweenThem) {
 }
 
 TEST(Mesh, OneFacePerPolygon) {
-  auto* vertices = new DynamicArray(0, sizeof(FixedVector3), 8);
-  for (const FixedVector3& v : {FixedVector3{0, 0, 0}, {F(1), 0, 0}, {0, F(1), 0}, {0, 0, F(1)}}) vertices->ArrayAppend(&v);
-  auto* polygons = new DynamicArray(0, sizeof(DynamicArray*), 4);
-  // Each face runs clockwise seen from outside, the winding of prism faces.
-  const std::int16_t faces[4][3] = {{0, 1, 2}, {0, 3, 1}, {1, 3, 2}, {0, 2, 3}};
-  for (const auto& face : faces) {
-    auto* polygon = new DynamicArray(0, sizeof(std::int16_t), 4);
-    for (std::int16_t i : face) polygon->ArrayAppend(&i);
-    polygons->ArrayAppend(&polygon);
-  }
-  ObjectPtr mesh(test::NewObject());
-  MakeMesh(*mesh, vertices, polygons);
+  ObjectPtr mesh(test::NewTetrahedron());
   EXPECT_EQ(ShapeFaceCount(*mesh), 4);
   EXPECT_EQ(RenderItemCount(*mesh->renderData), 4);
   EXPECT_EQ(mesh->localBounds, (ShortBox{{0, 0, 0}, {1, 1, 1}}));

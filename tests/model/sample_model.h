@@ -27,21 +27,6 @@ inline SurfaceFeature* SquareFeature(double x0, double y0, double size) {
   return feature;
 }
 
-inline ModelObject* NewTetrahedron() {
-  auto* vertices = new DynamicArray(0, sizeof(FixedVector3), 4);
-  for (const FixedVector3& v : {FixedVector3{0, 0, 0}, {F(1), 0, 0}, {0, F(1), 0}, {0, 0, F(1)}}) vertices->ArrayAppend(&v);
-  auto* polygons = new DynamicArray(0, sizeof(DynamicArray*), 4);
-  const std::int16_t faces[4][3] = {{0, 1, 2}, {0, 3, 1}, {1, 3, 2}, {0, 2, 3}};
-  for (const auto& face : faces) {
-    auto* polygon = new DynamicArray(0, sizeof(std::int16_t), 4);
-    for (std::int16_t i : face) polygon->ArrayAppend(&i);
-    polygons->ArrayAppend(&polygon);
-  }
-  ModelObject* mesh = NewObject();
-  MakeMesh(*mesh, vertices, polygons);
-  return mesh;
-}
-
 inline Plane* NewSlice(double a, double b, double c, double d) {
   auto* plane = new Plane();
   plane->SetPlane(F(a), F(b), F(c), F(d));
