@@ -323,5 +323,44 @@ TEST_F(MdiTest, IconsAreArrangedAlongTheBottomEdge) {
   EXPECT_GT(ink, 5) << "the title \"A\" under the icon";
 }
 
+TEST_F(MdiTest, AMinimisedChildShowsItsClassIconOverTheWorkSpace) {
+  WNDCLASS wc{};
+  wc.lpfnWndProc = &ChildProc;
+  wc.hIcon = LoadIcon(HINSTANCE{}, IDI_HAND);
+  wc.hbrBackground = HBRUSH{COLOR_WINDOW + 1};
+  wc.lpszClassName = "MdiIconDocument";
+  ASSERT_NE(RegisterClass(&wc), 0);
+  MDICREATESTRUCT mcs{"MdiIconDocument", "Icon", HINSTANCE{}, 10, 10, 200, 150, kDocument, 0};
+  HWND h{static_cast<WORD>(SendMessage(client, WM_MDICREATE, 0, reinterpret_cast<LPARAM>(&mcs)))};
+  SendMessage(h, WM_SYSCOMMAND, SC_MINIMIZE, 0);
+  testing::Pump();
+  RECT r, inside;
+  GetWindowRect(h, &r);
+  ASSERT_EQ(r.right - r.left, 32);
+  GetClientRect(h, &inside);
+  EXPECT_TRUE(inside.right <= inside.left || inside.bottom <= inside.top) << "all of it is icon";
+
+  // What the screen shows is the icon drawn on the work-space colour.
+  HDC screen = GetDC(HWND{});
+  HDC dc = CreateCompatibleDC(screen);
+  HBITMAP bitmap = CreateCompatibleBitmap(screen, 32, 32);
+  ReleaseDC(HWND{}, screen);
+  HBITMAP old = SelectObject(dc, bitmap);
+  RECT all{0, 0, 32, 32};
+  HBRUSH work = CreateSolidBrush(GetSysColor(COLOR_APPWORKSPACE));
+  FillRect(dc, &all, work);
+  DrawIcon(dc, 0, 0, wc.hIcon);
+  SelectObject(dc, old);
+  DeleteDC(dc);
+  DeleteObject(work);
+  testing::Image expected = testing::ReadBitmap(bitmap);
+  DeleteObject(bitmap);
+  EXPECT_EQ(testing::ReadScreen(r).pixels, expected.pixels);
+
+  SendMessage(h, WM_SYSCOMMAND, SC_RESTORE, 0);
+  GetClientRect(h, &inside);
+  EXPECT_TRUE(inside.right > inside.left && inside.bottom > inside.top) << "restored, the client comes back";
+}
+
 }  // namespace
 }  // namespace w16

@@ -144,16 +144,23 @@ bool CaptionActive(HWND hwnd) {
 void SetCaptionActive(HWND hwnd, bool active) { Frames().captionActive[hwnd] = active; }
 
 void PaintFrame(const Window& w) {
+  const bool minimised = (w.style & WS_MINIMIZE) != 0;
+  // Without a class icon a minimised window's client paints the icon area.
+  if (minimised && (w.cls == nullptr || IsNull(w.cls->icon))) return;
   RECT in = NonClientInsets(w.style, w.exStyle);
-  if (in.left == 0 && in.top == 0 && !(w.style & WS_MINIMIZE)) return;
+  if (in.left == 0 && in.top == 0 && !minimised) return;
   HDC dc = NonClientDC(w);
   if (IsNull(dc)) return;
   bool active = CaptionActive(w.self);
-  if (w.style & WS_MINIMIZE) {
-    // The icon: a framed tile standing for the class icon.
+  if (minimised) {
+    // The class icon over the background it stands on (the MDI client's work
+    // space or the desktop), which its transparent pixels let through.
     RECT r{0, 0, w.rect.right - w.rect.left, w.rect.bottom - w.rect.top};
-    FillSys(dc, r, active ? COLOR_ACTIVECAPTION : COLOR_BTNFACE);
-    FrameSys(dc, r, COLOR_WINDOWFRAME);
+    const Window* parent = w.IsChild() ? LiveWindow(w.parent) : nullptr;
+    bool inMdiClient = parent != nullptr && parent->cls == FindMdiClientClass("MDICLIENT");
+    FillSys(dc, r, inMdiClient ? COLOR_APPWORKSPACE : COLOR_BACKGROUND);
+    DrawIcon(dc, (r.right - GetSystemMetrics(SM_CXICON)) / 2, (r.bottom - GetSystemMetrics(SM_CYICON)) / 2,
+             w.cls->icon);
     DeleteScreenDC(dc);
     return;
   }

@@ -18,7 +18,16 @@ namespace {
 constexpr DWORD kAltBit = 1u << 29;
 
 LRESULT CalcSize(Window* w, RECT* r) {
-  if (!r || (w->style & WS_MINIMIZE)) return 0;
+  if (!r) return 0;
+  if (w->style & WS_MINIMIZE) {
+    // A minimised window whose class has an icon is all icon, drawn by the
+    // layer; without one, its client covers the icon area and paints it.
+    if (w->cls != nullptr && !IsNull(w->cls->icon)) {
+      r->right = r->left;
+      r->bottom = r->top;
+    }
+    return 0;
+  }
   RECT in = NonClientInsets(w->style, w->exStyle);
   if (!w->IsChild() && w->id) in.top += GetSystemMetrics(SM_CYMENU);
   r->left += in.left;
