@@ -1,6 +1,7 @@
 // "EDIT": typing, caret keys, selection, limits, the field's width, cut,
 // copy and paste, focus notifications and the mouse.
 #include "control_test_util.h"
+#include "w16test/image.h"
 
 namespace w16::testutil {
 namespace {
@@ -266,6 +267,37 @@ TEST_F(EditTest, TheMousePlacesTheCaretSelectsAndDoubleClickTakesAWord) {
   Release();
   DialogPump();
   EXPECT_EQ(Sel(f), std::make_pair(6, 10));
+}
+
+TEST_F(EditTest, TheCaretBlinksOnlyWhileTheFieldHasTheFocus) {
+  HWND f = Field();
+  HWND other = Field(0, {10, 40, 210, 62});
+  SetWindowText(f, "abc");
+  SetFocus(f);
+  DialogPump();
+  RECT r;
+  GetWindowRect(f, &r);
+  auto shown = [&] { return testing::ReadScreen(r).pixels; };
+  const auto on = shown();
+  Backend().Advance(530);
+  DialogPump();
+  const auto off = shown();
+  EXPECT_NE(off, on) << "the caret went out";
+  Backend().Advance(530);
+  DialogPump();
+  EXPECT_EQ(shown(), on) << "and came back";
+
+  Backend().Advance(530);
+  DialogPump();
+  TypeText("d");
+  EXPECT_NE(shown(), off) << "typing shows the caret at once";
+
+  SetFocus(other);
+  DialogPump();
+  const auto unfocused = shown();
+  Backend().Advance(530 * 3);
+  DialogPump();
+  EXPECT_EQ(shown(), unfocused) << "no blinking without the focus";
 }
 
 }  // namespace

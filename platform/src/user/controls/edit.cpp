@@ -5,6 +5,7 @@
 #include <cctype>
 
 #include "user/controls/control_classes.h"
+#include "user/internal_timers.h"
 
 namespace w16::detail {
 
@@ -13,12 +14,22 @@ namespace {
 constexpr std::size_t kDefaultLimit = 30000;
 constexpr int kMargin = 2;  // between the client edge and the text
 
+// The caret blinks at the Windows default rate while the field has the focus.
+constexpr DWORD kCaretBlinkMs = 530;
+
 struct EditState : ControlBase {
+  ~EditState() override { StopBlinking(); }
+  void StopBlinking() {
+    if (blinkTimer != 0) detail::StopInternalTimer(blinkTimer);
+    blinkTimer = 0;
+  }
   std::size_t limit = kDefaultLimit;
   std::size_t anchor = 0;  // the selection runs from the anchor to the caret
   std::size_t caret = 0;
   int scroll = 0;  // pixels of text scrolled off to the left (ES_AUTOHSCROLL)
   bool tracking = false;
+  bool caretShown = true;  // the blink's phase
+  detail::InternalTimerId blinkTimer = 0;
 };
 
 // What cut, copy and paste exchange: the fields of the layer share it.
@@ -73,6 +84,7 @@ void SetSelection(Window& w, EditState& s, std::size_t anchor, std::size_t caret
   std::size_t n = w.text.size();
   s.anchor = std::min(anchor, n);
   s.caret = std::min(caret, n);
+  s.caretShown = true;  // a moved caret shows at once
   ShowCaretPosition(w, s);
   Redraw(w.self);
 }
@@ -232,7 +244,7 @@ void Paint(HWND h, EditState& s) {
       SetTextColor(dc, GetSysColor(COLOR_HIGHLIGHTTEXT));
       TextOut(dc, xAt(a), y, t.data() + a, static_cast<int>(b - a));
     }
-    if (focused && enabled) PatBlt(dc, xAt(s.caret), y, 1, th, DSTINVERT);
+    if (focused && enabled && s.caretShown) PatBlt(dc, xAt(s.caret), y, 1, th, DSTINVERT);
   }
   EndPaint(h, &ps);
 }
@@ -320,10 +332,20 @@ LRESULT EditProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
       SelectWord(*w, *s, PositionAt(*w, *s, MAKEPOINT(lParam).x));
       return 0;
     case WM_SETFOCUS:
+      s->caretShown = true;
+      s->StopBlinking();
+      s->blinkTimer = detail::StartInternalTimer(kCaretBlinkMs, [h] {
+        Window* field = LiveWindow(h);
+        auto* state = field ? dynamic_cast<EditState*>(field->control.get()) : nullptr;
+        if (!state) return;
+        state->caretShown = !state->caretShown;
+        Redraw(h);
+      });
       Redraw(h);
       NotifyParent(h, EN_SETFOCUS);
       return 0;
     case WM_KILLFOCUS:
+      s->StopBlinking();
       if (s->tracking) {
         s->tracking = false;
         if (GetCapture() == h) ReleaseCapture();
