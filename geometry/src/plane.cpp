@@ -29,11 +29,10 @@ void ScalePlaneOffset(Plane& plane, Fixed k) {
 }
 
 std::int16_t StreamPlane(Plane& plane, Stream& stream) {
-  constexpr std::int16_t kCodeFixed = 101;
   const bool reading = stream.StreamMode() == kStreamRead;
   std::int16_t result = 0;
   for (Fixed* value : {&plane.normal.x, &plane.normal.y, &plane.normal.z, &plane.offset})
-    if (reading || result == 0) result = TransferTypedField(stream, value, kCodeFixed);
+    if (reading || result == 0) result = TransferTypedField(stream, value, kTypedFixed);
   return reading ? 0 : result;
 }
 

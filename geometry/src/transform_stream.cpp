@@ -5,16 +5,6 @@
 #include "geometry/transform.h"
 
 namespace qc {
-namespace {
-
-// Typed codes of the payloads.
-constexpr std::int16_t kCodeFixed = 101;
-constexpr std::int16_t kCodePoint = 106;
-constexpr std::int16_t kCodePosition = 107;
-constexpr std::int16_t kCodeAngles = 108;
-constexpr std::int16_t kCodeShear = 109;
-
-}  // namespace
 
 std::int16_t StreamTransform3D(Transform& transform, Stream& stream) {
   // Reading starts from the defaults, so a payload that ends early leaves the
@@ -27,10 +17,10 @@ std::int16_t StreamTransform3D(Transform& transform, Stream& stream) {
   FixedVector3 rotation = reading ? ZeroVector3 : transform.rotation;
   FixedVector3 shear = reading ? ZeroVector3 : transform.shear;
   FixedVector3 scale = reading ? OnesVector3 : transform.scale;
-  std::int16_t result = TransferTypedField(stream, &translation, kCodePosition);
-  if (reading || result == 0) result = TransferTypedField(stream, &rotation, kCodeAngles);
-  if (reading || result == 0) result = TransferTypedField(stream, &shear, kCodeShear);
-  if (reading || result == 0) result = TransferTypedField(stream, &scale, kCodePosition);
+  std::int16_t result = TransferTypedField(stream, &translation, kTypedPosition);
+  if (reading || result == 0) result = TransferTypedField(stream, &rotation, kTypedAngles);
+  if (reading || result == 0) result = TransferTypedField(stream, &shear, kTypedShear);
+  if (reading || result == 0) result = TransferTypedField(stream, &scale, kTypedPosition);
   if (reading) {
     SetTransformTranslation(transform, translation);
     SetTransformRotation(transform, rotation);
@@ -46,10 +36,10 @@ std::int16_t StreamTransform2D(Transform& transform, Stream& stream) {
   Fixed angle = reading ? 0 : GetTransformAngle2D(transform);
   Fixed shear = reading ? 0 : GetTransformShear2D(transform);
   FixedPoint scale = reading ? OnesPoint : GetTransformScale2D(transform);
-  std::int16_t result = TransferTypedField(stream, &translation, kCodePoint);
-  if (reading || result == 0) result = TransferTypedField(stream, &angle, kCodeFixed);
-  if (reading || result == 0) result = TransferTypedField(stream, &shear, kCodeFixed);
-  if (reading || result == 0) result = TransferTypedField(stream, &scale, kCodePoint);
+  std::int16_t result = TransferTypedField(stream, &translation, kTypedPoint);
+  if (reading || result == 0) result = TransferTypedField(stream, &angle, kTypedFixed);
+  if (reading || result == 0) result = TransferTypedField(stream, &shear, kTypedFixed);
+  if (reading || result == 0) result = TransferTypedField(stream, &scale, kTypedPoint);
   if (reading) {
     SetTransformTranslation2D(transform, translation.x, translation.y);
     SetTransformAngle2D(transform, angle);

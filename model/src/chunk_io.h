@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "framework/stream.h"
+#include "framework/typed_values.h"
 #include "model/typed_array.h"
 
 namespace qc {
@@ -16,7 +17,6 @@ struct ColorWord {
   std::uint16_t blue;
   std::uint16_t fourth;
 };
-inline constexpr std::int16_t kCodeColorWord = 111;
 
 // Writes one chunk around the payload: the header, whatever `payload`
 // writes, the pad and the length. The first failure, or 0.

@@ -32,8 +32,8 @@ std::int16_t Light::Transfer(Stream& stream) {
 
   std::int32_t storedDirection[3] = {WordToStored(direction.x), WordToStored(direction.y), WordToStored(direction.z)};
   std::int32_t storedParameter = WordToStored(parameter);
-  const std::int16_t results[3] = {TransferTypedField(stream, storedDirection, 107), TransferTypedField(stream, &color, 110),
-                                   TransferTypedField(stream, &storedParameter, 101)};
+  const std::int16_t results[3] = {TransferTypedField(stream, storedDirection, kTypedPosition), TransferTypedField(stream, &color, kTypedColor),
+                                   TransferTypedField(stream, &storedParameter, kTypedFixed)};
   if (stream.StreamMode() != kStreamRead) {
     // A payload that did not get written whole must not pass for saved.
     for (const std::int16_t result : results) {

@@ -21,10 +21,6 @@ namespace qc {
 
 namespace {
 
-constexpr std::int16_t kCodeFixed = 101;
-constexpr std::int16_t kCodePoint = 106;
-constexpr std::int16_t kCodeVertex = 107;
-
 constexpr std::uint16_t kSeenGeometry = 0x01;
 constexpr std::uint16_t kSeenChildren = 0x20;
 
@@ -91,15 +87,15 @@ std::int16_t TransferColors(ModelObject& object, Stream& stream, ReadState* stat
   ColorWord outside{object.outsideColor.red, object.outsideColor.green, object.outsideColor.blue, 0};
   ColorWord inside{object.insideColor.red, object.insideColor.green, object.insideColor.blue, object.opacity};
   if (stream.StreamMode() != kStreamRead) {
-    if (const std::int16_t r = TransferTypedField(stream, &outside, kCodeColorWord); r != kStreamOk) return r;
-    return TransferTypedField(stream, &inside, kCodeColorWord);
+    if (const std::int16_t r = TransferTypedField(stream, &outside, kTypedColorWord); r != kStreamOk) return r;
+    return TransferTypedField(stream, &inside, kTypedColorWord);
   }
   if (!ChunkHolds(stream, kColorBytes)) {
     state->damaged = true;
     return kStreamOk;
   }
-  TransferTypedField(stream, &outside, kCodeColorWord);
-  TransferTypedField(stream, &inside, kCodeColorWord);
+  TransferTypedField(stream, &outside, kTypedColorWord);
+  TransferTypedField(stream, &inside, kTypedColorWord);
   object.outsideColor = {outside.red, outside.green, outside.blue};
   object.insideColor = {inside.red, inside.green, inside.blue};
   object.opacity = inside.fourth;
@@ -120,13 +116,13 @@ std::int16_t WriteOutline(ModelObject& object, Stream& stream) {
                                      [&] { return Move(stream, &object.axis, 1); },
                                      [&] { return Move(stream, &object.form, 1); },
                                      [&] { return Move(stream, &object.levels, 2); },
-                                     [&] { return TransferTypedField(stream, &object.extent0, kCodeFixed); },
-                                     [&] { return TransferTypedField(stream, &object.extent1, kCodeFixed); },
-                                     [&] { return TransferTypedField(stream, &object.cap0Offset, kCodePoint); },
-                                     [&] { return TransferTypedField(stream, &object.cap1Offset, kCodePoint); },
+                                     [&] { return TransferTypedField(stream, &object.extent0, kTypedFixed); },
+                                     [&] { return TransferTypedField(stream, &object.extent1, kTypedFixed); },
+                                     [&] { return TransferTypedField(stream, &object.cap0Offset, kTypedPoint); },
+                                     [&] { return TransferTypedField(stream, &object.cap1Offset, kTypedPoint); },
                                      [&] { return Move(stream, &count, 2); });
   for (std::int16_t i = 0; i < count && result == kStreamOk; ++i)
-    result = TransferTypedField(stream, &ArrayAt<FixedPoint>(*object.outline, i), kCodePoint);
+    result = TransferTypedField(stream, &ArrayAt<FixedPoint>(*object.outline, i), kTypedPoint);
   return result;
 }
 
@@ -134,7 +130,7 @@ std::int16_t WriteMesh(ModelObject& object, Stream& stream) {
   std::int16_t vertexCount = static_cast<std::int16_t>(ArrayCountOf(object.meshVertices));
   if (const std::int16_t r = Move(stream, &vertexCount, 2); r != kStreamOk) return r;
   for (std::int16_t i = 0; i < vertexCount; ++i)
-    if (const std::int16_t r = TransferTypedField(stream, &ArrayAt<FixedVector3>(*object.meshVertices, i), kCodeVertex);
+    if (const std::int16_t r = TransferTypedField(stream, &ArrayAt<FixedVector3>(*object.meshVertices, i), kTypedPosition);
         r != kStreamOk)
       return r;
   std::int16_t polygonCount = static_cast<std::int16_t>(ArrayCountOf(object.meshPolygons));
@@ -295,10 +291,10 @@ std::int16_t ReadOutline(ModelObject& object, Stream& stream, ReadState& state) 
   Move(stream, &object.axis, 1);
   Move(stream, &object.form, 1);
   Move(stream, &object.levels, 2);
-  TransferTypedField(stream, &object.extent0, kCodeFixed);
-  TransferTypedField(stream, &object.extent1, kCodeFixed);
-  TransferTypedField(stream, &object.cap0Offset, kCodePoint);
-  TransferTypedField(stream, &object.cap1Offset, kCodePoint);
+  TransferTypedField(stream, &object.extent0, kTypedFixed);
+  TransferTypedField(stream, &object.extent1, kTypedFixed);
+  TransferTypedField(stream, &object.cap0Offset, kTypedPoint);
+  TransferTypedField(stream, &object.cap1Offset, kTypedPoint);
   Move(stream, &count, 2);
   object.levels = ClampedLevels(object.form, object.levels);
   if (count < 0 || !ChunkHolds(stream, static_cast<std::int64_t>(count) * 8) ||
@@ -307,7 +303,7 @@ std::int16_t ReadOutline(ModelObject& object, Stream& stream, ReadState& state) 
     state.damaged = true;
     return kStreamOk;
   }
-  for (std::int16_t i = 0; i < count; ++i) TransferTypedField(stream, &ArrayAt<FixedPoint>(*object.outline, i), kCodePoint);
+  for (std::int16_t i = 0; i < count; ++i) TransferTypedField(stream, &ArrayAt<FixedPoint>(*object.outline, i), kTypedPoint);
   return kStreamOk;
 }
 
@@ -340,7 +336,7 @@ std::int16_t ReadMesh(ModelObject& object, Stream& stream, ReadState& state) {
     return kArrayOutOfMemory;
   }
   for (std::int16_t i = 0; i < vertexCount; ++i)
-    TransferTypedField(stream, &ArrayAt<FixedVector3>(*object.meshVertices, i), kCodeVertex);
+    TransferTypedField(stream, &ArrayAt<FixedVector3>(*object.meshVertices, i), kTypedPosition);
   std::int16_t polygonCount = 0;
   Move(stream, &polygonCount, 2);
   if (polygonCount < 0) return fail();

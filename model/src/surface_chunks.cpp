@@ -12,8 +12,6 @@
 namespace qc {
 
 namespace {
-
-constexpr std::int16_t kCodePoint = 106;
 constexpr std::int16_t kColorBytes = 4;
 constexpr std::int16_t kPointBytes = 8;
 constexpr std::int16_t kPlacement2DBytes = 24;
@@ -22,7 +20,7 @@ constexpr std::int16_t kPlacement2DBytes = 24;
 ColorWord WithFourth(const RGBColor& color, std::uint16_t fourth) { return {color.red, color.green, color.blue, fourth}; }
 RGBColor ChannelsOf(const ColorWord& word) { return {word.red, word.green, word.blue}; }
 
-std::int16_t MoveColor(Stream& stream, ColorWord& word) { return TransferTypedField(stream, &word, kCodeColorWord); }
+std::int16_t MoveColor(Stream& stream, ColorWord& word) { return TransferTypedField(stream, &word, kTypedColorWord); }
 
 bool Reading(const Stream& stream) { return stream.StreamMode() == kStreamRead; }
 
@@ -74,7 +72,7 @@ std::int16_t TransferFeatureOutline(SurfaceFeature& feature, Stream& stream, boo
     if (const std::int16_t r = Move(stream, &count, 2); r != kStreamOk) return r;
   }
   for (std::int16_t i = 0; i < count; ++i) {
-    const std::int16_t r = TransferTypedField(stream, &ArrayAt<FixedPoint>(*feature.outline, i), kCodePoint);
+    const std::int16_t r = TransferTypedField(stream, &ArrayAt<FixedPoint>(*feature.outline, i), kTypedPoint);
     if (r != kStreamOk) {
       if (!Reading(stream)) return r;
       damaged = true;

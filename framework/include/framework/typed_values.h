@@ -26,6 +26,15 @@
 
 namespace qc {
 
+// The typed codes the program's formats use by name (the table above).
+inline constexpr std::int16_t kTypedFixed = 101;       // one Fixed or 32-bit value
+inline constexpr std::int16_t kTypedPoint = 106;       // a FixedPoint
+inline constexpr std::int16_t kTypedPosition = 107;    // a FixedVector3 position or direction
+inline constexpr std::int16_t kTypedAngles = 108;      // three angles
+inline constexpr std::int16_t kTypedShear = 109;       // three shear factors
+inline constexpr std::int16_t kTypedColor = 110;       // an RGBColor
+inline constexpr std::int16_t kTypedColorWord = 111;   // an RGBColor with its fourth word
+
 // The version word of the "VERS" chunk.
 inline constexpr std::int32_t kStreamFormatVersion = 0x01000000;
 
