@@ -49,15 +49,21 @@ LRESULT PaintingProc(HWND h, UINT m, WPARAM w, LPARAM l) {
   return DefWindowProc(h, m, w, l);
 }
 
+// The class of the painting test windows: they log their paint messages and
+// erase with the work-space colour.
+ATOM RegisterPaintWindowClass() {
+  WNDCLASS wc{};
+  wc.lpfnWndProc = &PaintingProc;
+  wc.cbWndExtra = 4;
+  wc.hbrBackground = HBRUSH{COLOR_APPWORKSPACE + 1};
+  wc.lpszClassName = "PaintWindow";
+  return RegisterClass(&wc);
+}
+
 class PaintTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    WNDCLASS wc{};
-    wc.lpfnWndProc = &PaintingProc;
-    wc.cbWndExtra = 4;
-    wc.hbrBackground = HBRUSH{COLOR_APPWORKSPACE + 1};
-    wc.lpszClassName = "PaintWindow";
-    ASSERT_NE(RegisterClass(&wc), 0);
+    ASSERT_NE(RegisterPaintWindowClass(), 0);
     paintLog = &log_;
     names = &names_;
     eraseItself = false;
@@ -270,12 +276,7 @@ TEST(CarriedPixelsTest, ScrollAndMoveCarryPixelsInEveryScreenFormat) {
     testing::SessionOptions options;
     options.format = format;
     testing::Session session(options);
-    WNDCLASS wc{};
-    wc.lpfnWndProc = &PaintingProc;
-    wc.cbWndExtra = 4;
-    wc.hbrBackground = HBRUSH{COLOR_APPWORKSPACE + 1};
-    wc.lpszClassName = "PaintWindow";
-    ASSERT_NE(RegisterClass(&wc), 0);
+    ASSERT_NE(RegisterPaintWindowClass(), 0);
     HWND h = CreateWindow("PaintWindow", "", WS_POPUP | WS_VISIBLE, 0, 0, 100, 100, HWND{}, HMENU{}, HINSTANCE{},
                           nullptr);
     testing::Pump();

@@ -156,9 +156,7 @@ void PaintFrame(const Window& w) {
     // The class icon over the background it stands on (the MDI client's work
     // space or the desktop), which its transparent pixels let through.
     RECT r{0, 0, w.rect.right - w.rect.left, w.rect.bottom - w.rect.top};
-    const Window* parent = w.IsChild() ? LiveWindow(w.parent) : nullptr;
-    bool inMdiClient = parent != nullptr && parent->cls == FindMdiClientClass("MDICLIENT");
-    FillSys(dc, r, inMdiClient ? COLOR_APPWORKSPACE : COLOR_BACKGROUND);
+    FillSys(dc, r, IsMdiChild(w) ? COLOR_APPWORKSPACE : COLOR_BACKGROUND);
     DrawIcon(dc, (r.right - GetSystemMetrics(SM_CXICON)) / 2, (r.bottom - GetSystemMetrics(SM_CYICON)) / 2,
              w.cls->icon);
     DeleteScreenDC(dc);

@@ -405,6 +405,8 @@ LRESULT ClientProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
 
 }  // namespace
 
+bool IsMdiChild(const Window& w) { return w.IsChild() && IsClient(LiveWindow(w.parent)); }
+
 const WindowClass* FindMdiClientClass(const char* name) {
   static const WindowClass cls = [] {
     WindowClass c;

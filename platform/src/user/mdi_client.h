@@ -9,6 +9,8 @@ namespace w16::detail {
 
 // The layer's "MDICLIENT" class for that name, else null.
 const WindowClass* FindMdiClientClass(const char* name);
+// Whether the window is a child of an MDI client.
+bool IsMdiChild(const Window& w);
 // The MDI client among a frame's children, 0 when it has none.
 HWND MdiClientOf(HWND frame);
 // The maximised active child of a frame's MDI client, 0 when there is none.

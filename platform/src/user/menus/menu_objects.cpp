@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cctype>
 #include <cstring>
-#include <strings.h>
 
 #include "user/frames_state.h"
+#include "user/mdi_client.h"
 #include "user/menus/menu_draw.h"
 #include "user/user_state.h"
 
@@ -17,11 +17,6 @@ namespace {
 FramesState*& StatePointer() {
   static FramesState* state = new FramesState();
   return state;
-}
-
-bool IsMdiChild(const Window& w) {
-  const Window* p = w.IsChild() ? LiveWindow(w.parent) : nullptr;
-  return p && strcasecmp(p->cls->name.c_str(), "MDICLIENT") == 0;
 }
 
 HMENU MakeSystemMenu(const Window& w) {
