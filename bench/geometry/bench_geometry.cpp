@@ -5,7 +5,7 @@
 #include <array>
 #include <cstddef>
 
-#include "geometry/fixed.h"
+#include "framework/fixed.h"
 #include "geometry/transform.h"
 
 namespace qc {

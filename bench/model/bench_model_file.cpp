@@ -9,7 +9,7 @@
 #include "model/object_tree_chunks.h"
 #include "model/surface.h"
 #include "model/surface_feature.h"
-#include "render/object_render_data.h"
+#include "model/object_render_data.h"
 #include "render/ray_casting.h"
 
 namespace qc {

@@ -3,7 +3,7 @@
 #include <new>
 #include <vector>
 
-#include "geometry/fixed.h"
+#include "framework/fixed.h"
 #include "w16/gdi.h"
 
 namespace qc {

@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <numbers>
 
-#include "geometry/fixed.h"
+#include "framework/fixed.h"
 #include "geometry/sine_tables.h"
 
 namespace qc {

@@ -5,7 +5,7 @@
 
 #include "framework/stream.h"
 #include "framework/typed_values.h"
-#include "model/typed_array.h"
+#include "framework/typed_array.h"
 
 namespace qc {
 

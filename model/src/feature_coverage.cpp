@@ -12,8 +12,8 @@
 #include "model/model_object.h"
 #include "model/surface.h"
 #include "model/surface_feature.h"
-#include "model/typed_array.h"
-#include "render/object_render_data.h"
+#include "framework/typed_array.h"
+#include "model/object_render_data.h"
 
 namespace qc {
 

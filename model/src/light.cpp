@@ -4,7 +4,7 @@
 
 #include "framework/stream.h"
 #include "framework/typed_values.h"
-#include "geometry/fixed.h"
+#include "framework/fixed.h"
 
 namespace qc {
 namespace {

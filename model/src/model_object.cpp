@@ -8,7 +8,7 @@
 #include "model/prism.h"
 #include "model/surface.h"
 #include "model/surface_features.h"
-#include "model/typed_array.h"
+#include "framework/typed_array.h"
 
 namespace qc {
 

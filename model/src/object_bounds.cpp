@@ -1,7 +1,7 @@
 #include "model/object_bounds.h"
 
 #include "model/object_rebuild.h"
-#include "render/object_render_data.h"
+#include "model/object_render_data.h"
 
 namespace qc {
 

@@ -3,8 +3,8 @@
 #include "model/object_rebuild.h"
 #include "model/prism.h"
 #include "model/surface.h"
-#include "model/typed_array.h"
-#include "render/object_render_data.h"
+#include "framework/typed_array.h"
+#include "model/object_render_data.h"
 
 namespace qc {
 

@@ -3,9 +3,9 @@
 #include "model/object_faces.h"
 #include "model/prism.h"
 #include "model/surface.h"
-#include "model/typed_array.h"
-#include "render/object_render_data.h"
-#include "render/separating_planes.h"
+#include "framework/typed_array.h"
+#include "model/object_render_data.h"
+#include "model/separating_planes.h"
 
 namespace qc {
 

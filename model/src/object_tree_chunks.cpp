@@ -15,7 +15,7 @@
 #include "model/surface.h"
 #include "model/surface_chunks.h"
 #include "model/transfer_hooks.h"
-#include "model/typed_array.h"
+#include "framework/typed_array.h"
 
 namespace qc {
 

@@ -4,8 +4,8 @@
 #include "geometry/plane_geometry.h"
 #include "model/object_faces.h"
 #include "model/object_rebuild.h"
-#include "model/typed_array.h"
-#include "render/object_render_data.h"
+#include "framework/typed_array.h"
+#include "model/object_render_data.h"
 
 namespace qc {
 

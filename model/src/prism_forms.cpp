@@ -5,7 +5,7 @@
 
 #include "model/object_faces.h"
 #include "model/prism.h"
-#include "model/typed_array.h"
+#include "framework/typed_array.h"
 
 namespace qc {
 

@@ -7,7 +7,7 @@
 #include "model/surface_feature.h"
 #include "model/surface_features.h"
 #include "model/transfer_hooks.h"
-#include "model/typed_array.h"
+#include "framework/typed_array.h"
 
 namespace qc {
 

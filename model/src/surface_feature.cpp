@@ -9,8 +9,8 @@
 #include "model/shading.h"
 #include "model/surface.h"
 #include "model/surface_features.h"
-#include "model/typed_array.h"
-#include "render/object_render_data.h"
+#include "framework/typed_array.h"
+#include "model/object_render_data.h"
 
 namespace qc {
 

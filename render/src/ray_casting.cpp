@@ -11,8 +11,8 @@
 #include "model/surface.h"
 #include "model/surface_feature.h"
 #include "model/surface_features.h"
-#include "model/typed_array.h"
-#include "render/object_render_data.h"
+#include "framework/typed_array.h"
+#include "model/object_render_data.h"
 
 namespace qc {
 

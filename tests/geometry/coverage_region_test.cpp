@@ -6,7 +6,7 @@
 #include <memory>
 #include <utility>
 
-#include "geometry/fixed.h"
+#include "framework/fixed.h"
 #include "w16/gdi.h"
 #include "w16test/session.h"
 

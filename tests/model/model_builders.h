@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "model/model_object.h"
-#include "model/typed_array.h"
+#include "framework/typed_array.h"
 
 namespace qc::test {
 

@@ -9,8 +9,8 @@
 #include "model/prism.h"
 #include "model/surface.h"
 #include "model_builders.h"
-#include "render/object_render_data.h"
-#include "render/separating_planes.h"
+#include "model/object_render_data.h"
+#include "model/separating_planes.h"
 
 namespace qc {
 namespace {

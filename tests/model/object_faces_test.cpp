@@ -9,7 +9,7 @@
 #include "model/prism.h"
 #include "model/surface.h"
 #include "model_builders.h"
-#include "render/object_render_data.h"
+#include "model/object_render_data.h"
 
 namespace qc {
 namespace {

@@ -9,7 +9,7 @@
 #include "model/object_rebuild.h"
 #include "model/surface.h"
 #include "model_builders.h"
-#include "render/object_render_data.h"
+#include "model/object_render_data.h"
 #include "w16/mempool.h"
 
 namespace qc {

@@ -2,7 +2,7 @@
 
 #include "model/object_faces.h"
 #include "model/object_rebuild.h"
-#include "render/object_render_data.h"
+#include "model/object_render_data.h"
 #include "model/surface.h"
 #include "model/surface_feature.h"
 #include "model/surface_features.h"

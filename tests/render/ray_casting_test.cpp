@@ -10,7 +10,7 @@
 #include "model/surface.h"
 #include "model/surface_feature.h"
 #include "model/surface_features.h"
-#include "render/object_render_data.h"
+#include "model/object_render_data.h"
 
 namespace qc {
 namespace {

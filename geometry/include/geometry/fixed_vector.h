@@ -2,7 +2,7 @@
 // length of a vector of doubles used by ray casting.
 #pragma once
 
-#include "geometry/fixed.h"
+#include "framework/fixed.h"
 
 namespace qc {
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "framework/streamable.h"
-#include "geometry/fixed.h"
+#include "framework/fixed.h"
 
 namespace qc {
 

@@ -7,8 +7,8 @@
 #include <span>
 
 #include "framework/dynamic_array.h"
-#include "geometry/fixed.h"
-#include "geometry/short_types.h"
+#include "framework/fixed.h"
+#include "framework/short_types.h"
 
 namespace qc {
 

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "geometry/short_types.h"
+#include "framework/short_types.h"
 #include "w16/types.h"
 
 namespace qc {

@@ -10,8 +10,8 @@
 #include <memory>
 
 #include "framework/dynamic_array.h"
-#include "geometry/fixed.h"
-#include "geometry/short_types.h"
+#include "framework/fixed.h"
+#include "framework/short_types.h"
 #include "w16/types.h"
 
 namespace qc {

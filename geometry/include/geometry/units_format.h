@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <string>
 
-#include "geometry/fixed.h"
+#include "framework/fixed.h"
 
 namespace qc {
 

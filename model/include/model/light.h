@@ -7,7 +7,7 @@
 
 #include "framework/rgb_color.h"
 #include "framework/streamable.h"
-#include "geometry/short_types.h"
+#include "framework/short_types.h"
 
 namespace qc {
 

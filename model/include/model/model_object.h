@@ -8,7 +8,7 @@
 #include "framework/dynamic_array.h"
 #include "framework/rgb_color.h"
 #include "framework/streamable.h"
-#include "geometry/fixed.h"
+#include "framework/fixed.h"
 #include "geometry/plane.h"
 #include "geometry/scale_factor.h"
 #include "geometry/transform.h"

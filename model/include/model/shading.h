@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "framework/rgb_color.h"
-#include "geometry/short_types.h"
+#include "framework/short_types.h"
 #include "model/light_list.h"
 
 namespace qc {

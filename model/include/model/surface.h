@@ -9,7 +9,7 @@
 #include "framework/dynamic_array.h"
 #include "framework/rgb_color.h"
 #include "framework/streamable.h"
-#include "geometry/short_types.h"
+#include "framework/short_types.h"
 #include "geometry/transform.h"
 
 namespace qc {

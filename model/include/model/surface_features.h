@@ -7,7 +7,7 @@
 #include <cstdint>
 
 #include "framework/rgb_color.h"
-#include "geometry/fixed.h"
+#include "framework/fixed.h"
 #include "model/surface.h"
 
 namespace qc {

@@ -8,7 +8,7 @@
 #include <cstdint>
 
 #include "geometry/fixed_vector.h"
-#include "geometry/short_types.h"
+#include "framework/short_types.h"
 
 namespace qc {
 

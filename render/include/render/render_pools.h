@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "geometry/fixed.h"
+#include "framework/fixed.h"
 
 namespace qc {
 

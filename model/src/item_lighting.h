@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "framework/rgb_color.h"
-#include "geometry/short_types.h"
+#include "framework/short_types.h"
 
 namespace qc {
 

@@ -8,8 +8,8 @@
 #include "framework/dynamic_array.h"
 #include "framework/rgb_color.h"
 #include "framework/streamable.h"
-#include "geometry/fixed.h"
-#include "geometry/short_types.h"
+#include "framework/fixed.h"
+#include "framework/short_types.h"
 #include "model/short_box.h"
 
 namespace qc {

@@ -1,4 +1,4 @@
-#include "render/object_render_data.h"
+#include "model/object_render_data.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -11,9 +11,9 @@
 #include "model/surface.h"
 #include "model/surface_feature.h"
 #include "model/surface_features.h"
-#include "model/typed_array.h"
+#include "framework/typed_array.h"
 #include "item_lighting.h"
-#include "render/separating_planes.h"
+#include "model/separating_planes.h"
 
 namespace qc {
 

@@ -1,5 +1,5 @@
 # rw_add_library(NAME [DEPS lib...])
-# One static library per subsystem folder: every .cpp under the folder's src/ or the
+# One static library per source folder: every .cpp under the folder's src/ or the
 # folder itself (tests and benches live elsewhere), public headers under include/.
 function(rw_add_library name)
   cmake_parse_arguments(ARG "" "" "DEPS;PRIVATE_DEPS" ${ARGN})

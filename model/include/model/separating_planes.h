@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "geometry/short_types.h"
+#include "framework/short_types.h"
 
 namespace qc {
 

@@ -1,4 +1,4 @@
-#include "geometry/fixed.h"
+#include "framework/fixed.h"
 
 #include <gtest/gtest.h>
 

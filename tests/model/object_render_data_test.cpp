@@ -1,4 +1,4 @@
-#include "render/object_render_data.h"
+#include "model/object_render_data.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 #include "model/object_faces.h"
 #include "model/object_rebuild.h"
 #include "model/surface.h"
-#include "render/separating_planes.h"
+#include "model/separating_planes.h"
 
 namespace qc {
 namespace {

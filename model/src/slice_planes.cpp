@@ -6,8 +6,8 @@
 #include "geometry/plane.h"
 #include "model/model_object.h"
 #include "model/object_faces.h"
-#include "model/typed_array.h"
-#include "render/object_render_data.h"
+#include "framework/typed_array.h"
+#include "model/object_render_data.h"
 
 namespace qc {
 

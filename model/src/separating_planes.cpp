@@ -1,11 +1,11 @@
-#include "render/separating_planes.h"
+#include "model/separating_planes.h"
 
 #include <algorithm>
 #include <cstdlib>
 
 #include "model/model_object.h"
-#include "model/typed_array.h"
-#include "render/object_render_data.h"
+#include "framework/typed_array.h"
+#include "model/object_render_data.h"
 
 namespace qc {
 
