@@ -81,12 +81,12 @@ class DynamicArray : public Streamable {
   // count change is returned and the destination stays as it was.
   std::int16_t ArrayCopyTo(DynamicArray& destination) const;
   // Inserts every element of `source`, in its order, at `index` through the
-  // insert slot. 0, or the first failure; the grow and lock checks run first,
-  // so a memory failure changes nothing. kArrayBadIndex when the element sizes
-  // differ or the index is out of range.
+  // virtual ArrayInsertAt. 0, or the first failure; the grow and lock checks
+  // run first, so a memory failure changes nothing. kArrayBadIndex when the
+  // element sizes differ or the index is out of range.
   std::int16_t ArrayInsertAll(const DynamicArray& source, std::int32_t index);
-  // Removes the elements first to last inclusive through the remove slot;
-  // nothing when first > last. 0, or the first failure.
+  // Removes the elements first to last inclusive through the virtual
+  // ArrayRemoveAt; nothing when first > last. 0, or the first failure.
   std::int16_t ArrayRemoveRange(std::int32_t first, std::int32_t last);
   // Sorts all elements ascending by ArrayCompare; equal elements keep no
   // particular order.

@@ -38,22 +38,23 @@ inline constexpr RGBColor kBlack{0, 0, 0};
 
 class ModelObject : public Streamable {
  public:
-  // Slot 0: the contents of a prism or mesh and its children (StreamShape).
+  // Reads or writes the contents of a prism or mesh and its children
+  // (StreamShape).
   std::int16_t Transfer(Stream& stream) override;
-  // Slot 1: every default; the object is unset until a Make operation.
+  // Sets every default; the object is unset until a Make operation.
   virtual void Init(ModelRootHolder* objectHolder);
-  // Slot 2: destroys the children and everything the object owns, then the
-  // record itself.
+  // Destroys the children and everything the object owns, then the record
+  // itself.
   virtual void Destroy();
-  // Slot 3: rebuilds everything derived from the object's own data; 0.
+  // Rebuilds everything derived from the object's own data; 0.
   virtual std::int16_t RebuildAll();
-  // Slot 4: rebuilds what depends on the placement, then the children's.
+  // Rebuilds what depends on the placement, then the children's.
   virtual void RebuildChanged();
-  // Slot 5: a zero-filled slice plane for a slice read from a file.
+  // A zero-filled slice plane for a slice read from a file.
   virtual Plane* NewSlicePlane();
-  // Slot 6: a zero-filled surface; the caller initialises it.
+  // A zero-filled surface; the caller initialises it.
   virtual Surface* NewSurface();
-  // Slots 7 to 9: the hooks of the object tree reader and writer; the plain
+  // The hooks of the object tree reader and writer; the plain
   // object skips other chunks and writes nothing of its own.
   virtual std::int16_t ReadOtherChunk(Stream& stream, std::uint32_t tag);
   virtual std::int16_t WriteLeadingChunks(Stream& stream);

@@ -12,7 +12,7 @@ namespace qc {
 
 class RenderItem;
 
-// The slot 3 and slot 4 rebuilds of ModelObject.
+// ModelObject's RebuildAll and RebuildChanged.
 std::int16_t RebuildObject(ModelObject& object);
 void RebuildObjectPlacement(ModelObject& object);
 

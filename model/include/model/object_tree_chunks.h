@@ -40,7 +40,7 @@ inline constexpr int kMaxObjectNesting = 200;
 std::int16_t StreamModelRoot(ModelObject& root, Stream& stream);
 // Reading first makes the object a group.
 std::int16_t StreamGroup(ModelObject& group, Stream& stream);
-// The slot 0 Transfer of model objects.
+// ModelObject's Transfer.
 std::int16_t StreamShape(ModelObject& object, Stream& stream);
 
 // The order check of the reader, per object: event 0 clears the seen mask,

@@ -37,11 +37,11 @@ inline constexpr std::uint16_t kOwnTextureMask = 0x0E00;
 
 class Surface : public Streamable {
  public:
-  // Slot 0: the surface payload (StreamSurface).
+  // Reads or writes the surface payload (StreamSurface).
   std::int16_t Transfer(Stream& stream) override;
-  // Slot 1: adopts a polygon feature at the end of a side's list.
+  // Adopts a polygon feature at the end of a side's list.
   virtual void AddFeature(SurfaceFeature& feature, std::int16_t side);
-  // Slot 2: a zero-filled feature; the caller runs its InitFeature.
+  // A zero-filled feature; the caller runs its InitFeature.
   virtual SurfaceFeature* NewFeature();
 
   ModelObject* owner = nullptr;

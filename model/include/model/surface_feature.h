@@ -26,20 +26,20 @@ inline constexpr std::uint16_t kFeatureKindPolygon = 6;
 
 class SurfaceFeature : public Streamable {
  public:
-  // Slot 0: the feature payload ("NAME", "DATA", "COLR", "SFTX", "POLY",
+  // Reads or writes the feature payload ("NAME", "DATA", "COLR", "SFTX", "POLY",
   // "POSN"). Writing answers the first failure; reading answers a chunk
   // failure or kTransferCancelled, and a payload that came up short leaves the
   // feature with fewer than three points, so that it is not valid.
   std::int16_t Transfer(Stream& stream) override;
-  // Slot 1: kind 10, everything cleared, the arrays made empty.
+  // Kind 10, everything cleared, the arrays made empty.
   virtual void InitFeature();
-  // Slot 2: frees everything the feature owns and then the record. It does
+  // Frees everything the feature owns and then the record. It does
   // not take the feature out of its surface's list: callers remove it first.
   virtual void CleanupFeature();
-  // Slot 3.
+  // Sets the sub-kind.
   virtual void SetFeatureSubkind(std::int16_t value);
-  // Slot 4: outline winding, texture coordinates, vertices, the owner's
-  // bounds and the coverage.
+  // Brings the derived state up to date: outline winding, texture
+  // coordinates, vertices, the owner's bounds and the coverage.
   virtual void RefreshFeature();
 
   Surface* surface = nullptr;
