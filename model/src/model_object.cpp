@@ -379,21 +379,21 @@ void RescaleObject(ModelObject& object, Fixed factor) {
 
 void SetObjectColor(ModelObject& object, RGBColor color, std::uint16_t opacity, std::int16_t which) {
   if (IsUnset(object)) return;
-  if (which == 1 || opacity < kOpaqueThreshold) {
+  if (which == kObjectBothSides || opacity < kOpaqueThreshold) {
     object.outsideColor = color;
     object.insideColor = color;
-  } else if (which == 0) {
+  } else if (which == kObjectOutside) {
     object.outsideColor = color;
-  } else if (which == 2) {
+  } else if (which == kObjectInside) {
     object.insideColor = color;
   }
   object.opacity = opacity;
   RefreshFaceColors(object);
 }
 
-RGBColor ObjectColor(const ModelObject& object, std::int16_t inside) {
+RGBColor ObjectColor(const ModelObject& object, std::int16_t which) {
   if (IsRootOrUnset(object)) return kBlack;
-  return inside == 0 ? object.outsideColor : object.insideColor;
+  return which == kObjectOutside ? object.outsideColor : object.insideColor;
 }
 
 std::uint16_t ObjectOpacity(const ModelObject& object) { return IsRootOrUnset(object) ? 0 : object.opacity; }

@@ -264,8 +264,8 @@ void RefreshRenderColors(RenderItem& item) {
     item.outsideColor = SurfaceSideColor(*item.surface, 2);
     item.opacity = SurfaceOpacity(*item.surface);
   } else {
-    item.insideColor = ObjectColor(owner, 0);
-    item.outsideColor = ObjectColor(owner, 2);
+    item.insideColor = ObjectColor(owner, kObjectInside);
+    item.outsideColor = ObjectColor(owner, kObjectOutside);
     item.opacity = ObjectOpacity(owner);
   }
   // The inside is lit by the object's own lights, the outside by those of

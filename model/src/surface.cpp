@@ -258,7 +258,9 @@ void FreeSurfaceContents(Surface* surface) {
 RGBColor SurfaceSideColor(const Surface& surface, std::int16_t side) {
   if (side == 1) side = 2;
   if ((surface.flags & (1u << side)) != 0) return side == 0 ? surface.color0 : surface.color2;
-  return surface.owner == nullptr ? kBlack : ObjectColor(*surface.owner, side);
+  // A face's inside (side 0) shows its object's inside colour.
+  if (surface.owner == nullptr) return kBlack;
+  return ObjectColor(*surface.owner, side == 0 ? kObjectInside : kObjectOutside);
 }
 
 std::uint16_t SurfaceOpacity(const Surface& surface) {

@@ -223,8 +223,9 @@ TEST(ObjectColor, WhichSideAndTranslucency) {
     std::uint16_t opacity;
     bool outside, inside;
   };
-  const Case cases[] = {{0, 0xFFFF, true, false}, {2, 0xF000, false, true}, {1, 0xFFFF, true, true},
-                        {0, 0x8000, true, true},  {2, 0x0800, true, true}};
+  const Case cases[] = {{kObjectOutside, 0xFFFF, true, false},  {kObjectInside, 0xF000, false, true},
+                        {kObjectBothSides, 0xFFFF, true, true}, {kObjectOutside, 0x8000, true, true},
+                        {kObjectInside, 0x0800, true, true}};
   const RGBColor red{0xFFFF, 0, 0};
   for (const Case& c : cases) {
     ObjectPtr box(test::NewBox(0, 0, 0, 1, 1, 1));
@@ -234,7 +235,8 @@ TEST(ObjectColor, WhichSideAndTranslucency) {
     EXPECT_EQ(ObjectOpacity(*box), c.opacity);
     // The faces take the colours at once.
     EXPECT_EQ(ObjectFace(*box, 0)->opacity, c.opacity);
-    EXPECT_EQ(ObjectFace(*box, 0)->insideColor.red == 0xFFFF, c.outside);
+    EXPECT_EQ(ObjectFace(*box, 0)->insideColor.red == 0xFFFF, c.inside);
+    EXPECT_EQ(ObjectFace(*box, 0)->outsideColor.red == 0xFFFF, c.outside);
   }
   ObjectPtr root(test::NewRoot());
   root->outsideColor = red;
@@ -257,7 +259,7 @@ TEST(Lights, InheritedAndLitOnTheRightSide) {
   InsertIntoContainer(*room, *box);
   EXPECT_EQ(EffectiveLights(*box), roomLights);
   EXPECT_EQ(ObjectLightsForEdit(*box), roomLights);
-  SetObjectColor(*box, {0x8000, 0x8000, 0x8000}, 0xFFFF, 1);
+  SetObjectColor(*box, {0x8000, 0x8000, 0x8000}, 0xFFFF, kObjectBothSides);
   const RenderItem& face = *ObjectFace(*box, 0);
   // Both sides see the room's light: the inside through inheritance.
   EXPECT_EQ(face.litOutsideColor.red, 0x7FFF);

@@ -2,11 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <memory>
 #include <vector>
 
 #include "../model/model_builders.h"
+#include "model/light_list.h"
 #include "model/object_faces.h"
+#include "model/prism.h"
 #include "model/object_rebuild.h"
 #include "model/surface.h"
 #include "model/separating_planes.h"
@@ -111,8 +114,8 @@ TEST(RenderItems, WorldNormalsFollowRotationAndShear) {
 
 TEST(RenderItems, ColoursComeFromTheSurfaceOrTheObject) {
   ObjectPtr box(test::NewBox(0, 0, 0, 1, 1, 1));
-  SetObjectColor(*box, {0x1000, 0, 0}, 0xFFFF, 0);
-  SetObjectColor(*box, {0x2000, 0, 0}, 0xFFFF, 2);
+  SetObjectColor(*box, {0x1000, 0, 0}, 0xFFFF, kObjectInside);
+  SetObjectColor(*box, {0x2000, 0, 0}, 0xFFFF, kObjectOutside);
   const RenderItem& plain = *ObjectFace(*box, 1);
   EXPECT_EQ(plain.insideColor.red, 0x1000);
   EXPECT_EQ(plain.outsideColor.red, 0x2000);
@@ -195,6 +198,96 @@ TEST(RenderItems, SideTexturesFromTheSurfaceOrTheOwner) {
   EXPECT_EQ(SideTextureOfRenderItem(face, 2), nullptr);
   box->insideTexture = nullptr;
   box->outsideTexture = nullptr;
+}
+
+// What a viewer at `eye` sees of a face: its inside when the eye is behind
+// the face's plane (the normal points out of the object), else its outside.
+struct SeenSide {
+  RGBColor color;
+  RGBColor lit;
+  std::int16_t shadeLevel;
+  TextureEntry* texture;
+};
+
+SeenSide SideSeenFrom(const RenderItem& item, const ModelObject& owner, const FixedVector3& eye) {
+  const FixedVector3& v = ArrayAt<FixedVector3>(*owner.worldVertices, ArrayAt<std::int16_t>(*item.indices, 0));
+  const std::int64_t d = static_cast<std::int64_t>(eye.x - v.x) * item.worldNormal.x +
+                         static_cast<std::int64_t>(eye.y - v.y) * item.worldNormal.y +
+                         static_cast<std::int64_t>(eye.z - v.z) * item.worldNormal.z;
+  if (d < 0) return {item.insideColor, item.litInsideColor, item.insideShadeLevel, SideTextureOfRenderItem(item, 0)};
+  return {item.outsideColor, item.litOutsideColor, item.outsideShadeLevel, SideTextureOfRenderItem(item, 2)};
+}
+
+std::array<std::uint16_t, 3> Channels(const RGBColor& c) { return {c.red, c.green, c.blue}; }
+
+std::unique_ptr<Light> AmbientLight(std::uint16_t gray) {
+  auto light = std::make_unique<Light>();
+  ClearLightDirection(*light);
+  SetLightColorGray(*light, gray);
+  return light;
+}
+
+TEST(RenderItems, EachSideShowsItsOwnColourLightAndTexture) {
+  // A room red inside and blue outside, textured differently on each side,
+  // lit brightly inside and dimly by the space around it.
+  ObjectPtr root(test::NewRoot());
+  auto* around = new LightList();
+  ASSERT_GE(around->AppendLight(AmbientLight(0x8000)), 0);
+  SetObjectLights(*root, around);
+  ModelObject* room = test::NewBox(0, 0, 0, 10, 10, 10);
+  InsertIntoContainer(*root, *room);
+  auto* within = new LightList();
+  ASSERT_GE(within->AppendLight(AmbientLight(0xFFFF)), 0);
+  SetObjectLights(*room, within);
+  const RGBColor red{0xFFFF, 0, 0};
+  const RGBColor blue{0, 0, 0xFFFF};
+  SetObjectColor(*room, red, 0xFFFF, kObjectInside);
+  SetObjectColor(*room, blue, 0xFFFF, kObjectOutside);
+  // Only the pointers matter here: the entries are never looked into.
+  auto* insideTexture = reinterpret_cast<TextureEntry*>(0x1000);
+  auto* outsideTexture = reinterpret_cast<TextureEntry*>(0x2000);
+  room->insideTexture = insideTexture;
+  room->outsideTexture = outsideTexture;
+
+  const SeenSide inside{red, {0xFFFE, 0, 0}, 1, insideTexture};
+  const SeenSide outside{blue, {0, 0, 0x7FFF}, 16, outsideTexture};
+  struct View {
+    const char* name;
+    FixedVector3 eye;
+    std::int32_t face;  // -1: every face
+    const SeenSide& expected;
+  };
+  const View views[] = {
+      {"from within", {F(5), F(5), F(5)}, -1, inside},
+      {"from above", {F(5), F(5), F(20)}, CapFaceIndex(*room, 1), outside},
+      {"from below", {F(5), F(5), F(-20)}, CapFaceIndex(*room, -1), outside},
+      {"from the side", {F(-20), F(5), F(5)}, -2, outside},
+  };
+  // Faces without a surface take the object's colours directly, faces with
+  // one through the surface: both must agree.
+  for (const bool withSurfaces : {false, true}) {
+    if (withSurfaces) {
+      for (std::int32_t f = 0; f < RenderItemCount(*room->renderData); ++f) ASSERT_NE(ObjectSurface(*room, f), nullptr);
+    }
+    for (const View& view : views) {
+      std::int32_t checked = 0;
+      for (std::int32_t i = 0; i < RenderItemCount(*room->renderData); ++i) {
+        const RenderItem& item = *RenderItemAt(*room->renderData, i);
+        if (view.face >= 0 && item.faceIndex != view.face) continue;
+        // The side view: the one wall whose outside faces the eye.
+        if (view.face == -2 && item.localNormal != ShortVector3{-256, 0, 0}) continue;
+        const SeenSide seen = SideSeenFrom(item, *room, view.eye);
+        EXPECT_EQ(Channels(seen.color), Channels(view.expected.color)) << view.name << " face " << item.faceIndex;
+        EXPECT_EQ(Channels(seen.lit), Channels(view.expected.lit)) << view.name << " face " << item.faceIndex;
+        EXPECT_EQ(seen.shadeLevel, view.expected.shadeLevel) << view.name << " face " << item.faceIndex;
+        EXPECT_EQ(seen.texture, view.expected.texture) << view.name << " face " << item.faceIndex;
+        ++checked;
+      }
+      EXPECT_EQ(checked, view.face == -1 ? 6 : 1) << view.name << (withSurfaces ? " with surfaces" : "");
+    }
+  }
+  room->insideTexture = nullptr;
+  room->outsideTexture = nullptr;
 }
 
 TEST(SeparatingPlanes, WhichPairsGetAContact) {

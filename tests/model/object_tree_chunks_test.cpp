@@ -45,7 +45,7 @@ std::string ShapeChunk(ModelObject& shape) {
 
 TEST(ObjectTreeFormat, ABoxIsOneHundredFortyFourBytes) {
   ObjectPtr box(test::NewBox(0, 0, 0, 2, 3, 4));
-  SetObjectColor(*box, {0x1100, 0x2200, 0x3300}, 0xF0FF, 1);
+  SetObjectColor(*box, {0x1100, 0x2200, 0x3300}, 0xF0FF, kObjectBothSides);
   const std::string expected =
       Chunk("PRSM",
             Chunk("COLR", Bytes({0, 0x11, 0x22, 0x33, 0xF0, 0x11, 0x22, 0x33})) +

@@ -45,7 +45,7 @@ inline ModelObject* NewSampleModel(FakeTextureIds& ids) {
 
   ModelObject* room = NewBox(0, 0, 0, 100, 80, 30);
   SetObjectName(*room, "room", 4);
-  SetObjectColor(*room, {0x8000, 0x9000, 0xA000}, 0xFFFF, 0);
+  SetObjectColor(*room, {0x8000, 0x9000, 0xA000}, 0xFFFF, kObjectOutside);
   room->outsideTexture = ids.Entry(3);
   InsertIntoContainer(*root, *room);
 

@@ -17,7 +17,7 @@ using test::ObjectPtr;
 
 TEST(SurfaceColor, OpaqueColoursGoToOneSideTranslucentOnesToBoth) {
   ObjectPtr box(test::NewBox(0, 0, 0, 10, 10, 10));
-  SetObjectColor(*box, {0x1000, 0x1000, 0x1000}, 0xFFFF, 1);
+  SetObjectColor(*box, {0x1000, 0x1000, 0x1000}, 0xFFFF, kObjectBothSides);
   Surface* face = ObjectSurface(*box, 1);
   SetSurfaceColor(*face, {0xF000, 0, 0}, 0xFFFF, 0);
   EXPECT_EQ(face->flags & kOwnColorMask, kOwnColorSide0);
@@ -35,8 +35,8 @@ TEST(SurfaceColor, TurningTranslucentTellsTheCoplanarPartners) {
   ObjectPtr root(test::NewRoot());
   ModelObject* left = test::NewBox(0, 0, 0, 10, 10, 10);
   ModelObject* right = test::NewBox(10, 0, 0, 20, 10, 10);
-  SetObjectColor(*left, {0, 0, 0}, 0xFFFF, 1);
-  SetObjectColor(*right, {0, 0, 0}, 0xFFFF, 1);
+  SetObjectColor(*left, {0, 0, 0}, 0xFFFF, kObjectBothSides);
+  SetObjectColor(*right, {0, 0, 0}, 0xFFFF, kObjectBothSides);
   InsertIntoContainer(*root, *left);
   InsertIntoContainer(*root, *right);
   LinkObjectFaces(*left, 4, *right, 2);

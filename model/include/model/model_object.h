@@ -165,10 +165,16 @@ LightList* ObjectLightsForEdit(ModelObject& object);
 void ClearObjectUnits(ModelObject& object);
 void ConvertObjectUnits(ModelObject& object, const ScaleFactor& newUnits);
 void RescaleObject(ModelObject& object, Fixed factor);
-// which: 0 outside, 1 both, 2 inside; a translucent opacity always sets both.
+// Which colour SetObjectColor sets and ObjectColor answers. The object's
+// colours count from the outside, where a face's sides count from the inside
+// (side 0): callers that start from a face side translate.
+inline constexpr std::int16_t kObjectOutside = 0;
+inline constexpr std::int16_t kObjectBothSides = 1;
+inline constexpr std::int16_t kObjectInside = 2;
+// A translucent opacity always sets both.
 void SetObjectColor(ModelObject& object, RGBColor color, std::uint16_t opacity, std::int16_t which);
-// outsideColor for inside 0, else insideColor.
-RGBColor ObjectColor(const ModelObject& object, std::int16_t inside);
+// outsideColor for kObjectOutside, else insideColor.
+RGBColor ObjectColor(const ModelObject& object, std::int16_t which);
 std::uint16_t ObjectOpacity(const ModelObject& object);
 inline void SetObjectView(ModelObject& object, std::int16_t view) { object.view = view; }
 inline std::int16_t ObjectView(const ModelObject& object) { return object.view; }

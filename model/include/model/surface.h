@@ -78,7 +78,8 @@ void InitSurface(Surface& surface, ModelObject& owner);
 // partners: callers unlink first (UnlinkSurfaces with no filter).
 void FreeSurfaceContents(Surface* surface);
 
-// Colours: side 1 reads as side 2; without an own colour, the owner's.
+// Colours: side 1 reads as side 2; without an own colour, the owner's colour
+// of that side (its inside colour for side 0).
 RGBColor SurfaceSideColor(const Surface& surface, std::int16_t side);
 std::uint16_t SurfaceOpacity(const Surface& surface);
 // A face of a translucent owner gets both own colours once it has one.
