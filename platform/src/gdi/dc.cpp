@@ -18,7 +18,7 @@ HDC AddDc(DeviceContext dc) {
 
 Surface* TargetSurface(const DeviceContext& dc) {
   if (dc.kind == DcKind::Screen) return &Screen().Pixels();
-  if (dc.kind == DcKind::Printer) return dc.printer ? PrinterPage(*dc.printer) : nullptr;
+  if (dc.kind == DcKind::Printer) return dc.printer ? dc.printer->Page() : nullptr;
   BitmapObject* bitmap = FindBitmap(dc.bitmap);
   return bitmap ? bitmap->surface.get() : nullptr;
 }
@@ -285,7 +285,7 @@ BOOL DeleteDC(HDC hdc) {
 int GetDeviceCaps(HDC hdc, int index) {
   DeviceContext* dc = FindDc(hdc);
   if (!dc) return 0;
-  if (dc->kind == DcKind::Printer) return PrinterDeviceCaps(*dc->printer, index);
+  if (dc->kind == DcKind::Printer) return dc->printer->DeviceCaps(index);
   VirtualScreen& screen = Screen();
   PixelFormat f = screen.Format();
   bool palette = f == PixelFormat::Index8;

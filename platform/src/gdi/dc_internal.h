@@ -17,13 +17,16 @@ namespace w16::detail {
 
 enum class DcKind : std::uint8_t { Screen, Memory, Printer };
 
-// Printer DCs and information contexts: the printer and its job, defined by
-// the printing code; the DC owns it.
-struct PrinterDevice;
-struct PrinterDeviceDeleter {
-  void operator()(PrinterDevice* printer) const;
+// Printer DCs and information contexts: the printer and its job, made by
+// the printing library; the DC owns it and asks it only for the page it
+// draws on and the device capabilities, so the core links no printing.
+class PrinterDevice {
+ public:
+  virtual ~PrinterDevice() = default;
+  virtual Surface* Page() const = 0;  // none for an information context
+  virtual int DeviceCaps(int index) const = 0;
 };
-using PrinterDevicePtr = std::unique_ptr<PrinterDevice, PrinterDeviceDeleter>;
+using PrinterDevicePtr = std::unique_ptr<PrinterDevice>;
 
 struct DeviceContext {
   DcKind kind = DcKind::Memory;
@@ -125,9 +128,6 @@ BOOL DeleteScreenDC(HDC hdc);
 // state; 0 on failure. Printer DCs draw on the printer's page (none for an
 // information context, which draws nothing) in its 24-bit format.
 HDC CreatePrinterDC(PrinterDevicePtr printer);
-// Implemented by the printing code.
-Surface* PrinterPage(const PrinterDevice& printer);
-int PrinterDeviceCaps(const PrinterDevice& printer, int index);
 
 // Called after a realization changed the system palette (USER broadcasts
 // WM_PALETTECHANGED from it); returns the previous hook.

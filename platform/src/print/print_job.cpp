@@ -113,24 +113,23 @@ std::string HomeDirectory() {
 
 }  // namespace
 
-struct PrinterDevice {
+// The printer of a printer DC, with the job it runs.
+struct PrintingDevice final : PrinterDevice {
   PrinterDestination destination;
   PrinterSettings settings;
   PageGeometry geometry;
   std::unique_ptr<Surface> page;  // none for an information context
   std::unique_ptr<PrintJob> job;
-  ~PrinterDevice();
+  ~PrintingDevice() override;
+  Surface* Page() const override { return page.get(); }
+  int DeviceCaps(int index) const override;
 };
 
-void PrinterDeviceDeleter::operator()(PrinterDevice* printer) const { delete printer; }
-
-Surface* PrinterPage(const PrinterDevice& printer) { return printer.page.get(); }
-
-int PrinterDeviceCaps(const PrinterDevice& printer, int index) {
+int PrintingDevice::DeviceCaps(int index) const {
   switch (index) {
-    case TECHNOLOGY: return printer.destination.technology;
-    case HORZRES: return printer.geometry.widthPixels;
-    case VERTRES: return printer.geometry.heightPixels;
+    case TECHNOLOGY: return destination.technology;
+    case HORZRES: return geometry.widthPixels;
+    case VERTRES: return geometry.heightPixels;
     case BITSPIXEL: return 24;
     case PLANES: return 1;
     case NUMCOLORS: return -1;
@@ -147,14 +146,14 @@ namespace {
 
 void ClearPage(Surface& page) { std::memset(page.Bits(), 0xFF, page.SizeBytes()); }
 
-RecordedJob* RecordOf(const PrinterDevice& printer) {
+RecordedJob* RecordOf(const PrintingDevice& printer) {
   if (printer.destination.kind != PrinterKind::Recording || !printer.job) return nullptr;
   if (printer.job->record >= State().recorded.size()) return nullptr;  // forgotten by a reset
   return &State().recorded[printer.job->record];
 }
 
 // Throws the open job away: no more output, a partial file removed.
-void Discard(PrinterDevice& printer) {
+void Discard(PrintingDevice& printer) {
   if (!printer.job) return;
   if (RecordedJob* r = RecordOf(printer)) r->state = RecordedJob::State::Aborted;
   if (printer.job->pdf) printer.job->pdf->Discard();
@@ -168,7 +167,7 @@ HDC NewPrinterDc(LPCSTR driver, LPCSTR device, LPCSTR output, const DEVMODE* dev
   std::optional<PrinterDestination> destination = FindPrinter(driver, device, output);
   if (!destination) return HDC{};
   if (devmode && devmode->dmSize != sizeof(DEVMODE)) return HDC{};
-  std::unique_ptr<PrinterDevice, PrinterDeviceDeleter> printer(new PrinterDevice{});
+  auto printer = std::make_unique<PrintingDevice>();
   printer->destination = std::move(*destination);
   printer->settings = devmode ? Apply(printer->destination.settings, *devmode) : printer->destination.settings;
   printer->geometry = GeometryOf(printer->settings);
@@ -181,14 +180,14 @@ HDC NewPrinterDc(LPCSTR driver, LPCSTR device, LPCSTR output, const DEVMODE* dev
 }
 
 // The printer of a DC that can run a job (not an information context).
-PrinterDevice* JobPrinter(HDC hdc) {
+PrintingDevice* JobPrinter(HDC hdc) {
   DeviceContext* dc = FindDc(hdc);
-  if (!dc || dc->kind != DcKind::Printer || !dc->printer || !dc->printer->page) return nullptr;
-  return dc->printer.get();
+  if (!dc || dc->kind != DcKind::Printer || !dc->printer || !dc->printer->Page()) return nullptr;
+  return static_cast<PrintingDevice*>(dc->printer.get());  // only this library makes them
 }
 
 // Opens where the job's pages go; 0 or the SP_ code StartDoc returns.
-int OpenOutput(PrinterDevice& printer, PrintJob& job) {
+int OpenOutput(PrintingDevice& printer, PrintJob& job) {
   switch (printer.destination.kind) {
     case PrinterKind::Recording: {
       RecordedJob record;
@@ -220,7 +219,7 @@ int OpenOutput(PrinterDevice& printer, PrintJob& job) {
 }
 
 // Completes the job's output; 0 or an SP_ code.
-int FinishOutput(PrinterDevice& printer, PrintJob& job) {
+int FinishOutput(PrintingDevice& printer, PrintJob& job) {
   if (printer.destination.kind == PrinterKind::Recording) return 0;
   int result = job.pdf->Finish();
   job.pdf.reset();
@@ -238,7 +237,7 @@ int FinishOutput(PrinterDevice& printer, PrintJob& job) {
 
 }  // namespace
 
-PrinterDevice::~PrinterDevice() { Discard(*this); }
+PrintingDevice::~PrintingDevice() { Discard(*this); }
 
 HDC CreatePrinterIC(LPCSTR driver, LPCSTR device, LPCSTR output, const DEVMODE* devmode) {
   return NewPrinterDc(driver, device, output, devmode, false);
@@ -280,7 +279,7 @@ HDC CreateDC(LPCSTR driver, LPCSTR device, LPCSTR output, const DEVMODE* devmode
 }
 
 int StartDoc(HDC hdc, const DOCINFO* info) {
-  PrinterDevice* printer = JobPrinter(hdc);
+  PrintingDevice* printer = JobPrinter(hdc);
   if (!printer || printer->job || !info || info->cbSize != static_cast<int>(sizeof(DOCINFO))) return SP_ERROR;
   if (std::optional<int> injected = InjectedFailure(PrintCall::StartDoc)) return *injected;
   auto job = std::make_unique<PrintJob>();
@@ -291,7 +290,7 @@ int StartDoc(HDC hdc, const DOCINFO* info) {
 }
 
 int StartPage(HDC hdc) {
-  PrinterDevice* printer = JobPrinter(hdc);
+  PrintingDevice* printer = JobPrinter(hdc);
   if (!printer || !printer->job || printer->job->inPage || printer->job->failed) return SP_ERROR;
   if (std::optional<int> injected = InjectedFailure(PrintCall::StartPage)) return *injected;
   ClearPage(*printer->page);
@@ -300,7 +299,7 @@ int StartPage(HDC hdc) {
 }
 
 int EndPage(HDC hdc) {
-  PrinterDevice* printer = JobPrinter(hdc);
+  PrintingDevice* printer = JobPrinter(hdc);
   if (!printer || !printer->job || !printer->job->inPage) return SP_ERROR;
   PrintJob& job = *printer->job;
   job.inPage = false;
@@ -328,7 +327,7 @@ int EndPage(HDC hdc) {
 }
 
 int EndDoc(HDC hdc) {
-  PrinterDevice* printer = JobPrinter(hdc);
+  PrintingDevice* printer = JobPrinter(hdc);
   if (!printer || !printer->job) return SP_ERROR;
   // A page still open belongs to the document.
   if (printer->job->inPage) EndPage(hdc);
@@ -346,7 +345,7 @@ int EndDoc(HDC hdc) {
 }
 
 int AbortDoc(HDC hdc) {
-  PrinterDevice* printer = JobPrinter(hdc);
+  PrintingDevice* printer = JobPrinter(hdc);
   if (!printer || !printer->job) return SP_ERROR;
   Discard(*printer);
   return 1;
