@@ -36,6 +36,45 @@ TEST(GdiBrushTest, MonochromePatternsTakeTextAndBackgroundColoursInEitherMode) {
   DeleteObject(brush);
 }
 
+// The rule holds on every destination: a monochrome destination does not
+// simply receive the pattern's bits.
+TEST(GdiBrushTest, MonochromePatternsTakeTextAndBackgroundColoursOnMonoAndColourDestinations) {
+  Session session;
+  constexpr COLORREF kBlack = RGB(0, 0, 0), kWhite = RGB(255, 255, 255);
+  struct Case {
+    const char* name;
+    bool monochrome;
+    COLORREF text, background;
+  };
+  const Case cases[] = {
+      {"mono, inverted colours", true, kWhite, kBlack},
+      {"mono, default colours", true, kBlack, kWhite},
+      {"mono, both black", true, kBlack, kBlack},
+      {"mono, both white", true, kWhite, kWhite},
+      {"colour", false, RGB(255, 0, 0), RGB(0, 0, 255)},
+  };
+  const std::uint8_t stripes[8] = {0xF0, 0xF0, 0xF0, 0xF0, 0xF0, 0xF0, 0xF0, 0xF0};  // 1 bits on the left
+  HBRUSH brush = PatternBrush(stripes);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    MemoryCanvas canvas(8, 1, c.monochrome);
+    SetTextColor(canvas.dc(), c.text);
+    SetBkColor(canvas.dc(), c.background);
+    RECT r{0, 0, 8, 1};
+    FillRect(canvas.dc(), &r, brush);
+    EXPECT_EQ(canvas.Rgb(0, 0), c.background) << "1 bit: background colour";
+    EXPECT_EQ(canvas.Rgb(7, 0), c.text) << "0 bit: text colour";
+    // A pattern transfer takes the same colours as a fill.
+    FillRect(canvas.dc(), &r, HBRUSH{HandleWord(GetStockObject(WHITE_BRUSH))});
+    HBRUSH old = SelectObject(canvas.dc(), brush);
+    PatBlt(canvas.dc(), 0, 0, 8, 1, PATCOPY);
+    SelectObject(canvas.dc(), old);
+    EXPECT_EQ(canvas.Rgb(0, 0), c.background);
+    EXPECT_EQ(canvas.Rgb(7, 0), c.text);
+  }
+  DeleteObject(brush);
+}
+
 // Device pixel (x, y) uses pattern row y mod 8 and column x mod 8, whatever
 // the viewport origin.
 TEST(GdiBrushTest, PatternsAlignToTheDeviceOrigin) {

@@ -152,17 +152,18 @@ RealizedBrush RealizeBrush(const DeviceContext& dc, HBRUSH hBrush) {
   if (brush->style == BrushObject::Style::Pattern) {
     r.kind = RealizedBrush::Kind::Pattern;
     std::uint32_t zero = 0, one = 0;
-    if (brush->patternFormat == PixelFormat::Mono1 && format != PixelFormat::Mono1) {
-      // Monochrome patterns: 0 bits in the text colour, 1 bits in the background colour.
+    if (brush->patternFormat == PixelFormat::Mono1) {
+      // Monochrome patterns: 0 bits in the text colour, 1 bits in the
+      // background colour, on monochrome destinations too.
       zero = SolidValue(dc, dc.textColour);
       one = SolidValue(dc, dc.bkColour);
     }
     for (int i = 0; i < 64; ++i) {
       std::uint32_t v = brush->pattern[static_cast<std::size_t>(i)];
-      if (brush->patternFormat == format) {
-        r.pattern[static_cast<std::size_t>(i)] = v;
-      } else if (brush->patternFormat == PixelFormat::Mono1) {
+      if (brush->patternFormat == PixelFormat::Mono1) {
         r.pattern[static_cast<std::size_t>(i)] = v ? one : zero;
+      } else if (brush->patternFormat == format) {
+        r.pattern[static_cast<std::size_t>(i)] = v;
       } else {
         r.pattern[static_cast<std::size_t>(i)] =
             RgbToValue(format, ValueToRgb(brush->patternFormat, v, system), system);
