@@ -3,6 +3,7 @@
 // system keys, and the frame's bar while a child is maximised.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -21,11 +22,13 @@ using Lines = std::vector<std::string>;
 
 HWND client{};
 const void* createParams = nullptr;
+std::vector<LPARAM> sysCommandParams;  // what the children's WM_SYSCOMMAND carried
 
 LRESULT FrameProc(HWND h, UINT m, WPARAM w, LPARAM l) { return DefFrameProc(h, client, m, w, l); }
 
 LRESULT ChildProc(HWND h, UINT m, WPARAM w, LPARAM l) {
   if (m == WM_CREATE) createParams = reinterpret_cast<const CREATESTRUCT*>(l)->lpCreateParams;
+  if (m == WM_SYSCOMMAND) sysCommandParams.push_back(l);
   return DefMDIChildProc(h, m, w, l);
 }
 
@@ -57,7 +60,10 @@ class MdiTest : public ::testing::Test {
                           600, 400, frame_, HMENU{1}, HINSTANCE{}, &ccs);
     ASSERT_FALSE(IsNull(client));
   }
-  void TearDown() override { client = HWND{}; }
+  void TearDown() override {
+    client = HWND{};
+    sysCommandParams.clear();
+  }
 
   HWND Child(const char* title, DWORD style = kDocument, RECT r = {10, 10, 210, 160}) {
     MDICREATESTRUCT mcs{"MdiDocument", title, HINSTANCE{}, r.left, r.top, r.right - r.left, r.bottom - r.top,
@@ -246,6 +252,8 @@ TEST_F(MdiTest, SystemKeysCloseAndCycleTheChildren) {
   EXPECT_EQ(translated, 2) << "Ctrl+A is not the layer's";
   EXPECT_FALSE(IsWindowVisible(a)) << "closed";
   EXPECT_EQ(Active(), b);
+  ASSERT_EQ(sysCommandParams.size(), 2u);
+  for (LPARAM l : sysCommandParams) EXPECT_EQ(l, MAKELPARAM(0, 1)) << "the mark of an accelerator's command";
 }
 
 TEST_F(MdiTest, APressOnAnInactiveChildActivatesIt) {
@@ -321,6 +329,83 @@ TEST_F(MdiTest, IconsAreArrangedAlongTheBottomEdge) {
   int ink = 0;
   for (COLORREF p : below.pixels) ink += p == RGB(0, 0, 0);
   EXPECT_GT(ink, 5) << "the title \"A\" under the icon";
+}
+
+// The client is 600 pixels wide: eight 75-pixel icon cells to a row, the
+// first row at the bottom edge.
+constexpr int kIconLeft = (75 - 32) / 2, kIconTop = 400 - 75 + (75 - 32) / 4;
+
+TEST_F(MdiTest, AMinimisedChildTakesTheFirstFreeIconCellAlongTheBottom) {
+  HWND a = Child("A"), b = Child("B"), c = Child("C");
+  SendMessage(b, WM_SYSCOMMAND, SC_MINIMIZE, 0);
+  RECT rb = Placement(b);
+  EXPECT_EQ(rb.left, kIconLeft) << "not where the window's corner was";
+  EXPECT_EQ(rb.top, kIconTop);
+  SendMessage(a, WM_SYSCOMMAND, SC_MINIMIZE, 0);
+  EXPECT_EQ(Placement(a).left, 75 + kIconLeft) << "left to right along the bottom";
+  EXPECT_EQ(Placement(a).top, kIconTop);
+  SendMessage(b, WM_SYSCOMMAND, SC_RESTORE, 0);
+  RECT back = Placement(b);
+  EXPECT_TRUE(back.left == 10 && back.top == 10 && back.right == 210 && back.bottom == 160) << "restored in place";
+  SendMessage(c, WM_SYSCOMMAND, SC_MINIMIZE, 0);
+  EXPECT_EQ(Placement(c).left, kIconLeft) << "the cell left free again";
+  // A cell an icon was dragged onto is taken as well.
+  SetWindowPos(a, HWND{}, kIconLeft + 10, kIconTop - 5, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  SendMessage(c, WM_SYSCOMMAND, SC_RESTORE, 0);
+  SendMessage(c, WM_SYSCOMMAND, SC_MINIMIZE, 0);
+  EXPECT_EQ(Placement(c).left, 75 + kIconLeft);
+
+  // Once the bottom row is full (a and c hold its first two cells) the next
+  // row up fills.
+  std::vector<HWND> more;
+  for (int i = 0; i < 7; ++i) {
+    more.push_back(Child("more"));
+    SendMessage(more.back(), WM_SYSCOMMAND, SC_MINIMIZE, 0);
+  }
+  EXPECT_EQ(Placement(more[5]).left, 7 * 75 + kIconLeft);
+  EXPECT_EQ(Placement(more[5]).top, kIconTop);
+  EXPECT_EQ(Placement(more.back()).left, kIconLeft);
+  EXPECT_EQ(Placement(more.back()).top, kIconTop - 75);
+}
+
+TEST_F(MdiTest, TileAndCascadeLineUpTheIconsAndLeaveTheirRowsFree) {
+  struct Case {
+    const char* what;
+    UINT message;
+    int icons;
+    int windowsBottom;  // the lowest edge of the arranged windows
+  } const cases[] = {
+      {"tile, one icon", WM_MDITILE, 1, 400 - 75},
+      {"cascade, one icon", WM_MDICASCADE, 1, 400 - 75},
+      {"tile, two rows of icons", WM_MDITILE, 9, 400 - 2 * 75},
+      {"cascade, two rows of icons", WM_MDICASCADE, 9, 400 - 2 * 75},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<HWND> windows{Child("doc"), Child("doc"), Child("doc")}, icons;
+    for (int i = 0; i < c.icons; ++i) {
+      icons.push_back(Child("icon"));
+      SendMessage(icons.back(), WM_SYSCOMMAND, SC_MINIMIZE, 0);
+    }
+    // An icon dragged out of its row goes back into line.
+    SetWindowPos(icons.front(), HWND{}, 300, 100, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    SendMessage(client, c.message, 0, 0);
+    EXPECT_EQ(Placement(icons.front()).left, kIconLeft);
+    EXPECT_EQ(Placement(icons.front()).top, kIconTop);
+    int bottom = 0;
+    for (HWND w : windows) {
+      RECT r = Placement(w);
+      bottom = std::max<int>(bottom, r.bottom);
+      for (HWND i : icons) {
+        RECT icon = Placement(i);
+        EXPECT_FALSE(r.left < icon.right && icon.left < r.right && r.top < icon.bottom && icon.top < r.bottom)
+            << "a window covers an icon";
+      }
+    }
+    EXPECT_EQ(bottom, c.windowsBottom);
+    for (HWND h : windows) SendMessage(client, WM_MDIDESTROY, HandleWord(h), 0);
+    for (HWND h : icons) SendMessage(client, WM_MDIDESTROY, HandleWord(h), 0);
+  }
 }
 
 TEST_F(MdiTest, AMinimisedChildShowsItsClassIconOverTheWorkSpace) {

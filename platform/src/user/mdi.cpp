@@ -151,20 +151,57 @@ std::vector<HWND> Arranged(HWND client) {
   return kids;
 }
 
-bool HasIcons(HWND client) {
+// The minimised children in the order their icons are arranged: bottom-most
+// first.
+std::vector<HWND> Icons(HWND client) {
+  std::vector<HWND> icons;
   for (HWND h : Children(client, true)) {
-    if (IsIconic(h)) return true;
+    if (IsIconic(h)) icons.insert(icons.begin(), h);
   }
-  return false;
+  return icons;
+}
+
+int IconsPerRow(const RECT& area) { return std::max(1, area.right / GetSystemMetrics(SM_CXICONSPACING)); }
+
+// Icon cell i of the client: rows along the bottom edge, left to right, each
+// further row above the one before; the icon centred across its cell, its
+// title below it.
+POINT IconCell(const RECT& area, int i) {
+  int cx = GetSystemMetrics(SM_CXICONSPACING), cy = GetSystemMetrics(SM_CYICONSPACING);
+  int icon = GetSystemMetrics(SM_CXICON);
+  int perRow = IconsPerRow(area);
+  int col = i % perRow, row = i / perRow;
+  return {col * cx + (cx - icon) / 2, area.bottom - (row + 1) * cy + (cy - icon) / 4};
+}
+
+void ArrangeIcons(HWND client) {
+  RECT area = ClientArea(client);
+  int i = 0;
+  for (HWND h : Icons(client)) {
+    POINT p = IconCell(area, i++);
+    SetWindowPos(h, HWND{}, p.x, p.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  }
+}
+
+// Tiling and cascading line the icons up first and leave their rows free:
+// what remains of the client area for the windows.
+RECT AreaAboveIcons(HWND client) {
+  RECT area = ClientArea(client);
+  int icons = static_cast<int>(Icons(client).size());
+  if (icons == 0) return area;
+  ArrangeIcons(client);
+  int perRow = IconsPerRow(area);
+  int rows = (icons + perRow - 1) / perRow;
+  area.bottom = std::max<int>(area.top, area.bottom - rows * GetSystemMetrics(SM_CYICONSPACING));
+  return area;
 }
 
 void Cascade(HWND client) {
   std::vector<HWND> kids = Arranged(client);
-  RECT area = ClientArea(client);
+  RECT area = AreaAboveIcons(client);
   int step = GetSystemMetrics(SM_CYCAPTION);
   int n = static_cast<int>(kids.size());
   int w = area.right - (n - 1) * step, h = area.bottom - (n - 1) * step;
-  if (HasIcons(client)) h -= GetSystemMetrics(SM_CYICONSPACING);
   for (int i = 0; i < n; ++i) {
     SetWindowPos(kids[static_cast<std::size_t>(i)], HWND{}, i * step, i * step, w, h, SWP_NOZORDER | SWP_NOACTIVATE);
   }
@@ -173,10 +210,9 @@ void Cascade(HWND client) {
 void Tile(HWND client) {
   std::vector<HWND> kids = Arranged(client);
   std::reverse(kids.begin(), kids.end());  // the top child at the top left
+  RECT area = AreaAboveIcons(client);
   int n = static_cast<int>(kids.size());
   if (n == 0) return;
-  RECT area = ClientArea(client);
-  if (HasIcons(client)) area.bottom -= GetSystemMetrics(SM_CYICONSPACING);
   // Rows of windows side by side, as many rows as the square root allows;
   // the last rows take one window more when they do not divide evenly.
   int rows = std::max(1, static_cast<int>(std::sqrt(static_cast<double>(n))));
@@ -190,24 +226,6 @@ void Tile(HWND client) {
       SetWindowPos(kids[static_cast<std::size_t>(k)], HWND{}, left, top, right - left, bottom - top,
                    SWP_NOZORDER | SWP_NOACTIVATE);
     }
-  }
-}
-
-void ArrangeIcons(HWND client) {
-  RECT area = ClientArea(client);
-  int cx = GetSystemMetrics(SM_CXICONSPACING), cy = GetSystemMetrics(SM_CYICONSPACING);
-  int icon = GetSystemMetrics(SM_CXICON);
-  int perRow = std::max(1, area.right / cx);
-  int i = 0;
-  std::vector<HWND> kids = Children(client, true);
-  std::reverse(kids.begin(), kids.end());
-  for (HWND h : kids) {
-    if (!IsIconic(h)) continue;
-    int col = i % perRow, row = i / perRow;
-    // Centred in its cell, the title below it.
-    SetWindowPos(h, HWND{}, col * cx + (cx - icon) / 2, area.bottom - (row + 1) * cy + (cy - icon) / 4, 0, 0,
-                 SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-    ++i;
   }
 }
 
@@ -427,6 +445,27 @@ HWND MdiClientOf(HWND frame) {
   return HWND{};
 }
 
+POINT MdiIconPosition(HWND child) {
+  HWND client = ClientOfChild(child);
+  RECT area = ClientArea(client);
+  int icon = GetSystemMetrics(SM_CXICON);
+  std::vector<HWND> others = Icons(client);
+  std::erase(others, child);
+  // Each icon covers at most four cells, so one of these is free.
+  int cells = 4 * static_cast<int>(others.size()) + 1;
+  for (int i = 0; i < cells; ++i) {
+    POINT p = IconCell(area, i);
+    RECT cell{p.x, p.y, p.x + icon, p.y + icon};
+    bool taken = std::any_of(others.begin(), others.end(), [&](HWND h) {
+      const Window* w = LiveWindow(h);
+      return w->rect.left < cell.right && cell.left < w->rect.right && w->rect.top < cell.bottom &&
+             cell.top < w->rect.bottom;
+    });
+    if (!taken) return p;
+  }
+  return IconCell(area, 0);
+}
+
 HWND MaximisedChildOf(HWND frame) {
   HWND client = MdiClientOf(frame);
   MdiClient* s = StateOf(client);
@@ -530,7 +569,8 @@ BOOL TranslateMDISysAccel(HWND client, const MSG* msg) {
   if (msg->wParam == VK_F4) command = SC_CLOSE;
   else if (msg->wParam == VK_F6 || msg->wParam == VK_TAB) command = GetKeyState(VK_SHIFT) < 0 ? SC_PREVWINDOW : SC_NEXTWINDOW;
   if (!command) return FALSE;
-  Send(active, WM_SYSCOMMAND, command, 0);
+  // The high word 1 marks a command from an accelerator.
+  Send(active, WM_SYSCOMMAND, command, MAKELPARAM(0, 1));
   return TRUE;
 }
 

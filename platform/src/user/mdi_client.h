@@ -13,6 +13,9 @@ const WindowClass* FindMdiClientClass(const char* name);
 bool IsMdiChild(const Window& w);
 // The MDI client among a frame's children, 0 when it has none.
 HWND MdiClientOf(HWND frame);
+// Where a child of an MDI client goes when it is minimised: the first icon
+// cell along the client's bottom edge that no other icon covers.
+POINT MdiIconPosition(HWND child);
 // The maximised active child of a frame's MDI client, 0 when there is none.
 HWND MaximisedChildOf(HWND frame);
 // An MDI child (the window or the MDI child it lies in) is activated by a

@@ -2,6 +2,7 @@
 // edits obeyed; minimise, maximise and restore in their plain form.
 #include <algorithm>
 
+#include "user/mdi_client.h"
 #include "user/user_state.h"
 
 namespace w16 {
@@ -205,7 +206,9 @@ void Minimise(Window* w) {
   }
   if (!(w = LiveWindow(h))) return;
   int icon = GetSystemMetrics(SM_CXICON);
-  SetWindowPosInternal(w, HWND{}, w->rect.left, w->rect.top, icon, icon,
+  POINT at{w->rect.left, w->rect.top};
+  if (IsMdiChild(*w)) at = MdiIconPosition(h);
+  SetWindowPosInternal(w, HWND{}, at.x, at.y, icon, icon,
                        SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
 }
 
