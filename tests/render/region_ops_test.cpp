@@ -1,0 +1,354 @@
+#include "render/region_ops.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <set>
+#include <utility>
+#include <vector>
+
+#include "region_fixture.h"
+#include "w16/mempool.h"
+
+namespace qc {
+namespace {
+
+using testing::ChooseEdgeForm;
+using testing::ChordsOf;
+using testing::CornersOf;
+using testing::OwnedRegion;
+using testing::Px;
+using testing::RectPolygon;
+
+class RegionOps : public testing::RegionModuleTest {};
+
+struct ChordCase {
+  const char* name;
+  std::vector<ScreenPoint> polygon;
+  std::vector<RegionChord> chords;
+  std::int16_t minX, maxY, maxX, minY;
+};
+
+TEST_F(RegionOps, SetRegionChordsWalksBothBoundariesFromTheLargestY) {
+  const ChordCase cases[] = {
+      {"triangle",
+       {{20, 40}, {10, 10}, {40, 20}},
+       {{20, 40, 20, 40, 1, 1}, {14, 20, 40, 20, 0, 1}, {10, 10, 10, 10, 1, 1}},
+       10, 40, 40, 10},
+      {"anticlockwise triangle: ends exchanged, each keeping its flag",
+       {{20, 40}, {40, 20}, {10, 10}},
+       {{20, 40, 20, 40, 1, 1}, {14, 20, 40, 20, 0, 1}, {10, 10, 10, 10, 1, 1}},
+       10, 40, 40, 10},
+      {"horizontal bottom and top edges",
+       RectPolygon(0, 0, 10, 10),
+       {{0, 10, 10, 10, 1, 1}, {0, 0, 10, 0, 1, 1}},
+       0, 10, 10, 0},
+      {"trapezoid, the bottom edge reached by the left walk",
+       {{2, 0}, {8, 0}, {10, 10}, {0, 10}},
+       {{0, 10, 10, 10, 1, 1}, {2, 0, 8, 0, 1, 1}},
+       0, 10, 10, 0},
+      {"corner on the left boundary: the right end interpolated",
+       {{0, 30}, {0, 0}, {30, 0}, {30, 30}},
+       {{0, 30, 30, 30, 1, 1}, {0, 0, 30, 0, 1, 1}},
+       0, 30, 30, 0},
+      {"pentagon",
+       {{10, 20}, {0, 8}, {10, 0}, {20, 8}},
+       {{10, 20, 10, 20, 1, 1}, {0, 8, 20, 8, 1, 1}, {10, 0, 10, 0, 1, 1}},
+       0, 20, 20, 0},
+  };
+  for (const ChordCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    OwnedRegion region;
+    ASSERT_EQ(SetRegionChords(region.get(), c.polygon), region.get());
+    EXPECT_EQ(region->bounded, 1);
+    EXPECT_EQ(ChordsOf(*region), c.chords);
+    EXPECT_EQ(region->chordMinX, c.minX);
+    EXPECT_EQ(region->chordMaxY, c.maxY);
+    EXPECT_EQ(region->chordMaxX, c.maxX);
+    EXPECT_EQ(region->chordMinY, c.minY);
+  }
+}
+
+TEST_F(RegionOps, SetRegionChordsOfDegeneratePolygons) {
+  {
+    SCOPED_TRACE("all points on one y: bounded, no chords");
+    OwnedRegion region;
+    const std::vector<ScreenPoint> line{{0, 5}, {5, 5}, {9, 5}};
+    ASSERT_NE(SetRegionChords(region.get(), line), nullptr);
+    EXPECT_EQ(region->bounded, 1);
+    EXPECT_EQ(region->ChordCount(), 0);
+    EXPECT_EQ(region->chordMinY, 5);
+  }
+  {
+    SCOPED_TRACE("two points");
+    OwnedRegion region;
+    const std::vector<ScreenPoint> two{{0, 0}, {5, 5}};
+    ASSERT_NE(SetRegionChords(region.get(), two), nullptr);
+    EXPECT_EQ(region->ChordCount(), 0);
+    EXPECT_EQ(region->chordMaxY, -32000);
+    EXPECT_EQ(region->chordMinY, 32000);
+  }
+  OwnedRegion unbounded;
+  EXPECT_EQ(RegionFromPolygon(unbounded.get(), std::vector<ScreenPoint>{{0, 0}, {5, 5}}), nullptr);
+}
+
+TEST_F(RegionOps, SetRegionChordsInterpolatesFarPointsWithoutOverflow) {
+  // A printed page at 300 dpi and beyond: the products of the interpolation
+  // leave 32 bits.
+  OwnedRegion region;
+  const std::vector<ScreenPoint> triangle{{32000, 32000}, {-32000, -32000}, {32000, -30000}};
+  ASSERT_NE(SetRegionChords(region.get(), triangle), nullptr);
+  const std::vector<RegionChord> expected{{32000, 32000, 32000, 32000, 1, 1},
+                                          {-30000, -30000, 32000, -30000, 0, 1},
+                                          {-32000, -32000, -32000, -32000, 1, 1}};
+  EXPECT_EQ(ChordsOf(*region), expected);
+}
+
+Region* ChordRegion(const std::vector<ScreenPoint>& polygon) {
+  Region* r = new Region;
+  InitRegion(r);
+  SetRegionChords(r, polygon);
+  return r;
+}
+
+std::set<std::pair<int, int>> OutlineSet() {
+  std::set<std::pair<int, int>> s;
+  for (const ScreenPoint& p : RegionOutline()) s.insert({p.x, p.y});
+  return s;
+}
+
+TEST_F(RegionOps, IntersectRegionsOfOverlappingSquaresAndItsOutline) {
+  OwnedRegion a(ChordRegion(RectPolygon(0, 0, 20, 20)));
+  OwnedRegion r(IntersectRegions(a.get(), ChordRegion(RectPolygon(10, 10, 30, 30))));
+  ASSERT_NE(r.get(), nullptr);
+  const std::vector<RegionChord> expected{{10, 20, 20, 20, 1, 1}, {10, 10, 20, 10, 1, 1}};
+  EXPECT_EQ(ChordsOf(*r), expected);
+  EXPECT_EQ(r->bounded, 1);
+  EXPECT_EQ(r->direct, 0);
+  EXPECT_EQ(r->chordMinX, 10);
+  EXPECT_EQ(r->chordMaxX, 20);
+  EXPECT_EQ(r->chordMaxY, 20);
+  EXPECT_EQ(r->chordMinY, 10);
+  ASSERT_EQ(RegionOutlineToScratch(*r), 0);
+  const std::vector<ScreenPoint> outline(RegionOutline().begin(), RegionOutline().end());
+  const std::vector<ScreenPoint> closed{{10, 20}, {10, 10}, {20, 10}, {20, 20}, {10, 20}};
+  EXPECT_EQ(outline, closed);
+}
+
+// The outline holds every corner of the octagon and nothing off its boundary
+// (a point on a straight stretch of it may be marked a corner as well).
+void ExpectOctagonOutline() {
+  const std::set<std::pair<int, int>> octagon{{5, 0},   {15, 0},  {20, 5},  {20, 15},
+                                              {15, 20}, {5, 20},  {0, 15},  {0, 5}};
+  const std::set<std::pair<int, int>> outline = OutlineSet();
+  for (const auto& corner : octagon) EXPECT_EQ(outline.count(corner), 1u) << corner.first << ", " << corner.second;
+  for (const auto& [x, y] : outline) {
+    const bool onSquare = x == 0 || x == 20 || y == 0 || y == 20;
+    const bool onDiamond = std::abs(x - 10) + std::abs(y - 10) == 15;
+    EXPECT_TRUE(onSquare || onDiamond) << x << ", " << y;
+  }
+  EXPECT_EQ(RegionOutline().front(), RegionOutline().back());
+}
+
+TEST_F(RegionOps, IntersectRegionsFindsTheCrossingsOfTheBoundaries) {
+  // A square and a diamond: the octagon where the boundaries cross.
+  OwnedRegion a(ChordRegion(RectPolygon(0, 0, 20, 20)));
+  OwnedRegion r(IntersectRegions(a.get(), ChordRegion({{10, -5}, {25, 10}, {10, 25}, {-5, 10}})));
+  ASSERT_NE(r.get(), nullptr);
+  ASSERT_EQ(RegionOutlineToScratch(*r), 0);
+  ExpectOctagonOutline();
+  // The other way round gives the same shape.
+  OwnedRegion diamond(ChordRegion({{10, -5}, {25, 10}, {10, 25}, {-5, 10}}));
+  OwnedRegion r2(IntersectRegions(diamond.get(), ChordRegion(RectPolygon(0, 0, 20, 20))));
+  ASSERT_NE(r2.get(), nullptr);
+  ASSERT_EQ(RegionOutlineToScratch(*r2), 0);
+  ExpectOctagonOutline();
+}
+
+TEST_F(RegionOps, IntersectRegionsOfATriangleInsideASquareIsTheTriangle) {
+  OwnedRegion a(ChordRegion(RectPolygon(0, 0, 100, 100)));
+  OwnedRegion r(IntersectRegions(a.get(), ChordRegion({{20, 40}, {10, 10}, {40, 20}})));
+  ASSERT_NE(r.get(), nullptr);
+  ASSERT_EQ(RegionOutlineToScratch(*r), 0);
+  const std::set<std::pair<int, int>> triangle{{20, 40}, {10, 10}, {40, 20}};
+  EXPECT_EQ(OutlineSet(), triangle);
+}
+
+TEST_F(RegionOps, IntersectRegionsRejectsWhatDoesNotOverlap) {
+  struct Case {
+    const char* name;
+    std::vector<ScreenPoint> a, b;
+  };
+  const Case cases[] = {
+      {"touching along a horizontal line", RectPolygon(0, 0, 20, 10), RectPolygon(0, 10, 20, 20)},
+      {"apart in x", RectPolygon(0, 0, 10, 10), RectPolygon(20, 0, 30, 10)},
+      {"apart in y", RectPolygon(0, 0, 10, 10), RectPolygon(0, 20, 10, 30)},
+  };
+  const std::size_t before = w16::HeapBytesInUse();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    OwnedRegion a(ChordRegion(c.a));
+    EXPECT_EQ(IntersectRegions(a.get(), ChordRegion(c.b)), nullptr);
+  }
+  EXPECT_EQ(w16::HeapBytesInUse(), before);  // the second Region is freed every time
+}
+
+TEST_F(RegionOps, PolygonsTouchingAlongAVerticalLineGoOnToTheChordWalk) {
+  OwnedRegion a(ChordRegion(RectPolygon(0, 0, 10, 20)));
+  OwnedRegion r(IntersectRegions(a.get(), ChordRegion(RectPolygon(10, 0, 20, 20))));
+  ASSERT_NE(r.get(), nullptr);
+  const std::vector<RegionChord> line{{10, 20, 10, 20, 1, 1}, {10, 0, 10, 0, 1, 1}};
+  EXPECT_EQ(ChordsOf(*r), line);
+}
+
+TEST_F(RegionOps, IntersectRegionsOfASingleChordGivesNone) {
+  Region* single = new Region;
+  InitRegion(single);
+  const RegionChord chord{0, 5, 10, 5, 1, 1};
+  single->ArrayAppend(&chord);
+  single->bounded = 1;
+  OwnedRegion unbounded;
+  EXPECT_EQ(IntersectRegions(unbounded.get(), single), nullptr);
+  // An unbounded parent hands the other Region back as it is.
+  Region* b = ChordRegion(RectPolygon(0, 0, 5, 5));
+  OwnedRegion same(IntersectRegions(unbounded.get(), b));
+  EXPECT_EQ(same.get(), b);
+}
+
+TEST_F(RegionOps, ChordFormRegionFromPolygonNarrowsTheParent) {
+  OwnedRegion screen;
+  OwnedRegion port(RegionFromRect(screen.get(), {0, 0, 50, 40}));
+  ASSERT_NE(port.get(), nullptr);
+  EXPECT_EQ(port->direct, 0);
+  EXPECT_EQ(RegionFromRect(port.get(), {0, 0, 10, 10}), nullptr);  // only from an unbounded parent
+  OwnedRegion opening(RegionFromPolygon(port.get(), RectPolygon(30, 30, 80, 80)));
+  ASSERT_NE(opening.get(), nullptr);
+  const std::vector<RegionChord> expected{{30, 40, 50, 40, 1, 1}, {30, 30, 50, 30, 1, 1}};
+  EXPECT_EQ(ChordsOf(*opening), expected);
+  EXPECT_EQ(RegionFromPolygon(port.get(), RectPolygon(60, 0, 70, 10)), nullptr);
+}
+
+TEST(IntersectLines, MeetsAndParallel) {
+  // The diagonals of a square meet at its centre; parallel lines give P1.
+  EXPECT_EQ(IntersectLines({10, 10}, {0, 0}, {0, 10}, {10, 0}), (ScreenPoint{5, 5}));
+  EXPECT_EQ(IntersectLines({10, 0}, {0, 0}, {0, 5}, {10, 5}), (ScreenPoint{10, 0}));
+  // Far-apart lines whose products leave 32 bits.
+  EXPECT_EQ(IntersectLines({30000, 30000}, {-30000, -30000}, {-30000, 30000}, {30000, -30000}), (ScreenPoint{0, 0}));
+}
+
+// Edge form.
+
+TEST_F(RegionOps, EdgeFormScreenRegionLiesAQuarterPixelInsideThePort) {
+  ChooseEdgeForm();
+  OwnedRegion screen;
+  for (std::int16_t w : {5, 64, 640}) {
+    const std::int16_t h = 48;
+    SCOPED_TRACE(w);
+    OwnedRegion port(RegionFromRect(screen.get(), {0, 0, w, h}));
+    ASSERT_NE(port.get(), nullptr);
+    EXPECT_EQ(port->direct, 1);
+    EXPECT_EQ(port->bounded, 1);
+    EXPECT_EQ(port->empty, 0);
+    const std::vector<FixedPoint> corners{
+        {Px(0.25), Px(0.25)}, {Px(w - 0.25), Px(0.25)}, {Px(w - 0.25), Px(h - 0.25)}, {Px(0.25), Px(h - 0.25)}};
+    EXPECT_EQ(CornersOf(*port), corners);
+    EXPECT_EQ(port->minX, Px(0.25));
+    EXPECT_EQ(port->maxX, Px(w - 0.25));
+    EXPECT_EQ(port->minY, Px(0.25));
+    EXPECT_EQ(port->maxY, Px(h - 0.25));
+    // Equation i belongs to the edge ending at corner i; every corner lies on
+    // its two edges and the centre inside all of them.
+    for (std::int32_t i = 0; i < port->CornerCount(); ++i) {
+      const LineEquation& e = port->EdgeLines()[i];
+      const FixedPoint& c = corners[static_cast<std::size_t>(i)];
+      EXPECT_EQ(std::int64_t{FixedMul(e.a, c.x)} + FixedMul(e.b, c.y) + e.c, 0) << i;
+      EXPECT_LT(std::int64_t{FixedMul(e.a, Px(w / 2.0))} + FixedMul(e.b, Px(h / 2.0)) + e.c, 0) << i;
+    }
+  }
+  EXPECT_EQ(RegionFromRect(screen.get(), {0, 0, 4, 40}), nullptr);  // 3.5 pixels are left
+}
+
+TEST_F(RegionOps, EdgeFormOpeningsAreClippedWithAMargin) {
+  ChooseEdgeForm();
+  OwnedRegion screen;
+  OwnedRegion port(RegionFromRect(screen.get(), {0, 0, 100, 100}));
+  ASSERT_NE(port.get(), nullptr);
+  {
+    SCOPED_TRACE("half outside: cut at the port's left edge");
+    OwnedRegion opening(RegionFromPolygon(port.get(), RectPolygon(-50, 10, 50, 90)));
+    ASSERT_NE(opening.get(), nullptr);
+    EXPECT_EQ(opening->direct, 1);
+    EXPECT_EQ(opening->ChordCount(), 0);
+    EXPECT_EQ(opening->minX, Px(0.25));
+    EXPECT_EQ(opening->maxX, Px(50));
+    EXPECT_EQ(opening->minY, Px(10));
+    EXPECT_EQ(opening->maxY, Px(90));
+    EXPECT_EQ(opening->CornerCount(), 4);
+    // A narrower one from it.
+    OwnedRegion inner(RegionFromPolygon(opening.get(), RectPolygon(20, 20, 40, 40)));
+    ASSERT_NE(inner.get(), nullptr);
+    const std::vector<FixedPoint> corners{{Px(20), Px(20)}, {Px(40), Px(20)}, {Px(40), Px(40)}, {Px(20), Px(40)}};
+    EXPECT_EQ(CornersOf(*inner), corners);
+  }
+  struct Case {
+    const char* name;
+    std::vector<ScreenPoint> polygon;
+  };
+  const Case none[] = {
+      {"4 pixels wide", RectPolygon(10, 10, 14, 50)},
+      {"reaches only 4 pixels into the port", RectPolygon(-20, 10, 4, 50)},
+      {"outside", RectPolygon(200, 10, 300, 50)},
+  };
+  for (const Case& c : none) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(RegionFromPolygon(port.get(), c.polygon), nullptr);
+  }
+  OwnedRegion wide(RegionFromPolygon(port.get(), RectPolygon(10, 10, 15, 50)));
+  EXPECT_NE(wide.get(), nullptr);
+}
+
+TEST_F(RegionOps, AnEmptyEdgeFormParentGivesNone) {
+  ChooseEdgeForm();
+  OwnedRegion empty;
+  empty->empty = 1;
+  EXPECT_EQ(RegionFromRect(empty.get(), {0, 0, 50, 50}), nullptr);
+  EXPECT_EQ(RegionFromPolygon(empty.get(), RectPolygon(0, 0, 50, 50)), nullptr);
+}
+
+// Every allocation an operation makes may fail: it then gives no Region and
+// the next call works again (the sanitizer build finds what would leak).
+TEST_F(RegionOps, EveryAllocationFailureGivesNoRegionAndLeaksNothing) {
+  struct Case {
+    const char* name;
+    bool edgeForm;
+  };
+  for (const Case& c : {Case{"chord form", false}, Case{"edge form", true}}) {
+    SCOPED_TRACE(c.name);
+    if (c.edgeForm) ChooseEdgeForm();
+    OwnedRegion screen;
+    OwnedRegion port(RegionFromRect(screen.get(), {0, 0, 100, 100}));
+    ASSERT_NE(port.get(), nullptr);
+    // Larger than any polygon before, so that the work arrays must grow.
+    std::vector<ScreenPoint> polygon;
+    for (int i = 0; i < 40; ++i) {
+      const double a = i * 2 * 3.14159265358979 / 40;  // clockwise on the screen
+      polygon.push_back({static_cast<std::int16_t>(50 + 70 * std::cos(a)), static_cast<std::int16_t>(50 + 70 * std::sin(a))});
+    }
+    bool succeeded = false;
+    for (unsigned long n = 1; n < 40 && !succeeded; ++n) {
+      w16::HeapFailNthAllocation(n);
+      Region* made = RegionFromPolygon(port.get(), polygon);
+      w16::HeapResetFailureInjection();
+      succeeded = made != nullptr;
+      FreeRegion(made);
+      OwnedRegion again(RegionFromPolygon(port.get(), RectPolygon(10, 10, 60, 60)));
+      EXPECT_NE(again.get(), nullptr) << "after a failure at allocation " << n;
+    }
+    EXPECT_TRUE(succeeded);
+    gRegionFormState = {};
+  }
+}
+
+}  // namespace
+}  // namespace qc

@@ -1,0 +1,77 @@
+#include "render/region.h"
+
+#include <gtest/gtest.h>
+
+#include "region_fixture.h"
+#include "w16/mempool.h"
+
+namespace qc {
+namespace {
+
+using testing::FakeBackBuffer;
+
+TEST(InitRegion, ChoosesTheEdgeFormOnlyForADirectBackBufferWithFlashOnAndNoPrintJob) {
+  struct Case {
+    bool backBuffer;
+    std::int16_t direct, flash, printing;
+    std::int16_t expectDirect;
+    std::int32_t expectGrowStep;
+  };
+  const Case cases[] = {
+      {true, 1, 1, 0, 1, 480},   // drawn straight into the back buffer
+      {false, 1, 1, 0, 0, 8},    // before the back buffer exists
+      {true, 0, 1, 0, 0, 8},     // its pixel format has no rasterizers
+      {true, 1, 0, 0, 0, 8},     // "Flash Graphics" off
+      {true, 1, 1, 1, 0, 8},     // a print job runs
+  };
+  for (const Case& c : cases) {
+    gRegionFormState = {c.backBuffer ? FakeBackBuffer() : nullptr, c.direct, c.flash, c.printing};
+    Region* region = new Region;
+    ASSERT_EQ(InitRegion(region), 0);
+    EXPECT_EQ(region->direct, c.expectDirect);
+    EXPECT_EQ(region->ArrayGrowBy(), c.expectGrowStep);
+    EXPECT_EQ(region->bounded, 0);
+    EXPECT_EQ(region->ChordCount(), 0);
+    EXPECT_EQ(region->chordMinX, 32000);
+    EXPECT_EQ(region->chordMaxY, 32000);
+    EXPECT_EQ(region->chordMaxX, -32000);
+    EXPECT_EQ(region->chordMinY, -32000);
+    EXPECT_EQ(region->vertices, nullptr);
+    EXPECT_EQ(region->edgeLines, nullptr);
+    EXPECT_EQ(region->empty, 0);
+    FreeRegion(region);
+  }
+  gRegionFormState = {};
+}
+
+TEST(InitRegion, AChordArrayThatCannotBeMadeIsReported) {
+  Region* region = new Region;
+  w16::HeapFailNthAllocation(1);
+  EXPECT_EQ(InitRegion(region), kArrayOutOfMemory);
+  w16::HeapResetFailureInjection();
+  FreeRegion(region);
+}
+
+TEST(FreeRegion, FreesEveryFormAndNull) {
+  const std::size_t before = w16::HeapBytesInUse();
+  // Right after InitRegion: the chord block and the object.
+  Region* initialised = new Region;
+  ASSERT_EQ(InitRegion(initialised), 0);
+  FreeRegion(initialised);
+  // Never initialised, with the two edge-form arrays.
+  Region* edge = new Region;
+  edge->vertices = new DynamicArray(3, sizeof(FixedPoint), 8);
+  edge->vertices->ArrayLock();
+  edge->edgeLines = new DynamicArray(3, sizeof(LineEquation), 8);
+  edge->edgeLines->ArrayLock();
+  FreeRegion(edge);
+  // Only the second array (the first could not be made).
+  Region* half = new Region;
+  half->edgeLines = new DynamicArray(3, sizeof(LineEquation), 8);
+  FreeRegion(half);
+  FreeRegion(nullptr);
+  EXPECT_EQ(w16::HeapBytesInUse(), before);
+}
+
+}  // namespace
+}  // namespace qc
