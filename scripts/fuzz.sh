@@ -6,11 +6,10 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
+# clang and its fuzzer runtime come with the project's packages.
+"$(dirname "$0")/deps.sh"
+
 seconds=${1:-5}
-if ! command -v clang++ >/dev/null; then
-  echo "clang++ is missing: the fuzz targets need clang's libFuzzer" >&2
-  exit 1
-fi
 cmake -S . -B build-fuzz -G Ninja -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
   -DCMAKE_BUILD_TYPE=RelWithDebInfo -DRW_FUZZ=ON -DRW_WERROR=ON -DBUILD_TESTING=OFF -DRW_BENCH=OFF
 targets=(fuzz_object_tree fuzz_feature)

@@ -37,13 +37,16 @@ void DestroyList(DynamicArray*& list) {
 
 const RenderItem* FirstItem(const Surface& surface) { return SurfaceItemAt(surface, 0); }
 
-// The feature's world polygon in the axis plane (1 keeps (y, z), 2 (z, x), 3 (x, y)).
+// The feature's world polygon in the axis plane (AxisX keeps (y, z), AxisY
+// (z, x), AxisZ (x, y)).
 std::unique_ptr<DynamicArray> ProjectFeature(const SurfaceFeature& feature, std::int16_t axis) {
   std::unique_ptr<DynamicArray> points(NewArrayOf<FixedPoint>(8));
   if (!points) return points;
   for (std::int32_t i = 0; i < ArrayCountOf(feature.worldVertices); ++i) {
     const FixedVector3& v = ArrayAt<FixedVector3>(*feature.worldVertices, i);
-    const FixedPoint p = axis == 1 ? FixedPoint{v.y, v.z} : axis == 2 ? FixedPoint{v.z, v.x} : FixedPoint{v.x, v.y};
+    const FixedPoint p = axis == AxisX   ? FixedPoint{v.y, v.z}
+                         : axis == AxisY ? FixedPoint{v.z, v.x}
+                                         : FixedPoint{v.x, v.y};
     AppendValue(*points, p);
   }
   return points;

@@ -1,13 +1,11 @@
 #include "model/feature_walk_paint.h"
 
+#include "model/model_object.h"
 #include "model/surface_feature.h"
 
 namespace qc {
 
 namespace {
-
-constexpr std::uint16_t kOpaque = 0xF000;
-constexpr std::uint16_t kTranslucent = 0x1000;
 
 // (a x b + 0x7FFF) >> 16: a product of two 16-bit fractions, rounded.
 std::uint32_t Scale16(std::uint32_t a, std::uint32_t b) { return (a * b + 0x7FFF) >> 16; }
@@ -43,10 +41,10 @@ FeatureWalkPaint FeatureWalkColors(const SurfaceFeature& feature, const FeatureR
     if (options.blendedTranslucency && tint != nullptr) {
       const std::uint16_t m = tint->opacity;
       const std::uint16_t o = feature.opacity;
-      if (m < kTranslucent) {
+      if (m < kClearThreshold) {
         tint->color = ScaledColor(feature.color, o);
         tint->opacity = o;
-      } else if (m < kOpaque) {
+      } else if (m < kOpaqueThreshold) {
         const std::uint32_t k = Scale16(o, 0xFFFFu - m);
         const RGBColor before = tint->color;
         tint->opacity = Saturate(m + k);
@@ -60,10 +58,10 @@ FeatureWalkPaint FeatureWalkColors(const SurfaceFeature& feature, const FeatureR
     }
     paint.frame = options.blackFrames ? RGBColor{0, 0, 0} : ThreeQuarters(paint.fill);
   }
-  paint.seeThrough = paint.opacity < kOpaque;
-  if (paint.opacity >= kTranslucent && (paint.opacity >= kOpaque || !options.fill)) {
+  paint.seeThrough = paint.opacity < kOpaqueThreshold;
+  if (paint.opacity >= kClearThreshold && (paint.opacity >= kOpaqueThreshold || !options.fill)) {
     paint.drawing = FeatureDrawing::kFillAndFrame;
-  } else if (paint.opacity >= kTranslucent && !options.blendedTranslucency && !options.white) {
+  } else if (paint.opacity >= kClearThreshold && !options.blendedTranslucency && !options.white) {
     paint.drawing = FeatureDrawing::kScreenDoorAndFrame;
   } else {
     paint.drawing = options.frame ? FeatureDrawing::kFrameOnly : FeatureDrawing::kNothing;

@@ -1,7 +1,5 @@
 #include "model/model_object.h"
 
-#include <cstring>
-
 #include "model/light_list.h"
 #include "model/object_faces.h"
 #include "model/object_rebuild.h"
@@ -14,26 +12,8 @@ namespace qc {
 
 namespace {
 
-void DestroyArray(DynamicArray*& array) {
-  delete array;
-  array = nullptr;
-}
-
 DynamicArray* NewBytes(std::int32_t elementSize, std::int32_t growBy) {
   return new (std::nothrow) DynamicArray(0, elementSize, growBy);
-}
-
-void SetBytes(DynamicArray*& array, const void* bytes, std::int32_t length) {
-  if (length < 0) return;
-  if (array == nullptr) array = NewBytes(1, 16);
-  if (array == nullptr || array->ArraySetCount(length) != kArrayOk) return;
-  if (length > 0) std::memcpy(array->ArrayData(), bytes, static_cast<std::size_t>(length));
-}
-
-std::int32_t CopyBytes(const DynamicArray* array, void* buffer, std::int32_t size) {
-  if (array == nullptr || size < array->ArrayCount()) return -1;
-  if (array->ArrayCount() > 0) std::memcpy(buffer, array->ArrayData(), static_cast<std::size_t>(array->ArrayCount()));
-  return array->ArrayCount();
 }
 
 Transform* NewResetTransform() {
@@ -162,7 +142,7 @@ void MakeGroup(ModelObject& object) {
 void MakePrism(ModelObject& object, std::uint8_t axis, std::uint8_t form, const DynamicArray& points, Fixed extent0,
                Fixed extent1) {
   object.kind = kKindPrism;
-  object.view = 1;
+  object.view = kViewPolygon;
   object.axis = axis;
   object.form = form;
   object.levels = 1;
@@ -304,16 +284,20 @@ LightList* EffectiveLights(const ModelObject& object) {
   return nullptr;
 }
 
-void SetObjectName(ModelObject& object, const void* bytes, std::int32_t length) { SetBytes(object.name, bytes, length); }
+void SetObjectName(ModelObject& object, const void* bytes, std::int32_t length) {
+  SetArrayBytes(object.name, bytes, length);
+}
 
-void SetObjectData(ModelObject& object, const void* bytes, std::int32_t length) { SetBytes(object.data, bytes, length); }
+void SetObjectData(ModelObject& object, const void* bytes, std::int32_t length) {
+  SetArrayBytes(object.data, bytes, length);
+}
 
 std::int32_t CopyObjectName(const ModelObject& object, void* buffer, std::int32_t size) {
-  return CopyBytes(object.name, buffer, size);
+  return CopyArrayBytes(object.name, buffer, size);
 }
 
 std::int32_t CopyObjectData(const ModelObject& object, void* buffer, std::int32_t size) {
-  return CopyBytes(object.data, buffer, size);
+  return CopyArrayBytes(object.data, buffer, size);
 }
 
 void SetObjectRenderExcluded(ModelObject& object, std::int16_t flag) {
@@ -465,21 +449,21 @@ bool HasRotation(const ModelObject& object) {
   return r.x != 0 || r.y != 0 || r.z != 0;
 }
 
-bool IsPlainPrism(const ModelObject& object) { return object.kind == kKindPrism && object.form == 1; }
+bool IsPlainPrism(const ModelObject& object) { return object.kind == kKindPrism && object.form == kFormPlain; }
 
 bool IsPrismForm23(const ModelObject& object) {
-  return object.kind == kKindPrism && (object.form == 2 || object.form == 3);
+  return object.kind == kKindPrism && (object.form == kFormPointed || object.form == kFormDoublePointed);
 }
 
 bool IsPrismForm45(const ModelObject& object) {
-  return object.kind == kKindPrism && (object.form == 4 || object.form == 5);
+  return object.kind == kKindPrism && (object.form == kFormRounded || object.form == kFormDoubleRounded);
 }
 
 std::int16_t PrismFormVariant(const ModelObject& object) {
   if (object.kind != kKindPrism) return 0;
-  return (object.form == 3 || object.form == 5) ? 2 : 1;
+  return (object.form == kFormDoublePointed || object.form == kFormDoubleRounded) ? 2 : 1;
 }
 
-bool IsPrismOnView3(const ModelObject& object) { return object.kind == kKindPrism && object.view == 3; }
+bool IsPrismOnView3(const ModelObject& object) { return object.kind == kKindPrism && object.view == kViewCircle; }
 
 }  // namespace qc

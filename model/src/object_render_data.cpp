@@ -12,19 +12,14 @@
 #include "model/surface_feature.h"
 #include "model/surface_features.h"
 #include "framework/typed_array.h"
-#include "item_lighting.h"
 #include "model/separating_planes.h"
+#include "model/shading.h"
 
 namespace qc {
 
 namespace {
 
 constexpr std::int32_t kItemGrowStep = 4;
-
-void DestroyArray(DynamicArray*& array) {
-  delete array;
-  array = nullptr;
-}
 
 const DynamicArray* VertexArrayOf(const ObjectRenderData& record, std::int16_t mode) {
   if (record.owner == nullptr) return nullptr;
@@ -86,16 +81,16 @@ void RemoveItemAt(ObjectRenderData& record, std::int32_t index) {
 }
 
 DynamicArray*& OwnTexCoords(RenderItem& item, std::int16_t side, bool clipped) {
-  if (side == 0) return clipped ? item.clippedTexCoords0 : item.texCoords0;
+  if (side == kInsideSide) return clipped ? item.clippedTexCoords0 : item.texCoords0;
   return clipped ? item.clippedTexCoords2 : item.texCoords2;
 }
 
 DynamicArray* TexCoordsOf(RenderItem& item, std::int16_t side, bool clipped) {
   Surface* surface = item.surface;
-  const std::uint16_t flag = side == 0 ? kOwnTextureSide0 : static_cast<std::uint16_t>(kOwnTextureSide0 << 2);
+  const std::uint16_t flag = side == kInsideSide ? kOwnTextureSide0 : kOwnTextureSide2;
   DynamicArray** slot;
   if (surface != nullptr && (surface->flags & flag) != 0) {
-    if (side == 0) {
+    if (side == kInsideSide) {
       slot = clipped ? &surface->clippedTexCoords0 : &surface->texCoords0;
     } else {
       slot = clipped ? &surface->clippedTexCoords2 : &surface->texCoords2;
@@ -260,8 +255,8 @@ void RebuildRenderPlacement(ObjectRenderData& record) {
 void RefreshRenderColors(RenderItem& item) {
   const ModelObject& owner = *item.renderData->owner;
   if (item.surface != nullptr) {
-    item.insideColor = SurfaceSideColor(*item.surface, 0);
-    item.outsideColor = SurfaceSideColor(*item.surface, 2);
+    item.insideColor = SurfaceSideColor(*item.surface, kInsideSide);
+    item.outsideColor = SurfaceSideColor(*item.surface, kOutsideSide);
     item.opacity = SurfaceOpacity(*item.surface);
   } else {
     item.insideColor = ObjectColor(owner, kObjectInside);
@@ -298,9 +293,9 @@ void RenderItemBounds(const RenderItem& item, ShortBox& box, std::int16_t mode) 
   }
   // A feature may reach beyond its face's outline.
   if (item.surface != nullptr)
-    for (std::int16_t side = 0; side < 3; ++side)
+    for (std::int16_t side = 0; side < kSideCount; ++side)
       for (std::int32_t i = 0; i < SurfaceFeatureCount(*item.surface, side); ++i)
-        AddFeatureVertexBounds(*SurfaceFeatureAt(*item.surface, side, i), box.min, box.max, mode == kLocalBounds ? 1 : 0);
+        AddFeatureVertexBounds(*SurfaceFeatureAt(*item.surface, side, i), box.min, box.max, mode);
 }
 
 void RenderBounds(ObjectRenderData& record, std::int16_t mode) {
@@ -389,11 +384,11 @@ void RemoveContainedRenderData(ObjectRenderData& space, const ModelObject& objec
 TextureEntry* SideTextureOfRenderItem(const RenderItem& item, std::int16_t side) {
   const Surface* surface = item.surface;
   const ModelObject* owner = item.renderData->owner;
-  if (side == 0) {
+  if (side == kInsideSide) {
     if (surface != nullptr && (surface->flags & kOwnTextureSide0) != 0) return surface->texture0;
     return owner->insideTexture;
   }
-  if (surface != nullptr && (surface->flags & (kOwnTextureSide0 << 2)) != 0) return surface->texture2;
+  if (surface != nullptr && (surface->flags & kOwnTextureSide2) != 0) return surface->texture2;
   return owner->outsideTexture;
 }
 

@@ -12,6 +12,7 @@
 #include "model/model_root_holder.h"
 #include "model/object_faces.h"
 #include "model/object_rebuild.h"
+#include "model/prism.h"
 #include "model/surface.h"
 #include "model/surface_chunks.h"
 #include "model/transfer_hooks.h"
@@ -69,11 +70,6 @@ bool Dispatches(Reader reader, std::uint32_t tag) {
   if (reader == Reader::kShape) return true;
   if (reader == Reader::kRoot) return std::find(std::begin(kRootTags), std::end(kRootTags), tag) != std::end(kRootTags);
   return std::find(std::begin(kGroupTags), std::end(kGroupTags), tag) != std::end(kGroupTags);
-}
-
-void DestroyArray(DynamicArray*& array) {
-  delete array;
-  array = nullptr;
 }
 
 // ---- Writing ----
@@ -273,13 +269,6 @@ std::int16_t ReadLights(ModelObject& object, Stream& stream, ReadState& state) {
   return kStreamOk;
 }
 
-// Forms 2 and 3 have one level; 4 and 5 need at least two for their rings.
-std::int16_t ClampedLevels(std::uint8_t form, std::int16_t levels) {
-  if (form == 2 || form == 3) return 1;
-  if ((form == 4 || form == 5) && levels < 2) return 2;
-  return levels;
-}
-
 std::int16_t ReadOutline(ModelObject& object, Stream& stream, ReadState& state) {
   object.kind = kKindPrism;
   if (!ChunkHolds(stream, kOutlineHeaderBytes) || object.outline == nullptr) {
@@ -296,7 +285,8 @@ std::int16_t ReadOutline(ModelObject& object, Stream& stream, ReadState& state) 
   TransferTypedField(stream, &object.cap0Offset, kTypedPoint);
   TransferTypedField(stream, &object.cap1Offset, kTypedPoint);
   Move(stream, &count, 2);
-  object.levels = ClampedLevels(object.form, object.levels);
+  // A plain prism's levels have no effect: they are kept as stored.
+  if (IsPrismForm(object.form) && object.form != kFormPlain) object.levels = FormLevels(object.form, object.levels);
   if (count < 0 || !ChunkHolds(stream, static_cast<std::int64_t>(count) * 8) ||
       object.outline->ArraySetCount(count) != kArrayOk) {
     object.outline->ArraySetCount(0);
@@ -586,8 +576,7 @@ bool IsObjectComplete(const ModelObject& object) {
     case kKindGroup:
       return true;
     case kKindPrism:
-      return object.axis >= 1 && object.axis <= 3 && object.form >= 1 && object.form <= 5 &&
-             ArrayCountOf(object.outline) >= 3;
+      return IsExtrusionAxis(object.axis) && IsPrismForm(object.form) && ArrayCountOf(object.outline) >= 3;
     case kKindMesh:
       return object.meshVertices != nullptr && object.meshPolygons != nullptr;
     default:

@@ -46,9 +46,9 @@ void SetIndices(DynamicArray& indices, std::initializer_list<std::int32_t> value
 
 FixedVector3 AxisPoint(std::uint8_t axis, Fixed u, Fixed v, Fixed h) {
   switch (axis) {
-    case 1:
+    case AxisX:
       return {h, u, v};
-    case 2:
+    case AxisY:
       return {v, h, u};
     default:
       return {u, v, h};
@@ -57,35 +57,32 @@ FixedVector3 AxisPoint(std::uint8_t axis, Fixed u, Fixed v, Fixed h) {
 
 FixedPoint OutlinePoint(std::uint8_t axis, const FixedVector3& p) {
   switch (axis) {
-    case 1:
+    case AxisX:
       return {p.y, p.z};
-    case 2:
+    case AxisY:
       return {p.z, p.x};
     default:
       return {p.x, p.y};
   }
 }
 
-std::int16_t PrismLevels(const ModelObject& object) {
-  switch (object.form) {
-    case 4:
-    case 5:
-      return object.levels < 2 ? 2 : object.levels;
-    default:
-      return 1;
-  }
+std::int16_t FormLevels(std::uint8_t form, std::int16_t levels) {
+  if (form != kFormRounded && form != kFormDoubleRounded) return 1;
+  return levels < kMinRoundedLevels ? kMinRoundedLevels : levels;
 }
+
+std::int16_t PrismLevels(const ModelObject& object) { return FormLevels(object.form, object.levels); }
 
 std::int32_t CapFaceCount(const ModelObject& object) {
   if (!IsPrism(object)) return -1;
   switch (object.form) {
-    case 1:
+    case kFormPlain:
       return 2;
-    case 2:
-    case 4:
+    case kFormPointed:
+    case kFormRounded:
       return 1;
-    case 3:
-    case 5:
+    case kFormDoublePointed:
+    case kFormDoubleRounded:
       return 0;
     default:
       return -1;
@@ -93,7 +90,7 @@ std::int32_t CapFaceCount(const ModelObject& object) {
 }
 
 std::int32_t SideRowCount(const ModelObject& object) {
-  if (!IsPrism(object) || object.form < 1 || object.form > 5) return -1;
+  if (!IsPrism(object) || !IsPrismForm(object.form)) return -1;
   const std::int32_t levels = PrismLevels(object);
   return PrismIsDouble(object) ? 2 * levels : levels;
 }
@@ -104,19 +101,19 @@ std::int32_t SideFaceCount(const ModelObject& object) {
 }
 
 std::int32_t PrismVertexCount(const ModelObject& object) {
-  if (!IsPrism(object) || object.form < 1 || object.form > 5) return -1;
+  if (!IsPrism(object) || !IsPrismForm(object.form)) return -1;
   const std::int32_t n = OutlineCount(object);
   const std::int32_t levels = PrismLevels(object);
-  if (object.form == 1) return 2 * n;
+  if (object.form == kFormPlain) return 2 * n;
   if (PrismIsDouble(object)) return (2 * levels - 1) * n + 2;
   return n * levels + 1;
 }
 
 std::int32_t CapFaceIndex(const ModelObject& object, std::int16_t end) {
   if (!IsPrism(object)) return -1;
-  const bool single = object.form == 2 || object.form == 4;
-  if (end > 0) return (object.form == 1 || (single && !TopIsExtent0(object))) ? 0 : -1;
-  return (object.form == 1 || (single && TopIsExtent0(object))) ? ShapeFaceCount(object) - 1 : -1;
+  const bool single = object.form == kFormPointed || object.form == kFormRounded;
+  if (end > 0) return (object.form == kFormPlain || (single && !TopIsExtent0(object))) ? 0 : -1;
+  return (object.form == kFormPlain || (single && TopIsExtent0(object))) ? ShapeFaceCount(object) - 1 : -1;
 }
 
 std::int32_t SideFaceIndex(const ModelObject& object, std::int32_t edge, std::int32_t row) {
@@ -268,14 +265,15 @@ void BuildPrismFaces(ModelObject& object, const PrismRings& rings) {
 void BuildPrismGeometry(ModelObject& object) {
   // Faces index their vertices with 16-bit numbers: a prism with more
   // vertices than that gets no faces rather than wrong ones.
-  if (object.outline == nullptr || object.vertices == nullptr || OutlineCount(object) < 3 || object.form < 1 ||
-      object.form > 5 || PrismVertexCount(object) > 32767)
+  if (object.outline == nullptr || object.vertices == nullptr || OutlineCount(object) < 3 ||
+      !IsPrismForm(object.form) || PrismVertexCount(object) > 32767)
     return;
   // Every prism outline winds the way the orientation test calls 1.
   const std::span<const FixedPoint> points(static_cast<const FixedPoint*>(object.outline->ArrayData()),
                                            static_cast<std::size_t>(OutlineCount(object)));
   if (PolygonOrientation(points) == 0) object.outline->ArrayReverse();
-  const PrismRings rings = object.form == 1 ? BuildStraightPrismVertices(object) : BuildTaperedPrismVertices(object);
+  const PrismRings rings =
+      object.form == kFormPlain ? BuildStraightPrismVertices(object) : BuildTaperedPrismVertices(object);
   BuildPrismFaces(object, rings);
 }
 
@@ -290,7 +288,7 @@ FixedVector3 FaceNormal(const ModelObject& object, std::int32_t face) {
   if (face == CapFaceIndex(object, 1)) return AxisPoint(object.axis, 0, 0, FixedOne);
   if (face == CapFaceIndex(object, -1)) return AxisPoint(object.axis, 0, 0, -FixedOne);
   const auto rounded = [](Fixed e) { return (static_cast<std::int64_t>(e) + 0x8000) >> 16; };
-  if (object.form != 1 || HasPrismParameters(object) || rounded(object.extent0) == rounded(object.extent1))
+  if (object.form != kFormPlain || HasPrismParameters(object) || rounded(object.extent0) == rounded(object.extent1))
     return ZeroVector3;
   const std::int32_t n = OutlineCount(object);
   const std::int32_t a = face - 1;  // a plain prism always has its top cap

@@ -26,11 +26,6 @@ void DiscardEntries(ModelObject& object, std::int32_t index, std::int32_t count)
   for (std::int32_t k = 0; k < count; ++k) DiscardSurfaceEntry(object, index);
 }
 
-std::int16_t TargetLevels(std::uint8_t form, std::int16_t levels) {
-  if (form <= 3) return 1;
-  return levels < 2 ? 2 : levels;
-}
-
 }  // namespace
 
 void ChangePlainForm(ModelObject& object, bool toPlain) {
@@ -43,7 +38,7 @@ void ChangePlainForm(ModelObject& object, bool toPlain) {
       DiscardSurfaceEntry(object, TopIsExtent0(object) ? 0 : faces - 1);
     }
   }
-  object.form = toPlain ? 1 : 2;
+  object.form = toPlain ? kFormPlain : kFormPointed;
   object.levels = 1;
 }
 
@@ -62,14 +57,14 @@ void ChangeDoubleForm(ModelObject& object, bool toDouble) {
     }
   }
   if (toDouble) {
-    object.form = object.form == 4 ? 5 : 3;
+    object.form = object.form == kFormRounded ? kFormDoubleRounded : kFormDoublePointed;
   } else {
-    object.form = object.form == 5 ? 4 : 2;
+    object.form = object.form == kFormDoubleRounded ? kFormRounded : kFormPointed;
   }
 }
 
 void ChangePrismLevels(ModelObject& object, std::int16_t newLevels) {
-  if (!IsPrism(object) || object.form == 1) return;
+  if (!IsPrism(object) || object.form == kFormPlain) return;
   if (newLevels < 1) newLevels = 1;
   const std::int32_t n = OutlineCount(object);
   const std::int32_t levels = PrismLevels(object);
@@ -92,21 +87,21 @@ void ChangePrismLevels(ModelObject& object, std::int16_t newLevels) {
   }
   object.levels = newLevels;
   if (newLevels == 1) {
-    object.form = both ? 3 : 2;
+    object.form = both ? kFormDoublePointed : kFormPointed;
   } else {
-    object.form = both ? 5 : 4;
+    object.form = both ? kFormDoubleRounded : kFormRounded;
   }
 }
 
 void SetPrismForm(ModelObject& object, std::uint8_t form, std::int16_t levels) {
-  if (!IsPrism(object) || form < 1 || form > 5) return;
-  const bool plain = form == 1;
-  const bool twoEnds = form == 3 || form == 5;
-  const std::int16_t target = TargetLevels(form, levels);
+  if (!IsPrism(object) || !IsPrismForm(form)) return;
+  const bool plain = form == kFormPlain;
+  const bool twoEnds = form == kFormDoublePointed || form == kFormDoubleRounded;
+  const std::int16_t target = FormLevels(form, levels);
   // Each step moves one of (plain, double, levels) toward the target; five
   // steps always suffice.
   for (int step = 0; step < 5; ++step) {
-    const bool isPlain = object.form == 1;
+    const bool isPlain = object.form == kFormPlain;
     const bool isDouble = PrismIsDouble(object);
     const std::int16_t own = PrismLevels(object);
     if (isPlain == plain && isDouble == twoEnds && own == target) break;
@@ -146,7 +141,7 @@ void OffsetPrismParameters(ModelObject& object, Fixed a, Fixed b, Fixed c, Fixed
 
 void SwapPrismEnds(ModelObject& object) {
   if (!IsPrism(object)) return;
-  if ((object.form == 2 || object.form == 4) && PrepareSurfaceList(object)) {
+  if ((object.form == kFormPointed || object.form == kFormRounded) && PrepareSurfaceList(object)) {
     // The flat cap's surface goes with the cap to the other end of the list.
     const std::int32_t faces = ShapeFaceCount(object);
     const std::int32_t cap = TopIsExtent0(object) ? faces - 1 : 0;

@@ -35,4 +35,14 @@ std::int16_t ShadeIndex(const LightList* lights, std::int16_t levels, const Shor
   return static_cast<std::int16_t>(top - top * luminance1000 / (65535 * 1000));
 }
 
+void LightFace(const LightList* lights, RGBColor color, ShortVector3 normal, RGBColor& lit, std::int16_t& level) {
+  if (lights == nullptr) {
+    lit = RGBColor{0, 0, 0};
+    level = kDarkestShadeLevel;
+    return;
+  }
+  lit = ShadeColor(lights, color, normal);
+  level = ShadeIndex(lights, kShadeLevels, normal);
+}
+
 }  // namespace qc

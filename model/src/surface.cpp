@@ -24,11 +24,6 @@ namespace {
 // of one propagation is bounded.
 constexpr int kMaxPropagationDepth = 64;
 
-void DestroyArray(DynamicArray*& array) {
-  delete array;
-  array = nullptr;
-}
-
 std::int32_t CountOf(const DynamicArray* array) { return ArrayCountOf(array); }
 
 SurfaceLink LinkAt(const DynamicArray* list, std::int32_t index) { return ArrayAt<SurfaceLink>(*list, index); }
@@ -58,12 +53,15 @@ std::int16_t SeeThroughCount(const Surface& s, std::int16_t side, std::int16_t s
 }
 
 void AdjustSeeThrough(Surface& surface, std::int16_t a, const Surface& partner, std::int16_t b, int sign) {
-  const std::int16_t A = a == 1 ? 2 : 0;
-  const std::int16_t B = b == 1 ? 2 : 0;
+  const std::int16_t A = a == 1 ? kOutsideSide : kInsideSide;
+  const std::int16_t B = b == 1 ? kOutsideSide : kInsideSide;
+  const std::int16_t farA = kOutsideSide - A;
+  const std::int16_t farB = kOutsideSide - B;
   surface.seeThrough[A][a] = static_cast<std::int16_t>(surface.seeThrough[A][a] + sign * SeeThroughCount(partner, B, b));
-  surface.seeThrough[1][a] = static_cast<std::int16_t>(surface.seeThrough[1][a] + sign * SeeThroughCount(partner, 1, b));
-  surface.seeThrough[2 - A][a] =
-      static_cast<std::int16_t>(surface.seeThrough[2 - A][a] + sign * SeeThroughCount(partner, 2 - B, b));
+  surface.seeThrough[kOpeningSide][a] =
+      static_cast<std::int16_t>(surface.seeThrough[kOpeningSide][a] + sign * SeeThroughCount(partner, kOpeningSide, b));
+  surface.seeThrough[farA][a] =
+      static_cast<std::int16_t>(surface.seeThrough[farA][a] + sign * SeeThroughCount(partner, farB, b));
 }
 
 // The face of a stack entry (or of the surface) projected onto the axis
@@ -157,8 +155,8 @@ void AddToCoplanarStack(Surface& surface, std::int16_t a, const SurfaceLink& own
   });
   // The openings on the face see the inserted entries too.
   const auto last = static_cast<std::int32_t>(i + carried.size());
-  for (std::int32_t k = 0; k < SurfaceFeatureCount(surface, 1); ++k)
-    AddFeatureCoverageRange(*SurfaceFeatureAt(surface, 1, k), i, last, a);
+  for (std::int32_t k = 0; k < SurfaceFeatureCount(surface, kOpeningSide); ++k)
+    AddFeatureCoverageRange(*SurfaceFeatureAt(surface, kOpeningSide, k), i, last, a);
   UpdateCoverage(surface, a);
 }
 
@@ -170,8 +168,8 @@ void RemoveFromCoplanarStack(Surface& surface, std::int16_t a, const SurfaceLink
     if (end < 0) end = stack->ArrayCount() - 1;
     std::int32_t start = end - CountOf(partner.surface->stacks[b]);
     if (start < 0) start = 0;
-    for (std::int32_t k = 0; k < SurfaceFeatureCount(surface, 1); ++k)
-      RemoveFeatureCoverageRange(*SurfaceFeatureAt(surface, 1, k), start, end, a);
+    for (std::int32_t k = 0; k < SurfaceFeatureCount(surface, kOpeningSide); ++k)
+      RemoveFeatureCoverageRange(*SurfaceFeatureAt(surface, kOpeningSide, k), start, end, a);
     stack->ArrayRemoveRange(start, end);
     AdjustSeeThrough(surface, a, *partner.surface, b, -1);
     if (a == 0) {
@@ -256,11 +254,11 @@ void FreeSurfaceContents(Surface* surface) {
 }
 
 RGBColor SurfaceSideColor(const Surface& surface, std::int16_t side) {
-  if (side == 1) side = 2;
-  if ((surface.flags & (1u << side)) != 0) return side == 0 ? surface.color0 : surface.color2;
+  if (side == kOpeningSide) side = kOutsideSide;
+  if ((surface.flags & (kOwnColorSide0 << side)) != 0) return side == kInsideSide ? surface.color0 : surface.color2;
   // A face's inside (side 0) shows its object's inside colour.
   if (surface.owner == nullptr) return kBlack;
-  return ObjectColor(*surface.owner, side == 0 ? kObjectInside : kObjectOutside);
+  return ObjectColor(*surface.owner, side == kInsideSide ? kObjectInside : kObjectOutside);
 }
 
 std::uint16_t SurfaceOpacity(const Surface& surface) {
@@ -293,7 +291,7 @@ void RebuildSurface(Surface& surface, ShortVector3 normal, const DynamicArray& i
   if (first < 0 || first >= vertices.ArrayCount()) return;
   PlaceSurfacePlane(surface, ArrayAt<FixedVector3>(vertices, first), normal.x, normal.y, normal.z);
   BuildSurfaceOutline(surface, indices, vertices);
-  for (std::int16_t side = 0; side < 3; ++side)
+  for (std::int16_t side = 0; side < kSideCount; ++side)
     for (std::int32_t i = 0; i < SurfaceFeatureCount(surface, side); ++i) SurfaceFeatureAt(surface, side, i)->RefreshFeature();
 }
 
@@ -429,7 +427,8 @@ void UnlinkSurfaces(Surface& surface, ModelObject* object, Surface* partner, std
     for (DynamicArray*& stack : surface.stacks) DestroyArray(stack);
     surface.stackPosition = 0;
     surface.coverage[0] = surface.coverage[1] = 1;
-    for (std::int32_t k = 0; k < SurfaceFeatureCount(surface, 1); ++k) UpdateFeatureCoverage(*SurfaceFeatureAt(surface, 1, k));
+    for (std::int32_t k = 0; k < SurfaceFeatureCount(surface, kOpeningSide); ++k)
+      UpdateFeatureCoverage(*SurfaceFeatureAt(surface, kOpeningSide, k));
     ResolveSurfaceNode(surface);
   }
 }
@@ -459,10 +458,10 @@ void ResolveLinkedNodes(Surface& surface) {
 }
 
 bool SideIsSeeThrough(const Surface& surface, std::int16_t side) {
-  if (side < 0 || side > 2) return false;
+  if (!IsFaceSide(side)) return false;
   if (surface.features[side] != nullptr) return true;
   const bool ownColor = (surface.flags & kOwnColorMask) != 0;
-  if (side == 1 && ownColor && surface.opacity < kOpaqueThreshold) return true;
+  if (side == kOpeningSide && ownColor && surface.opacity < kOpaqueThreshold) return true;
   if (ownColor) return false;
   return surface.owner != nullptr && ObjectOpacity(*surface.owner) < kOpaqueThreshold;
 }

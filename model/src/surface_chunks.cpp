@@ -204,7 +204,7 @@ std::int16_t ReadSurfaceFeature(Surface& surface, Stream& stream) {
   if (feature == nullptr) return kArrayOutOfMemory;
   feature->InitFeature();
   const std::int16_t result = feature->Transfer(stream);
-  if (result == kStreamOk && IsValidFeature(*feature) && side >= 0 && side <= 2) {
+  if (result == kStreamOk && IsValidFeature(*feature) && IsFaceSide(side)) {
     surface.AddFeature(*feature, side);
   } else {
     feature->CleanupFeature();
@@ -221,7 +221,7 @@ std::int16_t StreamSurfaceColors(Surface& surface, Stream& stream) {
 std::int16_t StreamSurfaceTextures(Surface& surface, Stream& stream) {
   if (Reading(stream)) {
     return ReadTextureIds(stream, [&](std::uint32_t tag, std::int32_t id) {
-      StoreSurfaceSideTexture(surface, TextureForId(id), tag == kTagTextureId ? 0 : 2);
+      StoreSurfaceSideTexture(surface, TextureForId(id), tag == kTagTextureId ? kInsideSide : kOutsideSide);
     });
   }
   if (const std::int16_t r = WriteTextureId(stream, kTagTextureId, surface.texture0); r != kStreamOk) return r;
@@ -252,7 +252,7 @@ std::int16_t StreamSurface(Surface& surface, Stream& stream) {
     if (const std::int16_t r = WriteChunk(stream, kTagSurfaceTextures, [&] { return StreamSurfaceTextures(surface, stream); });
         r != kStreamOk)
       return r;
-  for (std::int16_t side = 0; side < 3; ++side) {
+  for (std::int16_t side = 0; side < kSideCount; ++side) {
     for (std::int32_t i = 0; i < SurfaceFeatureCount(surface, side); ++i) {
       SurfaceFeature& feature = *SurfaceFeatureAt(surface, side, i);
       const std::int16_t r = WriteChunk(stream, kTagFeature, [&] {

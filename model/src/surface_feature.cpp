@@ -1,7 +1,5 @@
 #include "model/surface_feature.h"
 
-#include <cstring>
-
 #include "geometry/plane_geometry.h"
 #include "model/model_object.h"
 #include "model/object_bounds.h"
@@ -15,26 +13,6 @@
 namespace qc {
 
 namespace {
-
-constexpr std::int16_t kShadeLevels = 32;
-
-void DestroyArray(DynamicArray*& array) {
-  delete array;
-  array = nullptr;
-}
-
-void SetBytes(DynamicArray*& array, const void* bytes, std::int32_t n) {
-  if (n < 0) return;
-  if (array == nullptr) array = NewArrayOf<std::uint8_t>(16);
-  if (array == nullptr || array->ArraySetCount(n) != kArrayOk) return;
-  if (n > 0) std::memcpy(array->ArrayData(), bytes, static_cast<std::size_t>(n));
-}
-
-std::int32_t CopyBytes(const DynamicArray* array, void* buffer, std::int32_t size) {
-  if (array == nullptr || size < array->ArrayCount()) return -1;
-  if (array->ArrayCount() > 0) std::memcpy(buffer, array->ArrayData(), static_cast<std::size_t>(array->ArrayCount()));
-  return array->ArrayCount();
-}
 
 FixedPoint& PointAt(DynamicArray& outline, std::int32_t i) { return ArrayAt<FixedPoint>(outline, i); }
 
@@ -93,13 +71,17 @@ void SurfaceFeature::RefreshFeature() {
   UpdateFeatureCoverage(*this);
 }
 
-void SetFeatureName(SurfaceFeature& feature, const void* bytes, std::int32_t n) { SetBytes(feature.name, bytes, n); }
-void SetFeatureData(SurfaceFeature& feature, const void* bytes, std::int32_t n) { SetBytes(feature.data, bytes, n); }
+void SetFeatureName(SurfaceFeature& feature, const void* bytes, std::int32_t n) {
+  SetArrayBytes(feature.name, bytes, n);
+}
+void SetFeatureData(SurfaceFeature& feature, const void* bytes, std::int32_t n) {
+  SetArrayBytes(feature.data, bytes, n);
+}
 std::int32_t CopyFeatureName(const SurfaceFeature& feature, void* buffer, std::int32_t size) {
-  return CopyBytes(feature.name, buffer, size);
+  return CopyArrayBytes(feature.name, buffer, size);
 }
 std::int32_t CopyFeatureData(const SurfaceFeature& feature, void* buffer, std::int32_t size) {
-  return CopyBytes(feature.data, buffer, size);
+  return CopyArrayBytes(feature.data, buffer, size);
 }
 
 std::int32_t FeaturePointCount(const SurfaceFeature& feature) { return ArrayCountOf(feature.outline); }
@@ -277,8 +259,8 @@ void ComputeFeatureWorldVertices(SurfaceFeature& feature) {
   if (record->mirrored != 0) world.ArrayReverse();
 }
 
-void AddFeatureVertexBounds(const SurfaceFeature& feature, ShortVector3& min, ShortVector3& max, std::int16_t side) {
-  const DynamicArray* vertices = side == 1 ? feature.objectVertices : feature.worldVertices;
+void AddFeatureVertexBounds(const SurfaceFeature& feature, ShortVector3& min, ShortVector3& max, std::int16_t mode) {
+  const DynamicArray* vertices = mode == kLocalBounds ? feature.objectVertices : feature.worldVertices;
   // Fixed values reach a little beyond the 16-bit range: the box stops at its ends.
   auto clamp = [](std::int32_t v) { return static_cast<std::int16_t>(v < -32768 ? -32768 : (v > 32767 ? 32767 : v)); };
   auto widen = [&](std::int16_t& lo, std::int16_t& hi, Fixed v) {
@@ -305,10 +287,8 @@ void ShadeFeature(SurfaceFeature& feature) {
                              static_cast<std::int16_t>(-n.z)};
   const LightList* lightsA = EffectiveLights(owner);
   const LightList* lightsB = owner.container != nullptr ? EffectiveLights(*owner.container) : lightsA;
-  feature.litColorA = lightsA != nullptr ? ShadeColor(lightsA, feature.color, against) : RGBColor{0, 0, 0};
-  feature.litColorB = lightsB != nullptr ? ShadeColor(lightsB, feature.color, n) : RGBColor{0, 0, 0};
-  feature.shadeLevelA = lightsA != nullptr ? ShadeIndex(lightsA, kShadeLevels, against) : kShadeLevels - 1;
-  feature.shadeLevelB = lightsB != nullptr ? ShadeIndex(lightsB, kShadeLevels, n) : kShadeLevels - 1;
+  LightFace(lightsA, feature.color, against, feature.litColorA, feature.shadeLevelA);
+  LightFace(lightsB, feature.color, n, feature.litColorB, feature.shadeLevelB);
 }
 
 }  // namespace qc

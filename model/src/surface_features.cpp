@@ -10,12 +10,6 @@
 
 namespace qc {
 
-namespace {
-
-bool ValidSide(std::int16_t side) { return side >= 0 && side <= 2; }
-
-}  // namespace
-
 std::int32_t SurfaceFaceIndex(const Surface& surface) {
   if (surface.owner == nullptr || surface.owner->surfaces == nullptr) return -1;
   const Surface* self = &surface;
@@ -26,11 +20,12 @@ void SetSurfaceColor(Surface& surface, const RGBColor& color, std::uint16_t opac
   const std::uint16_t effective = SurfaceOpacity(surface);
   const bool becomesTranslucent = effective >= kOpaqueThreshold && opacity < kOpaqueThreshold;
   const bool becomesOpaque = effective < kOpaqueThreshold && opacity >= kOpaqueThreshold;
-  if (becomesTranslucent && !SideIsSeeThrough(surface, 1)) AdjustPartnerSeeThroughCounts(surface, 1, +1);
-  if (which == 1 || opacity < kOpaqueThreshold) {
+  if (becomesTranslucent && !SideIsSeeThrough(surface, kOpeningSide))
+    AdjustPartnerSeeThroughCounts(surface, kOpeningSide, +1);
+  if (which == kBothSides || opacity < kOpaqueThreshold) {
     surface.color0 = surface.color2 = color;
     surface.flags |= kOwnColorSide0 | kOwnColorSide2;
-  } else if (which == 0) {
+  } else if (which == kInsideSide) {
     surface.color0 = color;
     surface.flags |= kOwnColorSide0;
   } else {
@@ -39,29 +34,33 @@ void SetSurfaceColor(Surface& surface, const RGBColor& color, std::uint16_t opac
   }
   surface.opacity = opacity;
   SyncSurfaceColors(surface);
-  if (becomesOpaque && !SideIsSeeThrough(surface, 1)) AdjustPartnerSeeThroughCounts(surface, 1, -1);
+  if (becomesOpaque && !SideIsSeeThrough(surface, kOpeningSide))
+    AdjustPartnerSeeThroughCounts(surface, kOpeningSide, -1);
   if (surface.owner != nullptr)
     if (RenderItem* item = ObjectFace(*surface.owner, SurfaceFaceIndex(surface)); item != nullptr)
       RefreshRenderColors(*item);
 }
 
 TextureEntry* SurfaceSideTexture(const Surface& surface, std::int16_t side) {
-  if (side == 1) side = 2;
-  if (!ValidSide(side)) return nullptr;
-  if ((surface.flags & (kOwnTextureSide0 << side)) != 0) return side == 0 ? surface.texture0 : surface.texture2;
+  if (side == kOpeningSide) side = kOutsideSide;
+  if (!IsFaceSide(side)) return nullptr;
+  if ((surface.flags & (kOwnTextureSide0 << side)) != 0)
+    return side == kInsideSide ? surface.texture0 : surface.texture2;
   if (surface.owner == nullptr || IsRootOrUnset(*surface.owner)) return nullptr;
-  return side == 0 ? surface.owner->insideTexture : surface.owner->outsideTexture;
+  return side == kInsideSide ? surface.owner->insideTexture : surface.owner->outsideTexture;
 }
 
 void StoreSurfaceSideTexture(Surface& surface, TextureEntry* entry, std::int16_t which) {
-  if (which < 0 || which > 2) return;
-  if (which != 2) surface.texture0 = entry;
-  if (which != 0) surface.texture2 = entry;
-  const std::uint16_t mask = which == 0 ? kOwnTextureSide0 : which == 2 ? kOwnTextureSide0 << 2 : kOwnTextureSide0 * 5;
+  if (!IsFaceSide(which)) return;
+  if (which != kOutsideSide) surface.texture0 = entry;
+  if (which != kInsideSide) surface.texture2 = entry;
+  const std::uint16_t mask = which == kInsideSide    ? kOwnTextureSide0
+                             : which == kOutsideSide ? kOwnTextureSide2
+                                                     : kOwnTextureSide0 | kOwnTextureSide2;
   bool keep = entry != nullptr;
   if (!keep && surface.owner != nullptr) {
-    // Both sides follow the outside's texture, as the side-1 query does.
-    const TextureEntry* owners = which == 0 ? surface.owner->insideTexture : surface.owner->outsideTexture;
+    // Both sides follow the outside's texture, as the opening side's query does.
+    const TextureEntry* owners = which == kInsideSide ? surface.owner->insideTexture : surface.owner->outsideTexture;
     keep = owners != nullptr && !IsRootOrUnset(*surface.owner);
   }
   if (keep) {
@@ -72,11 +71,11 @@ void StoreSurfaceSideTexture(Surface& surface, TextureEntry* entry, std::int16_t
 }
 
 void SetSurfaceSideTexture(Surface& surface, TextureEntry* entry, std::int16_t which) {
-  if (which < 0 || which > 2) return;
+  if (!IsFaceSide(which)) return;
   bool same = true;
-  for (const std::int16_t side : {std::int16_t{0}, std::int16_t{2}}) {
-    if ((which == 0 && side == 2) || (which == 2 && side == 0)) continue;
-    const TextureEntry* own = side == 0 ? surface.texture0 : surface.texture2;
+  for (const std::int16_t side : {kInsideSide, kOutsideSide}) {
+    if ((which == kInsideSide && side == kOutsideSide) || (which == kOutsideSide && side == kInsideSide)) continue;
+    const TextureEntry* own = side == kInsideSide ? surface.texture0 : surface.texture2;
     same = same && own == entry && SurfaceSideTexture(surface, side) == entry;
   }
   if (same) return;
@@ -84,15 +83,15 @@ void SetSurfaceSideTexture(Surface& surface, TextureEntry* entry, std::int16_t w
 }
 
 std::int32_t SurfaceFeatureCount(const Surface& surface, std::int16_t side) {
-  return ValidSide(side) ? ArrayCountOf(surface.features[side]) : 0;
+  return IsFaceSide(side) ? ArrayCountOf(surface.features[side]) : 0;
 }
 
 SurfaceFeature* SurfaceFeatureAt(const Surface& surface, std::int16_t side, std::int32_t index) {
-  return ValidSide(side) ? PointerAt<SurfaceFeature>(surface.features[side], index) : nullptr;
+  return IsFaceSide(side) ? PointerAt<SurfaceFeature>(surface.features[side], index) : nullptr;
 }
 
 void AddSurfaceFeature(Surface& surface, SurfaceFeature& feature, std::int16_t side) {
-  if (!ValidSide(side) || feature.kind == kFeatureKindNew) return;
+  if (!IsFaceSide(side) || feature.kind == kFeatureKindNew) return;
   DynamicArray*& list = surface.features[side];
   if (list == nullptr) {
     if (!SideIsSeeThrough(surface, side)) AdjustPartnerSeeThroughCounts(surface, side, +1);
@@ -107,7 +106,7 @@ void AddSurfaceFeature(Surface& surface, SurfaceFeature& feature, std::int16_t s
 }
 
 void RemoveSurfaceFeature(Surface& surface, SurfaceFeature& feature, std::int16_t side) {
-  if (!ValidSide(side) || surface.features[side] == nullptr) return;
+  if (!IsFaceSide(side) || surface.features[side] == nullptr) return;
   DynamicArray*& list = surface.features[side];
   const SurfaceFeature* key = &feature;
   const std::int32_t index = list->ArrayIndexOf(&key);
@@ -122,7 +121,7 @@ void RemoveSurfaceFeature(Surface& surface, SurfaceFeature& feature, std::int16_
 }
 
 void ReorderSurfaceFeature(Surface& surface, SurfaceFeature& feature, std::int32_t step, std::int16_t side) {
-  if (!ValidSide(side) || surface.features[side] == nullptr) return;
+  if (!IsFaceSide(side) || surface.features[side] == nullptr) return;
   DynamicArray& list = *surface.features[side];
   const SurfaceFeature* key = &feature;
   const std::int32_t index = list.ArrayIndexOf(&key);
@@ -136,12 +135,12 @@ void ReorderSurfaceFeature(Surface& surface, SurfaceFeature& feature, std::int32
 }
 
 void ShadeSurfaceFeatures(Surface& surface) {
-  for (std::int16_t side = 0; side < 3; ++side)
+  for (std::int16_t side = 0; side < kSideCount; ++side)
     for (std::int32_t i = 0; i < SurfaceFeatureCount(surface, side); ++i) ShadeFeature(*SurfaceFeatureAt(surface, side, i));
 }
 
 void ScaleSurfaceFeatures(Surface& surface, Fixed factor) {
-  for (std::int16_t side = 0; side < 3; ++side)
+  for (std::int16_t side = 0; side < kSideCount; ++side)
     for (std::int32_t i = 0; i < SurfaceFeatureCount(surface, side); ++i)
       ScaleFeature(*SurfaceFeatureAt(surface, side, i), factor);
 }
@@ -156,7 +155,7 @@ void FreeSurfaceFeatures(Surface& surface) {
 }
 
 void AdjustPartnerSeeThroughCounts(Surface& surface, std::int16_t side, std::int16_t delta) {
-  if (!ValidSide(side)) return;
+  if (!IsFaceSide(side)) return;
   for (std::int16_t stack = 0; stack < 2; ++stack) {
     for (std::int32_t c = 0; c < ArrayCountOf(surface.stacks[stack]); ++c) {
       Surface* partner = ArrayAt<SurfaceLink>(*surface.stacks[stack], c).surface;

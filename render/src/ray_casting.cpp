@@ -18,8 +18,6 @@ namespace qc {
 
 namespace {
 
-constexpr std::uint16_t kClearBelow = 0x1000;
-
 bool SamePoint(const FixedVector3& a, const FixedVector3& b) { return a.x == b.x && a.y == b.y && a.z == b.z; }
 
 // The face's vertex at position i of its index list, or null when the index
@@ -67,8 +65,8 @@ bool ChoosePlaneVertices(const RenderItem& item, const DynamicArray& world, Fixe
 // component: x drops to (z, y), y to (x, z), z to (y, x).
 ScreenPoint Project(std::int16_t axis, std::int32_t x, std::int32_t y, std::int32_t z) {
   auto s = [](std::int32_t v) { return static_cast<std::int16_t>(v); };
-  if (axis == 1) return {s(z), s(y)};
-  if (axis == 2) return {s(x), s(z)};
+  if (axis == AxisX) return {s(z), s(y)};
+  if (axis == AxisY) return {s(x), s(z)};
   return {s(y), s(x)};
 }
 
@@ -110,18 +108,18 @@ std::int16_t RayCrossesFacePlane(const RenderItem& item, const DoubleVector3& or
 
 std::int16_t PointInOpening(const RenderItem& item, const ShortVector3& point) {
   const Surface* surface = item.surface;
-  if (surface == nullptr || surface->features[1] == nullptr) return kNotInOpening;
+  if (surface == nullptr || surface->features[kOpeningSide] == nullptr) return kNotInOpening;
   const ShortVector3 n = item.worldNormal;
   const int ax = std::abs(n.x), ay = std::abs(n.y), az = std::abs(n.z);
-  const std::int16_t axis = ax >= ay && ax >= az ? 1 : (ay >= az ? 2 : 3);
-  const std::int16_t component = axis == 1 ? n.x : axis == 2 ? n.y : n.z;
+  const std::int16_t axis = ax >= ay && ax >= az ? AxisX : (ay >= az ? AxisY : AxisZ);
+  const std::int16_t component = axis == AxisX ? n.x : axis == AxisY ? n.y : n.z;
   const std::int16_t outside = component >= 0 ? kSideRight : kSideLeft;
   // Kept for the program's lifetime: no allocation per collision step.
   static DynamicArray projected(0, sizeof(ScreenPoint), 8);
   const ScreenPoint p = Project(axis, point.x, point.y, point.z);
-  for (std::int32_t f = 0; f < SurfaceFeatureCount(*surface, 1); ++f) {
-    const SurfaceFeature& feature = *SurfaceFeatureAt(*surface, 1, f);
-    if (feature.opacity >= kClearBelow || feature.worldVertices == nullptr) continue;
+  for (std::int32_t f = 0; f < SurfaceFeatureCount(*surface, kOpeningSide); ++f) {
+    const SurfaceFeature& feature = *SurfaceFeatureAt(*surface, kOpeningSide, f);
+    if (feature.opacity >= kClearThreshold || feature.worldVertices == nullptr) continue;
     projected.ArraySetCount(0);
     for (std::int32_t i = 0; i < feature.worldVertices->ArrayCount(); ++i) {
       const FixedVector3& v = ArrayAt<FixedVector3>(*feature.worldVertices, i);
@@ -143,7 +141,7 @@ std::int16_t PointInOpening(const RenderItem& item, const ShortVector3& point) {
 std::int16_t RayHitFace(const RenderItem& item, const DoubleVector3& origin, const DoubleVector3& direction,
                         double limit, double& distance) {
   if (RayCrossesFacePlane(item, origin, direction, limit, distance) == 0) return 0;
-  if (item.opacity < kClearBelow) return 0;
+  if (item.opacity < kClearThreshold) return 0;
   const Surface* surface = item.surface;
   if (surface == nullptr) return 1;
   // A clear face in the same plane lets the ray through; its crossing has a
@@ -152,7 +150,7 @@ std::int16_t RayHitFace(const RenderItem& item, const DoubleVector3& origin, con
     for (std::int32_t i = 0; i < ArrayCountOf(stack); ++i) {
       const RenderItem* partner = PartnerItem(ArrayAt<SurfaceLink>(*stack, i));
       double partnerDistance = 0;
-      if (partner != nullptr && partner->opacity < kClearBelow &&
+      if (partner != nullptr && partner->opacity < kClearThreshold &&
           RayCrossesFacePlane(*partner, origin, direction, limit, partnerDistance) != 0)
         return 0;
     }

@@ -63,7 +63,7 @@ inline ModelObject* NewPrism(std::uint8_t axis, std::uint8_t form, const Outline
 
 // A box prism along z from the rectangle's corners and two heights.
 inline ModelObject* NewBox(double x0, double y0, double z0, double x1, double y1, double z1) {
-  return NewPrism(3, 1, Rectangle(x0, y0, x1, y1), z0, z1);
+  return NewPrism(AxisZ, kFormPlain, Rectangle(x0, y0, x1, y1), z0, z1);
 }
 
 inline ScaleFactor* NewUnits(double value) {

@@ -11,6 +11,7 @@
 #include "model_builders.h"
 #include "model/object_render_data.h"
 #include "model/separating_planes.h"
+#include "model/shading.h"
 
 namespace qc {
 namespace {
@@ -269,7 +270,7 @@ TEST(Lights, InheritedAndLitOnTheRightSide) {
   // The room itself: its inside is lit, its outside (the root has none) is not.
   const RenderItem& wall = *ObjectFace(*room, 1);
   EXPECT_EQ(wall.litOutsideColor.red, 0);
-  EXPECT_EQ(wall.outsideShadeLevel, 31);
+  EXPECT_EQ(wall.outsideShadeLevel, kDarkestShadeLevel);
   SetObjectLights(*room, nullptr);
   EXPECT_EQ(EffectiveLights(*box), nullptr);
 }
@@ -304,7 +305,7 @@ TEST(Tree, NamesDataAndMenuQueries) {
   EXPECT_EQ(CopyObjectData(*box, buffer, 8), 0);
   EXPECT_TRUE(IsPlainPrism(*box));
   EXPECT_EQ(PrismFormVariant(*box), 1);
-  SetPrismForm(*box, 5, 2);
+  SetPrismForm(*box, kFormDoubleRounded, 2);
   EXPECT_TRUE(IsPrismForm45(*box));
   EXPECT_EQ(PrismFormVariant(*box), 2);
   EXPECT_FALSE(HasPrismParameters(*box));

@@ -208,7 +208,7 @@ TEST_F(Siblings, SurfacesTakenAwayByGeometryEditsLeaveNoLinkBehind) {
   };
   const Edit edits[] = {
       {"plain to pointed", 6, [](ModelObject& o) { ChangePlainForm(o, false); o.RebuildAll(); }},
-      {"to double", 0, [](ModelObject& o) { SetPrismForm(o, 3, 1); }},
+      {"to double", 0, [](ModelObject& o) { SetPrismForm(o, kFormDoublePointed, 1); }},
       {"fewer levels", 6, [](ModelObject& o) { ChangePrismLevels(o, 1); o.RebuildAll(); }},
       {"delete a point", 2, [](ModelObject& o) { DeleteOutlinePoint(o, 1); }},
       {"delete points", 5, [](ModelObject& o) { DeleteOutlinePoints(o, 1); o.RebuildAll(); }},
@@ -218,7 +218,7 @@ TEST_F(Siblings, SurfacesTakenAwayByGeometryEditsLeaveNoLinkBehind) {
     ModelObject* c = test::NewBox(0, 2, 0, 2, 4, 2);
     AppendOutlinePoints(*c, 1);  // five points, so that points can go
     ArrayAt<FixedPoint>(*c->outline, 4) = {F(1), F(1.5)};
-    if (std::string(e.name) == "fewer levels") SetPrismForm(*c, 4, 3);
+    if (std::string(e.name) == "fewer levels") SetPrismForm(*c, kFormRounded, 3);
     c->RebuildAll();
     InsertIntoContainer(*root, *c);
     LinkObjectFaces(*c, e.face, *a, 1);

@@ -13,6 +13,7 @@
 #include "model/object_rebuild.h"
 #include "model/surface.h"
 #include "model/separating_planes.h"
+#include "model/shading.h"
 
 namespace qc {
 namespace {
@@ -122,8 +123,8 @@ TEST(RenderItems, ColoursComeFromTheSurfaceOrTheObject) {
   EXPECT_EQ(plain.opacity, 0xFFFF);
   // No lights anywhere: black, darkest level.
   EXPECT_EQ(plain.litInsideColor.red, 0);
-  EXPECT_EQ(plain.insideShadeLevel, 31);
-  EXPECT_EQ(plain.outsideShadeLevel, 31);
+  EXPECT_EQ(plain.insideShadeLevel, kDarkestShadeLevel);
+  EXPECT_EQ(plain.outsideShadeLevel, kDarkestShadeLevel);
   Surface* surface = ObjectSurface(*box, 1);
   surface->color0 = {0x3000, 0, 0};
   surface->flags |= kOwnColorSide0;
@@ -177,9 +178,9 @@ TEST(RenderItemOutline, FromTheSurfaceOrATemporaryOne) {
   Surface* side = ObjectSurface(*box, 1);
   side->flags |= kOwnTextureSide0;
   EXPECT_EQ(RenderItemOutline(*ObjectFace(*box, 1)), side->outline);
-  EXPECT_EQ(FaceTexCoords(*ObjectFace(*box, 1), 0), side->texCoords0);
-  EXPECT_NE(FaceTexCoords(*ObjectFace(*box, 1), 2), nullptr);
-  EXPECT_EQ(FaceTexCoords(*ObjectFace(*box, 1), 2), ObjectFace(*box, 1)->texCoords2);
+  EXPECT_EQ(FaceTexCoords(*ObjectFace(*box, 1), kInsideSide), side->texCoords0);
+  EXPECT_NE(FaceTexCoords(*ObjectFace(*box, 1), kOutsideSide), nullptr);
+  EXPECT_EQ(FaceTexCoords(*ObjectFace(*box, 1), kOutsideSide), ObjectFace(*box, 1)->texCoords2);
 }
 
 TEST(RenderItems, SideTexturesFromTheSurfaceOrTheOwner) {
@@ -190,12 +191,12 @@ TEST(RenderItems, SideTexturesFromTheSurfaceOrTheOwner) {
   box->insideTexture = inside;
   box->outsideTexture = outside;
   RenderItem& face = *ObjectFace(*box, 1);
-  EXPECT_EQ(SideTextureOfRenderItem(face, 0), inside);
-  EXPECT_EQ(SideTextureOfRenderItem(face, 2), outside);
+  EXPECT_EQ(SideTextureOfRenderItem(face, kInsideSide), inside);
+  EXPECT_EQ(SideTextureOfRenderItem(face, kOutsideSide), outside);
   Surface* surface = ObjectSurface(*box, 1);
   surface->flags |= kOwnTextureSide0 << 2;  // side 2 explicitly untextured
-  EXPECT_EQ(SideTextureOfRenderItem(face, 0), inside);
-  EXPECT_EQ(SideTextureOfRenderItem(face, 2), nullptr);
+  EXPECT_EQ(SideTextureOfRenderItem(face, kInsideSide), inside);
+  EXPECT_EQ(SideTextureOfRenderItem(face, kOutsideSide), nullptr);
   box->insideTexture = nullptr;
   box->outsideTexture = nullptr;
 }
@@ -214,8 +215,9 @@ SeenSide SideSeenFrom(const RenderItem& item, const ModelObject& owner, const Fi
   const std::int64_t d = static_cast<std::int64_t>(eye.x - v.x) * item.worldNormal.x +
                          static_cast<std::int64_t>(eye.y - v.y) * item.worldNormal.y +
                          static_cast<std::int64_t>(eye.z - v.z) * item.worldNormal.z;
-  if (d < 0) return {item.insideColor, item.litInsideColor, item.insideShadeLevel, SideTextureOfRenderItem(item, 0)};
-  return {item.outsideColor, item.litOutsideColor, item.outsideShadeLevel, SideTextureOfRenderItem(item, 2)};
+  if (d < 0)
+    return {item.insideColor, item.litInsideColor, item.insideShadeLevel, SideTextureOfRenderItem(item, kInsideSide)};
+  return {item.outsideColor, item.litOutsideColor, item.outsideShadeLevel, SideTextureOfRenderItem(item, kOutsideSide)};
 }
 
 std::array<std::uint16_t, 3> Channels(const RGBColor& c) { return {c.red, c.green, c.blue}; }

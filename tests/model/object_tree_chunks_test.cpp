@@ -95,8 +95,8 @@ TEST(ObjectTreeFormat, WriteReadWriteGivesTheSameBytes) {
   EXPECT_EQ(back->units->value, 0.0254);
   EXPECT_EQ(room.outsideTexture, ids.Entry(3));
   // The features are placed on their rebuilt faces again.
-  const SurfaceFeature* door = SurfaceFeatureAt(*ExistingObjectSurface(room, 1), 1, 0);
-  const SurfaceFeature* original = SurfaceFeatureAt(*ExistingObjectSurface(*ChildAt(*model, 0), 1), 1, 0);
+  const SurfaceFeature* door = SurfaceFeatureAt(*ExistingObjectSurface(room, 1), kOpeningSide, 0);
+  const SurfaceFeature* original = SurfaceFeatureAt(*ExistingObjectSurface(*ChildAt(*model, 0), 1), kOpeningSide, 0);
   ASSERT_NE(door, nullptr);
   ASSERT_EQ(door->worldVertices->ArrayCount(), 4);
   for (std::int32_t i = 0; i < 4; ++i) {
@@ -104,7 +104,7 @@ TEST(ObjectTreeFormat, WriteReadWriteGivesTheSameBytes) {
     const auto& w = *static_cast<const FixedVector3*>(original->worldVertices->ArrayElementAddress(i));
     EXPECT_TRUE(v.x == w.x && v.y == w.y && v.z == w.z) << "vertex " << i;
   }
-  EXPECT_EQ(SurfaceSideTexture(*ExistingObjectSurface(*ChildAt(*ChildAt(room, 0), 0), 0), 0), ids.Entry(1));
+  EXPECT_EQ(SurfaceSideTexture(*ExistingObjectSurface(*ChildAt(*ChildAt(room, 0), 0), 0), kInsideSide), ids.Entry(1));
 }
 
 // Room (a box) with three children; the records name children by position.

@@ -91,15 +91,15 @@ TEST(PrismCounts, OtherKindsAnswerMinusOne) {
 
 TEST(PrismCounts, PrismsBeyondTheIndexRangeOrTheMemoryGetNoFaces) {
   ObjectPtr prism = Square(1, 0, 2);
-  SetPrismForm(*prism, 5, 5000);
+  SetPrismForm(*prism, kFormDoubleRounded, 5000);
   EXPECT_EQ(PrismVertexCount(*prism), 39998);
   EXPECT_EQ(prism->renderData, nullptr);
   EXPECT_EQ(ObjectFace(*prism, 0), nullptr);
-  SetPrismForm(*prism, 5, 1000);  // 7998 vertices: fine
+  SetPrismForm(*prism, kFormDoubleRounded, 1000);  // 7998 vertices: fine
   EXPECT_EQ(RenderItemCount(*prism->renderData), 8000);
   // A pool that refuses the vertex block: no faces, nothing written.
   w16::HeapFailAbove(4096);
-  SetPrismForm(*prism, 4, 2000);
+  SetPrismForm(*prism, kFormRounded, 2000);
   w16::HeapResetFailureInjection();
   EXPECT_EQ(prism->renderData, nullptr);
   prism->RebuildAll();
@@ -140,7 +140,7 @@ TEST(PrismFaces, PointedPrismPutsTheApexAtTheExtent0End) {
 
 TEST(PrismFaces, RoundedRingsFollowAQuarterEllipse) {
   ObjectPtr prism = Square(5, -3, 3);
-  SetPrismForm(*prism, 5, 3);
+  SetPrismForm(*prism, kFormDoubleRounded, 3);
   ASSERT_EQ(prism->vertices->ArrayCount(), 22);
   struct Ring {
     std::int32_t first;
@@ -198,8 +198,8 @@ TEST(PrismFaces, EveryFaceNormalPointsOutOfTheShape) {
 
 TEST(PrismFaces, ACounterClockwiseOutlineIsTurnedRound) {
   const test::Outline counterClockwise{{F(-1), F(-1)}, {F(1), F(-1)}, {F(1), F(1)}, {F(-1), F(1)}};
-  ObjectPtr a(test::NewPrism(3, 1, counterClockwise, 0, 1));
-  ObjectPtr b = ObjectPtr(test::NewPrism(3, 1, test::Rectangle(-1, -1, 1, 1), 0, 1));
+  ObjectPtr a(test::NewPrism(AxisZ, kFormPlain, counterClockwise, 0, 1));
+  ObjectPtr b = ObjectPtr(test::NewPrism(AxisZ, kFormPlain, test::Rectangle(-1, -1, 1, 1), 0, 1));
   EXPECT_EQ(ObjectFace(*a, 0)->localNormal, ObjectFace(*b, 0)->localNormal);
   EXPECT_EQ(ObjectFace(*a, 0)->localNormal, (ShortVector3{0, 0, 256}));
   EXPECT_EQ(ArrayAt<FixedPoint>(*a->outline, 0), (FixedPoint{F(-1), F(1)}));
@@ -254,8 +254,8 @@ void ExpectSurfacesOnTheirFaces(const ModelObject& o) {
 TEST(SetPrismForm, PlainToRoundedDoubleKeepsTheSideSurfacesOnTheTopFan) {
   ObjectPtr prism = Square(1, 2, 0);
   const std::vector<Surface*> marks = MarkAllFaces(*prism);
-  SetPrismForm(*prism, 5, 3);
-  EXPECT_EQ(prism->form, 5);
+  SetPrismForm(*prism, kFormDoubleRounded, 3);
+  EXPECT_EQ(prism->form, kFormDoubleRounded);
   EXPECT_EQ(prism->levels, 3);
   const std::vector<Surface*> list = SurfaceList(*prism);
   ASSERT_EQ(list.size(), 24u);
@@ -324,7 +324,7 @@ TEST(OutlineEdits, InsertAndDeleteKeepTheOtherSurfacesOnTheirEdges) {
   EXPECT_EQ(list[3], marks[3]);
   ExpectSurfacesOnTheirFaces(*prism);
 
-  ObjectPtr triangle(test::NewPrism(3, 1, test::Outline{{0, 0}, {F(1), 0}, {0, F(1)}}, 0, 1));
+  ObjectPtr triangle(test::NewPrism(AxisZ, kFormPlain, test::Outline{{0, 0}, {F(1), 0}, {0, F(1)}}, 0, 1));
   DeleteOutlinePoint(*triangle, 0);
   EXPECT_EQ(OutlineCount(*triangle), 3);
   DeleteOutlinePoints(*triangle, 1);
@@ -333,7 +333,7 @@ TEST(OutlineEdits, InsertAndDeleteKeepTheOtherSurfacesOnTheirEdges) {
 
 TEST(OutlineEdits, AppendAndDeleteSeveralPoints) {
   ObjectPtr prism = Square(4, 0, 2);
-  SetPrismForm(*prism, 4, 2);
+  SetPrismForm(*prism, kFormRounded, 2);
   const std::vector<Surface*> marks = MarkAllFaces(*prism);
   AppendOutlinePoints(*prism, 2);
   EXPECT_EQ(OutlineCount(*prism), 6);

@@ -53,8 +53,8 @@ inline ModelObject* NewSampleModel(FakeTextureIds& ids) {
   SetObjectData(*furniture, "set", 3);
   InsertIntoContainer(*room, *furniture);
   ModelObject* table = NewBox(10, 10, 0, 30, 20, 8);
-  ModelObject* lamp = NewPrism(3, 4, Rectangle(40, 40, 44, 44), 20, 0);
-  SetPrismForm(*lamp, 5, 3);
+  ModelObject* lamp = NewPrism(AxisZ, kFormRounded, Rectangle(40, 40, 44, 44), 20, 0);
+  SetPrismForm(*lamp, kFormDoubleRounded, 3);
   InsertIntoContainer(*furniture, *table);
   InsertIntoContainer(*furniture, *lamp);
 
@@ -62,7 +62,7 @@ inline ModelObject* NewSampleModel(FakeTextureIds& ids) {
   // cabinet standing against the room's wall face.
   ModelObject* left = NewBox(50, 10, 0, 60, 20, 10);
   ModelObject* right = NewBox(60, 10, 0, 70, 20, 10);
-  ModelObject* cone = NewPrism(2, 2, Rectangle(5, 5, 9, 9), 0, 12);
+  ModelObject* cone = NewPrism(AxisY, kFormPointed, Rectangle(5, 5, 9, 9), 0, 12);
   ModelObject* mesh = NewTetrahedron();
   InsertIntoContainer(*room, *left);
   InsertIntoContainer(*room, *right);
@@ -75,21 +75,21 @@ inline ModelObject* NewSampleModel(FakeTextureIds& ids) {
   EnsureSliceList(*right);
 
   Surface* wall = ObjectSurface(*room, 1);
-  SetSurfaceColor(*wall, {0x1200, 0x3400, 0x5600}, 0x8000, 1);
+  SetSurfaceColor(*wall, {0x1200, 0x3400, 0x5600}, 0x8000, kBothSides);
   SurfaceFeature* door = SquareFeature(10, 0, 8);
   SetFeatureName(*door, "door", 4);
   SetFeatureColor(*door, {0, 0, 0}, 0x0800);
-  wall->AddFeature(*door, 1);
+  wall->AddFeature(*door, kOpeningSide);
   SurfaceFeature* poster = SquareFeature(30, 10, 5);
   AttachFeatureTexture(*poster, ids.Entry(0));
   SetFeatureAngle(*poster, F(0.25));
-  wall->AddFeature(*poster, 0);
+  wall->AddFeature(*poster, kInsideSide);
   SurfaceFeature* sign = SquareFeature(50, 10, 3);
   SetFeatureData(*sign, "sign", 4);
   SetFeatureScale(*sign, {F(2), F(1.5)});
-  wall->AddFeature(*sign, 2);
-  StoreSurfaceSideTexture(*ObjectSurface(*table, 0), ids.Entry(1), 1);
-  SetSurfaceColor(*ObjectSurface(*mesh, 2), {0xFF00, 0, 0}, 0xFFFF, 2);
+  wall->AddFeature(*sign, kOutsideSide);
+  StoreSurfaceSideTexture(*ObjectSurface(*table, 0), ids.Entry(1), kBothSides);
+  SetSurfaceColor(*ObjectSurface(*mesh, 2), {0xFF00, 0, 0}, 0xFFFF, kOutsideSide);
   return root;
 }
 

@@ -97,7 +97,7 @@ TEST(ShadeIndex, LevelsOfLitWhite) {
     Fill(list, c.lights);
     EXPECT_EQ(ShadeIndex(&list, 32, c.normal), c.level);
   }
-  EXPECT_EQ(ShadeIndex(nullptr, 32, kUp), 31);
+  EXPECT_EQ(ShadeIndex(nullptr, kShadeLevels, kUp), kDarkestShadeLevel);
   LightList full;
   Fill(full, {{kAmbient, 0xFFFF, 1}, {kAmbient, 0xFFFF, 1}});
   EXPECT_EQ(ShadeIndex(&full, 8, kUp), 0);

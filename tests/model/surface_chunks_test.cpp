@@ -108,7 +108,7 @@ TEST(SurfaceTextures, AnUntexturedSideGoesOutAsTheNoTextureId) {
   test::FakeTextureIds ids;
   ObjectPtr box(test::NewBox(0, 0, 0, 10, 10, 10));
   Surface* surface = ObjectSurface(*box, 1);
-  StoreSurfaceSideTexture(*surface, ids.Entry(2), 2);
+  StoreSurfaceSideTexture(*surface, ids.Entry(2), kOutsideSide);
   const std::string bytes = Written(*surface);
   EXPECT_EQ(bytes, Chunk("SUTX", Chunk("TXID", Bytes({0xFF, 0xFF, 0xFF, 0xFE})) + Chunk("TXOD", Bytes({0, 0, 0, 3})) +
                                      Chunk("TATR", "")));
@@ -116,8 +116,8 @@ TEST(SurfaceTextures, AnUntexturedSideGoesOutAsTheNoTextureId) {
   ObjectPtr other(test::NewBox(0, 0, 0, 10, 10, 10));
   other->insideTexture = ids.Entry(0);
   Surface* back = ReadInto(*other, 1, bytes);
-  EXPECT_EQ(SurfaceSideTexture(*back, 0), nullptr);
-  EXPECT_EQ(SurfaceSideTexture(*back, 1), ids.Entry(2));
+  EXPECT_EQ(SurfaceSideTexture(*back, kInsideSide), nullptr);
+  EXPECT_EQ(SurfaceSideTexture(*back, kOpeningSide), ids.Entry(2));
   EXPECT_EQ(back->flags & kOwnTextureMask, kOwnTextureSide0 | kOwnTextureSide0 << 2);
   // On an untextured object the null side follows the object again.
   ObjectPtr plain(test::NewBox(0, 0, 0, 10, 10, 10));
@@ -137,24 +137,24 @@ TEST(SurfacePayload, FeaturesOfEverySideComeBackInOrder) {
   AttachFeatureTexture(*c, ids.Entry(1));
   SetFeatureAngle(*c, F(0.5));
   c->SetFeatureSubkind(12);
-  surface->AddFeature(*a, 1);
-  surface->AddFeature(*b, 0);
-  surface->AddFeature(*c, 1);
+  surface->AddFeature(*a, kOpeningSide);
+  surface->AddFeature(*b, kInsideSide);
+  surface->AddFeature(*c, kOpeningSide);
   const std::string bytes = Written(*surface);
 
   ObjectPtr other(test::NewBox(0, 0, 0, 10, 10, 10));
   Surface* back = ReadInto(*other, 1, bytes);
-  ASSERT_EQ(SurfaceFeatureCount(*back, 0), 1);
-  ASSERT_EQ(SurfaceFeatureCount(*back, 1), 2);
-  EXPECT_EQ(SurfaceFeatureCount(*back, 2), 0);
-  const SurfaceFeature& door = *SurfaceFeatureAt(*back, 1, 0);
+  ASSERT_EQ(SurfaceFeatureCount(*back, kInsideSide), 1);
+  ASSERT_EQ(SurfaceFeatureCount(*back, kOpeningSide), 2);
+  EXPECT_EQ(SurfaceFeatureCount(*back, kOutsideSide), 0);
+  const SurfaceFeature& door = *SurfaceFeatureAt(*back, kOpeningSide, 0);
   ASSERT_NE(door.name, nullptr);
   EXPECT_EQ(std::string(static_cast<const char*>(door.name->ArrayData()), 4), "door");
   EXPECT_EQ(door.data, nullptr);
-  EXPECT_EQ(SurfaceFeatureAt(*back, 0, 0)->opacity, 0x8000);
-  EXPECT_EQ(SurfaceFeatureAt(*back, 0, 0)->color.green, 0x2200);
-  EXPECT_EQ(SurfaceFeatureAt(*back, 1, 1)->texture, ids.Entry(1));
-  EXPECT_EQ(SurfaceFeatureAt(*back, 1, 1)->subkind, 12);
+  EXPECT_EQ(SurfaceFeatureAt(*back, kInsideSide, 0)->opacity, 0x8000);
+  EXPECT_EQ(SurfaceFeatureAt(*back, kInsideSide, 0)->color.green, 0x2200);
+  EXPECT_EQ(SurfaceFeatureAt(*back, kOpeningSide, 1)->texture, ids.Entry(1));
+  EXPECT_EQ(SurfaceFeatureAt(*back, kOpeningSide, 1)->subkind, 12);
   // Everything written comes back: the second write gives the same bytes.
   EXPECT_EQ(Written(*back), bytes);
 }
@@ -194,7 +194,7 @@ TEST(SurfacePayload, FeaturesThatDoNotHoldTogetherAreDropped) {
   }
   ObjectPtr box(test::NewBox(0, 0, 0, 10, 10, 10));
   Surface* back = ReadInto(*box, 1, FeatureChunk(1, 4, 4, Chunk("NAME", "first") + Chunk("NAME", "second")));
-  EXPECT_EQ(SurfaceFeatureAt(*back, 1, 0)->name->ArrayCount(), 6);
+  EXPECT_EQ(SurfaceFeatureAt(*back, kOpeningSide, 0)->name->ArrayCount(), 6);
 }
 
 TEST(SurfacePayload, EveryFailedWriteIsReported) {
@@ -203,7 +203,7 @@ TEST(SurfacePayload, EveryFailedWriteIsReported) {
   surface->flags |= kOwnColorSide0;
   SurfaceFeature* a = Square(1, 1, 2);
   SetFeatureName(*a, "abc", 3);
-  surface->AddFeature(*a, 1);
+  surface->AddFeature(*a, kOpeningSide);
   const auto full = static_cast<std::int32_t>(Written(*surface).size());
   for (std::int32_t budget = 0; budget < full; ++budget) {
     test::FailingStream out(budget);

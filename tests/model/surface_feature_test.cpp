@@ -10,6 +10,7 @@
 #include "model/light_list.h"
 #include "model/object_faces.h"
 #include "model/object_rebuild.h"
+#include "model/shading.h"
 #include "model/surface.h"
 #include "model/surface_features.h"
 #include "model_builders.h"
@@ -98,7 +99,7 @@ TEST(FeatureOnSurface, VerticesFollowThePlacementAndMirroringKeepsTheWinding) {
   ASSERT_NE(top, nullptr);
   FeaturePtr owned = Square(1, 1, 2);
   SurfaceFeature* feature = owned.release();
-  top->AddFeature(*feature, 0);
+  top->AddFeature(*feature, kInsideSide);
   ASSERT_EQ(feature->surface, top);
   ASSERT_EQ(feature->objectVertices->ArrayCount(), 4);
   ASSERT_EQ(feature->worldVertices->ArrayCount(), 4);
@@ -120,7 +121,7 @@ TEST(FeatureOnSurface, VerticesFollowThePlacementAndMirroringKeepsTheWinding) {
   EXPECT_EQ(top->flags & kFeatureListSide0, kFeatureListSide0);
   RemoveSurfaceFeature(*top, *feature, 0);
   EXPECT_EQ(feature->surface, nullptr);
-  EXPECT_EQ(top->features[0], nullptr);
+  EXPECT_EQ(top->features[kInsideSide], nullptr);
   EXPECT_EQ(top->flags & kFeatureListSide0, 0);
   feature->CleanupFeature();
 }
@@ -129,19 +130,19 @@ TEST(FeatureOnSurface, NewFeaturesAreRefusedAndReorderingIsClamped) {
   ObjectPtr box(test::NewBox(0, 0, 0, 10, 10, 10));
   Surface* side = ObjectSurface(*box, 1);
   FeaturePtr fresh(NewInitializedFeature());
-  side->AddFeature(*fresh, 1);
-  EXPECT_EQ(side->features[1], nullptr);
+  side->AddFeature(*fresh, kOpeningSide);
+  EXPECT_EQ(side->features[kOpeningSide], nullptr);
   SurfaceFeature* a = Square(1, 1, 1).release();
   SurfaceFeature* b = Square(3, 1, 1).release();
   SurfaceFeature* c = Square(5, 1, 1).release();
-  for (SurfaceFeature* f : {a, b, c}) side->AddFeature(*f, 2);
+  for (SurfaceFeature* f : {a, b, c}) side->AddFeature(*f, kOutsideSide);
   ReorderSurfaceFeature(*side, *a, 32000, 2);
-  EXPECT_EQ(SurfaceFeatureAt(*side, 2, 2), a);
+  EXPECT_EQ(SurfaceFeatureAt(*side, kOutsideSide, 2), a);
   ReorderSurfaceFeature(*side, *a, -32000, 2);
-  EXPECT_EQ(SurfaceFeatureAt(*side, 2, 0), a);
+  EXPECT_EQ(SurfaceFeatureAt(*side, kOutsideSide, 0), a);
   ReorderSurfaceFeature(*side, *c, -1, 2);
-  EXPECT_EQ(SurfaceFeatureAt(*side, 2, 1), c);
-  EXPECT_EQ(SurfaceFeatureAt(*side, 2, 2), b);
+  EXPECT_EQ(SurfaceFeatureAt(*side, kOutsideSide, 1), c);
+  EXPECT_EQ(SurfaceFeatureAt(*side, kOutsideSide, 2), b);
   // The box frees the features with its surfaces.
 }
 
@@ -158,7 +159,7 @@ TEST(FeatureCoverage, PartnerFacesCoverTranslucentFeaturesOnly) {
   ASSERT_NE(face, nullptr);
   ASSERT_NE(face->stacks[0], nullptr);
   SurfaceFeature* pane = Square(2, 2, 3).release();
-  face->AddFeature(*pane, 1);
+  face->AddFeature(*pane, kOpeningSide);
   SetFeatureColor(*pane, {0x8000, 0x8000, 0x8000}, 0x8000);
   // The partner face covers the whole pane.
   ASSERT_NE(pane->partners[0], nullptr);
@@ -183,13 +184,13 @@ TEST(FeatureShading, LitColoursComeFromTheLightsOfBothSides) {
   ObjectPtr box(test::NewBox(0, 0, 0, 10, 10, 10));
   Surface* top = ObjectSurface(*box, 0);
   SurfaceFeature* feature = Square(1, 1, 2).release();
-  top->AddFeature(*feature, 0);
+  top->AddFeature(*feature, kInsideSide);
   SetFeatureColor(*feature, {0xFFFF, 0, 0}, 0xFFFF);
   // Without any lights both sides are black and at the darkest level.
   EXPECT_EQ(feature->litColorA.red, 0);
   EXPECT_EQ(feature->litColorB.red, 0);
-  EXPECT_EQ(feature->shadeLevelA, 31);
-  EXPECT_EQ(feature->shadeLevelB, 31);
+  EXPECT_EQ(feature->shadeLevelA, kDarkestShadeLevel);
+  EXPECT_EQ(feature->shadeLevelB, kDarkestShadeLevel);
 }
 
 TEST(FeatureOnSurface, FeaturesWidenTheBoundsAndFollowTheLights) {
@@ -197,7 +198,7 @@ TEST(FeatureOnSurface, FeaturesWidenTheBoundsAndFollowTheLights) {
   Surface* top = ObjectSurface(*box, 0);
   // Placed half off the cap.
   SurfaceFeature* feature = Square(5, 5, 10).release();
-  top->AddFeature(*feature, 0);
+  top->AddFeature(*feature, kInsideSide);
   SetFeatureColor(*feature, {0xFFFF, 0xFFFF, 0xFFFF}, 0xFFFF);
   EXPECT_GE(std::max(box->localBounds.max.x, box->localBounds.max.y), 14);
   EXPECT_GE(std::max(box->worldBounds.max.x, box->worldBounds.max.y), 14);
@@ -208,7 +209,7 @@ TEST(FeatureOnSurface, FeaturesWidenTheBoundsAndFollowTheLights) {
   SetObjectLights(*box, lights);
   RefreshFaceColors(*box);
   EXPECT_GT(feature->litColorA.red + feature->litColorB.red, 0);
-  EXPECT_LT(std::min(feature->shadeLevelA, feature->shadeLevelB), 31);
+  EXPECT_LT(std::min(feature->shadeLevelA, feature->shadeLevelB), kDarkestShadeLevel);
 }
 
 struct PaintCase {

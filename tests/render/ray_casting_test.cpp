@@ -41,7 +41,7 @@ class Rays : public testing::Test {
     test::Outline outline{{F(x0), F(y0)}, {F(x0), F(y0 + size)}, {F(x0 + size), F(y0 + size)}, {F(x0 + size), F(y0)}};
     MakePolygonFeature(*feature, outline.Array(), 0, 0);
     SetFeatureColor(*feature, {0, 0, 0}, opacity);
-    ObjectSurface(*room_, 4)->AddFeature(*feature, 1);
+    ObjectSurface(*room_, 4)->AddFeature(*feature, kOpeningSide);
     return feature;
   }
 
@@ -77,9 +77,9 @@ TEST_F(Rays, TheLimitCountsOnlyAgainstTheNormal) {
 
 TEST_F(Rays, ClearFacesLetTheRayThroughAndTranslucentOnesDoNot) {
   Surface* wall = ObjectSurface(*room_, 4);
-  SetSurfaceColor(*wall, {0, 0, 0}, 0x0FFF, 1);
+  SetSurfaceColor(*wall, {0, 0, 0}, 0x0FFF, kBothSides);
   EXPECT_FALSE(Blocked({50, 40, 15}, {150, 40, 15}));
-  SetSurfaceColor(*wall, {0, 0, 0}, 0x1000, 1);
+  SetSurfaceColor(*wall, {0, 0, 0}, 0x1000, kBothSides);
   EXPECT_TRUE(Blocked({50, 40, 15}, {150, 40, 15}));
 }
 
@@ -90,7 +90,7 @@ TEST_F(Rays, AClearCoplanarPartnerLetsTheRayThrough) {
   LinkObjectFaces(*room_, 4, *cupboard, 4);
   // Outside the cupboard's walls, so only the room's wall is in the way.
   ASSERT_TRUE(Blocked({95, 70, 15}, {150, 70, 15}));
-  SetSurfaceColor(*ObjectSurface(*cupboard, 4), {0, 0, 0}, 0x0800, 1);
+  SetSurfaceColor(*ObjectSurface(*cupboard, 4), {0, 0, 0}, 0x0800, kBothSides);
   EXPECT_FALSE(Blocked({95, 70, 15}, {150, 70, 15}));
 }
 
@@ -99,7 +99,7 @@ TEST_F(Rays, AClearOpeningLetsTheRayThroughWhereItLies) {
   ASSERT_EQ(door->worldVertices->ArrayCount(), 4);
   // Find where the door went on the wall plane: its world box.
   ShortVector3 min{32767, 32767, 32767}, max{-32768, -32768, -32768};
-  AddFeatureVertexBounds(*door, min, max, 0);
+  AddFeatureVertexBounds(*door, min, max, kWorldBounds);
   ASSERT_EQ(min.x, 100);
   const ShortVector3 through{50, static_cast<std::int16_t>((min.y + max.y) / 2), static_cast<std::int16_t>((min.z + max.z) / 2)};
   const ShortVector3 beside{50, static_cast<std::int16_t>(max.y + 10), static_cast<std::int16_t>((min.z + max.z) / 2)};

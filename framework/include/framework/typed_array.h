@@ -3,6 +3,8 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
+#include <new>
 
 #include "framework/dynamic_array.h"
 
@@ -36,6 +38,29 @@ T* PointerAt(const DynamicArray* array, std::int32_t index) {
 }
 
 inline std::int32_t ArrayCountOf(const DynamicArray* array) { return array == nullptr ? 0 : array->ArrayCount(); }
+
+// Frees an owned array and clears the pointer.
+inline void DestroyArray(DynamicArray*& array) {
+  delete array;
+  array = nullptr;
+}
+
+// Makes the byte array (created on first use) hold the n bytes; nothing for
+// a negative n or when memory runs out.
+inline void SetArrayBytes(DynamicArray*& array, const void* bytes, std::int32_t n) {
+  if (n < 0) return;
+  if (array == nullptr) array = NewArrayOf<std::uint8_t>(16);
+  if (array == nullptr || array->ArraySetCount(n) != kArrayOk) return;
+  if (n > 0) std::memcpy(array->ArrayData(), bytes, static_cast<std::size_t>(n));
+}
+
+// Copies the byte array into the buffer: the count, or -1 without an array or
+// when the buffer is smaller than the count.
+inline std::int32_t CopyArrayBytes(const DynamicArray* array, void* buffer, std::int32_t size) {
+  if (array == nullptr || size < array->ArrayCount()) return -1;
+  if (array->ArrayCount() > 0) std::memcpy(buffer, array->ArrayData(), static_cast<std::size_t>(array->ArrayCount()));
+  return array->ArrayCount();
+}
 
 template <typename T>
 std::int32_t AppendValue(DynamicArray& array, const T& value) {

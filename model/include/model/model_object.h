@@ -9,6 +9,7 @@
 #include "framework/rgb_color.h"
 #include "framework/streamable.h"
 #include "framework/fixed.h"
+#include "geometry/fixed_matrix.h"
 #include "geometry/plane.h"
 #include "geometry/scale_factor.h"
 #include "geometry/transform.h"
@@ -30,9 +31,27 @@ inline constexpr ObjectKind kKindGroup = 0x0200;
 inline constexpr ObjectKind kKindPrism = 0x0100;
 inline constexpr ObjectKind kKindMesh = 0x0300;
 
-// The opacity word: 0xF000 and above opaque, 0x1000 .. 0xEFFF translucent,
-// below 0x1000 clear.
+// The opacity word of objects, surfaces, features and faces: kOpaqueThreshold
+// and above opaque, kClearThreshold .. kOpaqueThreshold - 1 translucent,
+// below kClearThreshold clear.
 inline constexpr std::uint16_t kOpaqueThreshold = 0xF000;
+inline constexpr std::uint16_t kClearThreshold = 0x1000;
+
+// The prism forms (the form byte). The pointed forms narrow to an apex in one
+// step, the rounded ones through several levels of rings; the single forms
+// taper at the extent0 end and keep a flat cap at the other.
+inline constexpr std::uint8_t kFormPlain = 1;  // two flat caps
+inline constexpr std::uint8_t kFormPointed = 2;
+inline constexpr std::uint8_t kFormDoublePointed = 3;  // from a widest ring in the middle
+inline constexpr std::uint8_t kFormRounded = 4;
+inline constexpr std::uint8_t kFormDoubleRounded = 5;
+inline constexpr bool IsPrismForm(std::uint8_t form) { return form >= kFormPlain && form <= kFormDoubleRounded; }
+inline constexpr bool IsExtrusionAxis(std::uint8_t axis) { return axis >= AxisX && axis <= AxisZ; }
+
+// The outline style of a prism (the view word), stored for the editors.
+inline constexpr std::int16_t kViewPolygon = 1;
+inline constexpr std::int16_t kViewRectangle = 2;
+inline constexpr std::int16_t kViewCircle = 3;
 
 inline constexpr RGBColor kBlack{0, 0, 0};
 
@@ -69,9 +88,9 @@ class ModelObject : public Streamable {
   DynamicArray* name = nullptr;  // bytes, no terminator
   DynamicArray* data = nullptr;  // bytes
   std::int16_t renderExcluded = 0;
-  std::int16_t view = 0;  // outline style of a prism: 1 polygon, 2 rectangle, 3 circle
-  std::uint8_t axis = 0;  // 1 x, 2 y, 3 z
-  std::uint8_t form = 0;  // 1 .. 5
+  std::int16_t view = 0;  // kViewPolygon, kViewRectangle or kViewCircle
+  std::uint8_t axis = 0;  // AxisX, AxisY or AxisZ
+  std::uint8_t form = 0;  // kFormPlain .. kFormDoubleRounded
   std::int16_t levels = 0;
   Fixed extent0 = 0;
   Fixed extent1 = 0;

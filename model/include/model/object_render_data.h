@@ -78,7 +78,7 @@ class RenderItem : public Streamable {
   DynamicArray* texCoords2 = nullptr;
   DynamicArray* clippedTexCoords0 = nullptr;
   DynamicArray* clippedTexCoords2 = nullptr;
-  // Shade levels 0 .. 31 of the two sides: the texture manager's table of
+  // Shade levels (0 .. kShadeLevels - 1) of the two sides: the texture manager's table of
   // shade sets is indexed by them when a shaded texture is drawn.
   std::int16_t insideShadeLevel = 0;
   std::int16_t outsideShadeLevel = 0;
@@ -89,9 +89,6 @@ class RenderItem : public Streamable {
   std::uint8_t facing = 0;  // 1 inside, 2 outside faces the eye, 3 edge-on
   std::uint8_t clippedAway = 0;
 };
-
-inline constexpr std::int16_t kLocalBounds = 1;
-inline constexpr std::int16_t kWorldBounds = 2;
 
 // PointInSpace answers.
 inline constexpr std::int16_t kPointInside = 1;

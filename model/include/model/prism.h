@@ -19,10 +19,15 @@ inline std::int32_t OutlineCount(const ModelObject& object) {
   return object.outline == nullptr ? 0 : object.outline->ArrayCount();
 }
 
-// The levels the prism is built with: 1 for forms 1 to 3, at least 2 for
-// forms 4 and 5, so that every count and step is defined.
+// The levels a prism of the form is built with: one for the plain and the
+// pointed forms, at least kMinRoundedLevels for the rounded ones, so that
+// every count and step is defined. Changing the form sets the levels to it.
+inline constexpr std::int16_t kMinRoundedLevels = 2;
+std::int16_t FormLevels(std::uint8_t form, std::int16_t levels);
 std::int16_t PrismLevels(const ModelObject& object);
-inline bool PrismIsDouble(const ModelObject& object) { return object.form == 3 || object.form == 5; }
+inline bool PrismIsDouble(const ModelObject& object) {
+  return object.form == kFormDoublePointed || object.form == kFormDoubleRounded;
+}
 
 // -1 for objects that are not prisms (and for forms outside 1 .. 5).
 std::int32_t CapFaceCount(const ModelObject& object);

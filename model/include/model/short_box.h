@@ -14,6 +14,11 @@ struct ShortBox {
   friend constexpr bool operator==(const ShortBox&, const ShortBox&) = default;
 };
 
+// Which vertices a box is taken from: the object's own frame or the placed
+// (world) ones.
+inline constexpr std::int16_t kLocalBounds = 1;
+inline constexpr std::int16_t kWorldBounds = 2;
+
 // The box that any merge replaces: minimum 0x7FFF, maximum 0x8000 per axis.
 inline constexpr ShortBox kEmptyBox{{32767, 32767, 32767}, {-32768, -32768, -32768}};
 

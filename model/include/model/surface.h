@@ -27,12 +27,25 @@ struct SurfaceLink {
   Surface* surface;
 };
 
+// The sides of a face. The inside is seen from within the face's own object
+// (the space being rendered), the outside from the space around it; the
+// opening side holds the openings and panes that go through the face.
+inline constexpr std::int16_t kInsideSide = 0;
+inline constexpr std::int16_t kOpeningSide = 1;
+inline constexpr std::int16_t kOutsideSide = 2;
+inline constexpr std::int16_t kSideCount = 3;
+inline constexpr bool IsFaceSide(std::int16_t side) { return side >= kInsideSide && side <= kOutsideSide; }
+// The `which` of the colour and texture setters: kInsideSide, kOutsideSide,
+// or both.
+inline constexpr std::int16_t kBothSides = 1;
+
 // Surface flags.
-inline constexpr std::uint16_t kOwnColorSide0 = 0x0001;
-inline constexpr std::uint16_t kOwnColorSide2 = 0x0004;
+inline constexpr std::uint16_t kOwnColorSide0 = 0x0001;  // << side
+inline constexpr std::uint16_t kOwnColorSide2 = kOwnColorSide0 << kOutsideSide;
 inline constexpr std::uint16_t kOwnColorMask = 0x0007;
 inline constexpr std::uint16_t kFeatureListSide0 = 0x0008;  // << side
 inline constexpr std::uint16_t kOwnTextureSide0 = 0x0200;   // << side
+inline constexpr std::uint16_t kOwnTextureSide2 = kOwnTextureSide0 << kOutsideSide;
 inline constexpr std::uint16_t kOwnTextureMask = 0x0E00;
 
 class Surface : public Streamable {
@@ -58,14 +71,14 @@ class Surface : public Streamable {
   DynamicArray* texCoords2 = nullptr;
   DynamicArray* clippedTexCoords0 = nullptr;  // the walk view's work arrays
   DynamicArray* clippedTexCoords2 = nullptr;
-  DynamicArray* features[3] = {};  // feature pointers by side, in drawing order
+  DynamicArray* features[kSideCount] = {};  // feature pointers by side, in drawing order
   RenderItem* renderItem = nullptr;  // the single item, until a second arrives
   DynamicArray* renderItems = nullptr;  // RenderItem*, once there are two
   DynamicArray* stacks[2] = {};  // SurfaceLink: 0 siblings and containers, 1 children
   std::int16_t stackPosition = 0;  // entries of stack 0 before this surface
   ModelObject* resolvedSpace = nullptr;
   ModelObject* resolvedObject = nullptr;
-  std::int16_t seeThrough[3][2] = {};  // [side][stack]: see-through partners
+  std::int16_t seeThrough[kSideCount][2] = {};  // [side][stack]: see-through partners
   // [stack]: 1 while part of the face stays visible past that stack's faces
   // (for stack 0 those before this surface), 0 once they cover it.
   std::uint16_t coverage[2] = {1, 1};

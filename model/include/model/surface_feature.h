@@ -14,6 +14,7 @@
 #include "framework/fixed.h"
 #include "framework/short_types.h"
 #include "geometry/transform.h"
+#include "model/short_box.h"
 
 namespace qc {
 
@@ -49,7 +50,7 @@ class SurfaceFeature : public Streamable {
   DynamicArray* texCoords = nullptr;         // (u, v) Fixed pairs per outline point
   DynamicArray* clippedTexCoords = nullptr;  // the walk view's clipped copy
   TextureEntry* texture = nullptr;
-  // Shading levels 0 (full light) .. 31 (black) of the two sides; they select
+  // Shade levels (0 full light .. kShadeLevels - 1) of the two sides; they select
   // the rows of the texture manager's shading set A.
   std::int16_t shadeLevelA = 0;
   std::int16_t shadeLevelB = 0;
@@ -131,8 +132,9 @@ inline TextureEntry* FeatureTexture(const SurfaceFeature& feature) { return feat
 void ComputeFeatureTexCoords(SurfaceFeature& feature);
 void ComputeFeatureVertices(SurfaceFeature& feature);
 void ComputeFeatureWorldVertices(SurfaceFeature& feature);
-// Widens min and max by the object vertices (side 1) or the world vertices.
-void AddFeatureVertexBounds(const SurfaceFeature& feature, ShortVector3& min, ShortVector3& max, std::int16_t side);
+// Widens min and max by the object vertices (kLocalBounds) or the world
+// vertices (kWorldBounds).
+void AddFeatureVertexBounds(const SurfaceFeature& feature, ShortVector3& min, ShortVector3& max, std::int16_t mode);
 
 // Lit colours and shading levels of both sides from the face's world normal
 // and the lights of the owner (side A, seen against the normal) and of the
