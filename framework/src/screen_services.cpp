@@ -1,5 +1,6 @@
 #include "framework/screen_services.h"
 
+#include "framework/drawing.h"
 #include "w16/gdi.h"
 #include "w16/user.h"
 
@@ -96,6 +97,16 @@ void PlaceRectBeside(ScreenRect* rect, const ScreenRect& bounds, const ScreenRec
     inside.bottom = static_cast<std::int16_t>(anchor.top - 1);
   }
   KeepRectInside(rect, inside);
+}
+
+void MarchingAntsColor(std::int16_t flag) {
+  SetForeColor(RGBColor{0, 0, 0});
+  if (flag == 0) {
+    SetMarchingAntsPhase(MarchingAntsPhase() == 0 ? 1 : 0);
+    SetTransferMode(kModeInvertSolid);
+  } else {
+    SetTransferMode(kModeMarchingAnts);
+  }
 }
 
 }  // namespace qc

@@ -9,6 +9,7 @@ struct RGBColor {
   std::uint16_t red;
   std::uint16_t green;
   std::uint16_t blue;
+  friend constexpr bool operator==(const RGBColor&, const RGBColor&) = default;
 };
 
 }  // namespace qc

@@ -49,4 +49,9 @@ void KeepRectInside(ScreenRect* rect, const ScreenRect& bounds);
 // when there is room, else left, below, above, else simply inside.
 void PlaceRectBeside(ScreenRect* rect, const ScreenRect& bounds, const ScreenRect& anchor);
 
+// Rubber-band feedback: black, and with `flag` 0 the marching-ants phase
+// toggled and the solid inverting mode, otherwise the dotted marching-ants
+// mode.
+void MarchingAntsColor(std::int16_t flag);
+
 }  // namespace qc
