@@ -25,6 +25,11 @@ Q_Offscreen*& BackBufferSlot() {
   return backBuffer;
 }
 
+Q_Offscreen*& WorkPortSlot() {
+  static Q_Offscreen* workPort = nullptr;
+  return workPort;
+}
+
 ScreenRect AtOrigin(const ScreenRect& r) {
   return {0, 0, static_cast<std::int16_t>(r.right - r.left), static_cast<std::int16_t>(r.bottom - r.top)};
 }
@@ -93,6 +98,7 @@ Q_Offscreen::Q_Offscreen() : GraphicsPort(kPortOffscreen, 0) {}
 Q_Offscreen::~Q_Offscreen() {
   WithdrawIfCurrent(*this);
   if (BackBufferSlot() == this) BackBufferSlot() = nullptr;
+  if (WorkPortSlot() == this) WorkPortSlot() = nullptr;
   ReleaseColorTables(*this);
   ReleaseBitmapAndDC(*this);
   w16::HeapFreeBlock(pixelBlock);
@@ -290,6 +296,9 @@ void GetClipRect(const Q_Offscreen& port, ScreenRect* rect) { *rect = port.clip;
 void SetOwner(Q_Offscreen& port, Pane* pane) { port.owner = pane; }
 Pane* GetOwner(const Q_Offscreen& port) { return port.owner; }
 
+Q_Offscreen* WorkPort() { return WorkPortSlot(); }
+void SetWorkPort(Q_Offscreen* port) { WorkPortSlot() = port; }
 Q_Offscreen* BackBuffer() { return BackBufferSlot(); }
+void SetBackBuffer(Q_Offscreen* port) { BackBufferSlot() = port; }
 
 }  // namespace qc

@@ -119,8 +119,14 @@ std::int16_t LockBitmapBits(Q_Offscreen& port, w16::HDC dc, w16::HBITMAP bitmap)
 void LockColorTables(Q_Offscreen& port);
 void ReleaseColorTables(Q_Offscreen& port);
 
-// The shared back buffer through which panes draw; an offscreen that
-// activates itself replaces it, destroying the previous one.
+// The two shared offscreens made at start-up: the work port, through which
+// bitmap resources and pictures draw, and the back buffer, through which
+// panes draw. An offscreen that activates itself replaces the back buffer,
+// destroying the previous one. The setters only store the pointer; the
+// caller owns the work port, the back buffer owns itself once set.
+Q_Offscreen* WorkPort();
+void SetWorkPort(Q_Offscreen* port);
 Q_Offscreen* BackBuffer();
+void SetBackBuffer(Q_Offscreen* port);
 
 }  // namespace qc
