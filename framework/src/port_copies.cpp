@@ -116,9 +116,4 @@ void CopyPortRectMaskedSame(GraphicsPort& source, GraphicsPort& destination, Gra
   CopyPortRectMasked(source, destination, mask, rect, rect, destinationRect);
 }
 
-// The pixel-by-pixel copy reads and writes through the offscreens' pixel
-// operations and memory-only locks; ports without them have no pixels to
-// move, so until an offscreen takes part nothing is copied.
-void SoftCopyPortRect(GraphicsPort&, GraphicsPort&, const ScreenRect&, const ScreenRect&) {}
-
 }  // namespace qc

@@ -170,7 +170,9 @@ TEST(RowTable, EveryRowOfEveryFormatIsWhereTheTableSays) {
       for (int k = 0; k < port->planes; ++k)
         for (int b = 0; b < first.count; ++b) p[k * port->planeStride + b] = 0xFF;
       EXPECT_EQ(port->GetPixel(0, static_cast<std::int16_t>(row)), kWhite);
-      if (row + 1 < port->height) EXPECT_EQ(port->GetPixel(0, static_cast<std::int16_t>(row + 1)), kBlack);
+      if (row + 1 < port->height) {
+        EXPECT_EQ(port->GetPixel(0, static_cast<std::int16_t>(row + 1)), kBlack);
+      }
     }
   }
 }
