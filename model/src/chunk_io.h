@@ -47,15 +47,13 @@ inline bool ChunkHolds(Stream& stream, std::int64_t bytes) {
 // "NAME" and "DATA": a new byte array with as many raw bytes as the chunk
 // holds, in place of any array read before. When the data ends before the
 // chunk does, the array is left out.
-inline std::int16_t ReadByteArray(Stream& stream, DynamicArray*& array) {
-  delete array;
-  array = nullptr;
+inline std::int16_t ReadByteArray(Stream& stream, ArrayPtr& array) {
+  array.reset();
   const std::int32_t n = stream.StreamChunkRemaining();
   if (!ChunkHolds(stream, n)) return kStreamOk;
-  array = NewArrayOf<std::uint8_t>(16);
+  array.reset(NewArrayOf<std::uint8_t>(16));
   if (array == nullptr || array->ArraySetCount(n) != kArrayOk) {
-    delete array;
-    array = nullptr;
+    array.reset();
     return kArrayOutOfMemory;
   }
   // The chunk holds every byte, so the transfer cannot come up short.

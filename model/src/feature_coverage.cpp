@@ -30,11 +30,6 @@ void WriteList(DynamicArray& list, const std::vector<std::int32_t>& values) {
   for (std::size_t i = 0; i < values.size(); ++i) ArrayAt<std::int32_t>(list, static_cast<std::int32_t>(i)) = values[i];
 }
 
-void DestroyList(DynamicArray*& list) {
-  delete list;
-  list = nullptr;
-}
-
 const RenderItem* FirstItem(const Surface& surface) { return SurfaceItemAt(surface, 0); }
 
 // The feature's world polygon in the axis plane (AxisX keeps (y, z), AxisY
@@ -82,8 +77,8 @@ void UpdateFeatureCoverage(SurfaceFeature& feature) {
   if (surface == nullptr) return;
   if (feature.opacity >= kOpaqueThreshold || (surface->stacks[0] == nullptr && surface->stacks[1] == nullptr)) {
     feature.coverage[0] = feature.coverage[1] = 1;
-    DestroyList(feature.partners[0]);
-    DestroyList(feature.partners[1]);
+    feature.partners[0].reset();
+    feature.partners[1].reset();
     return;
   }
   for (std::int16_t stack = 0; stack < 2; ++stack) {
@@ -105,14 +100,14 @@ void AddFeatureCoverageRange(SurfaceFeature& feature, std::int32_t first, std::i
     DynamicArray unused(0, sizeof(FixedPoint), 1);
     ProjectFaceToAxisPlane(item->worldNormal, {}, {}, unused, axis);
   }
-  if (feature.partners[stack] == nullptr) feature.partners[stack] = NewArrayOf<std::int32_t>(4);
+  if (feature.partners[stack] == nullptr) feature.partners[stack].reset(NewArrayOf<std::int32_t>(4));
   const std::unique_ptr<DynamicArray> polygon = ProjectFeature(feature, axis);
   const std::unique_ptr<CoverageRegion> region = polygon ? PolygonRegion(*polygon) : nullptr;
   if (feature.partners[stack] == nullptr || !region) {
     feature.coverage[stack] = 1;
     return;
   }
-  std::vector<std::int32_t> listed = ReadList(feature.partners[stack]);
+  std::vector<std::int32_t> listed = ReadList(feature.partners[stack].get());
   const std::int32_t inserted = last - first + 1;
   for (const std::int32_t index : listed)
     if (index < first) SubtractEntry(*region, *surface, stack, index, axis);
@@ -133,7 +128,7 @@ void AddFeatureCoverageRange(SurfaceFeature& feature, std::int32_t first, std::i
 void RemoveFeatureCoverageRange(SurfaceFeature& feature, std::int32_t first, std::int32_t last, std::int16_t stack) {
   if (feature.partners[stack] == nullptr || feature.surface == nullptr) return;
   const DynamicArray* entries = feature.surface->stacks[stack];
-  std::vector<std::int32_t> listed = ReadList(feature.partners[stack]);
+  std::vector<std::int32_t> listed = ReadList(feature.partners[stack].get());
   auto inRange = [&](std::int32_t index) { return index >= first && index <= last; };
   for (;;) {
     auto highest = std::find_if(listed.rbegin(), listed.rend(), inRange);
@@ -156,7 +151,7 @@ void RemoveFeatureCoverageRange(SurfaceFeature& feature, std::int32_t first, std
     if (index > last) index -= last - first + 1;
   std::sort(listed.begin(), listed.end());
   if (listed.empty()) {
-    DestroyList(feature.partners[stack]);
+    feature.partners[stack].reset();
     feature.coverage[stack] = 1;
     return;
   }

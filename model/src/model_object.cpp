@@ -12,10 +12,6 @@ namespace qc {
 
 namespace {
 
-DynamicArray* NewBytes(std::int32_t elementSize, std::int32_t growBy) {
-  return new (std::nothrow) DynamicArray(0, elementSize, growBy);
-}
-
 Transform* NewResetTransform() {
   auto* transform = new (std::nothrow) Transform();
   if (transform != nullptr) ResetTransform(*transform);
@@ -73,29 +69,19 @@ bool RefusesPlacement(const ModelObject& object) {
 void ModelObject::Init(ModelRootHolder* objectHolder) {
   kind = kKindUnset;
   holder = objectHolder;
-  outline = NewArrayOf<FixedPoint>(4);
-  vertexWork = NewBytes(14, 8);
-  localPlacement = NewResetTransform();
-  worldPlacement = NewResetTransform();
-  vertices = NewArrayOf<FixedVector3>(8);
-  worldVertices = NewArrayOf<FixedVector3>(8);
-  projectionWork = NewBytes(16, 8);
+  outline.reset(NewArrayOf<FixedPoint>(4));
+  localPlacement.reset(NewResetTransform());
+  worldPlacement.reset(NewResetTransform());
+  vertices.reset(NewArrayOf<FixedVector3>(8));
+  worldVertices.reset(NewArrayOf<FixedVector3>(8));
 }
 
+ModelObject::~ModelObject() = default;
+
+// The surfaces, the children and the render data come apart in their own
+// order; the arrays, lights, units and placements go with the record.
 void ModelObject::Destroy() {
   DestroyChildren(*this);
-  delete lights;
-  lights = nullptr;
-  delete units;
-  units = nullptr;
-  DestroyArray(name);
-  DestroyArray(data);
-  DestroyArray(outline);
-  DestroyArray(meshVertices);
-  for (std::int32_t i = 0; i < ArrayCountOf(meshPolygons); ++i) delete PointerAt<DynamicArray>(meshPolygons, i);
-  DestroyArray(meshPolygons);
-  for (std::int32_t i = 0; i < ArrayCountOf(slices); ++i) delete PointerAt<Plane>(slices, i);
-  DestroyArray(slices);
   for (std::int32_t i = 0; i < ArrayCountOf(surfaces); ++i) {
     if (Surface* surface = PointerAt<Surface>(surfaces, i); surface != nullptr) {
       UnlinkSurfaces(*surface, nullptr, nullptr, kAnyLinkKind);
@@ -103,15 +89,7 @@ void ModelObject::Destroy() {
     }
   }
   DestroyArray(surfaces);
-  delete localPlacement;
-  localPlacement = nullptr;
-  delete worldPlacement;
-  worldPlacement = nullptr;
-  DestroyArray(vertices);
-  DestroyArray(worldVertices);
   ReleaseRenderData(*this);
-  DestroyArray(projectionWork);
-  DestroyArray(vertexWork);
   delete this;
 }
 
@@ -153,7 +131,7 @@ void MakePrism(ModelObject& object, std::uint8_t axis, std::uint8_t form, const 
   object.opacity = 0xFFFF;
   object.cap0Offset = {0, 0};
   object.cap1Offset = {0, 0};
-  if (object.outline == nullptr) object.outline = NewArrayOf<FixedPoint>(4);
+  if (object.outline == nullptr) object.outline.reset(NewArrayOf<FixedPoint>(4));
   if (object.outline != nullptr) points.ArrayCopyTo(*object.outline);
   object.RebuildAll();
 }
@@ -163,16 +141,8 @@ void MakeMesh(ModelObject& object, DynamicArray* meshVertices, DynamicArray* mes
   object.outsideColor = kBlack;
   object.insideColor = kBlack;
   object.opacity = 0xFFFF;
-  if (object.meshVertices != meshVertices) {
-    delete object.meshVertices;
-    object.meshVertices = meshVertices;
-  }
-  if (object.meshPolygons != meshPolygons) {
-    for (std::int32_t i = 0; i < ArrayCountOf(object.meshPolygons); ++i)
-      delete PointerAt<DynamicArray>(object.meshPolygons, i);
-    delete object.meshPolygons;
-    object.meshPolygons = meshPolygons;
-  }
+  if (object.meshVertices.get() != meshVertices) object.meshVertices.reset(meshVertices);
+  if (object.meshPolygons.get() != meshPolygons) object.meshPolygons.reset(meshPolygons);
   object.RebuildAll();
 }
 
@@ -274,13 +244,13 @@ void TallyObjectTree(const ModelObject& object, ObjectTotals& totals) {
 
 ScaleFactor* EffectiveUnits(const ModelObject& object) {
   for (const ModelObject* o = &object; o != nullptr; o = o->container)
-    if (o->units != nullptr) return o->units;
+    if (o->units != nullptr) return o->units.get();
   return nullptr;
 }
 
 LightList* EffectiveLights(const ModelObject& object) {
   for (const ModelObject* o = &object; o != nullptr; o = o->container)
-    if (o->lights != nullptr) return o->lights;
+    if (o->lights != nullptr) return o->lights.get();
   return nullptr;
 }
 
@@ -307,19 +277,17 @@ void SetObjectRenderExcluded(ModelObject& object, std::int16_t flag) {
 }
 
 void SetObjectLights(ModelObject& object, LightList* list) {
-  if (object.lights != list) delete object.lights;
-  object.lights = list;
+  if (object.lights.get() != list) object.lights.reset(list);
 }
 
 LightList* ObjectLightsForEdit(ModelObject& object) {
   if (LightList* lights = EffectiveLights(object); lights != nullptr) return lights;
-  object.lights = new (std::nothrow) LightList();
-  return object.lights;
+  object.lights.reset(new (std::nothrow) LightList());
+  return object.lights.get();
 }
 
 void ClearObjectUnits(ModelObject& object) {
-  delete object.units;
-  object.units = nullptr;
+  object.units.reset();
 }
 
 void ConvertObjectUnits(ModelObject& object, const ScaleFactor& newUnits) {
@@ -327,7 +295,7 @@ void ConvertObjectUnits(ModelObject& object, const ScaleFactor& newUnits) {
     const double ratio = ScaleFactorRatioInverse(newUnits, *current);
     if (ratio < 0.9999 || ratio > 1.0001) RescaleObject(object, FixedFromDouble(ratio));
   }
-  if (object.units == nullptr) object.units = new (std::nothrow) ScaleFactor();
+  if (object.units == nullptr) object.units.reset(new (std::nothrow) ScaleFactor());
   if (object.units != nullptr) CopyScaleFactor(newUnits, *object.units);
 }
 
@@ -381,11 +349,6 @@ RGBColor ObjectColor(const ModelObject& object, std::int16_t which) {
 }
 
 std::uint16_t ObjectOpacity(const ModelObject& object) { return IsRootOrUnset(object) ? 0 : object.opacity; }
-
-void SetExtrusionAxis(ModelObject& object, std::uint8_t axis) {
-  object.axis = axis;
-  object.RebuildAll();
-}
 
 void TranslateObject(ModelObject& object, const FixedVector3& offset) {
   if (RefusesPlacement(object)) return;

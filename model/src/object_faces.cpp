@@ -154,7 +154,7 @@ void RefreshSurfaces(ModelObject& object) {
 }
 
 void EnsureSliceList(ModelObject& object) {
-  if (object.slices == nullptr) object.slices = NewArrayOf<Plane*>(4);
+  if (object.slices == nullptr) object.slices.reset(NewArrayOf<Plane*>(4));
 }
 
 void AddObjectSlice(ModelObject& object, Plane* plane) {

@@ -23,7 +23,7 @@ constexpr std::int32_t kItemGrowStep = 4;
 
 const DynamicArray* VertexArrayOf(const ObjectRenderData& record, std::int16_t mode) {
   if (record.owner == nullptr) return nullptr;
-  return mode == kLocalBounds ? record.owner->vertices : record.owner->worldVertices;
+  return mode == kLocalBounds ? record.owner->vertices.get() : record.owner->worldVertices.get();
 }
 
 const FixedVector3* VertexOf(const DynamicArray* vertices, std::int16_t index) {
@@ -57,9 +57,10 @@ bool ComputeItemNormal(RenderItem& item) {
   // reach past a one-corner list).
   const std::int32_t n = item.indices->ArrayCount();
   if (n < 3) return false;
-  const FixedVector3* p = VertexOf(owner.vertices, ArrayAt<std::int16_t>(*item.indices, 0));
-  const FixedVector3* q = VertexOf(owner.vertices, ArrayAt<std::int16_t>(*item.indices, (n + 2) >> 2));
-  const FixedVector3* r = VertexOf(owner.vertices, ArrayAt<std::int16_t>(*item.indices, (n + 1) >> 1));
+  const DynamicArray* vertices = owner.vertices.get();
+  const FixedVector3* p = VertexOf(vertices, ArrayAt<std::int16_t>(*item.indices, 0));
+  const FixedVector3* q = VertexOf(vertices, ArrayAt<std::int16_t>(*item.indices, (n + 2) >> 2));
+  const FixedVector3* r = VertexOf(vertices, ArrayAt<std::int16_t>(*item.indices, (n + 1) >> 1));
   if (p == nullptr || q == nullptr || r == nullptr) return false;
   const double ax = static_cast<double>(p->x) - q->x, ay = static_cast<double>(p->y) - q->y,
                az = static_cast<double>(p->z) - q->z;
@@ -347,7 +348,7 @@ std::int16_t PointInSpace(const ObjectRenderData& record, const ShortVector3& po
   for (std::int32_t i = 0; i < RenderItemCount(record); ++i) {
     const RenderItem& item = *RenderItemAt(record, i);
     if (ArrayCountOf(item.indices) == 0) continue;
-    const FixedVector3* v = VertexOf(record.owner->worldVertices, ArrayAt<std::int16_t>(*item.indices, 0));
+    const FixedVector3* v = VertexOf(record.owner->worldVertices.get(), ArrayAt<std::int16_t>(*item.indices, 0));
     if (v == nullptr) continue;
     const std::int32_t ex = RoundFixed(v->x) - point.x, ey = RoundFixed(v->y) - point.y,
                        ez = RoundFixed(v->z) - point.z;

@@ -74,7 +74,7 @@ bool Dispatches(Reader reader, std::uint32_t tag) {
 
 // ---- Writing ----
 
-std::int16_t WriteBytesChunk(Stream& stream, std::uint32_t tag, DynamicArray* bytes) {
+std::int16_t WriteBytesChunk(Stream& stream, std::uint32_t tag, const ArrayPtr& bytes) {
   if (bytes == nullptr) return kStreamOk;
   return WriteChunk(stream, tag, [&] { return bytes->Transfer(stream); });
 }
@@ -252,8 +252,7 @@ std::int16_t ReadUnits(ModelObject& object, Stream& stream, ReadState& state) {
   auto* units = new (std::nothrow) ScaleFactor();
   if (units == nullptr) return kArrayOutOfMemory;
   units->Transfer(stream);
-  delete object.units;
-  object.units = units;
+  object.units.reset(units);
   return kStreamOk;
 }
 
@@ -298,9 +297,8 @@ std::int16_t ReadOutline(ModelObject& object, Stream& stream, ReadState& state) 
 }
 
 void FreeMesh(ModelObject& object) {
-  for (std::int32_t p = 0; p < ArrayCountOf(object.meshPolygons); ++p) delete PointerAt<DynamicArray>(object.meshPolygons, p);
-  DestroyArray(object.meshPolygons);
-  DestroyArray(object.meshVertices);
+  object.meshPolygons.reset();
+  object.meshVertices.reset();
 }
 
 std::int16_t ReadMesh(ModelObject& object, Stream& stream, ReadState& state) {
@@ -315,8 +313,8 @@ std::int16_t ReadMesh(ModelObject& object, Stream& stream, ReadState& state) {
   if (!ChunkHolds(stream, 2)) return fail();
   Move(stream, &vertexCount, 2);
   if (vertexCount < 0 || !ChunkHolds(stream, static_cast<std::int64_t>(vertexCount) * 12 + 2)) return fail();
-  object.meshVertices = NewArrayOf<FixedVector3>(4);
-  object.meshPolygons = NewArrayOf<DynamicArray*>(4);
+  object.meshVertices.reset(NewArrayOf<FixedVector3>(4));
+  object.meshPolygons.reset(NewArrayOf<DynamicArray*>(4));
   if (object.meshVertices == nullptr || object.meshPolygons == nullptr) {
     FreeMesh(object);
     return kArrayOutOfMemory;

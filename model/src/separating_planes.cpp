@@ -23,7 +23,7 @@ ShortVector3 Negated(const ShortVector3& v) {
 }
 
 const FixedVector3* WorldVertex(const ObjectRenderData& record, std::int16_t index) {
-  const DynamicArray* vertices = record.owner == nullptr ? nullptr : record.owner->worldVertices;
+  const DynamicArray* vertices = record.owner == nullptr ? nullptr : record.owner->worldVertices.get();
   if (vertices == nullptr || index < 0 || index >= vertices->ArrayCount()) return nullptr;
   return &ArrayAt<FixedVector3>(*vertices, index);
 }

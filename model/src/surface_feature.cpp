@@ -37,28 +37,20 @@ void SurfaceFeature::InitFeature() {
   shadeLevelA = shadeLevelB = 0;
   frameStamp = 0;
   visible = 0;
-  texCoords = NewArrayOf<FixedPoint>(8);
-  clippedTexCoords = NewArrayOf<FixedPoint>(8);
-  screenVertices = NewArrayOf<ScreenPoint>(8);
-  outline = NewArrayOf<FixedPoint>(4);
-  objectVertices = NewArrayOf<FixedVector3>(8);
-  worldVertices = NewArrayOf<FixedVector3>(8);
-  eyeVertices = NewArrayOf<EyeVertex>(8);
-  placement = new (std::nothrow) Transform();
+  texCoords.reset(NewArrayOf<FixedPoint>(8));
+  clippedTexCoords.reset(NewArrayOf<FixedPoint>(8));
+  outline.reset(NewArrayOf<FixedPoint>(4));
+  objectVertices.reset(NewArrayOf<FixedVector3>(8));
+  worldVertices.reset(NewArrayOf<FixedVector3>(8));
+  placement.reset(new (std::nothrow) Transform());
   if (placement != nullptr) ResetTransform(*placement);
-  partners[0] = partners[1] = nullptr;
+  partners[0].reset();
+  partners[1].reset();
   coverage[0] = coverage[1] = 0;
 }
 
-void SurfaceFeature::CleanupFeature() {
-  for (DynamicArray** array : {&name, &data, &texCoords, &clippedTexCoords, &screenVertices, &outline,
-                               &objectVertices, &worldVertices, &eyeVertices, &partners[0], &partners[1]})
-    DestroyArray(*array);
-  delete placement;
-  placement = nullptr;
-  texture = nullptr;
-  delete this;
-}
+// The arrays and the placement go with the record.
+void SurfaceFeature::CleanupFeature() { delete this; }
 
 void SurfaceFeature::SetFeatureSubkind(std::int16_t value) { subkind = value; }
 
@@ -260,7 +252,7 @@ void ComputeFeatureWorldVertices(SurfaceFeature& feature) {
 }
 
 void AddFeatureVertexBounds(const SurfaceFeature& feature, ShortVector3& min, ShortVector3& max, std::int16_t mode) {
-  const DynamicArray* vertices = mode == kLocalBounds ? feature.objectVertices : feature.worldVertices;
+  const DynamicArray* vertices = mode == kLocalBounds ? feature.objectVertices.get() : feature.worldVertices.get();
   // Fixed values reach a little beyond the 16-bit range: the box stops at its ends.
   auto clamp = [](std::int32_t v) { return static_cast<std::int16_t>(v < -32768 ? -32768 : (v > 32767 ? 32767 : v)); };
   auto widen = [&](std::int16_t& lo, std::int16_t& hi, Fixed v) {

@@ -39,7 +39,7 @@ class Room : public ::testing::Test {
  protected:
   void SetUp() override {
     root.reset(test::NewRoot());
-    root->units = test::NewUnits(1.0);
+    root->units.reset(test::NewUnits(1.0));
     room = test::NewBox(0, 0, 0, 10, 8, 3);
     InsertIntoContainer(*root, *room);
     group = InQuarterMetres(test::NewGroup());
@@ -51,7 +51,7 @@ class Room : public ::testing::Test {
   }
 
   static ModelObject* InQuarterMetres(ModelObject* object) {
-    object->units = test::NewUnits(0.25);
+    object->units.reset(test::NewUnits(0.25));
     return object;
   }
 
@@ -71,7 +71,7 @@ TEST_F(Room, FurnitureIsRescaledOnceAndInheritsTheUnits) {
   EXPECT_EQ(chairA->extent1, F(0.875));
   for (ModelObject* o : {room, group, table, chairA, chairB}) {
     EXPECT_EQ(o->units, nullptr);
-    EXPECT_EQ(EffectiveUnits(*o), root->units);
+    EXPECT_EQ(EffectiveUnits(*o), root->units.get());
   }
   EXPECT_EQ(table->worldBounds, (ShortBox{{4, 3, 0}, {6, 4, 1}}));
   EXPECT_EQ(chairA->worldBounds, (ShortBox{{4, 2, 0}, {5, 3, 1}}));
@@ -195,9 +195,9 @@ TEST_F(Room, CountsAndTotals) {
 
 TEST(Units, ARatioWithinTheToleranceChangesNoValue) {
   ObjectPtr root(test::NewRoot());
-  root->units = test::NewUnits(1.0);
+  root->units.reset(test::NewUnits(1.0));
   ModelObject* box = test::NewBox(0, 0, 0, 1, 1, 1);
-  box->units = test::NewUnits(1.00005);
+  box->units.reset(test::NewUnits(1.00005));
   InsertIntoContainer(*root, *box);
   EXPECT_EQ(box->extent1, F(1));
   EXPECT_EQ(box->units, nullptr);
@@ -205,9 +205,9 @@ TEST(Units, ARatioWithinTheToleranceChangesNoValue) {
 
 TEST(Units, TranslationsAndChildrenScaleWithTheObject) {
   ObjectPtr root(test::NewRoot());
-  root->units = test::NewUnits(0.01);  // centimetres
+  root->units.reset(test::NewUnits(0.01));  // centimetres
   ModelObject* room = test::NewBox(0, 0, 0, 2, 2, 2);
-  room->units = test::NewUnits(1.0);
+  room->units.reset(test::NewUnits(1.0));
   ModelObject* lamp = test::NewBox(0, 0, 0, 1, 1, 1);
   InsertIntoContainer(*room, *lamp);
   TranslateObject(*lamp, {F(1), 0, 0});
@@ -251,7 +251,7 @@ TEST(Lights, InheritedAndLitOnTheRightSide) {
   InsertIntoContainer(*root, *room);
   LightList* roomLights = ObjectLightsForEdit(*room);
   ASSERT_NE(roomLights, nullptr);
-  EXPECT_EQ(room->lights, roomLights);
+  EXPECT_EQ(room->lights.get(), roomLights);
   auto light = std::make_unique<Light>();
   ClearLightDirection(*light);
   SetLightColorGray(*light, 0xFFFF);

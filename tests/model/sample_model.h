@@ -36,7 +36,7 @@ inline Plane* NewSlice(double a, double b, double c, double d) {
 // The texture table must outlive the model's transfers.
 inline ModelObject* NewSampleModel(FakeTextureIds& ids) {
   ModelObject* root = NewRoot();
-  root->units = NewUnits(0.0254);
+  root->units.reset(NewUnits(0.0254));
   auto* lights = new LightList();
   lights->AppendLight(std::make_unique<Light>());
   SetObjectLights(*root, lights);

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <new>
 
 #include "framework/dynamic_array.h"
@@ -39,6 +40,31 @@ T* PointerAt(const DynamicArray* array, std::int32_t index) {
 
 inline std::int32_t ArrayCountOf(const DynamicArray* array) { return array == nullptr ? 0 : array->ArrayCount(); }
 
+// An array its holder owns; the array frees its block when it goes.
+using ArrayPtr = std::unique_ptr<DynamicArray>;
+
+// Deletes every element, a T* the array owns, and then the array.
+template <typename T>
+struct DeleteElements {
+  void operator()(DynamicArray* array) const {
+    for (std::int32_t i = 0; i < ArrayCountOf(array); ++i) delete PointerAt<T>(array, i);
+    delete array;
+  }
+};
+// An owned array of owned T*.
+template <typename T>
+using OwningArrayPtr = std::unique_ptr<DynamicArray, DeleteElements<T>>;
+
+template <typename D>
+std::int32_t ArrayCountOf(const std::unique_ptr<DynamicArray, D>& array) {
+  return ArrayCountOf(array.get());
+}
+
+template <typename T, typename D>
+T* PointerAt(const std::unique_ptr<DynamicArray, D>& array, std::int32_t index) {
+  return PointerAt<T>(array.get(), index);
+}
+
 // Frees an owned array and clears the pointer.
 inline void DestroyArray(DynamicArray*& array) {
   delete array;
@@ -47,16 +73,16 @@ inline void DestroyArray(DynamicArray*& array) {
 
 // Makes the byte array (created on first use) hold the n bytes; nothing for
 // a negative n or when memory runs out.
-inline void SetArrayBytes(DynamicArray*& array, const void* bytes, std::int32_t n) {
+inline void SetArrayBytes(ArrayPtr& array, const void* bytes, std::int32_t n) {
   if (n < 0) return;
-  if (array == nullptr) array = NewArrayOf<std::uint8_t>(16);
+  if (array == nullptr) array.reset(NewArrayOf<std::uint8_t>(16));
   if (array == nullptr || array->ArraySetCount(n) != kArrayOk) return;
   if (n > 0) std::memcpy(array->ArrayData(), bytes, static_cast<std::size_t>(n));
 }
 
 // Copies the byte array into the buffer: the count, or -1 without an array or
 // when the buffer is smaller than the count.
-inline std::int32_t CopyArrayBytes(const DynamicArray* array, void* buffer, std::int32_t size) {
+inline std::int32_t CopyArrayBytes(const ArrayPtr& array, void* buffer, std::int32_t size) {
   if (array == nullptr || size < array->ArrayCount()) return -1;
   if (array->ArrayCount() > 0) std::memcpy(buffer, array->ArrayData(), static_cast<std::size_t>(array->ArrayCount()));
   return array->ArrayCount();

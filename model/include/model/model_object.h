@@ -4,20 +4,22 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "framework/dynamic_array.h"
 #include "framework/rgb_color.h"
 #include "framework/streamable.h"
+#include "framework/typed_array.h"
 #include "framework/fixed.h"
 #include "geometry/fixed_matrix.h"
 #include "geometry/plane.h"
 #include "geometry/scale_factor.h"
 #include "geometry/transform.h"
+#include "model/light_list.h"
 #include "model/short_box.h"
 
 namespace qc {
 
-class LightList;
 class ModelRootHolder;
 class ObjectRenderData;
 class Stream;
@@ -83,10 +85,10 @@ class ModelObject : public Streamable {
   ModelRootHolder* holder = nullptr;
   ModelObject* container = nullptr;
   DynamicArray* children = nullptr;  // ModelObject*
-  LightList* lights = nullptr;
-  ScaleFactor* units = nullptr;
-  DynamicArray* name = nullptr;  // bytes, no terminator
-  DynamicArray* data = nullptr;  // bytes
+  std::unique_ptr<LightList> lights;
+  std::unique_ptr<ScaleFactor> units;
+  ArrayPtr name;  // bytes, no terminator
+  ArrayPtr data;  // bytes
   std::int16_t renderExcluded = 0;
   std::int16_t view = 0;  // kViewPolygon, kViewRectangle or kViewCircle
   std::uint8_t axis = 0;  // AxisX, AxisY or AxisZ
@@ -96,30 +98,28 @@ class ModelObject : public Streamable {
   Fixed extent1 = 0;
   FixedPoint cap0Offset{0, 0};
   FixedPoint cap1Offset{0, 0};
-  DynamicArray* outline = nullptr;       // FixedPoint
-  DynamicArray* meshVertices = nullptr;  // FixedVector3
-  DynamicArray* meshPolygons = nullptr;  // DynamicArray* of 16-bit vertex indices
-  DynamicArray* slices = nullptr;        // Plane*
+  ArrayPtr outline;                            // FixedPoint
+  ArrayPtr meshVertices;                       // FixedVector3
+  OwningArrayPtr<DynamicArray> meshPolygons;  // DynamicArray* of 16-bit vertex indices
+  OwningArrayPtr<Plane> slices;
   RGBColor outsideColor = kBlack;
   RGBColor insideColor = kBlack;
   std::uint16_t opacity = 0;
   DynamicArray* surfaces = nullptr;  // Surface*, indexed by face; entries may be null
   TextureEntry* insideTexture = nullptr;
   TextureEntry* outsideTexture = nullptr;
-  DynamicArray* vertexWork = nullptr;  // the walk view's per-vertex records
-  Transform* localPlacement = nullptr;
-  Transform* worldPlacement = nullptr;
+  std::unique_ptr<Transform> localPlacement;
+  std::unique_ptr<Transform> worldPlacement;
   ShortBox localBounds{};
   ShortBox worldBounds{};
-  DynamicArray* vertices = nullptr;       // FixedVector3, the shape's own frame
-  DynamicArray* worldVertices = nullptr;  // FixedVector3, through worldPlacement
+  ArrayPtr vertices;       // FixedVector3, the shape's own frame
+  ArrayPtr worldVertices;  // FixedVector3, through worldPlacement
   DynamicArray* renderDataList = nullptr;  // ObjectRenderData*, only beyond one record
   ObjectRenderData* renderData = nullptr;
-  DynamicArray* projectionWork = nullptr;  // the walk view's per-vertex records
 
  protected:
   // Objects end through Destroy.
-  ~ModelObject() override = default;
+  ~ModelObject() override;
 };
 
 // The high byte 0xFF marks the root and unset objects, which have no geometry.
@@ -173,12 +173,9 @@ LightList* EffectiveLights(const ModelObject& object);
 // Properties.
 void SetObjectName(ModelObject& object, const void* bytes, std::int32_t length);
 void SetObjectData(ModelObject& object, const void* bytes, std::int32_t length);
-inline DynamicArray* ObjectName(const ModelObject& object) { return object.name; }
-inline DynamicArray* ObjectData(const ModelObject& object) { return object.data; }
 std::int32_t CopyObjectName(const ModelObject& object, void* buffer, std::int32_t size);
 std::int32_t CopyObjectData(const ModelObject& object, void* buffer, std::int32_t size);
 void SetObjectRenderExcluded(ModelObject& object, std::int16_t flag);
-inline std::int16_t ObjectRenderExcluded(const ModelObject& object) { return object.renderExcluded; }
 void SetObjectLights(ModelObject& object, LightList* list);
 LightList* ObjectLightsForEdit(ModelObject& object);
 void ClearObjectUnits(ModelObject& object);
@@ -198,7 +195,6 @@ std::uint16_t ObjectOpacity(const ModelObject& object);
 inline void SetObjectView(ModelObject& object, std::int16_t view) { object.view = view; }
 inline std::int16_t ObjectView(const ModelObject& object) { return object.view; }
 inline std::uint8_t ExtrusionAxis(const ModelObject& object) { return object.axis; }
-void SetExtrusionAxis(ModelObject& object, std::uint8_t axis);
 
 // Placement; refused for the root and unset objects, each ends with the
 // object's RebuildChanged. Centres are in model coordinates.
@@ -216,7 +212,6 @@ bool HasRotation(const ModelObject& object);
 bool IsPlainPrism(const ModelObject& object);
 bool IsPrismForm23(const ModelObject& object);
 bool IsPrismForm45(const ModelObject& object);
-inline bool IsPrismForm45Wrapper(const ModelObject& object) { return IsPrismForm45(object); }
 std::int16_t PrismFormVariant(const ModelObject& object);
 bool IsPrismOnView3(const ModelObject& object);
 

@@ -7,10 +7,12 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "framework/dynamic_array.h"
 #include "framework/rgb_color.h"
 #include "framework/streamable.h"
+#include "framework/typed_array.h"
 #include "framework/fixed.h"
 #include "framework/short_types.h"
 #include "geometry/transform.h"
@@ -45,30 +47,28 @@ class SurfaceFeature : public Streamable {
 
   Surface* surface = nullptr;
   std::uint16_t kind = kFeatureKindNew;
-  DynamicArray* name = nullptr;  // bytes, no terminator
-  DynamicArray* data = nullptr;
-  DynamicArray* texCoords = nullptr;         // (u, v) Fixed pairs per outline point
-  DynamicArray* clippedTexCoords = nullptr;  // the walk view's clipped copy
+  ArrayPtr name;  // bytes, no terminator
+  ArrayPtr data;
+  ArrayPtr texCoords;         // (u, v) Fixed pairs per outline point
+  ArrayPtr clippedTexCoords;  // the walk view's clipped copy
   TextureEntry* texture = nullptr;
   // Shade levels (0 full light .. kShadeLevels - 1) of the two sides; they select
   // the rows of the texture manager's shading set A.
   std::int16_t shadeLevelA = 0;
   std::int16_t shadeLevelB = 0;
-  DynamicArray* screenVertices = nullptr;  // ScreenPoint, the walk view's projection
   std::int16_t suppressed = 0;
   std::int16_t subkind = 0;
-  DynamicArray* outline = nullptr;  // FixedPoint, in the feature's frame
+  ArrayPtr outline;  // FixedPoint, in the feature's frame
   RGBColor color{0, 0, 0};
   std::uint16_t opacity = 0;
   RGBColor litColorA{0, 0, 0};
   RGBColor litColorB{0, 0, 0};
-  Transform* placement = nullptr;       // 2D: feature frame onto the surface's plane
-  DynamicArray* objectVertices = nullptr;  // FixedVector3 in the owner's frame
-  DynamicArray* worldVertices = nullptr;   // FixedVector3 in model coordinates
+  std::unique_ptr<Transform> placement;  // 2D: feature frame onto the surface's plane
+  ArrayPtr objectVertices;               // FixedVector3 in the owner's frame
+  ArrayPtr worldVertices;                // FixedVector3 in model coordinates
   std::uint16_t frameStamp = 0;
   std::int16_t visible = 0;
-  DynamicArray* eyeVertices = nullptr;  // the walk view's eye-space vertices
-  DynamicArray* partners[2] = {};       // 32-bit coplanar stack indices, ascending
+  ArrayPtr partners[2];  // 32-bit coplanar stack indices, ascending
   std::uint16_t coverage[2] = {};
 
  protected:
@@ -85,8 +85,8 @@ void SetFeatureData(SurfaceFeature& feature, const void* bytes, std::int32_t n);
 // -1 without an array or when the buffer is smaller than the count; else the count.
 std::int32_t CopyFeatureName(const SurfaceFeature& feature, void* buffer, std::int32_t size);
 std::int32_t CopyFeatureData(const SurfaceFeature& feature, void* buffer, std::int32_t size);
-inline DynamicArray* GetFeatureName(const SurfaceFeature& feature) { return feature.name; }
-inline DynamicArray* GetFeatureData(const SurfaceFeature& feature) { return feature.data; }
+inline DynamicArray* GetFeatureName(const SurfaceFeature& feature) { return feature.name.get(); }
+inline DynamicArray* GetFeatureData(const SurfaceFeature& feature) { return feature.data.get(); }
 
 // Shape and placement; all but the two bulk point edits and ScaleFeature
 // refresh the feature afterwards.
@@ -121,11 +121,10 @@ void SetFeatureColor(SurfaceFeature& feature, const RGBColor& color, std::uint16
 inline RGBColor GetFeatureColor(const SurfaceFeature& feature) { return feature.color; }
 inline std::uint16_t GetFeatureOpacity(const SurfaceFeature& feature) { return feature.opacity; }
 inline void SetFeatureSuppressed(SurfaceFeature& feature, std::int16_t value) { feature.suppressed = value; }
-inline std::int16_t IsFeatureSuppressed(const SurfaceFeature& feature) { return feature.suppressed; }
 void SetFeatureTexture(SurfaceFeature& feature, TextureEntry* entry);
 void AttachFeatureTexture(SurfaceFeature& feature, TextureEntry* entry);
-inline DynamicArray* FeatureTexCoords(const SurfaceFeature& feature) { return feature.texCoords; }
-inline DynamicArray* FeatureClippedTexCoords(const SurfaceFeature& feature) { return feature.clippedTexCoords; }
+inline DynamicArray* FeatureTexCoords(const SurfaceFeature& feature) { return feature.texCoords.get(); }
+inline DynamicArray* FeatureClippedTexCoords(const SurfaceFeature& feature) { return feature.clippedTexCoords.get(); }
 inline TextureEntry* FeatureTexture(const SurfaceFeature& feature) { return feature.texture; }
 
 // Geometry for the walk view.
