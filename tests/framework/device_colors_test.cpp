@@ -125,5 +125,25 @@ TEST(DeviceColorsTest, RebuildingReplacesTheTables) {
   EXPECT_EQ(ColorToDitherPattern(device, {0x1234, 0x5678, 0x9ABC}), before);
 }
 
+TEST(ProgramPaletteTest, TheCubeTakesTwoHundredEntriesOfThe8BitScreenOnce) {
+  w16::testing::SessionOptions options;
+  options.format = ScreenFormat::Index8;
+  w16::testing::Session session(options);
+  // 16 of the cube's colours are static colours already.
+  EXPECT_EQ(BuildProgramPalette(testing::kProgram), 200);
+  EXPECT_EQ(RealizeProgramPalette(w16::HWND{}), 0);
+  const auto system = w16::testing::ReadSystemPalette();
+  for (int i = 0; i < kCubeSize; ++i) {
+    RGBColor c{};
+    CubeColor(&c, i);
+    const w16::COLORREF rgb = w16::RGB(static_cast<w16::BYTE>(c.red >> 8), static_cast<w16::BYTE>(c.green >> 8),
+                                       static_cast<w16::BYTE>(c.blue >> 8));
+    ASSERT_NE(std::find(system.begin(), system.end(), rgb), system.end()) << i;
+  }
+  FreeProgramPalette();
+  EXPECT_TRUE(w16::IsNull(ProgramPalette()));
+  EXPECT_EQ(RealizeProgramPalette(w16::HWND{}), 0);
+}
+
 }  // namespace
 }  // namespace qc

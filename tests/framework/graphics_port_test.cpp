@@ -103,25 +103,35 @@ TEST(GraphicsPortTest, SwitchesAnswerTheirPreviousValue) {
 
 TEST(PortCopyTest, EqualSizesCopyAndOtherSizesStretchUnderColorOnColor) {
   LayerSession layer;
-  BitmapPort source(4, 2), destination(8, 4);
-  // A red left column and a blue right column.
+  BitmapPort source(4, 2);
+  // A red left half, a blue right half, and a green bottom-right pixel.
   Fill(source, {0, 0, 2, 2}, w16::RGB(255, 0, 0));
   Fill(source, {2, 0, 4, 2}, w16::RGB(0, 0, 255));
-  w16::SetStretchBltMode(destination.dc, w16::BLACKONWHITE);
-
-  CopyPortRect(source, destination, {0, 0, 4, 2}, {0, 0, 4, 2});
-  w16::testing::Image image = destination.Read();
-  EXPECT_EQ(image.At(1, 1), w16::RGB(255, 0, 0));
-  EXPECT_EQ(image.At(2, 0), w16::RGB(0, 0, 255));
-  EXPECT_EQ(image.At(4, 0), kWhitePixel);
-
-  // Twice as wide only: every source column twice.
-  CopyPortRect(source, destination, {0, 0, 4, 2}, {0, 2, 8, 4});
-  image = destination.Read();
-  EXPECT_EQ(image.At(3, 2), w16::RGB(255, 0, 0));
-  EXPECT_EQ(image.At(4, 3), w16::RGB(0, 0, 255));
-  EXPECT_EQ(image.At(7, 3), w16::RGB(0, 0, 255));
-  EXPECT_EQ(w16::GetStretchBltMode(destination.dc), w16::BLACKONWHITE) << "the previous mode is back";
+  Fill(source, {3, 1, 4, 2}, w16::RGB(0, 255, 0));
+  struct Case {
+    const char* name;
+    ScreenRect destination;
+    int x, y;  // a destination pixel ...
+    w16::COLORREF expected;  // ... and what lands there
+  };
+  const Case cases[] = {
+      {"equal sizes", {1, 1, 5, 3}, 4, 2, w16::RGB(0, 255, 0)},
+      {"twice as wide", {0, 0, 8, 2}, 5, 0, w16::RGB(0, 0, 255)},
+      {"twice as wide", {0, 0, 8, 2}, 6, 1, w16::RGB(0, 255, 0)},
+      {"twice as high", {0, 0, 4, 4}, 3, 1, w16::RGB(0, 0, 255)},
+      {"twice as high", {0, 0, 4, 4}, 3, 2, w16::RGB(0, 255, 0)},
+      {"half as wide", {0, 0, 2, 2}, 1, 1, w16::RGB(0, 0, 255)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    BitmapPort destination(8, 4);
+    w16::SetStretchBltMode(destination.dc, w16::BLACKONWHITE);
+    CopyPortRect(source, destination, {0, 0, 4, 2}, c.destination);
+    const w16::testing::Image image = destination.Read();
+    EXPECT_EQ(image.At(c.x, c.y), c.expected);
+    EXPECT_EQ(image.At(7, 3), kWhitePixel) << "nothing outside the destination rectangle";
+    EXPECT_EQ(w16::GetStretchBltMode(destination.dc), w16::BLACKONWHITE) << "the previous mode is back";
+  }
 }
 
 TEST(PortCopyTest, TheFromFormsTakeThePortsTheOtherWayRoundWithARasterOperation) {
