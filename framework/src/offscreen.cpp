@@ -96,6 +96,9 @@ void ResetPort(Q_Offscreen& port, std::int16_t depth) {
 Q_Offscreen::Q_Offscreen() : GraphicsPort(kPortOffscreen, 0) {}
 
 Q_Offscreen::~Q_Offscreen() {
+  // A port destroyed while locked (a back buffer replaced in the middle of a
+  // drawing pass) gives the drawing layer its previous DC back first.
+  if (lockCount > 0 && !w16::IsNull(dc) && CurrentDC() == dc) PortRestoreDefaults(*this);
   WithdrawIfCurrent(*this);
   if (BackBufferSlot() == this) BackBufferSlot() = nullptr;
   if (WorkPortSlot() == this) WorkPortSlot() = nullptr;

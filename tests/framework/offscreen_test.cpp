@@ -347,6 +347,22 @@ TEST(BackBuffer, ActivationDestroysThePreviousNeverItself) {
   EXPECT_EQ(destroyedB, 1);
 }
 
+TEST(BackBuffer, ALockedBackBufferReplacedGivesTheDrawingLayerItsDCBack) {
+  ScreenSession screen;
+  const w16::HDC before = CurrentDC();
+  auto* a = new Q_Offscreen;
+  auto* b = new Q_Offscreen;
+  ASSERT_EQ(OffscreenCreate(*a, {0, 0, 10, 10}, 8, nullptr, nullptr), 0);
+  ASSERT_EQ(OffscreenCreate(*b, {0, 0, 10, 10}, 8, nullptr, nullptr), 0);
+  a->Activate();
+  ASSERT_EQ(CurrentDC(), a->dc);
+  b->Activate();  // destroys a while it is locked and current
+  EXPECT_EQ(CurrentDC(), b->dc);
+  b->Deactivate();
+  EXPECT_EQ(CurrentDC(), before);
+  OffscreenDestroy(b);
+}
+
 TEST(OffscreenLock, EveryLockSetsBlackOnWhiteAndTheOutermostMakesTheDCCurrent) {
   ScreenSession screen;
   auto port = MakeOffscreen({0, 0, 10, 10});
