@@ -164,6 +164,82 @@ TEST(PointInSpace, InsideOnAFaceAndOutside) {
   EXPECT_EQ(PointInSpace(*root->renderData, {-32768, 32767, 0}), kPointInside);
 }
 
+// A point counts as on a face while its distance from the face's plane (in
+// 1/256 units) is within half its city-block distance from the face's first
+// vertex. Against the slanted face of a triangular prism, points one unit
+// outside or inside the plane, either side of where that tolerance reaches
+// one unit.
+TEST(PointInSpace, TheFaceToleranceAtItsBoundary) {
+  ObjectPtr prism(test::NewPrism(3, 1, test::Outline{{0, 0}, {0, F(1000)}, {F(1000), 0}}, 0, 100));
+  const RenderItem* slant = nullptr;
+  for (std::int32_t i = 0; i < RenderItemCount(*prism->renderData); ++i)
+    if (RenderItemAt(*prism->renderData, i)->worldNormal == ShortVector3{181, 181, 0})
+      slant = RenderItemAt(*prism->renderData, i);
+  ASSERT_NE(slant, nullptr);
+  const FixedVector3& first = ArrayAt<FixedVector3>(*prism->worldVertices, ArrayAt<std::int16_t>(*slant->indices, 0));
+  const std::int32_t vx = first.x >> 16, vy = first.y >> 16, vz = first.z >> 16;
+  // Along the face toward its far end, and halfway up.
+  const std::int32_t along = vx < 500 ? 1 : -1;
+  const std::int32_t z = vz < 50 ? vz + 50 : vz - 50;
+  struct Case {
+    std::int32_t across;  // 1 one unit outside the plane, -1 one unit inside
+    std::int32_t cityBlock;
+    std::int16_t answer;
+  };
+  const Case cases[] = {
+      {1, 363, kPointOnFace},   // 181 behind, tolerance 181
+      {1, 361, kPointOutside},  // 181 behind, tolerance 180
+      {-1, 363, kPointOnFace},  // 181 in front, tolerance 181
+      {-1, 361, kPointInside},  // 181 in front, tolerance 180
+  };
+  for (const Case& c : cases) {
+    bool tried = false;
+    for (std::int32_t s = 0; s < 1000 && !tried; ++s) {
+      const ShortVector3 p{static_cast<std::int16_t>(vx + along * s + c.across), static_cast<std::int16_t>(vy - along * s),
+                           static_cast<std::int16_t>(z)};
+      if (std::abs(p.x - vx) + std::abs(p.y - vy) + std::abs(p.z - vz) != c.cityBlock) continue;
+      tried = true;
+      EXPECT_EQ(PointInSpace(*prism->renderData, p), c.answer) << p.x << " " << p.y << " " << p.z;
+    }
+    EXPECT_TRUE(tried) << c.cityBlock;
+  }
+}
+
+// Contents sort farthest first by their nearest depth in whole units (the
+// depths are in 1/64 units).
+TEST(DepthSortArray, SortsFarthestFirstInWholeUnits) {
+  const auto record = [](std::int32_t depth) {
+    ObjectRenderData r;
+    r.screenMin.depth = depth;
+    return r;
+  };
+  struct Compare {
+    std::int32_t first, second, result;
+  };
+  const Compare compares[] = {
+      {0, 64, 1},    {64, 0, -1},   {0, 63, 0},   {640, 0, -10},
+      // Far beyond the 16-bit range the answer keeps its sign.
+      {0, 40000 * 64, 32767}, {40000 * 64, 0, -32768},
+  };
+  DepthSortArray order;
+  for (const Compare& c : compares) {
+    ObjectRenderData a = record(c.first), b = record(c.second);
+    const ObjectRenderData* pa = &a;
+    const ObjectRenderData* pb = &b;
+    EXPECT_EQ(order.ArrayCompare(&pa, &pb), c.result) << c.first << " " << c.second;
+  }
+  std::vector<ObjectRenderData> records;
+  for (std::int32_t depth : {300, 5000, 70, 2000000, 640, 64000, 0, 1500}) records.push_back(record(depth));
+  for (ObjectRenderData& r : records) {
+    ObjectRenderData* p = &r;
+    order.ArrayAppend(&p);
+  }
+  order.ArraySort();
+  std::vector<std::int32_t> sorted;
+  for (std::int32_t i = 0; i < order.ArrayCount(); ++i) sorted.push_back(ArrayAt<ObjectRenderData*>(order, i)->screenMin.depth);
+  EXPECT_EQ(sorted, (std::vector<std::int32_t>{2000000, 64000, 5000, 1500, 640, 300, 70, 0}));
+}
+
 TEST(RenderItemOutline, FromTheSurfaceOrATemporaryOne) {
   ObjectPtr box(test::NewBox(0, 0, 0, 2, 3, 1));
   RenderItem& top = *ObjectFace(*box, 0);
@@ -304,6 +380,8 @@ TEST(SeparatingPlanes, WhichPairsGetAContact) {
       {2.5, 2.5, 0, 4.5, 4.5, 2, true},  // apart in x and y, overlapping in z: the spheres decide
       {3, 3, 0, 5, 5, 2, false},         // the same, with the spheres apart
       {20, 20, 20, 22, 22, 22, false},
+      {2, 2, 2, 4, 4, 4, false},  // touching at a corner only: apart on every axis
+      {4, 0, 0, 6, 2, 2, false},  // the spheres (radius 2 each) exactly touch
   };
   for (const Case& c : cases) {
     ObjectPtr root(test::NewRoot());

@@ -2,10 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdint>
 #include <initializer_list>
 
+#include "../model/model_builders.h"
 #include "model/model_root_holder.h"
+#include "model/object_rebuild.h"
+#include "model/object_render_data.h"
 
 namespace qc {
 namespace {
@@ -25,6 +29,8 @@ void Fill(LightList& list, std::initializer_list<LightSpec> specs) {
     list.AppendLight(std::move(light));
   }
 }
+
+std::array<std::uint16_t, 3> Channels(const RGBColor& c) { return {c.red, c.green, c.blue}; }
 
 constexpr ShortVector3 kAmbient{0, 0, 0};
 constexpr ShortVector3 kUp{0, 0, 256};
@@ -102,6 +108,70 @@ TEST(ShadeIndex, LevelsOfLitWhite) {
   Fill(full, {{kAmbient, 0xFFFF, 1}, {kAmbient, 0xFFFF, 1}});
   EXPECT_EQ(ShadeIndex(&full, 8, kUp), 0);
   EXPECT_EQ(ShadeIndex(nullptr, 8, kUp), 7);
+}
+
+// The channels weigh differently in a shade level: full red, green or blue
+// light of the same strength gives three different levels.
+TEST(ShadeIndex, ColouredLightsWeighTheirChannels) {
+  struct Case {
+    RGBColor light;
+    std::int16_t level;
+  };
+  const Case cases[] = {{{0xFFFF, 0, 0}, 22}, {{0, 0xFFFF, 0}, 13}, {{0, 0, 0xFFFF}, 28}, {{0xFFFF, 0xFFFF, 0}, 4}};
+  for (const Case& c : cases) {
+    LightList list;
+    auto light = std::make_unique<Light>();
+    ClearLightDirection(*light);
+    light->color = c.light;
+    list.AppendLight(std::move(light));
+    EXPECT_EQ(ShadeIndex(&list, 32, kUp), c.level) << c.light.red << " " << c.light.green << " " << c.light.blue;
+  }
+}
+
+// A box in a room, each with a coloured directional light of its own: every
+// face's outside takes the room's light along its normal, its inside the
+// box's light along the reversed normal.
+TEST(FaceLighting, ColouredLightsOnEitherSide) {
+  test::ObjectPtr root(test::NewRoot());
+  ModelObject* room = test::NewBox(0, 0, 0, 40, 40, 20);
+  InsertIntoContainer(*root, *room);
+  auto roomLight = std::make_unique<Light>();
+  SetLightDirection(*roomLight, 0, 0, 256);
+  roomLight->color = {0x2000, 0x8000, 0xFFFF};
+  ObjectLightsForEdit(*room)->AppendLight(std::move(roomLight));
+  ModelObject* box = test::NewBox(10, 10, 0, 20, 20, 10);
+  auto* boxLights = new LightList();
+  auto boxLight = std::make_unique<Light>();
+  // 60 degrees off straight down, leaning toward +y.
+  SetLightDirection(*boxLight, 0, 222, -128);
+  boxLight->color = {0xFFFF, 0x4000, 0};
+  boxLights->AppendLight(std::move(boxLight));
+  SetObjectLights(*box, boxLights);
+  InsertIntoContainer(*room, *box);
+  SetObjectColor(*box, {0xFFFF, 0x8000, 0x4000}, 0xFFFF, 1);
+
+  struct Case {
+    const char* face;
+    ShortVector3 normal;
+    RGBColor litOutside, litInside;
+    std::int16_t outsideLevel, insideLevel;
+  };
+  const Case cases[] = {
+      {"top", {0, 0, 256}, {0x1FFF, 0x4000, 0x3FFF}, {0x7FFF, 0x1000, 0}, 18, 25},
+      {"front", {0, -256, 0}, {0, 0, 0}, {0xDDFE, 0x1BC0, 0}, 31, 20},
+      {"back", {0, 256, 0}, {0, 0, 0}, {0, 0, 0}, 31, 31},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.face);
+    const RenderItem* item = nullptr;
+    for (std::int32_t i = 0; i < RenderItemCount(*box->renderData); ++i)
+      if (RenderItemAt(*box->renderData, i)->worldNormal == c.normal) item = RenderItemAt(*box->renderData, i);
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(Channels(item->litOutsideColor), Channels(c.litOutside));
+    EXPECT_EQ(Channels(item->litInsideColor), Channels(c.litInside));
+    EXPECT_EQ(item->outsideShadeLevel, c.outsideLevel);
+    EXPECT_EQ(item->insideShadeLevel, c.insideLevel);
+  }
 }
 
 TEST(ModelRootHolder, SerialNumberNeverBecomesZero) {
