@@ -294,7 +294,14 @@ std::int16_t ScreenDeviceInit(Q_Offscreen& port, w16::HDC deviceDC) {
   return direct;
 }
 
-void SetClipRect(Q_Offscreen& port, const ScreenRect& rect) { port.clip = InsideBounds(rect, port.bounds); }
+void SetClipRect(Q_Offscreen& port, const ScreenRect& rect) {
+  port.clip = InsideBounds(rect, port.bounds);
+  if (CurrentDirectTarget().port == &port) {
+    DirectDrawingTarget target = CurrentDirectTarget();
+    target.clip = port.clip;
+    PublishDirectTarget(target);
+  }
+}
 void GetClipRect(const Q_Offscreen& port, ScreenRect* rect) { *rect = port.clip; }
 void SetOwner(Q_Offscreen& port, Pane* pane) { port.owner = pane; }
 Pane* GetOwner(const Q_Offscreen& port) { return port.owner; }

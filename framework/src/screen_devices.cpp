@@ -10,6 +10,7 @@
 #include "framework/color_matching.h"
 #include "framework/drawing.h"
 #include "framework/offscreen.h"
+#include "framework/screen_services.h"
 #include "w16/commdlg.h"
 #include "w16/kernel.h"
 #include "w16/user.h"
@@ -106,8 +107,7 @@ Q_Offscreen* FindDeviceAtPoint(ScreenPoint point) {
     Q_Offscreen* device = DeviceAt(i);
     ScreenRect bounds{};
     device->GetBounds(&bounds);
-    if (point.x >= bounds.left && point.x < bounds.right && point.y >= bounds.top && point.y < bounds.bottom)
-      return device;
+    if (PointInRect(point, bounds)) return device;
   }
   return nullptr;
 }

@@ -254,6 +254,10 @@ TEST(ClipRect, StaysInsideTheBounds) {
     GetClipRect(*port, &clip);
     EXPECT_EQ(clip, c.out) << c.in.left << ", " << c.in.top;
   }
+  // The current port's clip is published as it changes.
+  ASSERT_EQ(CurrentDirectTarget().port, port.get());
+  SetClipRect(*port, {1, 2, 300, 4});
+  EXPECT_EQ(CurrentDirectTarget().clip, (ScreenRect{1, 2, 100, 4}));
   // A resize to a smaller port pulls the clip in with it.
   SetClipRect(*port, {0, 0, 100, 50});
   ASSERT_EQ(OffscreenResize(*port, {0, 0, 30, 20}, 0), 0);
