@@ -288,6 +288,9 @@ TEST(ObjectTreeRead, DamagedShapesAreDroppedAndTheRestIsRead) {
   EXPECT_EQ(ChildAt(*root, 0)->levels, 2);
   root = ReadRoot(Chunk("PRSM", poly(3, 7, 4, 4)), &result);
   EXPECT_EQ(ChildAt(*root, 0)->levels, 1);
+  // A plain prism's levels have no effect: they are kept as stored.
+  root = ReadRoot(Chunk("PRSM", poly(1, 5, 4, 4)), &result);
+  EXPECT_EQ(ChildAt(*root, 0)->levels, 5);
 }
 
 TEST(ObjectTreeRead, DeeplyNestedGroupsStopAtTheLimit) {
