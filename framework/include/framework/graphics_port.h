@@ -36,7 +36,7 @@ class GraphicsPort : public Streamable {
   // GetDepth; a subclass with its own GetDepth sets `depth` itself).
   GraphicsPort(std::int16_t kind, std::int16_t depth);
 
-  // Slots 0 to 9.
+  // The operations a port kind overrides.
   std::int16_t Transfer(Stream& stream) override;
   virtual std::int16_t Activate();
   virtual std::int16_t Deactivate();
