@@ -2,9 +2,12 @@
 
 #include <new>
 
+#include "framework/graphics_port.h"
+#include "framework/offscreen.h"
+
 namespace qc {
 
-RegionFormState gRegionFormState;
+std::int16_t gPrintJobRunning = 0;
 
 namespace {
 
@@ -23,13 +26,15 @@ void FreeLockedArray(DynamicArray* array) {
 }  // namespace
 
 std::int16_t RegionEdgeFormChosen() {
-  const RegionFormState& s = gRegionFormState;
-  return s.backBuffer != nullptr && s.flashGraphics != 0 && s.backBufferDirect != 0 && s.printing == 0 ? 1 : 0;
+  const Q_Offscreen* backBuffer = BackBuffer();
+  return backBuffer != nullptr && FlashGraphicsOn() != 0 && backBuffer->directReady != 0 && gPrintJobRunning == 0
+             ? 1
+             : 0;
 }
 
 std::int16_t InitRegion(Region* region) {
   const std::int16_t edgeForm = RegionEdgeFormChosen();
-  region->direct = edgeForm != 0 ? gRegionFormState.backBufferDirect : 0;
+  region->direct = edgeForm != 0 ? BackBuffer()->directReady : 0;
   const std::int16_t made =
       region->ArrayInit(0, sizeof(RegionChord), edgeForm != 0 ? kEdgeFormGrowStep : kChordFormGrowStep);
   region->bounded = 0;

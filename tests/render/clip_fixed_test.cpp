@@ -10,7 +10,6 @@
 namespace qc {
 namespace {
 
-using testing::ChooseEdgeForm;
 using testing::OwnedRegion;
 using testing::Px;
 using testing::RectPolygon;

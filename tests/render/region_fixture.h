@@ -4,8 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <vector>
 
+#include "framework/graphics_port.h"
+#include "framework/offscreen.h"
 #include "render/region.h"
 #include "render/region_module.h"
 #include "render/region_ops.h"
@@ -13,15 +16,27 @@
 
 namespace qc::testing {
 
-// Stands in for the back buffer: the form decision only asks whether one
-// exists.
-inline Q_Offscreen* FakeBackBuffer() {
-  static char stand_in;
-  return reinterpret_cast<Q_Offscreen*>(&stand_in);
-}
+// A back buffer drawn directly, without bits of its own: the form decision
+// reads only its direct-draw flag. While it is the back buffer and the flash
+// switch is on, Regions initialised take the edge form.
+class StandInBackBuffer {
+ public:
+  StandInBackBuffer() {
+    port_.directReady = 1;
+    SetBackBuffer(&port_);
+    SetFlashGraphics(1);
+  }
+  ~StandInBackBuffer() {
+    SetFlashGraphics(0);
+    SetBackBuffer(nullptr);
+  }
+  StandInBackBuffer(const StandInBackBuffer&) = delete;
+  StandInBackBuffer& operator=(const StandInBackBuffer&) = delete;
+  Q_Offscreen& port() { return port_; }
 
-// Regions initialised from now on take the edge form.
-inline void ChooseEdgeForm() { gRegionFormState = {FakeBackBuffer(), 1, 1, 0}; }
+ private:
+  Q_Offscreen port_;
+};
 
 class RegionModuleTest : public ::testing::Test {
  protected:
@@ -29,8 +44,14 @@ class RegionModuleTest : public ::testing::Test {
   void TearDown() override {
     w16::HeapResetFailureInjection();
     FreeRegionModule();
-    gRegionFormState = {};
+    edgeForm_.reset();
   }
+  // Regions initialised from now on take the edge form.
+  void ChooseEdgeForm() { edgeForm_ = std::make_unique<StandInBackBuffer>(); }
+  void ChooseChordForm() { edgeForm_.reset(); }
+
+ private:
+  std::unique_ptr<StandInBackBuffer> edgeForm_;
 };
 
 // A fresh unbounded Region in the form the drawing state gives now.

@@ -14,7 +14,6 @@
 namespace qc {
 namespace {
 
-using testing::ChooseEdgeForm;
 using testing::ChordsOf;
 using testing::CornersOf;
 using testing::OwnedRegion;
@@ -346,7 +345,7 @@ TEST_F(RegionOps, EveryAllocationFailureGivesNoRegionAndLeaksNothing) {
       EXPECT_NE(again.get(), nullptr) << "after a failure at allocation " << n;
     }
     EXPECT_TRUE(succeeded);
-    gRegionFormState = {};
+    ChooseChordForm();
   }
 }
 

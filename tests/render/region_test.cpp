@@ -2,13 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include "framework/graphics_port.h"
+#include "framework/offscreen.h"
 #include "region_fixture.h"
 #include "w16/mempool.h"
 
 namespace qc {
 namespace {
-
-using testing::FakeBackBuffer;
 
 TEST(InitRegion, ChoosesTheEdgeFormOnlyForADirectBackBufferWithFlashOnAndNoPrintJob) {
   struct Case {
@@ -25,7 +25,11 @@ TEST(InitRegion, ChoosesTheEdgeFormOnlyForADirectBackBufferWithFlashOnAndNoPrint
       {true, 1, 1, 1, 0, 8},     // a print job runs
   };
   for (const Case& c : cases) {
-    gRegionFormState = {c.backBuffer ? FakeBackBuffer() : nullptr, c.direct, c.flash, c.printing};
+    Q_Offscreen backBuffer;
+    backBuffer.directReady = c.direct;
+    SetBackBuffer(c.backBuffer ? &backBuffer : nullptr);
+    SetFlashGraphics(c.flash);
+    gPrintJobRunning = c.printing;
     Region* region = new Region;
     ASSERT_EQ(InitRegion(region), 0);
     EXPECT_EQ(region->direct, c.expectDirect);
@@ -40,8 +44,10 @@ TEST(InitRegion, ChoosesTheEdgeFormOnlyForADirectBackBufferWithFlashOnAndNoPrint
     EXPECT_EQ(region->edgeLines, nullptr);
     EXPECT_EQ(region->empty, 0);
     FreeRegion(region);
+    SetBackBuffer(nullptr);
   }
-  gRegionFormState = {};
+  SetFlashGraphics(0);
+  gPrintJobRunning = 0;
 }
 
 TEST(InitRegion, AChordArrayThatCannotBeMadeIsReported) {

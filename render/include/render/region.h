@@ -12,8 +12,6 @@
 
 namespace qc {
 
-class Q_Offscreen;
-
 // One horizontal chord of a chord-form Region; y0 == y1 and x0 <= x1. A
 // corner flag is 1 when that end is a corner of the polygon.
 struct RegionChord {
@@ -78,18 +76,13 @@ class Region : public DynamicArray {
   Fixed unframedLines[4] = {};
 };
 
-// What the form decision reads of the drawing state. The owners of the back
-// buffer, the flash switch and printing keep these up to date; until the
-// back buffer exists everything is drawn through GDI (chord form).
-struct RegionFormState {
-  Q_Offscreen* backBuffer = nullptr;   // the shared back buffer, once it exists
-  std::int16_t backBufferDirect = 0;   // its direct-draw flag
-  std::int16_t flashGraphics = 0;      // the drawing layer's flash switch
-  std::int16_t printing = 0;           // a print job runs
-};
-extern RegionFormState gRegionFormState;
+// Set while a print job runs: Regions made meanwhile keep the chord form,
+// so that printed walk views go through GDI. Printing keeps it up to date.
+extern std::int16_t gPrintJobRunning;
 
-// Non-zero when a Region initialised now takes the edge form.
+// Non-zero when a Region initialised now takes the edge form: the back
+// buffer exists and is drawn directly (its bits were found and its pixel
+// format has rasterizers), the flash switch is on and no print job runs.
 std::int16_t RegionEdgeFormChosen();
 
 // Chooses the form and makes the Region unbounded with an empty chord array.
