@@ -1,6 +1,7 @@
 #include "framework/screen_services.h"
 
 #include "framework/drawing.h"
+#include "framework/pane.h"
 #include "w16/gdi.h"
 #include "w16/user.h"
 
@@ -13,9 +14,9 @@ constexpr std::int16_t kLimitedHeight = 480;
 
 bool KeyDown(int vk) { return w16::GetKeyState(vk) < 0; }
 
-// The child window of the current pane. Panes are not built yet, so there is
-// never a current pane and points keep their screen coordinates.
-w16::HWND CurrentPaneWindow() { return w16::HWND{}; }
+// The child window of the current pane; without one points keep their
+// coordinates.
+w16::HWND CurrentPaneWindow() { return CurrentPane() ? PaneWindowHandle(*CurrentPane()) : w16::HWND{}; }
 
 }  // namespace
 

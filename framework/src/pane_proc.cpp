@@ -1,0 +1,209 @@
+// PANEWNDPROC: painting, keys, scroll bars and the mouse protocol of panes:
+// capture from press to release, and the tracking step 1066 that a pane
+// posts itself so that tracking goes on without mouse motion, at most one
+// waiting at a time.
+#include "framework/drawing.h"
+#include "framework/message_loop.h"
+#include "framework/pane.h"
+#include "framework/screen_services.h"
+#include "framework/window.h"
+#include "pane_internal.h"
+
+namespace qc {
+namespace {
+
+// Control notifications the pane passes on: clicked, combo box chosen, edit
+// field left.
+constexpr w16::WORD kNotifyClicked = 0;
+constexpr w16::WORD kNotifySelectionMade = 9;
+constexpr w16::WORD kNotifyFocusLeft = 0x200;
+
+ScreenPoint PointOf(w16::LPARAM lParam) {
+  const w16::POINT p = w16::MAKEPOINT(lParam);
+  return {static_cast<std::int16_t>(p.x), static_cast<std::int16_t>(p.y)};
+}
+
+bool IsMiddle(w16::UINT m) { return m == w16::WM_MBUTTONDOWN || m == w16::WM_MBUTTONDBLCLK || m == w16::WM_MBUTTONUP; }
+bool IsRight(w16::UINT m) { return m == w16::WM_RBUTTONDOWN || m == w16::WM_RBUTTONDBLCLK || m == w16::WM_RBUTTONUP; }
+
+std::int32_t ButtonFlags(w16::UINT message) {
+  if (IsMiddle(message)) return kMouseMiddle;
+  if (IsRight(message)) return kMouseRight;
+  return 0;
+}
+
+void CallMouseUp(Pane& pane, ScreenPoint point, std::int32_t flags) {
+  PaneMouseMoved(pane, point, flags);
+  PaneBeginDraw(pane);
+  pane.MouseUp(point, flags);
+  PaneEndDraw(pane);
+}
+
+void OnMouseDown(Pane& pane, w16::HWND hwnd, w16::UINT message, w16::WPARAM wParam, w16::LPARAM lParam,
+                 bool doubleClick) {
+  detail::PaneGlobals& g = detail::Panes();
+  if (!g.popUpTracking) w16::SetCapture(hwnd);
+  g.buttonHeld = true;
+  const ScreenPoint point = PointOf(lParam);
+  if ((pane.mode & kPanePopUpTracking) && !PointInRect(point, pane.content)) {
+    w16::ReleaseCapture();
+    g.buttonHeld = g.popUpTracking = false;
+    PostAppMessage(kCodeEndLoop);
+    return;
+  }
+  std::int32_t flags = wParam | ButtonFlags(message);
+  if (doubleClick) flags |= kMouseDoubleClick;
+  ResetDrawingMode();
+  PaneBeginDraw(pane);
+  pane.lastMouseDown = point;
+  pane.MouseDown(point, flags);
+  PaneEndDraw(pane);
+  w16::PostMessage(hwnd, kPaneTrackMessage, wParam, lParam);
+}
+
+void OnMouseUp(Pane& pane, w16::HWND hwnd, w16::UINT message, w16::WPARAM wParam, w16::LPARAM lParam) {
+  detail::PaneGlobals& g = detail::Panes();
+  const ScreenPoint point = PointOf(lParam);
+  if (g.buttonHeld && !g.popUpTracking) {
+    CallMouseUp(pane, point, wParam);
+    g.buttonHeld = false;
+    w16::ReleaseCapture();
+    if (pane.mode & kPaneReleaseDismisses) PostAppMessage(kCodeEndLoop);
+    w16::PostMessage(hwnd, kPaneTrackMessage, wParam, lParam);
+  } else if (g.popUpTracking) {
+    CallMouseUp(pane, point, wParam | ButtonFlags(message));
+    g.buttonHeld = false;
+    if ((pane.mode & kPanePopUpTracking) && PointInRect(point, pane.content)) {
+      w16::ReleaseCapture();
+      g.popUpTracking = false;
+      PostAppMessage(kCodeEndLoop);
+    }
+  }
+}
+
+// The Shift and Ctrl bits of the next step follow a key message waiting for
+// them: set on its press, cleared on its release.
+w16::WPARAM FollowWaitingModifierKey(w16::WPARAM wParam) {
+  w16::MSG key{};
+  if (!w16::PeekMessage(&key, w16::HWND{}, w16::WM_KEYDOWN, w16::WM_KEYUP, w16::PM_NOREMOVE)) return wParam;
+  w16::WPARAM bit = 0;
+  if (key.wParam == w16::VK_SHIFT) bit = w16::MK_SHIFT;
+  else if (key.wParam == w16::VK_CONTROL) bit = w16::MK_CONTROL;
+  if (key.message == w16::WM_KEYDOWN) return static_cast<w16::WPARAM>(wParam | bit);
+  return static_cast<w16::WPARAM>(wParam & ~bit);
+}
+
+bool TrackingMessageWaiting() {
+  w16::MSG waiting{};
+  return w16::PeekMessage(&waiting, w16::HWND{}, w16::WM_MOUSEFIRST, w16::WM_MOUSELAST, w16::PM_NOREMOVE) ||
+         w16::PeekMessage(&waiting, w16::HWND{}, kPaneTrackMessage, kPaneTrackMessage, w16::PM_NOREMOVE);
+}
+
+void OnMouseMove(Pane& pane, w16::HWND hwnd, w16::WPARAM wParam, w16::LPARAM lParam) {
+  detail::PaneGlobals& g = detail::Panes();
+  std::int32_t flags = (wParam & ~kMouseButtonHeld) | (g.buttonHeld ? kMouseButtonHeld : 0);
+  if (g.hover && g.hover != &pane) PaneMouseMoved(*g.hover, kMouseGone, flags);
+  if (wParam & w16::MK_MBUTTON) flags |= kMouseMiddle;
+  else if (wParam & w16::MK_RBUTTON) flags |= kMouseRight;
+
+  // The pane is brought up to date before it tracks.
+  w16::MSG paint{};
+  if (w16::PeekMessage(&paint, w16::HWND{}, w16::WM_PAINT, w16::WM_PAINT, w16::PM_REMOVE))
+    w16::SendMessage(paint.hwnd, w16::WM_PAINT, paint.wParam, paint.lParam);
+
+  PaneMouseMoved(pane, PointOf(lParam), flags);
+  const bool goOn = (flags & (kMouseMiddle | kMouseRight)) || g.buttonHeld || pane.WantsContinuousTracking();
+  if (goOn && !TrackingMessageWaiting())
+    w16::PostMessage(hwnd, kPaneTrackMessage, FollowWaitingModifierKey(wParam), lParam);
+  g.hover = &pane;
+}
+
+}  // namespace
+
+void PaneMouseMoved(Pane& pane, ScreenPoint point, std::int32_t flags) {
+  PaneBeginDraw(pane);
+  pane.MouseMoved(point, flags, PointInRect(point, pane.content));
+  if (!(flags & kMouseButtonHeld)) pane.Cursor(point, flags);
+  PaneEndDraw(pane);
+}
+
+void PaneTellHoverMouseLeft(ScreenPoint where, const Pane* except) {
+  detail::PaneGlobals& g = detail::Panes();
+  Pane* hover = g.hover;
+  if (!hover || hover == except) return;
+  g.hover = nullptr;
+  PaneMouseMoved(*hover, where, 0);
+}
+
+w16::LRESULT PANEWNDPROC(w16::HWND hwnd, w16::UINT message, w16::WPARAM wParam, w16::LPARAM lParam) {
+  detail::PaneGlobals& g = detail::Panes();
+  Pane* pane = reinterpret_cast<Pane*>(w16::GetWindowLong(hwnd, 0));
+  if (!pane) pane = g.beingCreated;
+  if (!pane) return w16::DefWindowProc(hwnd, message, wParam, lParam);
+  switch (message) {
+    case w16::WM_CREATE:
+      w16::SetWindowLong(hwnd, 0, reinterpret_cast<std::intptr_t>(pane));
+      pane->childWindow = hwnd;
+      if (g.buttonHeld) w16::ReleaseCapture();
+      g.buttonHeld = false;
+      return 0;
+    case w16::WM_DESTROY:
+      if (w16::GetCapture() == hwnd) w16::ReleaseCapture();
+      g.buttonHeld = false;
+      if (g.hover == pane) g.hover = nullptr;
+      w16::SetWindowLong(hwnd, 0, 0);
+      return 0;
+    case w16::WM_PAINT: {
+      pane->painting = 1;
+      w16::RECT update{};
+      PaneRedraw(*pane, w16::GetUpdateRect(hwnd, &update, w16::FALSE) ? kDrawPainted : kDrawFirst);
+      pane->painting = 0;
+      return 0;
+    }
+    case w16::WM_ERASEBKGND:
+      if (!pane->created) return 0;
+      break;
+    case w16::WM_WINDOWPOSCHANGING:
+      if (!pane->created) {
+        reinterpret_cast<w16::WINDOWPOS*>(lParam)->flags &= ~w16::SWP_HIDEWINDOW;
+        return 0;
+      }
+      break;
+    case w16::WM_NCHITTEST: {
+      const w16::LRESULT hit = w16::DefWindowProc(hwnd, message, wParam, lParam);
+      if (hit == w16::HTCLIENT) PaneTellHoverMouseLeft(kMouseGone, pane);
+      return hit;
+    }
+    case w16::WM_KEYDOWN: pane->Key(wParam, MouseButtonState()); return 0;
+    case w16::WM_COMMAND: {
+      const w16::WORD notification = w16::HIWORD(lParam);
+      if ((notification == kNotifyClicked || notification == kNotifySelectionMade ||
+           notification == kNotifyFocusLeft) &&
+          pane->window)
+        w16::PostMessage(pane->window->handle, kGiveActivationBack, 0, 0);
+      return 0;
+    }
+    case w16::WM_VSCROLL:
+      detail::PaneHandleScrollCode(*pane, pane->verticalBar, wParam, static_cast<std::int16_t>(w16::LOWORD(lParam)));
+      return 0;
+    case w16::WM_HSCROLL:
+      detail::PaneHandleScrollCode(*pane, pane->horizontalBar, wParam,
+                                   static_cast<std::int16_t>(w16::LOWORD(lParam)));
+      return 0;
+    case w16::WM_LBUTTONDOWN:
+    case w16::WM_RBUTTONDOWN:
+    case w16::WM_MBUTTONDOWN: OnMouseDown(*pane, hwnd, message, wParam, lParam, false); return 0;
+    case w16::WM_LBUTTONDBLCLK:
+    case w16::WM_RBUTTONDBLCLK:
+    case w16::WM_MBUTTONDBLCLK: OnMouseDown(*pane, hwnd, message, wParam, lParam, true); return 0;
+    case w16::WM_LBUTTONUP:
+    case w16::WM_RBUTTONUP:
+    case w16::WM_MBUTTONUP: OnMouseUp(*pane, hwnd, message, wParam, lParam); return 0;
+    case w16::WM_MOUSEMOVE:
+    case kPaneTrackMessage: OnMouseMove(*pane, hwnd, wParam, lParam); return 0;
+    default: break;
+  }
+  return w16::DefWindowProc(hwnd, message, wParam, lParam);
+}
+
+}  // namespace qc
