@@ -3,6 +3,7 @@
 // buffer, and activation.
 #include "framework/pane.h"
 
+#include "framework/direct_drawing.h"
 #include "framework/drawing.h"
 #include "framework/message_loop.h"
 #include "framework/offscreen.h"
@@ -83,7 +84,7 @@ void Pane::GetBounds(ScreenRect* out) {
 }
 
 w16::HDC Pane::GetPortDC(ScreenRect* out) {
-  GraphicsPort::Activate();
+  Activate();
   if (out) *out = content;
   return dc;
 }
@@ -120,6 +121,7 @@ void Pane::Unlock() {
   if (!buffer || GetOwner(*buffer) != this) return;
   w16::SelectClipRgn(buffer->dc, w16::HRGN{});
   buffer->Unlock();
+  PublishDirectTarget(DirectDrawingTarget{});
 }
 
 std::int16_t Pane::WantsContinuousTracking() { return 0; }

@@ -226,15 +226,13 @@ void WindowCreate(Window& window, const ScreenRect& clientRect, const char* titl
 void WindowDestroy(Window* window) {
   if (!window) return;
   if (DisablesOthers(window->style)) detail::EnableOthers(*window);
-  if (!(window->style & kWindowAlert)) {
-    while (WindowPaneCount(*window) > 0) {
-      Pane* pane = WindowPaneAt(*window, 0);
-      RemovePane(*window, pane);
-      pane->Destroy();
-    }
-    delete window->panes;
-    window->panes = nullptr;
+  while (WindowPaneCount(*window) > 0) {
+    Pane* pane = WindowPaneAt(*window, 0);
+    RemovePane(*window, pane);
+    pane->Destroy();
   }
+  delete window->panes;
+  window->panes = nullptr;
   if (!w16::IsNull(window->handle)) {
     // An MDI child leaves through its client, which activates the next one.
     if (!IsNonMdiWindow(window->style) && !(window->style & kWindowAlert) && IsMdiChildHandle(window->handle))

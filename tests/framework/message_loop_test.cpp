@@ -176,7 +176,9 @@ TEST_F(WindowTest, ScrollingByDeltasAndByTheBarsCodes) {
     EXPECT_EQ(PaneVScrollPos(*pane), c.expected);
     std::vector<PaneEvent> draws = EventsOf(pane, kSlotDraw);
     EXPECT_EQ(draws.size(), c.redraws ? 1u : 0u);
-    if (!draws.empty()) EXPECT_EQ(draws[0].extra, kDrawScrolled);
+    if (!draws.empty()) {
+      EXPECT_EQ(draws[0].extra, kDrawScrolled);
+    }
   }
   WindowDestroy(window);
 }
