@@ -27,6 +27,35 @@ std::int16_t PaneHScrollPos(const Pane& pane) { return Position(pane, pane.horiz
 void PaneSetVScrollPos(Pane& pane, std::int16_t position) { SetPosition(pane, pane.verticalBar, position); }
 void PaneSetHScrollPos(Pane& pane, std::int16_t position) { SetPosition(pane, pane.horizontalBar, position); }
 
+void PaneVScrollRange(const Pane& pane, std::int16_t* minimum, std::int16_t* maximum) {
+  const bool bar = HasBar(pane, pane.verticalBar);
+  *minimum = bar ? pane.scrollRanges.top : 0;
+  *maximum = bar ? pane.scrollRanges.bottom : 0;
+}
+void PaneHScrollRange(const Pane& pane, std::int16_t* minimum, std::int16_t* maximum) {
+  const bool bar = HasBar(pane, pane.horizontalBar);
+  *minimum = bar ? pane.scrollRanges.left : 0;
+  *maximum = bar ? pane.scrollRanges.right : 0;
+}
+void PaneSetVScrollRange(Pane& pane, std::int16_t minimum, std::int16_t maximum) {
+  if (!HasBar(pane, pane.verticalBar)) return;
+  pane.scrollRanges.top = minimum;
+  pane.scrollRanges.bottom = maximum;
+  w16::SetScrollRange(pane.childWindow, w16::SB_VERT, minimum, maximum, w16::TRUE);
+}
+void PaneSetHScrollRange(Pane& pane, std::int16_t minimum, std::int16_t maximum) {
+  if (!HasBar(pane, pane.horizontalBar)) return;
+  pane.scrollRanges.left = minimum;
+  pane.scrollRanges.right = maximum;
+  w16::SetScrollRange(pane.childWindow, w16::SB_HORZ, minimum, maximum, w16::TRUE);
+}
+void PaneSetVScrollValue(Pane& pane, std::int16_t value) {
+  if (pane.verticalBar) pane.verticalBar->value = value;
+}
+void PaneSetHScrollValue(Pane& pane, std::int16_t value) {
+  if (pane.horizontalBar) pane.horizontalBar->value = value;
+}
+
 void PaneSetVScrollPage(Pane& pane, std::int16_t step) {
   if (pane.verticalBar) pane.verticalBar->pageStep = step;
 }

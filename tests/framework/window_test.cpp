@@ -174,3 +174,74 @@ TEST_F(WindowTest, ADestroyedPaneLeavesNoGlobalNamingIt) {
 
 }  // namespace
 }  // namespace qc::testing
+
+namespace qc::testing {
+namespace {
+
+// The frame away from the screen's origin, so that a move relative to the
+// wrong window shows.
+class MovedFrameTest : public WindowTest {
+ protected:
+  void SetUp() override {
+    WindowTest::SetUp();
+    w16::MoveWindow(frame_, 50, 40, 560, 420, w16::TRUE);
+  }
+};
+
+TEST_F(MovedFrameTest, AClampedMovePlacesTheClientAreaWhereAsked) {
+  for (std::uint16_t style : {kDocumentWindowStyle, kPaletteStyle, kDialogStyle}) {
+    SCOPED_TRACE(style);
+    Window* window = MakeWindow(style, {10, 10, 210, 110});
+    const ScreenRect wanted{120, 130, 320, 230};
+    MoveWindowClamped(*window, wanted);
+    ScreenRect client{};
+    WindowContentRectOnScreen(*window, &client);
+    EXPECT_EQ(client, wanted);
+    EXPECT_EQ(window->positioned, 1);
+    WindowDestroy(window);
+  }
+}
+
+TEST_F(WindowTest, FrozenFloatingWindowsStayWhereTheyAre) {
+  Window* palette = MakeWindow(kPaletteStyle, {400, 40, 500, 140}, kCloseHides);
+  w16::RECT before{};
+  w16::GetWindowRect(palette->handle, &before);
+  SetFloatingWindowsFrozen(true);
+  w16::MoveWindow(palette->handle, 10, 10, 300, 300, w16::TRUE);
+  w16::RECT frozen{};
+  w16::GetWindowRect(palette->handle, &frozen);
+  SetFloatingWindowsFrozen(false);
+  EXPECT_EQ(frozen.left, before.left);
+  EXPECT_EQ(frozen.right, before.right);
+  w16::MoveWindow(palette->handle, 10, 10, 300, 300, w16::TRUE);
+  w16::GetWindowRect(palette->handle, &frozen);
+  EXPECT_EQ(frozen.left, 10);
+  WindowDestroy(palette);
+}
+
+TEST_F(WindowTest, PanesFollowTheActivationOfTheirMdiChild) {
+  Window* first = MakeWindow(kDocumentWindowStyle, {10, 10, 210, 110});
+  RecordingPane* firstPane = AddRecordingPane(*first, {0, 0, 200, 100});
+  // Window contents add their panes before they show the window.
+  first->Hide();
+  first->Show();
+  EXPECT_EQ(firstPane->active, 1);
+  Window* second = MakeWindow(kDocumentWindowStyle, {50, 50, 250, 150});
+  RecordingPane* secondPane = AddRecordingPane(*second, {0, 0, 200, 100});
+  second->Hide();
+  second->Show();
+  EXPECT_EQ(ActiveDocumentWindow(), second);
+  EXPECT_EQ(secondPane->active, 1);
+  EXPECT_EQ(firstPane->active, 0);
+  EXPECT_FALSE(w16::IsWindowEnabled(firstPane->childWindow));
+
+  BringWindowToFront(*first);
+  EXPECT_EQ(ActiveDocumentWindow(), first);
+  EXPECT_EQ(firstPane->active, 1);
+  EXPECT_EQ(secondPane->active, 0);
+  WindowDestroy(second);
+  WindowDestroy(first);
+}
+
+}  // namespace
+}  // namespace qc::testing

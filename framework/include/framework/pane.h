@@ -151,6 +151,13 @@ std::int16_t PaneVScrollPos(const Pane& pane);
 std::int16_t PaneHScrollPos(const Pane& pane);
 void PaneSetVScrollPos(Pane& pane, std::int16_t position);
 void PaneSetHScrollPos(Pane& pane, std::int16_t position);
+// The ranges are the pane's scroll ranges, given to its bars.
+void PaneVScrollRange(const Pane& pane, std::int16_t* minimum, std::int16_t* maximum);
+void PaneHScrollRange(const Pane& pane, std::int16_t* minimum, std::int16_t* maximum);
+void PaneSetVScrollRange(Pane& pane, std::int16_t minimum, std::int16_t maximum);
+void PaneSetHScrollRange(Pane& pane, std::int16_t minimum, std::int16_t maximum);
+void PaneSetVScrollValue(Pane& pane, std::int16_t value);
+void PaneSetHScrollValue(Pane& pane, std::int16_t value);
 void PaneSetVScrollPage(Pane& pane, std::int16_t step);
 void PaneSetHScrollPage(Pane& pane, std::int16_t step);
 void PaneSetVScrollLine(Pane& pane, std::int16_t step);
