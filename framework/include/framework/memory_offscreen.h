@@ -29,6 +29,12 @@ class MemoryOffscreen : public Q_Offscreen {
   std::int16_t Recreate(const ScreenRect& rect, std::int16_t depth, const DynamicArray* colorTable) override;
   std::int16_t LockMemory() override;
   void UnlockMemory() override;
+  // Writing only: the cube colours (the 40 entries after them black), and
+  // the rows of the row table. Reading pixels into it answers -1.
+  std::int16_t TransferColorTable(Stream& stream, DynamicArray* colors, std::int16_t depth) override;
+  std::int16_t TransferPixels(Stream& stream, const DynamicArray* colors, std::int32_t dataSize,
+                              std::int32_t rowBytes, std::int32_t firstRow, std::int32_t rowCount,
+                              std::int16_t flags, std::int16_t depth) override;
 };
 
 // Rows of the bounds width rounded up to a multiple of 4 (at least 4), at

@@ -55,6 +55,13 @@ class Q_Offscreen : public GraphicsPort {
   // The memory-only lock: counts with lockCount and does nothing else.
   virtual std::int16_t LockMemory();
   virtual void UnlockMemory();
+  // The payloads of a pixel map (pixmap.h): the "CMAP" colour table, of
+  // 2^depth entries up to 8 bits (reading appends them to `colors`), and the
+  // "DATA" rows, `rowCount` rows of `rowBytes` bytes from `firstRow` down.
+  virtual std::int16_t TransferColorTable(Stream& stream, DynamicArray* colors, std::int16_t depth);
+  virtual std::int16_t TransferPixels(Stream& stream, const DynamicArray* colors, std::int32_t dataSize,
+                                      std::int32_t rowBytes, std::int32_t firstRow, std::int32_t rowCount,
+                                      std::int16_t flags, std::int16_t depth);
 
   w16::HBITMAP bitmap{};  // a 32 x 32 placeholder until the first resize
   std::uint8_t* pixelBlock = nullptr;         // owned pixels (memory offscreens only)
