@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "framework/drawing.h"
+#include "framework/message_loop.h"
 #include "framework/screen_services.h"
 #include "framework/show_alert.h"
 #include "w16/commdlg.h"
@@ -60,8 +61,6 @@ void TakeChosenPath(File& file, const std::string& path, std::size_t nameOffset,
 
 }  // namespace
 
-w16::HWND FileDialogOwner() { return w16::HWND{}; }
-
 std::int16_t RunFileDialog(File& file) {
   if (file.open != 0) {
     ShowAlert("File problem! File already open!");
@@ -87,7 +86,7 @@ std::int16_t RunFileDialog(File& file) {
     CopyInto(name, file.title);
     w16::OPENFILENAME ofn{};
     ofn.lStructSize = sizeof ofn;
-    ofn.hwndOwner = FileDialogOwner();
+    ofn.hwndOwner = CurrentFrameWindow();
     ofn.lpstrFilter = filters.empty() ? nullptr : filter.data();
     ofn.nFilterIndex = 1;
     ofn.lpstrFile = path.data();
