@@ -14,10 +14,11 @@
 namespace qc {
 namespace {
 
-// Pattern and mode of the inactive overlay, and the defaults put back after it.
+// The transfer mode of the inactive overlay, drawn in the checkerboard pattern.
 constexpr std::int16_t kOverlayMode = 2;
-constexpr std::int16_t kDrawInactiveOverlayA = 4;
-constexpr std::int16_t kDrawInactiveOverlayB = 6;
+// The draw reasons of an inactive pane that get the overlay (besides
+// kDrawBarsInactive).
+constexpr std::int16_t kDrawInactive = 6;
 constexpr std::int16_t kDrawRefreshedInactive = 8;
 // OffscreenResize takes a mode that changes nothing.
 constexpr std::int16_t kResizeMode = 0;
@@ -293,7 +294,7 @@ void PaneRedraw(Pane& pane, std::int16_t reason) {
   PaneBeginDraw(pane);
   pane.Draw(reason, PaneHScrollPos(pane), PaneVScrollPos(pane));
   if (pane.inactiveOverlay &&
-      (reason == kDrawInactiveOverlayA || reason == kDrawInactiveOverlayB || reason == kDrawRefreshedInactive)) {
+      (reason == kDrawBarsInactive || reason == kDrawInactive || reason == kDrawRefreshedInactive)) {
     SetPenPattern(kPatternCheckerboard);
     SetTransferMode(kOverlayMode);
     PaintRect(pane.content);

@@ -98,3 +98,29 @@ TEST_F(WindowTest, APaneThatAsksForContinuousTrackingGetsStepsUntilItStops) {
 
 }  // namespace
 }  // namespace qc::testing
+
+namespace qc::testing {
+namespace {
+
+TEST_F(WindowTest, AnInactivePaneWithTheOverlayIsCoveredByAPattern) {
+  Window* window = MakeWindow(kDocumentWindowStyle, {10, 10, 310, 210});
+  auto* pane = new FillingPane({0, 0, 100, 100}, kBluePixel, false);
+  pane->Init(kPaneInactiveOverlay);
+  AddPane(*window, pane);
+  w16::testing::Pump();
+  struct Case {
+    std::int16_t reason;
+    bool covered;
+  };
+  for (const Case& c : {Case{kDrawPainted, false}, Case{kDrawBarsInactive, true}, Case{6, true}, Case{8, true},
+                        Case{kDrawScrolled, false}}) {
+    SCOPED_TRACE(c.reason);
+    PaneRedraw(*pane, c.reason);
+    const w16::testing::Image image = w16::testing::ReadWindow(pane->childWindow);
+    EXPECT_EQ(image.RgbAt(10, 10) != image.RgbAt(11, 10), c.covered);
+  }
+  WindowDestroy(window);
+}
+
+}  // namespace
+}  // namespace qc::testing
