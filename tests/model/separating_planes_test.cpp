@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -20,8 +21,6 @@ namespace {
 using test::F;
 using test::ObjectPtr;
 
-constexpr std::uint8_t kRoundedBothEnds = 5;
-
 // A rounded prism along z over a clockwise circle of n points round (x, y).
 ModelObject* NewRoundedPiece(int n, double radius, double x, double y, double z0, double z1, std::int16_t levels) {
   DynamicArray outline(0, sizeof(FixedPoint), 4);
@@ -31,8 +30,8 @@ ModelObject* NewRoundedPiece(int n, double radius, double x, double y, double z0
     outline.ArrayAppend(&p);
   }
   ModelObject* piece = test::NewObject();
-  MakePrism(*piece, 3, 1, outline, F(z0), F(z1));
-  SetPrismForm(*piece, kRoundedBothEnds, levels);
+  MakePrism(*piece, AxisZ, kFormPlain, outline, F(z0), F(z1));
+  SetPrismForm(*piece, kFormDoubleRounded, levels);
   // The rounded ends close on the outline's origin.
   TranslateObject(*piece, {F(x), F(y), 0});
   return piece;
@@ -190,6 +189,147 @@ TEST(SeparatingPlanes, TiesGoToTheFirstFace) {
   }
   ASSERT_NE(ContactAt(*a->renderData, 0), nullptr);
   EXPECT_EQ(ContactAt(*a->renderData, 0)->normal, first);
+}
+
+// The separating face found the plain way, one vertex visit per index of
+// every face of b, to hold the quick search to the same answers.
+std::int16_t ReferenceSeparatingFace(const ObjectRenderData& a, const ObjectRenderData& b, ShortVector3& normal,
+                                     ShortVector3& point) {
+  const auto round = [](std::int64_t v) { return static_cast<std::int32_t>((v + 0x8000) >> 16); };
+  const auto vertex = [](const ObjectRenderData& r, std::int16_t i) -> const FixedVector3* {
+    const DynamicArray* vertices = r.owner->worldVertices.get();
+    return vertices == nullptr || i < 0 || i >= vertices->ArrayCount() ? nullptr : &ArrayAt<FixedVector3>(*vertices, i);
+  };
+  const auto difference = [&](Fixed v, Fixed p) {
+    const std::int32_t d = round(static_cast<Fixed>(static_cast<std::uint32_t>(v) - static_cast<std::uint32_t>(p)));
+    return d >= -1 && d <= 1 ? 0 : d;
+  };
+  bool found = false;
+  std::int64_t best = 0;
+  for (std::int32_t i = 0; i < RenderItemCount(a); ++i) {
+    const RenderItem& face = *RenderItemAt(a, i);
+    if (ArrayCountOf(face.indices) == 0) continue;
+    const FixedVector3* first = vertex(a, ArrayAt<std::int16_t>(*face.indices, 0));
+    if (first == nullptr) continue;
+    const ShortVector3 p{static_cast<std::int16_t>(round(first->x)), static_cast<std::int16_t>(round(first->y)),
+                         static_cast<std::int16_t>(round(first->z))};
+    const ShortVector3& n = face.worldNormal;
+    if (n.x * (b.worldCentre.x - p.x) + n.y * (b.worldCentre.y - p.y) + n.z * (b.worldCentre.z - p.z) < 0) continue;
+    bool separates = true;
+    std::int64_t score = 0;
+    for (std::int32_t j = 0; j < RenderItemCount(b) && separates; ++j) {
+      const RenderItem& other = *RenderItemAt(b, j);
+      for (std::int32_t k = 0; k < ArrayCountOf(other.indices) && separates; ++k) {
+        const FixedVector3* v = vertex(b, ArrayAt<std::int16_t>(*other.indices, k));
+        if (v == nullptr) continue;
+        const std::int64_t d = std::int64_t{n.x} * difference(v->x, first->x) +
+                               std::int64_t{n.y} * difference(v->y, first->y) +
+                               std::int64_t{n.z} * difference(v->z, first->z);
+        separates = d >= 0;
+        score += d;
+      }
+    }
+    if (separates && (!found || score > best)) {
+      found = true;
+      best = score;
+      normal = n;
+      point = p;
+    }
+  }
+  return found ? 1 : 0;
+}
+
+// Every ordered pair of the space's pieces, whether or not they were related.
+void ExpectSameSeparatingFaces(const ModelObject& space, const std::string& scene) {
+  for (std::int32_t i = 0; i < ChildCount(space); ++i) {
+    for (std::int32_t j = 0; j < ChildCount(space); ++j) {
+      const ObjectRenderData* a = ChildAt(space, i)->renderData;
+      const ObjectRenderData* b = ChildAt(space, j)->renderData;
+      if (i == j || a == nullptr || b == nullptr) continue;
+      ShortVector3 normal{1, 2, 3}, point{4, 5, 6};
+      ShortVector3 expectedNormal = normal, expectedPoint = point;
+      const std::int16_t found = FindSeparatingFace(*a, *b, normal, point);
+      ASSERT_EQ(found, ReferenceSeparatingFace(*a, *b, expectedNormal, expectedPoint)) << scene << " " << i << ", " << j;
+      ASSERT_EQ(normal, expectedNormal) << scene << " " << i << ", " << j;
+      ASSERT_EQ(point, expectedPoint) << scene << " " << i << ", " << j;
+    }
+  }
+}
+
+TEST(SeparatingPlanes, TheSearchFindsWhatAPlainSearchFinds) {
+  {
+    ObjectPtr root = NewFurnishedRoom();
+    ExpectSameSeparatingFaces(*ChildAt(*root, 0), "furnished room");
+  }
+  {
+    // A crowd of rounded pieces of every size, turned and stretched, many
+    // passing into one another.
+    ObjectPtr root(test::NewRoot());
+    std::mt19937 random(13);
+    const auto uniform = [&random](double low, double high) {
+      return low + (high - low) * static_cast<double>(random() % 10000) / 10000.0;
+    };
+    for (int i = 0; i < 24; ++i) {
+      const int points = 3 + static_cast<int>(random() % 30);
+      const auto levels = static_cast<std::int16_t>(2 + random() % 7);
+      ModelObject* piece = NewRoundedPiece(points, uniform(0.5, 12), uniform(0, 40), uniform(0, 40), uniform(-5, 5),
+                                           uniform(6, 20), levels);
+      if (i % 3 == 0) RotateObjectAbout(*piece, {F(uniform(0, 3)), F(uniform(0, 3)), 0}, {F(20), F(20), F(5)});
+      if (i % 4 == 1) ScaleObjectAbout(*piece, {F(uniform(0.5, 3)), -FixedOne, F(uniform(0.2, 2))}, {F(20), F(20), 0});
+      InsertIntoContainer(*root, *piece);
+    }
+    InsertIntoContainer(*root, *test::NewBox(10.25, 10.5, 0, 30.75, 12, 3.5));
+    InsertIntoContainer(*root, *test::NewBox(12, 12, 3.5, 14, 14, 30));
+    ExpectSameSeparatingFaces(*root, "crowd");
+  }
+  {
+    // Pieces at the two ends of the coordinate range, and one spanning it:
+    // coordinate differences leave the 32-bit range and wrap.
+    ObjectPtr root(test::NewRoot());
+    InsertIntoContainer(*root, *test::NewBox(-30000, -30000, -30000, 30000, 30000, 30000));
+    InsertIntoContainer(*root, *test::NewBox(-32000, -100, -100, -31000, 100, 100));
+    InsertIntoContainer(*root, *test::NewBox(31000, -100, -100, 32000, 100, 100));
+    InsertIntoContainer(*root, *NewRoundedPiece(12, 500, 31500, 31500, 31000, 32000, 3));
+    InsertIntoContainer(*root, *NewRoundedPiece(12, 500, -31500, -31500, -32000, -31000, 3));
+    ExpectSameSeparatingFaces(*root, "wide");
+  }
+  {
+    // Boxes of fractional sizes that meet or pass into one another by up to
+    // two units, where vertices lie within the unit that counts as on a plane.
+    ObjectPtr root(test::NewRoot());
+    std::mt19937 random(7);
+    const auto quarter = [&random](int units) { return static_cast<double>(random() % (4 * units)) / 4.0; };
+    for (int i = 0; i < 20; ++i) {
+      const double x = 4.0 * (i % 5) + quarter(2), y = 4.0 * (i / 5) + quarter(2), z = quarter(2);
+      InsertIntoContainer(*root, *test::NewBox(x, y, z, x + 2.5 + quarter(3), y + 2.5 + quarter(3), z + 1 + quarter(4)));
+    }
+    ExpectSameSeparatingFaces(*root, "jumble");
+  }
+  {
+    // Rows of equal pieces, where many faces score alike and the first
+    // must win, and a mesh whose faces name vertices it does not have.
+    ObjectPtr root(test::NewRoot());
+    for (int i = 0; i < 9; ++i) {
+      const double x = 6.0 * (i % 3), y = 6.0 * (i / 3);
+      InsertIntoContainer(*root, *(i % 2 == 0 ? test::NewBox(x, y, 0, x + 4, y + 4, 4)
+                                               : NewRoundedPiece(8, 2, x + 2, y + 2, 0, 4, 2)));
+    }
+    auto* vertices = new DynamicArray(0, sizeof(FixedVector3), 4);
+    for (const FixedVector3& v : {FixedVector3{0, 0, F(5)}, {F(10), 0, F(5)}, {F(10), F(10), F(5)}, {0, F(10), F(5)},
+                                  {F(5), F(5), F(9)}})
+      vertices->ArrayAppend(&v);
+    auto* polygons = new DynamicArray(0, sizeof(DynamicArray*), 4);
+    for (const std::vector<std::int16_t>& polygon :
+         std::vector<std::vector<std::int16_t>>{{0, 1, 99, 2, -7}, {0, 4, 1}, {1, 4, 2}, {2, 4, 3}, {3, 4, 0}}) {
+      auto* indices = new DynamicArray(0, sizeof(std::int16_t), 4);
+      for (std::int16_t index : polygon) indices->ArrayAppend(&index);
+      polygons->ArrayAppend(&indices);
+    }
+    ModelObject* mesh = test::NewObject();
+    MakeMesh(*mesh, vertices, polygons);
+    InsertIntoContainer(*root, *mesh);
+    ExpectSameSeparatingFaces(*root, "rows");
+  }
 }
 
 }  // namespace

@@ -1,0 +1,95 @@
+// Cost of relating neighbours (the separating planes between the objects of
+// a space): a furnished room of rounded pieces related afresh, and a small
+// file of a few big overlapping rounded prisms read back, which relates them
+// while it reads.
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+
+#include "framework/stream.h"
+#include "model/model_object.h"
+#include "model/object_rebuild.h"
+#include "model/object_render_data.h"
+#include "model/object_tree_chunks.h"
+#include "model/prism.h"
+#include "model/separating_planes.h"
+
+namespace qc {
+namespace {
+
+constexpr Fixed F(double v) { return static_cast<Fixed>(v * 65536.0); }
+
+ModelObject* NewObject() {
+  auto* object = new ModelObject();
+  object->Init(nullptr);
+  return object;
+}
+
+// A rounded prism along z over a clockwise circle of n points.
+ModelObject* NewRoundedPrism(int n, double radius, double x, double y, double height, std::int16_t levels) {
+  DynamicArray outline(0, sizeof(FixedPoint), 4);
+  for (int i = 0; i < n; ++i) {
+    const double a = -2.0 * 3.141592653589793 * i / n;
+    const FixedPoint p{F(radius * std::cos(a)), F(radius * std::sin(a))};
+    outline.ArrayAppend(&p);
+  }
+  ModelObject* prism = NewObject();
+  MakePrism(*prism, AxisZ, kFormPlain, outline, 0, F(height));
+  SetPrismForm(*prism, kFormDoubleRounded, levels);
+  // The rounded ends close on the outline's origin: the outline is centred
+  // there and the prism placed.
+  TranslateObject(*prism, {F(x), F(y), 0});
+  return prism;
+}
+
+// 200 rounded pieces on a 20 x 10 grid, close enough that every piece meets
+// its eight neighbours' bounding spheres.
+void RelateFurnishedRoom(benchmark::State& state) {
+  ModelObject* root = NewObject();
+  MakeModelRoot(*root);
+  ModelObject* room = NewObject();
+  DynamicArray walls(0, sizeof(FixedPoint), 4);
+  for (const FixedPoint& p : {FixedPoint{0, 0}, {0, F(50)}, {F(100), F(50)}, {F(100), 0}}) walls.ArrayAppend(&p);
+  MakePrism(*room, AxisZ, kFormPlain, walls, 0, F(4));
+  InsertIntoContainer(*root, *room);
+  constexpr int kPieces = 200;
+  for (int i = 0; i < kPieces; ++i)
+    InsertIntoContainer(*room, *NewRoundedPrism(32, 2.0, 3 + 4.5 * (i % 20), 3 + 4.5 * (i / 20), 3, 8));
+  for (auto _ : state) {
+    for (std::int32_t i = 0; i < ChildCount(*room); ++i) ClearObjectRelations(*ChildAt(*room, i));
+    for (std::int32_t i = 0; i < ChildCount(*room); ++i) RelateToSiblings(*room, *ChildAt(*room, i));
+  }
+  std::int32_t contacts = 0;
+  for (std::int32_t i = 0; i < ChildCount(*room); ++i) contacts += ContactCount(*ChildAt(*room, i)->renderData);
+  state.counters["contacts"] = contacts;
+  root->Destroy();
+}
+BENCHMARK(RelateFurnishedRoom)->Unit(benchmark::kMillisecond);
+
+// A model whose root holds a few big rounded prisms that overlap: small on
+// disk, many faces once built.
+void ReadFewBigPrisms(benchmark::State& state) {
+  Stream saved(kStreamWrite);
+  {
+    ModelObject* root = NewObject();
+    MakeModelRoot(*root);
+    for (int i = 0; i < 4; ++i) InsertIntoContainer(*root, *NewRoundedPrism(40, 20.0, 41.0 * i, 0, 30, 160));
+    StreamModelRoot(*root, saved);
+    root->Destroy();
+  }
+  std::int32_t length = 0;
+  saved.StreamGetLength(length);
+  for (auto _ : state) {
+    saved.StreamSetMode(kStreamRead);
+    saved.StreamSeek(0);
+    ModelObject* root = NewObject();
+    MakeModelRoot(*root);
+    benchmark::DoNotOptimize(StreamModelRoot(*root, saved));
+    root->Destroy();
+  }
+  state.counters["bytes"] = length;
+}
+BENCHMARK(ReadFewBigPrisms)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace qc
