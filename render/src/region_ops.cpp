@@ -433,6 +433,12 @@ Region* IntersectRegions(const Region* parent, Region* b) {
   }
   RegionChord* chords = r->Chords();
   if (chords[count - 1].y0 == chords[count - 2].y0) {
+    // Two chords on the last level: the first of them closes the outline.
+    // What is left of a sliver may be a single chord, which is no Region.
+    if (count == 2) {
+      FreeRegion(r);
+      return nullptr;
+    }
     r->ArraySetCount(count - 1);
     chords[count - 2].leftCorner = chords[count - 2].rightCorner = 1;
   }

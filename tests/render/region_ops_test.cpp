@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <set>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -183,6 +184,9 @@ TEST_F(RegionOps, IntersectRegionsRejectsWhatDoesNotOverlap) {
       {"touching along a horizontal line", RectPolygon(0, 0, 20, 10), RectPolygon(0, 10, 20, 20)},
       {"apart in x", RectPolygon(0, 0, 10, 10), RectPolygon(20, 0, 30, 10)},
       {"apart in y", RectPolygon(0, 0, 10, 10), RectPolygon(0, 20, 10, 30)},
+      {"a corner grazing a corner: a single chord is left",
+       {{18, 80}, {3, 59}, {24, 44}, {39, 65}},
+       {{45, 39}, {20, 46}, {13, 21}, {38, 14}}},
   };
   const std::size_t before = w16::HeapBytesInUse();
   for (const Case& c : cases) {
@@ -346,6 +350,116 @@ TEST_F(RegionOps, EveryAllocationFailureGivesNoRegionAndLeaksNothing) {
     }
     EXPECT_TRUE(succeeded);
     ChooseChordForm();
+  }
+}
+
+}  // namespace
+}  // namespace qc
+
+namespace qc {
+namespace {
+
+// Signed distance-like test: true when p lies inside the clockwise convex
+// polygon or within `slack` pixels of its boundary.
+bool InsideConvex(const std::vector<ScreenPoint>& polygon, ScreenPoint p, double slack) {
+  for (std::size_t i = 0; i < polygon.size(); ++i) {
+    const ScreenPoint a = polygon[i];
+    const ScreenPoint b = polygon[(i + 1) % polygon.size()];
+    const double ex = b.x - a.x, ey = b.y - a.y;
+    // Clockwise on the screen (y down): the inside lies where the cross
+    // product is non-negative.
+    const double cross = ex * (p.y - a.y) - ey * (p.x - a.x);
+    if (cross < -slack * std::hypot(ex, ey)) return false;
+  }
+  return true;
+}
+
+struct IntersectionCase {
+  std::string name;
+  std::vector<ScreenPoint> a, b;
+};
+
+// Regular polygons of 3 to 8 corners, clockwise on the screen, at spread
+// places, sizes and turns: every pair that overlaps.
+std::vector<IntersectionCase> RegularPolygonPairs() {
+  std::vector<std::vector<ScreenPoint>> shapes;
+  std::uint32_t seed = 12345;
+  const auto next = [&seed](int range) {
+    seed = seed * 1103515245u + 12345u;
+    return static_cast<int>((seed >> 16) % static_cast<std::uint32_t>(range));
+  };
+  for (int i = 0; i < 24; ++i) {
+    const int n = 3 + next(6);
+    const double cx = 20 + next(60), cy = 20 + next(60), r = 8 + next(40), turn = next(360) * 3.14159265358979 / 180;
+    std::vector<ScreenPoint> p;
+    for (int k = 0; k < n; ++k) {
+      const double a = turn + 2 * 3.14159265358979 * k / n;
+      p.push_back({static_cast<std::int16_t>(std::lround(cx + r * std::cos(a))),
+                   static_cast<std::int16_t>(std::lround(cy + r * std::sin(a)))});
+    }
+    shapes.push_back(p);
+  }
+  std::vector<IntersectionCase> pairs;
+  for (std::size_t i = 0; i < shapes.size(); ++i) {
+    for (std::size_t j = i + 1; j < shapes.size(); ++j) {
+      pairs.push_back({"shapes " + std::to_string(i) + " and " + std::to_string(j), shapes[i], shapes[j]});
+    }
+  }
+  return pairs;
+}
+
+TEST_F(RegionOps, IntersectionOutlinesKeepTheCornersInsideBothPolygons) {
+  using Case = IntersectionCase;
+  std::vector<Case> cases = RegularPolygonPairs();
+  const Case chosen[] = {
+      {"triangle across a square", RectPolygon(10, 10, 60, 60), {{35, 0}, {80, 70}, {0, 50}}},
+      {"two crossing triangles", {{30, 0}, {60, 50}, {0, 50}}, {{0, 10}, {60, 10}, {30, 60}}},
+      {"pentagon over a square's corner", RectPolygon(0, 0, 40, 40), {{40, 20}, {60, 35}, {55, 60}, {25, 60}, {20, 35}}},
+      {"thin sliver across", RectPolygon(0, 0, 50, 50), {{-10, 20}, {60, 24}, {60, 28}, {-10, 26}}},
+      {"diamond inside a triangle", {{50, 0}, {100, 90}, {0, 90}}, {{50, 40}, {60, 55}, {50, 70}, {40, 55}}},
+  };
+  cases.insert(cases.begin(), std::begin(chosen), std::end(chosen));
+  for (const Case& c : cases) {
+    for (const bool swap : {false, true}) {
+      SCOPED_TRACE(c.name + (swap ? ", swapped" : ""));
+      const std::vector<ScreenPoint>& first = swap ? c.b : c.a;
+      const std::vector<ScreenPoint>& second = swap ? c.a : c.b;
+      OwnedRegion a(ChordRegion(first));
+      OwnedRegion r(IntersectRegions(a.get(), ChordRegion(second)));
+      if (r.get() == nullptr) {
+        // Only polygons that do not overlap give none.
+        bool overlap = false;
+        for (const ScreenPoint& p : first) overlap = overlap || InsideConvex(second, p, -1.0);
+        for (const ScreenPoint& p : second) overlap = overlap || InsideConvex(first, p, -1.0);
+        EXPECT_FALSE(overlap);
+        continue;
+      }
+      ASSERT_EQ(RegionOutlineToScratch(*r), 0);
+      const std::span<const ScreenPoint> outline = RegionOutline();
+      ASSERT_GE(outline.size(), 4u);
+      // Chord ends are truncated to whole pixels and later ends and crossings
+      // are interpolated from them, so the errors add up to two pixels.
+      constexpr double kSlack = 2.5;
+      for (const ScreenPoint& p : outline) {
+        EXPECT_TRUE(InsideConvex(first, p, kSlack) && InsideConvex(second, p, kSlack)) << p.x << ", " << p.y;
+      }
+      // A corner of either polygon well inside the other is a corner of the
+      // intersection.
+      for (const auto* polygon : {&first, &second}) {
+        const std::vector<ScreenPoint>& other = polygon == &first ? second : first;
+        for (const ScreenPoint& corner : *polygon) {
+          if (!InsideConvex(other, corner, -1.0)) continue;
+          EXPECT_NE(std::find(outline.begin(), outline.end(), corner), outline.end()) << corner.x << ", " << corner.y;
+        }
+      }
+      // The box of the chords holds the outline.
+      for (const ScreenPoint& p : outline) {
+        EXPECT_GE(p.x, r->chordMinX);
+        EXPECT_LE(p.x, r->chordMaxX);
+        EXPECT_GE(p.y, r->chordMinY);
+        EXPECT_LE(p.y, r->chordMaxY);
+      }
+    }
   }
 }
 
