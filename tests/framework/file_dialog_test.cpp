@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 #include "framework/four_char_code.h"
@@ -116,6 +117,21 @@ TEST_F(FileDialogTest, ANameWithoutExtensionLeavesNoLetters) {
   std::string path;
   FileFullPath(file, path);
   EXPECT_EQ(path, dir.PathOf("README"));
+}
+
+TEST_F(FileDialogTest, LongPathsAndNamesAreKeptWhole) {
+  const std::string deep = std::string(120, 'd') + "/" + std::string(120, 'e') + "/" + std::string(120, 'f');
+  std::filesystem::create_directories(dir.PathOf(deep));
+  const std::string name = "a rather long model name that the old eight characters would cut";
+  File file;
+  Init(file, 2);
+  w16::testing::AnswerFileDialog(dir.PathOf(deep + "/" + name + ".crv"));
+  ASSERT_EQ(RunFileDialog(file), 0);
+  EXPECT_EQ(file.directory, dir.PathOf(deep) + "/");
+  EXPECT_EQ(file.baseName, name);
+  std::string path;
+  FileFullPath(file, path);
+  EXPECT_EQ(path, dir.PathOf(deep + "/" + name + ".crv"));
 }
 
 TEST_F(FileDialogTest, CancelChangesNothing) {
