@@ -213,6 +213,11 @@ Element* Data(DynamicArray* array) {
   return static_cast<Element*>(array->ArrayData());
 }
 
+// What both arrays of a work pair can take.
+std::int32_t PairRoom(const DynamicArray* a, const DynamicArray* b) {
+  return std::min(a->ArrayCount(), b->ArrayCount());
+}
+
 // The module's two work pairs exist only between InitRegionModule and
 // FreeRegionModule.
 bool WorkArraysExist() { return gRegionModule.clipWorkA != nullptr && gRegionModule.clipWorkB != nullptr; }
@@ -310,7 +315,7 @@ std::int16_t ClipPolygonToRegion(const Region& region, const ScreenPoint* points
     const ClipEdge edge = RegionClipEdge(region, i);
     std::int16_t r;
     while ((r = ClipPolygonAgainstEdge(Data<FixedPoint>(inA ? a : b), n, edge, Data<FixedPoint>(inA ? b : a),
-                                       a->ArrayCount(), &n)) == kClipNoRoom) {
+                                       PairRoom(a, b), &n)) == kClipNoRoom) {
       // One pass writes at most two points per point it reads.
       if (EnsureLockedPair(a, b, 2 * n) != 0) return kClipNothing;
     }
@@ -354,7 +359,7 @@ std::int16_t ClipTexturedPolygonToRegion(const Region& region, const MapperVerte
           Data<MapperVertex>(inA ? m.texClipWorkA : m.texClipWorkB), Data<PoolPair>(inA ? m.clipWorkA : m.clipWorkB),
           n, edge, Data<MapperVertex>(inA ? m.texClipWorkB : m.texClipWorkA),
           Data<PoolPair>(inA ? m.clipWorkB : m.clipWorkA),
-          std::min(m.texClipWorkA->ArrayCount(), m.clipWorkA->ArrayCount()), &n);
+          std::min(PairRoom(m.texClipWorkA, m.texClipWorkB), PairRoom(m.clipWorkA, m.clipWorkB)), &n);
       if (r != kClipNoRoom) break;
       if (!ensure(2 * n)) return kClipNothing;
     }

@@ -1,5 +1,6 @@
 #include "render/region_drawing.h"
 
+#include <algorithm>
 #include <new>
 
 #include "framework/direct_drawing.h"
