@@ -150,6 +150,37 @@ TEST_F(FileReferenceTest, AModelMovedWithItsPicturesStillFindsThem) {
   EXPECT_EQ(lost.baseName, "before");
 }
 
+TEST_F(FileReferenceTest, WrittenIntoAndReadFromTheModelFileItself) {
+  std::filesystem::create_directories(dir.PathOf("m/tex"));
+  WriteWholeFile(dir.PathOf("m/tex/wood.bmp"), "pic");
+  File model;
+  FileSetPath(model, dir.PathOf("m/house.crv"));
+  model.StreamSetMode(kStreamWrite);
+  ASSERT_EQ(FileOpenOnDisk(model), 0);
+  File texture;
+  FileSetPath(texture, dir.PathOf("m/tex/wood.bmp"));
+  FileSetRelativeBase(texture, &model);
+  ASSERT_EQ(model.StreamBeginWriteChunk(FourCharCode("TXRF")), 0);
+  ASSERT_EQ(texture.Transfer(model), 0);
+  ASSERT_EQ(model.StreamEndChunk(), 0);
+  ASSERT_EQ(FileClose(model), 0);
+
+  std::filesystem::rename(dir.PathOf("m"), dir.PathOf("n"));
+  File moved;
+  FileSetPath(moved, dir.PathOf("n/house.crv"));
+  ASSERT_EQ(FileOpenOnDisk(moved), 0);
+  File found;
+  FileSetRelativeBase(found, &moved);
+  ASSERT_EQ(moved.StreamBeginReadChunk(), FourCharCode("TXRF"));
+  EXPECT_EQ(found.Transfer(moved), 0);
+  EXPECT_EQ(moved.StreamEndChunk(), 0);
+  EXPECT_EQ(found.directory, dir.Directory() + "n/tex/");
+  // The reader stopped at the end of the outer chunk, which is the file's end.
+  std::int32_t length = 0;
+  moved.StreamGetLength(length);
+  EXPECT_EQ(moved.StreamPosition(), length);
+}
+
 TEST_F(FileReferenceTest, OtherChunksBeforeTheReferenceAreSkipped) {
   WriteWholeFile(dir.PathOf("wood.bmp"), "pic");
   File written;
