@@ -1,6 +1,6 @@
-// The layer's main: reads the settings, starts the backend, calls the
-// program's WinMain with the arguments joined by blanks, destroys what is
-// left and returns WinMain's answer as the exit status.
+// The layer's main: reads the settings, starts the backend (or says why it
+// cannot), calls the program's WinMain with the arguments joined by blanks,
+// destroys what is left and returns WinMain's answer as the exit status.
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -35,6 +35,12 @@ void InstallHeadless() {
   w16::detail::InstallBackend(std::move(backend));
 }
 
+// The executable's base name, for messages.
+std::string ProgramName(const char* argv0) {
+  std::string path = argv0 ? argv0 : "";
+  return path.substr(path.find_last_of('/') + 1);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -49,10 +55,22 @@ int main(int argc, char** argv) {
     return 1;
   }
 
-  // SDL when a display is there, headless when asked for or when there is none.
+  // SDL unless headless is asked for: a user who starts the program without
+  // a display learns why it does not show, rather than seeing it end quietly.
   const char* backend = std::getenv("W16_BACKEND");
-  bool headless = backend && std::string(backend) == "headless";
-  if (headless || !w16::detail::InstallSdlBackend()) InstallHeadless();
+  std::string backendName = backend ? backend : "";
+  if (backendName == "headless") {
+    InstallHeadless();
+  } else if (backendName.empty() || backendName == "sdl") {
+    std::string why;
+    if (!w16::detail::InstallSdlBackend(&why)) {
+      std::fprintf(stderr, "%s: cannot start: no usable display (%s)\n", ProgramName(argv[0]).c_str(), why.c_str());
+      return 1;
+    }
+  } else {
+    std::fprintf(stderr, "W16_BACKEND=%s: expected sdl or headless\n", backend);
+    return 1;
+  }
 
   int result = w16::WinMain(w16::detail::kProgramInstance, w16::HINSTANCE{}, commandLine.data(), 1);
   std::vector<w16::HWND> left = w16::detail::User().topLevel;

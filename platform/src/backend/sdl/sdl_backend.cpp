@@ -387,11 +387,23 @@ class SdlBackend : public Backend {
 
 }  // namespace
 
-bool InstallSdlBackend() {
+bool InstallSdlBackend(std::string* why) {
   // The host close button is the frame's close box, never a quit by itself.
   SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
-  if (SDL_Init(SDL_INIT_VIDEO) != 0) return false;
+  if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+    *why = SDL_GetError();
+    SDL_Quit();
+    return false;
+  }
+  // With no display SDL falls back to drivers that show nothing; those count
+  // only when the user asked for them.
+  std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+  if ((driver == "offscreen" || driver == "dummy") && !std::getenv("SDL_VIDEODRIVER")) {
+    *why = "no X11, Wayland or console display could be opened";
+    SDL_Quit();
+    return false;
+  }
   std::string error;
   std::optional<ScreenSetting> setting;
   if (const char* v = std::getenv("W16_SCREEN")) setting = ParseScreenSetting(v, &error);
@@ -412,11 +424,13 @@ bool InstallSdlBackend() {
   Uint32 flags = SDL_WINDOW_ALLOW_HIGHDPI | (fixedSize ? 0u : static_cast<Uint32>(SDL_WINDOW_RESIZABLE));
   SDL_Window* window = SDL_CreateWindow("", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w * scale, h * scale, flags);
   if (!window) {
+    *why = SDL_GetError();
     SDL_Quit();
     return false;
   }
   SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, 0);
   if (!renderer) {
+    *why = SDL_GetError();
     SDL_DestroyWindow(window);
     SDL_Quit();
     return false;
