@@ -75,6 +75,6 @@ int main(int argc, char** argv) {
   int result = w16::WinMain(w16::detail::kProgramInstance, w16::HINSTANCE{}, commandLine.data(), 1);
   std::vector<w16::HWND> left = w16::detail::User().topLevel;
   for (w16::HWND h : left) w16::DestroyWindow(h);
-  w16::detail::InstallBackend(std::make_unique<w16::detail::HeadlessBackend>());  // closes the host window
+  w16::detail::ShutDownBackend();
   return result;
 }

@@ -2,12 +2,15 @@
 // the module file name and the task.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
 
+#include "../../platform/src/backend/headless.h"
 #include "../../platform/src/kernel/profile.h"
 #include "w16/kernel.h"
 #include "w16/resource_table.h"
@@ -168,6 +171,22 @@ TEST(ProcessTest, ModuleFileNameAndTask) {
   EXPECT_TRUE(NotifyUnRegister(GetCurrentTask()));
   auto proc = MakeProcInstance(&GetCurrentTask, HINSTANCE{});
   EXPECT_EQ(proc, &GetCurrentTask);
+}
+
+// A backend that says when it is closed: TerminateApp must close the host
+// window and audio before the process ends.
+class ClosingBackend : public detail::HeadlessBackend {
+ public:
+  ~ClosingBackend() override { std::fputs("backend closed\n", stderr); }
+};
+
+TEST(ProcessDeathTest, TerminateAppShutsTheBackendDownAndExitsWithStatusOne) {
+  EXPECT_EXIT(
+      {
+        detail::InstallBackend(std::make_unique<ClosingBackend>());
+        TerminateApp(GetCurrentTask(), NO_UAE_BOX);
+      },
+      ::testing::ExitedWithCode(1), "backend closed");
 }
 
 }  // namespace

@@ -14,7 +14,8 @@ using LPFNNOTIFYCALLBACK = BOOL (*)(WORD id, DWORD data);
 
 BOOL NotifyRegister(HTASK task, LPFNNOTIFYCALLBACK proc, WORD flags);
 BOOL NotifyUnRegister(HTASK task);
-// Ends the process at once with status 1.
+// Shuts the backend down (host window, audio) and ends the process at once
+// with status 1.
 [[noreturn]] void TerminateApp(HTASK task, WORD flags);
 
 }  // namespace w16

@@ -47,5 +47,8 @@ class Backend {
 // The backend in use (the headless one until another is installed).
 Backend& CurrentBackend();
 void InstallBackend(std::unique_ptr<Backend> backend);
+// Closes the backend in use (the host window, audio and SDL) and leaves a
+// fresh headless one, before the process ends.
+void ShutDownBackend();
 
 }  // namespace w16::detail

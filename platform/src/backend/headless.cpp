@@ -58,6 +58,7 @@ std::unique_ptr<Backend>& Installed() {
 
 Backend& CurrentBackend() { return *Installed(); }
 void InstallBackend(std::unique_ptr<Backend> backend) { Installed() = std::move(backend); }
+void ShutDownBackend() { Installed() = std::make_unique<HeadlessBackend>(); }
 HeadlessBackend* Headless() { return dynamic_cast<HeadlessBackend*>(Installed().get()); }
 
 }  // namespace w16::detail

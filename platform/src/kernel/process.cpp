@@ -41,6 +41,11 @@ int GetModuleFileName(HINSTANCE, LPSTR buf, int size) {
 
 BOOL NotifyRegister(HTASK, LPFNNOTIFYCALLBACK, WORD) { return TRUE; }
 BOOL NotifyUnRegister(HTASK) { return TRUE; }
-void TerminateApp(HTASK, WORD) { std::_Exit(1); }
+void TerminateApp(HTASK, WORD) {
+  // The host window, audio and SDL are closed first: _Exit runs no
+  // destructors.
+  detail::ShutDownBackend();
+  std::_Exit(1);
+}
 
 }  // namespace w16
