@@ -32,7 +32,9 @@ namespace fs = std::filesystem;
 // A child process started with an argument vector, killed when it is left.
 class Process {
  public:
-  Process(const std::vector<std::string>& argv, const std::vector<std::string>& extraEnv) {
+  // Standard error goes to `errors` when one is given, else nowhere.
+  Process(const std::vector<std::string>& argv, const std::vector<std::string>& extraEnv,
+          const std::string& errors = "/dev/null") {
     std::vector<std::string> env(extraEnv);
     for (char** e = environ; *e; ++e) env.emplace_back(*e);
     std::vector<char*> args, envp;
@@ -43,7 +45,7 @@ class Process {
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     if (posix_spawnp(&pid_, args[0], &actions, nullptr, args.data(), envp.data()) != 0) pid_ = 0;
     posix_spawn_file_actions_destroy(&actions);
   }
@@ -149,6 +151,7 @@ class SdlDisplayTest : public ::testing::Test {
     dir_ = fs::temp_directory_path() / ("w16-sdl-" + std::to_string(getpid()));
     fs::create_directories(dir_);
     shot_ = dir_ / "screen.bmp";
+    errors_ = dir_ / "errors.txt";
     env_ = "DISPLAY=" + name_;
   }
   void TearDown() override {
@@ -157,12 +160,19 @@ class SdlDisplayTest : public ::testing::Test {
     std::error_code ignored;
     if (!dir_.empty()) fs::remove_all(dir_, ignored);
   }
-  void StartDemo(std::vector<std::string> env) {
-    for (const char* e : {"W16_SCALE=1", "SDL_AUDIODRIVER=dummy", "ASAN_OPTIONS=detect_leaks=0"}) env.push_back(e);
+  // The demo with the audio driver that needs no device, unless `hostAudio`;
+  // its standard error goes to errors_.
+  void StartDemo(std::vector<std::string> env, bool hostAudio = false) {
+    for (const char* e : {"W16_SCALE=1", "ASAN_OPTIONS=detect_leaks=0"}) env.push_back(e);
+    if (!hostAudio) env.push_back("SDL_AUDIODRIVER=dummy");
     env.push_back(env_);
     env.push_back("W16_SCREENSHOT=" + shot_.string());
     env.push_back("XDG_CONFIG_HOME=" + dir_.string());
-    demo_ = std::make_unique<Process>(std::vector<std::string>{W16_DEMO}, env);
+    demo_ = std::make_unique<Process>(std::vector<std::string>{W16_DEMO}, env, errors_.string());
+  }
+  std::string Errors() const {
+    std::ifstream in(errors_);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   }
   // The host window, found by the frame's caption.
   std::string HostWindow() {
@@ -177,7 +187,7 @@ class SdlDisplayTest : public ::testing::Test {
   }
 
   std::string name_, env_;
-  fs::path dir_, shot_;
+  fs::path dir_, shot_, errors_;
   std::unique_ptr<Process> xvfb_, demo_;
 };
 
@@ -229,6 +239,19 @@ TEST_F(SdlDisplayTest, ResizingTheHostWindowResizesTheScreen) {
   EXPECT_EQ(s->At(690, 17), kBlack) << "the bar's line reaches the new right edge";
   Shell(env_ + " xdotool key --window " + window + " alt+F4");
   EXPECT_EQ(demo_->WaitExit(5s), std::optional<int>(0));
+}
+
+TEST_F(SdlDisplayTest, TheDemoStartsQuietlyWhateverTheSoundDevice) {
+  // Without a sound device sound stays off; the host's audio library says
+  // nothing about it.
+  StartDemo({}, true);
+  ASSERT_TRUE(demo_->Started());
+  ASSERT_TRUE(WaitForShot([](const Shot& s) { return s.At(140, 138) == kRed; }, 10s)) << "the demo presented nothing";
+  std::string window = HostWindow();
+  ASSERT_FALSE(window.empty());
+  Shell(env_ + " xdotool key --window " + window + " alt+F4");
+  EXPECT_EQ(demo_->WaitExit(5s), std::optional<int>(0));
+  EXPECT_EQ(Errors(), "");
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "backend/sdl/sdl_backend.h"
 
 #include <SDL.h>
+#include <dlfcn.h>
 
 #include <algorithm>
 #include <cmath>
@@ -92,6 +93,21 @@ void WriteBmp(const std::string& path, int width, int height, const std::vector<
   }
   std::fclose(f);
   std::rename(tmp.c_str(), path.c_str());
+}
+
+// ALSA reports a missing sound device on standard error through its own
+// error handler; without a device sound simply stays off, so its reports are
+// dropped. SDL loads ALSA itself, so it is reached the same way (the handle
+// stays open, keeping the handler in place while SDL uses the library).
+void DropAlsaReport(const char* /*file*/, int /*line*/, const char* /*function*/, int /*error*/, const char* /*format*/,
+                    ...) {}
+
+void QuietAlsa() {
+  static void* alsa = dlopen("libasound.so.2", RTLD_LAZY);
+  if (!alsa) return;
+  using SetHandler = int (*)(decltype(&DropAlsaReport));
+  auto set = reinterpret_cast<SetHandler>(dlsym(alsa, "snd_lib_error_set_handler"));
+  if (set) set(&DropAlsaReport);
 }
 
 class SdlBackend : public Backend {
@@ -236,6 +252,7 @@ class SdlBackend : public Backend {
 
  private:
   void OpenAudio() {
+    QuietAlsa();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return;
     SDL_AudioSpec want{};
     want.freq = 22050;
