@@ -85,6 +85,7 @@ LRESULT FrameProc(HWND h, UINT m, WPARAM w, LPARAM l) {
       }
       if (w == kTile) SendMessage(client, WM_MDITILE, 0, 0);
       if (w == kCascade) SendMessage(client, WM_MDICASCADE, 0, 0);
+      if (w == kAbout) MessageBox(h, "A small program of the layer alone.", "About W16 Demo", MB_OK);
       return DefFrameProc(h, client, m, w, l);
     case WM_DESTROY: PostQuitMessage(0); return 0;
     default: return DefFrameProc(h, client, m, w, l);

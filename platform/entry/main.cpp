@@ -1,6 +1,7 @@
 // The layer's main: reads the settings, starts the backend (or says why it
 // cannot), calls the program's WinMain with the arguments joined by blanks,
-// destroys what is left and returns WinMain's answer as the exit status.
+// destroys what is left and returns WinMain's answer as the exit status (1
+// when the display was lost).
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -75,6 +76,7 @@ int main(int argc, char** argv) {
   int result = w16::WinMain(w16::detail::kProgramInstance, w16::HINSTANCE{}, commandLine.data(), 1);
   std::vector<w16::HWND> left = w16::detail::User().topLevel;
   for (w16::HWND h : left) w16::DestroyWindow(h);
+  bool displayLost = w16::detail::CurrentBackend().DisplayLost();
   w16::detail::ShutDownBackend();
-  return result;
+  return displayLost ? 1 : result;
 }

@@ -18,6 +18,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -58,6 +59,9 @@ class Process {
     waitpid(pid_, nullptr, 0);
   }
   bool Started() const { return pid_ > 0; }
+  void Signal(int signal) {
+    if (Running()) kill(pid_, signal);
+  }
   bool Running() {
     if (pid_ <= 0 || exited_) return false;
     int status = 0;
@@ -253,5 +257,55 @@ TEST_F(SdlDisplayTest, TheDemoStartsQuietlyWhateverTheSoundDevice) {
   EXPECT_EQ(demo_->WaitExit(5s), std::optional<int>(0));
   EXPECT_EQ(Errors(), "");
 }
+
+// Told to end, or losing its display, while a nested loop runs (a menu, a
+// modal box), the program ends: a signal as a session end does, the lost
+// display with status 1.
+struct EndCase {
+  const char* name;
+  bool aboutBox;  // else the File menu
+  int signal;     // 0: the X server ends
+  int status;
+};
+
+void PrintTo(const EndCase& c, std::ostream* os) { *os << c.name; }
+
+class SdlEndTest : public SdlDisplayTest, public ::testing::WithParamInterface<EndCase> {};
+
+TEST_P(SdlEndTest, TheProgramEndsFromANestedLoop) {
+  const EndCase& c = GetParam();
+  StartDemo({"W16_SCREEN=800x600"});
+  ASSERT_TRUE(demo_->Started());
+  std::optional<Shot> s = WaitForShot(
+      [](const Shot& s) { return s.width == 800 && s.At(400, 130) == kBlue && s.At(140, 138) == kRed; }, 10s);
+  ASSERT_TRUE(s) << "the demo presented nothing";
+  std::string window = HostWindow();
+  ASSERT_FALSE(window.empty());
+  if (c.aboutBox) {
+    // Help, About...: the box's caption crosses the middle of the screen.
+    Shell(env_ + " xdotool key --window " + window + " alt+h a");
+    s = WaitForShot([](const Shot& s) { return s.At(400, 253) == kNavy; }, 5s);
+    ASSERT_TRUE(s && s->At(400, 253) == kNavy) << "no About box";
+  } else {
+    Shell(env_ + " xdotool mousemove --window " + window + " 20 8 click 1");
+    s = WaitForShot([](const Shot& s) { return s.At(3, 3) == kNavy; }, 5s);
+    ASSERT_TRUE(s && s->At(3, 3) == kNavy) << "the File menu did not open";
+  }
+  if (c.signal) {
+    demo_->Signal(c.signal);
+  } else {
+    xvfb_.reset();
+  }
+  EXPECT_EQ(demo_->WaitExit(5s), std::optional<int>(c.status));
+}
+
+INSTANTIATE_TEST_SUITE_P(Ends, SdlEndTest,
+                         ::testing::Values(EndCase{"TerminateInAMenu", false, SIGTERM, 0},
+                                           EndCase{"InterruptInAMenu", false, SIGINT, 0},
+                                           EndCase{"HangUpInAModalBox", true, SIGHUP, 0},
+                                           EndCase{"TerminateInAModalBox", true, SIGTERM, 0},
+                                           EndCase{"DisplayLostInAMenu", false, 0, 1},
+                                           EndCase{"DisplayLostInAModalBox", true, 0, 1}),
+                         [](const ::testing::TestParamInfo<EndCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

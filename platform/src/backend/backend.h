@@ -42,6 +42,9 @@ class Backend {
   // Called for every message taken out of the queue (the harness's budget of
   // messages without an idle moment).
   virtual void MessageTaken() {}
+  // True once the host's display is gone: the program has ended its session
+  // and exits with a failure status.
+  virtual bool DisplayLost() const { return false; }
 };
 
 // The backend in use (the headless one until another is installed).

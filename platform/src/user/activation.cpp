@@ -140,6 +140,20 @@ bool RunSessionEnd() {
   return agreed;
 }
 
+void EndSessionNow() {
+  UserState& s = User();
+  if (s.ending) return;
+  // Set first, so that a loop the program runs while it handles the end
+  // (a question about unsaved work) ends at once.
+  s.ending = true;
+  // No release will come: tracking that goes on while a button is held stops.
+  ClearInputState();
+  if (!IsNull(s.capture)) Send(s.capture, WM_CANCELMODE, 0, 0);
+  if (!User().quit) PostQuitMessage(0);
+  std::vector<HWND> snapshot = User().topLevel;
+  for (HWND t : snapshot) Send(t, WM_ENDSESSION, TRUE, 0);
+}
+
 }  // namespace detail
 
 using namespace detail;

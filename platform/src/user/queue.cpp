@@ -71,7 +71,15 @@ void PostQuitMessage(int code) {
 
 BOOL GetMessage(MSG* msg, HWND hwnd, UINT first, UINT last) {
   if (!msg) return FALSE;
-  User().newQueueBits = 0;
+  UserState& s = User();
+  s.newQueueBits = 0;
+  if (s.ending && InRange(WM_QUIT, first, last)) {
+    // The session has ended: every waiting loop ends, whatever is queued and
+    // whoever took the quit before. PeekMessage keeps the usual order, so
+    // that a loop that dispatches until nothing is left still comes to its end.
+    *msg = MSG{HWND{}, WM_QUIT, static_cast<WPARAM>(s.quitCode), 0, CurrentBackend().Now(), s.pointer};
+    return FALSE;
+  }
   while (!PeekInternal(msg, hwnd, first, last, true)) {
     CurrentBackend().Present();
     CurrentBackend().WaitForInput("GetMessage");

@@ -124,6 +124,8 @@ struct UserState {
   std::deque<MSG> posted;
   bool quit = false;
   int quitCode = 0;
+  // The session ended without a question: GetMessage answers WM_QUIT.
+  bool ending = false;
   std::deque<InputEvent> input;
   UINT newQueueBits = 0;  // QS_ kinds added since the last look
 
@@ -251,5 +253,11 @@ void DeliverAppActivation(bool active);
 // Session end: WM_QUERYENDSESSION to each top-level window from the top, then
 // WM_ENDSESSION; posts WM_QUIT (0) when all agreed. Returns whether they did.
 bool RunSessionEnd();
+// The session ends with no question (the display is gone, or the process was
+// told to end): nothing stays held (key and button state cleared, the capture
+// cancelled), WM_QUIT is posted and WM_ENDSESSION (TRUE) sent to each
+// top-level window; from then on every GetMessage that takes WM_QUIT answers
+// it at once, so that every loop, nested or not, ends.
+void EndSessionNow();
 
 }  // namespace w16::detail

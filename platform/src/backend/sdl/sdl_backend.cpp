@@ -1,7 +1,9 @@
 #include "backend/sdl/sdl_backend.h"
 
 #include <SDL.h>
+#include <SDL_syswm.h>
 #include <dlfcn.h>
+#include <signal.h>
 
 #include <algorithm>
 #include <cmath>
@@ -110,19 +112,47 @@ void QuietAlsa() {
   if (set) set(&DropAlsaReport);
 }
 
+// The ways the program is told to end at once: a signal (a user's Ctrl+C, a
+// closed terminal, the desktop's or a supervisor's terminate) and the loss of
+// the display. Both are only noted here; the backend ends the session from
+// its own calls, which every loop makes.
+constexpr int kEndSignals[] = {SIGTERM, SIGINT, SIGHUP};
+volatile sig_atomic_t endSignal = 0;
+bool displayLost = false;  // set by Xlib's handler on the program's own thread
+
+void NoteEndSignal(int signal) { endSignal = signal; }
+
+// Xlib calls this when the connection breaks; its own handler would end the
+// process from inside the X call, whose exit handlers then hang on the dead
+// connection.
+int NoteDisplayLost(Display*) {
+  if (!displayLost) std::fputs("The connection to the display was lost.\n", stderr);
+  displayLost = true;
+  return 0;
+}
+void KeepRunningAfterDisplayLost(Display*, void*) {}
+
 class SdlBackend : public Backend {
  public:
   SdlBackend(SDL_Window* window, SDL_Renderer* renderer, bool fixedSize)
       : window_(window), renderer_(renderer), fixedSize_(fixedSize), start_(SDL_GetTicks()) {
     if (const char* shot = std::getenv("W16_SCREENSHOT")) screenshot_ = shot;
+    CatchEnds();
     OpenAudio();
     FitScreen();
   }
   ~SdlBackend() override {
+    for (std::size_t i = 0; i < std::size(kEndSignals); ++i) sigaction(kEndSignals[i], &previousActions_[i], nullptr);
+    if (audio_) SDL_CloseAudioDevice(audio_);
+    if (displayLost) {
+      // Every video call would wait on the dead connection: only audio is closed.
+      SDL_QuitSubSystem(SDL_INIT_AUDIO);
+      return;
+    }
+    if (x11_) XSetIOErrorHandler(previousIoHandler_);
     for (SDL_Cursor* c : cursors_) {
       if (c) SDL_FreeCursor(c);
     }
-    if (audio_) SDL_CloseAudioDevice(audio_);
     if (texture_) SDL_DestroyTexture(texture_);
     SDL_DestroyRenderer(renderer_);
     SDL_DestroyWindow(window_);
@@ -132,12 +162,15 @@ class SdlBackend : public Backend {
   DWORD Now() override { return SDL_GetTicks() - start_; }
 
   void CollectInput() override {
+    if (EndIfTold()) return;
     SDL_Event e;
     while (SDL_PollEvent(&e)) Handle(e);
     FollowCapture();
+    EndIfTold();
   }
 
   void WaitForInput(const char*) override {
+    if (EndIfTold()) return;
     Present();
     // While a loop holds the mouse its timers (scroll-bar repeats every
     // 50 ms) must come round without input.
@@ -148,13 +181,14 @@ class SdlBackend : public Backend {
 
   void MessageTaken() override {
     // The program keeps the queue busy (tracking): its frames still appear.
-    if (SDL_GetTicks() - lastPresent_ >= kFrameInterval) {
+    if (!displayLost && SDL_GetTicks() - lastPresent_ >= kFrameInterval) {
       CollectInput();
       Present();
     }
   }
 
   void Present() override {
+    if (displayLost) return;
     lastPresent_ = SDL_GetTicks();
     ShowFrameTitle();
     Surface& s = Screen().Pixels();
@@ -201,6 +235,7 @@ class SdlBackend : public Backend {
                     {32640, SDL_SYSTEM_CURSOR_SIZEALL},  {32642, SDL_SYSTEM_CURSOR_SIZENWSE},
                     {32643, SDL_SYSTEM_CURSOR_SIZENESW}, {32644, SDL_SYSTEM_CURSOR_SIZEWE},
                     {32645, SDL_SYSTEM_CURSOR_SIZENS}};
+    if (displayLost) return;
     if (IsNull(cursor)) {
       SDL_ShowCursor(SDL_DISABLE);
       return;
@@ -250,7 +285,34 @@ class SdlBackend : public Backend {
     if (audio_) SDL_ClearQueuedAudio(audio_);
   }
 
+  bool DisplayLost() const override { return displayLost; }
+
  private:
+  void CatchEnds() {
+    struct sigaction action {};
+    action.sa_handler = &NoteEndSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESETHAND;  // a second one ends the process at once
+    for (std::size_t i = 0; i < std::size(kEndSignals); ++i) sigaction(kEndSignals[i], &action, &previousActions_[i]);
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (SDL_GetWindowWMInfo(window_, &info) && info.subsystem == SDL_SYSWM_X11) {
+      x11_ = true;
+      previousIoHandler_ = XSetIOErrorHandler(&NoteDisplayLost);
+      XSetIOErrorExitHandler(info.info.x11.display, &KeepRunningAfterDisplayLost, nullptr);
+    }
+  }
+
+  // A signal or the lost display ends the session as a whole, once; true
+  // when the display is gone (nothing more comes from it).
+  bool EndIfTold() {
+    if ((endSignal || displayLost) && !ended_) {
+      ended_ = true;
+      EndSessionNow();
+    }
+    return displayLost;
+  }
+
   void OpenAudio() {
     QuietAlsa();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return;
@@ -400,6 +462,10 @@ class SdlBackend : public Backend {
   SDL_AudioDeviceID audio_ = 0;
   SDL_AudioSpec audioSpec_{};
   SDL_Cursor* cursors_[SDL_NUM_SYSTEM_CURSORS] = {};
+  struct sigaction previousActions_[std::size(kEndSignals)] = {};
+  bool x11_ = false;
+  XIOErrorHandler previousIoHandler_ = nullptr;
+  bool ended_ = false;
 };
 
 }  // namespace
@@ -407,6 +473,9 @@ class SdlBackend : public Backend {
 bool InstallSdlBackend(std::string* why) {
   // The host close button is the frame's close box, never a quit by itself.
   SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+  // The backend catches the end signals itself (SDL would make them a quit
+  // request, which the program may refuse).
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
     *why = SDL_GetError();
