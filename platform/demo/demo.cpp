@@ -1,6 +1,7 @@
 // A small program of the layer alone, to see it under a real display: an
-// MDI frame with a menu bar, two MDI children that draw (one with a scroll
-// bar) and a floating palette.
+// MDI frame with a menu bar and an icon, two MDI children that draw (one
+// with a scroll bar), each with its own cursor, a floating palette and an
+// About box.
 #include <cstdio>
 
 #include "w16/w16.h"
@@ -11,13 +12,25 @@ using namespace w16;
 
 constexpr UINT kNew = 100, kExit = 101, kShowPalette = 200, kTile = 400, kCascade = 401, kAbout = 300;
 
+HCURSOR plusCursor{};    // monochrome, over the ellipse
+HCURSOR squareCursor{};  // in colour, over the rectangle
 HWND frame{};
 HWND client{};
 HWND palette{};
 HMENU viewMenu{};
 
+bool IsEllipse(HWND h) {
+  char title[64];
+  GetWindowText(h, title, sizeof title);
+  return title[0] == 'E';
+}
+
 LRESULT DrawingProc(HWND h, UINT m, WPARAM w, LPARAM l) {
   if (m == WM_SIZE) InvalidateRect(h, nullptr, TRUE);  // the drawing follows the size
+  if (m == WM_SETCURSOR && LOWORD(l) == HTCLIENT) {
+    SetCursor(IsEllipse(h) ? plusCursor : squareCursor);
+    return TRUE;
+  }
   if (m == WM_VSCROLL) {
     // The bar only shows where the user went: the demo scrolls nothing.
     int pos = GetScrollPos(h, SB_VERT);
@@ -38,9 +51,7 @@ LRESULT DrawingProc(HWND h, UINT m, WPARAM w, LPARAM l) {
   HDC dc = BeginPaint(h, &ps);
   RECT r;
   GetClientRect(h, &r);
-  char title[64];
-  GetWindowText(h, title, sizeof title);
-  bool round = title[0] == 'E';
+  bool round = IsEllipse(h);
   HBRUSH brush = CreateSolidBrush(round ? RGB(255, 0, 0) : RGB(0, 0, 255));
   HBRUSH old = SelectObject(dc, brush);
   RECT inner{10, 10, r.right - 10, r.bottom - 10};
@@ -92,10 +103,11 @@ LRESULT FrameProc(HWND h, UINT m, WPARAM w, LPARAM l) {
   }
 }
 
-void Register(const char* name, WNDPROC proc, int background) {
+void Register(const char* name, WNDPROC proc, int background, HICON icon = HICON{}) {
   WNDCLASS wc{};
   wc.style = CS_DBLCLKS;
   wc.lpfnWndProc = proc;
+  wc.hIcon = icon;
   wc.hbrBackground = HBRUSH{static_cast<WORD>(background + 1)};
   wc.lpszClassName = name;
   RegisterClass(&wc);
@@ -127,7 +139,9 @@ HMENU BuildMenus() {
 namespace w16 {
 
 int WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int show) {
-  Register("DemoFrame", &FrameProc, COLOR_APPWORKSPACE);
+  Register("DemoFrame", &FrameProc, COLOR_APPWORKSPACE, LoadIcon(instance, MAKEINTRESOURCE(1)));
+  plusCursor = LoadCursor(instance, MAKEINTRESOURCE(1));
+  squareCursor = LoadCursor(instance, MAKEINTRESOURCE(2));
   Register("DemoDrawing", &DrawingProc, COLOR_WINDOW);
   Register("DemoPalette", &PaletteProc, COLOR_BTNFACE);
   frame = CreateWindow("DemoFrame", "W16 Demo", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, 0, 0, 640, 480, HWND{},

@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -22,6 +23,10 @@
 #include <string>
 #include <thread>
 #include <vector>
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/extensions/Xfixes.h>
 
 extern char** environ;
 
@@ -128,6 +133,52 @@ std::string Shell(const std::string& command) {
     pclose(p);
   }
   return out;
+}
+
+// An image the X server holds for the demo, as ARGB pixels.
+struct HostImage {
+  int width = 0, height = 0, hotX = 0, hotY = 0;
+  std::vector<std::uint32_t> argb;
+  std::uint32_t At(int x, int y) const { return argb[static_cast<std::size_t>(y) * width + x]; }
+};
+
+struct DisplayCloser {
+  void operator()(Display* d) const { XCloseDisplay(d); }
+};
+using DisplayConnection = std::unique_ptr<Display, DisplayCloser>;
+
+// The cursor the server shows now.
+std::optional<HostImage> ShownCursor(const std::string& display) {
+  DisplayConnection d(XOpenDisplay(display.c_str()));
+  if (!d) return std::nullopt;
+  XFixesCursorImage* c = XFixesGetCursorImage(d.get());
+  if (!c) return std::nullopt;
+  HostImage image{c->width, c->height, c->xhot, c->yhot, {}};
+  for (int i = 0; i < c->width * c->height; ++i) image.argb.push_back(static_cast<std::uint32_t>(c->pixels[i]));
+  XFree(c);
+  return image;
+}
+
+// A window's icon: _NET_WM_ICON holds the width, the height and ARGB pixels.
+std::optional<HostImage> WindowIcon(const std::string& display, const std::string& window) {
+  DisplayConnection d(XOpenDisplay(display.c_str()));
+  if (!d) return std::nullopt;
+  Atom type = None;
+  int format = 0;
+  unsigned long items = 0, after = 0;
+  unsigned char* data = nullptr;
+  if (XGetWindowProperty(d.get(), std::stoul(window), XInternAtom(d.get(), "_NET_WM_ICON", False), 0, 1 << 20, False,
+                         XA_CARDINAL, &type, &format, &items, &after, &data) != Success || !data) {
+    return std::nullopt;
+  }
+  const auto* values = reinterpret_cast<const unsigned long*>(data);  // format 32 comes as longs
+  std::optional<HostImage> image;
+  if (items >= 2 && items >= 2 + values[0] * values[1]) {
+    image = HostImage{static_cast<int>(values[0]), static_cast<int>(values[1]), 0, 0, {}};
+    for (unsigned long i = 0; i < values[0] * values[1]; ++i) image->argb.push_back(static_cast<std::uint32_t>(values[2 + i]));
+  }
+  XFree(data);
+  return image;
 }
 
 constexpr unsigned kNavy = 0x000080, kBlack = 0x000000, kWhite = 0xFFFFFF, kRed = 0xFF0000, kBlue = 0x0000FF;
@@ -307,5 +358,55 @@ INSTANTIATE_TEST_SUITE_P(Ends, SdlEndTest,
                                            EndCase{"DisplayLostInAMenu", false, 0, 1},
                                            EndCase{"DisplayLostInAModalBox", true, 0, 1}),
                          [](const ::testing::TestParamInfo<EndCase>& info) { return std::string(info.param.name); });
+
+TEST_F(SdlDisplayTest, ProgramCursorsAndTheFrameIconAreTheHosts) {
+  StartDemo({"W16_SCREEN=800x600"});
+  ASSERT_TRUE(demo_->Started());
+  ASSERT_TRUE(WaitForShot([](const Shot& s) { return s.At(400, 130) == kBlue && s.At(140, 138) == kRed; }, 10s))
+      << "the demo presented nothing";
+  std::string window = HostWindow();
+  ASSERT_FALSE(window.empty());
+
+  // The frame class's icon: a yellow square bordered in navy, clear around it.
+  std::optional<HostImage> icon;
+  WaitFor([&] { return (icon = WindowIcon(name_, window)).has_value(); }, 5s);
+  ASSERT_TRUE(icon) << "the host window has no icon";
+  ASSERT_EQ(icon->width, 32);
+  ASSERT_EQ(icon->height, 32);
+  EXPECT_EQ(icon->At(10, 10), 0xFFFFFF00u);
+  EXPECT_EQ(icon->At(4, 4), 0xFF000080u);
+  EXPECT_EQ(icon->At(0, 0) >> 24, 0u) << "transparent outside";
+
+  // Over each child its own cursor: the monochrome plus with its hot spot in
+  // the middle, the colour square with its hot spot at the corner.
+  struct Case {
+    const char* name;
+    int x, y;  // in the host window
+    int hotX, hotY;
+    struct Pixel {
+      int x, y;
+      std::uint32_t argb;
+    };
+    std::vector<Pixel> pixels;
+  };
+  const Case cases[] = {
+      {"the ellipse's plus", 140, 138, 15, 15, {{15, 15, 0xFF000000}, {15, 4, 0xFFFFFFFF}, {0, 0, 0}}},
+      {"the rectangle's square", 400, 130, 2, 2, {{5, 5, 0xFFFF0000}, {2, 2, 0xFF00A000}, {20, 20, 0}}},
+  };
+  for (const Case& c : cases) {
+    Shell(env_ + " xdotool mousemove --window " + window + " " + std::to_string(c.x) + " " + std::to_string(c.y));
+    std::optional<HostImage> cursor;
+    WaitFor([&] { return (cursor = ShownCursor(name_)) && cursor->hotX == c.hotX && cursor->hotY == c.hotY; }, 5s);
+    ASSERT_TRUE(cursor) << c.name;
+    EXPECT_EQ(cursor->width, 32) << c.name;
+    EXPECT_EQ(cursor->height, 32) << c.name;
+    EXPECT_EQ(cursor->hotX, c.hotX) << c.name;
+    EXPECT_EQ(cursor->hotY, c.hotY) << c.name;
+    if (cursor->width != 32 || cursor->height != 32) continue;
+    for (const auto& p : c.pixels) EXPECT_EQ(cursor->At(p.x, p.y), p.argb) << c.name << " at " << p.x << ", " << p.y;
+  }
+  Shell(env_ + " xdotool key --window " + window + " alt+F4");
+  EXPECT_EQ(demo_->WaitExit(5s), std::optional<int>(0));
+}
 
 }  // namespace

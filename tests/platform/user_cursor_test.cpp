@@ -1,6 +1,8 @@
-// Program cursors from the resource table, and the cursor read-back.
+// Program cursors from the resource table with their images, and the cursor
+// read-back.
 #include <gtest/gtest.h>
 
+#include "../../platform/src/user/cursors.h"
 #include "w16/resource_table.h"
 #include "w16/user.h"
 #include "w16test/session.h"
@@ -47,6 +49,49 @@ TEST(CursorTest, ProgramCursorsComeFromTheResourcesAndAreFreed) {
   EXPECT_FALSE(DestroyCursor(tool)) << "a stale handle";
   SetCursor(tool);
   EXPECT_FALSE(testing::CurrentCursor()) << "a stale cursor shows nothing";
+}
+
+TEST(CursorTest, ProgramCursorsKeepTheirImagesForTheHost) {
+  // plus.cur: 1-bit, a black plus outlined in white, hot spot (15, 15);
+  // square.cur: 24-bit, a red square bordered in green over (2, 2)-(13, 13).
+  testing::Session session;
+  HINSTANCE program{0xF800};
+  const detail::CursorRecord* plus = detail::FindCursor(LoadCursor(program, MAKEINTRESOURCE(10)));
+  const detail::CursorRecord* square = detail::FindCursor(LoadCursor(program, MAKEINTRESOURCE(11)));
+  ASSERT_TRUE(plus && plus->image && square && square->image);
+  struct Pixel {
+    const detail::CursorRecord* cursor;
+    int x, y;
+    COLORREF colour;
+    bool transparent;
+  };
+  const Pixel pixels[] = {
+      {plus, 15, 15, RGB(0, 0, 0), false},      {plus, 15, 4, RGB(255, 255, 255), false},
+      {plus, 4, 15, RGB(255, 255, 255), false}, {plus, 0, 0, RGB(0, 0, 0), true},
+      {plus, 31, 31, RGB(0, 0, 0), true},       {square, 5, 5, RGB(255, 0, 0), false},
+      {square, 2, 2, RGB(0, 160, 0), false},    {square, 13, 7, RGB(0, 160, 0), false},
+      {square, 14, 14, RGB(0, 0, 0), true},
+  };
+  for (const Pixel& p : pixels) {
+    auto i = static_cast<std::size_t>(p.y * detail::kIconSize + p.x);
+    EXPECT_EQ(p.cursor->image->colour[i], p.colour) << p.cursor->id << " at " << p.x << ", " << p.y;
+    EXPECT_EQ(p.cursor->image->transparent[i], p.transparent) << p.cursor->id << " at " << p.x << ", " << p.y;
+  }
+  EXPECT_TRUE(plus->image->monochrome);
+  EXPECT_FALSE(square->image->monochrome);
+  EXPECT_EQ(plus->hotSpot.x, 15);
+  EXPECT_EQ(plus->hotSpot.y, 15);
+  EXPECT_EQ(square->hotSpot.x, 2);
+  EXPECT_EQ(square->hotSpot.y, 2);
+}
+
+TEST(CursorTest, ACursorFileWithoutAReadableImageLoadsWithoutOne) {
+  // The host then shows the arrow for it, never a hidden pointer.
+  testing::Session session(WithCursors());
+  const detail::CursorRecord* c = detail::FindCursor(LoadCursor(HINSTANCE{0xF800}, MAKEINTRESOURCE(10000)));
+  ASSERT_TRUE(c);
+  EXPECT_FALSE(c->image);
+  EXPECT_EQ(c->hotSpot.x, 5);
 }
 
 }  // namespace

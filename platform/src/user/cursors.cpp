@@ -74,6 +74,8 @@ HCURSOR LoadCursor(HINSTANCE instance, LPCSTR name) {
   auto record = std::make_unique<CursorRecord>();
   record->id = IS_INTRESOURCE(name) ? static_cast<WORD>(reinterpret_cast<std::uintptr_t>(name)) : 0;
   record->hotSpot = hot;
+  auto image = std::make_unique<IconImage>();
+  if (ReadIconFile(entry->data, entry->size, IconFileKind::Cursor, image.get())) record->image = std::move(image);
   return HCURSOR{Cursors().Add(std::move(record))};
 }
 

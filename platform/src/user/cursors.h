@@ -2,7 +2,10 @@
 // cursor range, and the program's cursors made from its CUR resources.
 #pragma once
 
+#include <memory>
+
 #include "handle_table.h"
+#include "user/icon_image.h"
 #include "w16/types.h"
 
 namespace w16::detail {
@@ -11,6 +14,9 @@ struct CursorRecord {
   WORD id = 0;          // the system id (IDC_...) or the resource id
   bool system = false;  // never freed
   POINT hotSpot{};
+  // A program cursor's image; null for system cursors (the host has its own)
+  // and for a file whose image cannot be read (shown as the arrow).
+  std::unique_ptr<IconImage> image;
 };
 
 HandleTable<CursorRecord>& Cursors();

@@ -2,12 +2,12 @@
 // icons from its ICON resources; both kept as 32 x 32 colour images with an
 // AND mask. Their handles are reserved in the icon and cursor range.
 #include <algorithm>
-#include <array>
 #include <map>
 #include <memory>
 
 #include "resources/resource_lookup.h"
 #include "user/cursors.h"
+#include "user/icon_image.h"
 #include "user/icons.h"
 #include "user/user_state.h"
 #include "w16/gdi.h"
@@ -18,12 +18,7 @@ namespace detail {
 
 namespace {
 
-constexpr int kSize = 32;
-
-struct IconImage {
-  std::array<COLORREF, kSize * kSize> colour{};  // the XOR image
-  std::array<bool, kSize * kSize> transparent{};  // the AND mask's 1 bits
-};
+constexpr int kSize = kIconSize;
 
 struct IconEntry {
   WORD id = 0;  // the IDI_ or resource id
@@ -104,64 +99,6 @@ IconImage DrawSystemIcon(WORD id) {
   return image;
 }
 
-std::uint32_t Le32(const BYTE* p) {
-  return static_cast<std::uint32_t>(p[0] | (p[1] << 8) | (p[2] << 16)) | (static_cast<std::uint32_t>(p[3]) << 24);
-}
-int Le16(const BYTE* p) { return p[0] | (p[1] << 8); }
-
-// An ICO file's 32 x 32 image: the directory (reserved, type 1, count,
-// 16-byte entries), then at the entry's offset a BITMAPINFOHEADER of twice
-// the height, its colour table, the XOR rows and the AND rows, bottom-up.
-bool ReadIcoImage(const BYTE* data, DWORD size, IconImage* out) {
-  if (!data || size < 6 || Le16(data) != 0 || Le16(data + 2) != 1) return false;
-  int count = Le16(data + 4);
-  for (int i = 0; i < count; ++i) {
-    std::size_t e = 6 + 16 * static_cast<std::size_t>(i);
-    if (e + 16 > size) return false;
-    int w = data[e] ? data[e] : 256, h = data[e + 1] ? data[e + 1] : 256;
-    if (w != kSize || h != kSize) continue;
-    std::uint32_t bytes = Le32(data + e + 8), offset = Le32(data + e + 12);
-    if (offset > size || bytes > size - offset || bytes < 40) return false;
-    const BYTE* bmp = data + offset;
-    std::uint32_t header = Le32(bmp);
-    int bits = Le16(bmp + 14);
-    if (header < 40 || static_cast<int>(Le32(bmp + 4)) != kSize || Le32(bmp + 16) != 0) return false;
-    if (bits != 1 && bits != 4 && bits != 8 && bits != 24 && bits != 32) return false;
-    std::uint32_t colours = bits <= 8 ? (Le32(bmp + 32) ? Le32(bmp + 32) : 1u << bits) : 0;
-    if (colours > 256u) return false;
-    std::size_t xorStride = ((kSize * static_cast<std::size_t>(bits) + 31) / 32) * 4;
-    std::size_t andStride = 4;
-    std::size_t table = header, xorAt = table + 4 * colours, andAt = xorAt + xorStride * kSize;
-    if (andAt + andStride * kSize > bytes) return false;
-    for (int y = 0; y < kSize; ++y) {
-      const BYTE* row = bmp + xorAt + xorStride * static_cast<std::size_t>(kSize - 1 - y);
-      const BYTE* mask = bmp + andAt + andStride * static_cast<std::size_t>(kSize - 1 - y);
-      for (int x = 0; x < kSize; ++x) {
-        COLORREF c = 0;
-        auto fromTable = [&](std::uint32_t index) {
-          if (index >= colours) return COLORREF{0};
-          const BYTE* q = bmp + table + 4 * index;
-          return RGB(q[2], q[1], q[0]);
-        };
-        switch (bits) {
-          case 1: c = fromTable((row[x / 8] >> (7 - x % 8)) & 1); break;
-          case 4: c = fromTable((row[x / 2] >> (x % 2 ? 0 : 4)) & 0x0F); break;
-          case 8: c = fromTable(row[x]); break;
-          default: {
-            const BYTE* q = row + x * (bits / 8);
-            c = RGB(q[2], q[1], q[0]);
-          }
-        }
-        std::size_t at = static_cast<std::size_t>(y * kSize + x);
-        out->colour[at] = c;
-        out->transparent[at] = ((mask[x / 8] >> (7 - x % 8)) & 1) != 0;
-      }
-    }
-    return true;
-  }
-  return false;
-}
-
 constexpr WORD kSystemIconIds[] = {32512, 32513, 32514, 32515, 32516};
 
 HICON Reserve(IconEntry entry) {
@@ -177,6 +114,11 @@ HICON Reserve(IconEntry entry) {
 }  // namespace
 
 void ResetIcons() { Icons().clear(); }
+
+const IconImage* FindIconImage(HICON icon) {
+  auto it = Icons().find(HandleWord(icon));
+  return it == Icons().end() ? nullptr : &it->second.image;
+}
 
 }  // namespace detail
 
@@ -199,7 +141,7 @@ HICON LoadIcon(HINSTANCE instance, LPCSTR name) {
     entry.image = DrawSystemIcon(id);
   } else {
     const ResourceEntry* resource = FindResourceEntry(RT_ICON, name);
-    if (!resource || !ReadIcoImage(resource->data, resource->size, &entry.image)) return HICON{};
+    if (!resource || !ReadIconFile(resource->data, resource->size, IconFileKind::Icon, &entry.image)) return HICON{};
   }
   return Reserve(std::move(entry));
 }

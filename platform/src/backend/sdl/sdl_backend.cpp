@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "backend/backend.h"
+#include "backend/sdl/sdl_images.h"
 #include "backend/sdl/sdl_keys.h"
 #include "gdi/code_page.h"
 #include "gdi/colour.h"
@@ -21,6 +22,7 @@
 #include "user/cursors.h"
 #include "user/drop.h"
 #include "user/host_requests.h"
+#include "user/icons.h"
 #include "user/user_state.h"
 
 namespace w16::detail {
@@ -153,6 +155,7 @@ class SdlBackend : public Backend {
     for (SDL_Cursor* c : cursors_) {
       if (c) SDL_FreeCursor(c);
     }
+    if (programCursor_) SDL_FreeCursor(programCursor_);
     if (texture_) SDL_DestroyTexture(texture_);
     SDL_DestroyRenderer(renderer_);
     SDL_DestroyWindow(window_);
@@ -190,7 +193,7 @@ class SdlBackend : public Backend {
   void Present() override {
     if (displayLost) return;
     lastPresent_ = SDL_GetTicks();
-    ShowFrameTitle();
+    ShowFrameTitleAndIcon();
     Surface& s = Screen().Pixels();
     int w = s.Width(), h = s.Height();
     if (!texture_ || textureW_ != w || textureH_ != h) {
@@ -225,8 +228,8 @@ class SdlBackend : public Backend {
   }
 
   void SetCursorImage(HCURSOR cursor) override {
-    // System cursors take the host's matching ones; program cursors show as
-    // the arrow for now.
+    // System cursors take the host's matching ones, program cursors are made
+    // from their images; one that cannot be made shows the arrow.
     static constexpr struct {
       WORD id;
       SDL_SystemCursor host;
@@ -238,15 +241,27 @@ class SdlBackend : public Backend {
     if (displayLost) return;
     if (IsNull(cursor)) {
       SDL_ShowCursor(SDL_DISABLE);
+      shownCursor_ = HCURSOR{};
       return;
     }
     SDL_ShowCursor(SDL_ENABLE);
-    SDL_SystemCursor host = SDL_SYSTEM_CURSOR_ARROW;
-    for (const auto& c : kCursors) {
-      if (SystemCursor(c.id) == cursor) host = c.host;
+    if (cursor == shownCursor_) return;  // set again on every move over a pane
+    shownCursor_ = cursor;
+    SDL_Cursor* previous = programCursor_;
+    programCursor_ = nullptr;
+    const CursorRecord* record = FindCursor(cursor);
+    if (record && record->image) programCursor_ = HostCursor(*record->image, record->hotSpot, scale_);
+    if (programCursor_) {
+      SDL_SetCursor(programCursor_);
+    } else {
+      SDL_SystemCursor host = SDL_SYSTEM_CURSOR_ARROW;
+      for (const auto& c : kCursors) {
+        if (SystemCursor(c.id) == cursor) host = c.host;
+      }
+      if (!cursors_[host]) cursors_[host] = SDL_CreateSystemCursor(host);
+      if (cursors_[host]) SDL_SetCursor(cursors_[host]);
     }
-    if (!cursors_[host]) cursors_[host] = SDL_CreateSystemCursor(host);
-    if (cursors_[host]) SDL_SetCursor(cursors_[host]);
+    if (previous) SDL_FreeCursor(previous);  // no longer shown
   }
 
   void Beep() override {
@@ -330,7 +345,14 @@ class SdlBackend : public Backend {
     SDL_GetWindowSize(window_, &ww, &wh);
     SDL_GetRendererOutputSize(renderer_, &dw, &dh);
     int forced = ForcedScale();
-    scale_ = forced ? forced : std::max(1, static_cast<int>(std::lround(ww > 0 ? double(dw) / ww : 1.0)));
+    int scale = forced ? forced : std::max(1, static_cast<int>(std::lround(ww > 0 ? double(dw) / ww : 1.0)));
+    if (scale != scale_) {
+      // A program cursor is made again at the new scale.
+      scale_ = scale;
+      HCURSOR shown = shownCursor_;
+      shownCursor_ = HCURSOR{};
+      if (!IsNull(shown)) SetCursorImage(shown);
+    }
     if (fixedSize_) return;
     int w = std::max(kMinScreenWidth, dw / scale_), h = std::max(kMinScreenHeight, dh / scale_);
     if (w != Screen().Width() || h != Screen().Height()) {
@@ -428,13 +450,26 @@ class SdlBackend : public Backend {
     }
   }
 
-  // The host window's title shows the caption of the top-most visible frame.
-  void ShowFrameTitle() {
+  // The host window's title shows the caption of the top-most visible frame,
+  // its icon the frame class's icon.
+  void ShowFrameTitleAndIcon() {
     std::string title;
-    if (Window* w = LiveWindow(TopDocumentFrame())) title = ToUtf8(w->text);
+    HICON icon{};
+    if (Window* w = LiveWindow(TopDocumentFrame())) {
+      title = ToUtf8(w->text);
+      if (w->cls) icon = w->cls->icon;
+    }
     if (title != title_) {
       title_ = title;
       SDL_SetWindowTitle(window_, title.c_str());
+    }
+    const IconImage* image = FindIconImage(icon);
+    if (image && icon != icon_) {
+      icon_ = icon;
+      if (SDL_Surface* surface = HostIconSurface(*image, 1)) {  // the desktop sizes window icons itself
+        SDL_SetWindowIcon(window_, surface);
+        SDL_FreeSurface(surface);
+      }
     }
   }
 
@@ -462,6 +497,9 @@ class SdlBackend : public Backend {
   SDL_AudioDeviceID audio_ = 0;
   SDL_AudioSpec audioSpec_{};
   SDL_Cursor* cursors_[SDL_NUM_SYSTEM_CURSORS] = {};
+  SDL_Cursor* programCursor_ = nullptr;  // made for the program cursor shown
+  HCURSOR shownCursor_{};
+  HICON icon_{};
   struct sigaction previousActions_[std::size(kEndSignals)] = {};
   bool x11_ = false;
   XIOErrorHandler previousIoHandler_ = nullptr;
