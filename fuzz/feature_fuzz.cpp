@@ -3,6 +3,7 @@
 // can be written and freed.
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <vector>
 
 #include "framework/stream.h"
@@ -12,15 +13,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (size > (1 << 16)) return 0;
   qc::Stream in(qc::kStreamWrite);
   std::vector<std::uint8_t> bytes(data, data + size);
-  in.StreamTransferBytes(bytes.data(), static_cast<std::int32_t>(bytes.size()));
-  in.StreamSetMode(qc::kStreamRead);
-  in.StreamSeek(0);
+  if (in.StreamTransferBytes(bytes.data(), static_cast<std::int32_t>(bytes.size())) != qc::kStreamOk ||
+      in.StreamSetMode(qc::kStreamRead) != qc::kStreamOk || in.StreamSeek(0) != qc::kStreamOk)
+    return 0;
   qc::SurfaceFeature* feature = qc::NewInitializedFeature();
   if (feature == nullptr) return 0;
   if (feature->Transfer(in) == 0 && qc::IsValidFeature(*feature)) {
     feature->RefreshFeature();
     qc::Stream out(qc::kStreamWrite);
-    feature->Transfer(out);
+    if (feature->Transfer(out) != qc::kStreamOk) std::abort();
   }
   feature->CleanupFeature();
   return 0;

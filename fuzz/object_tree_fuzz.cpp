@@ -3,6 +3,7 @@
 // destroyed.
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <vector>
 
 #include "framework/stream.h"
@@ -13,15 +14,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (size > (1 << 20)) return 0;
   qc::Stream in(qc::kStreamWrite);
   std::vector<std::uint8_t> bytes(data, data + size);
-  in.StreamTransferBytes(bytes.data(), static_cast<std::int32_t>(bytes.size()));
-  in.StreamSetMode(qc::kStreamRead);
-  in.StreamSeek(0);
+  if (in.StreamTransferBytes(bytes.data(), static_cast<std::int32_t>(bytes.size())) != qc::kStreamOk ||
+      in.StreamSetMode(qc::kStreamRead) != qc::kStreamOk || in.StreamSeek(0) != qc::kStreamOk)
+    return 0;
   auto* root = new qc::ModelObject();
   root->Init(nullptr);
   qc::MakeModelRoot(*root);
-  qc::StreamModelRoot(*root, in);
+  // Arbitrary bytes may fail to read; what was read must write again.
+  static_cast<void>(qc::StreamModelRoot(*root, in));
   qc::Stream out(qc::kStreamWrite);
-  qc::StreamModelRoot(*root, out);
+  if (qc::StreamModelRoot(*root, out) != qc::kStreamOk) std::abort();
   root->Destroy();
   return 0;
 }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "framework/color_matching.h"
+#include "framework/typed_array.h"
 
 namespace qc {
 
@@ -62,7 +63,7 @@ void BuildColorCube() {
     for (int g = 0; g < kCubeLevels; ++g)
       for (int b = 0; b < kCubeLevels; ++b) {
         const RGBColor c{kCubeLevelValues[r], kCubeLevelValues[g], kCubeLevelValues[b]};
-        s.cube->ArraySetAt(r * kCubeLevels * kCubeLevels + g * kCubeLevels + b, &c);
+        ArrayAt<RGBColor>(*s.cube, r * kCubeLevels * kCubeLevels + g * kCubeLevels + b) = c;
       }
   for (int v = 0; v < kChannelValues; ++v) {
     int k = NearestLevel(v);

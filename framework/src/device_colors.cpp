@@ -157,7 +157,8 @@ void BuildDeviceColors(GraphicsPort& device, DeviceColorRecord& record) {
   auto* colours = static_cast<DeviceColor*>(record.deviceColors->ArrayData());
   std::int32_t made = FillDeviceColors(device.dc, record, depth, identity, colours);
   if (!w16::IsNull(identity)) w16::DeleteObject(identity);
-  record.deviceColors->ArraySetCount(made);
+  // At most the colours the block was made for: shrinking keeps the block.
+  static_cast<void>(record.deviceColors->ArraySetCount(made));
   auto* cache = static_cast<std::uint32_t*>(record.ditherCache->ArrayData());
   std::fill(cache, cache + kDitherCacheSize, kDitherNotComputed);
   device.Unlock();

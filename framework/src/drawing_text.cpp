@@ -6,6 +6,7 @@
 #include "drawing_state.h"
 #include "framework/drawing.h"
 #include "framework/dynamic_array.h"
+#include "framework/typed_array.h"
 #include "w16/kernel.h"
 
 namespace qc {
@@ -88,9 +89,7 @@ void FreeFonts() {
   FontState& s = Fonts();
   if (s.list) {
     for (std::int32_t i = 0; i < s.list->ArrayCount(); ++i) {
-      FontRecord record{};
-      s.list->ArrayGetAt(i, &record);
-      DeleteFontObject(record.handle);
+      DeleteFontObject(ArrayAt<FontRecord>(*s.list, i).handle);
     }
     delete s.list;
     s.list = nullptr;
@@ -115,8 +114,7 @@ w16::HFONT GetCachedFont(std::int16_t number, std::int16_t size, std::int16_t st
   w16::HFONT handle{};
   if (s.list) {
     for (std::int32_t i = 0; i < s.list->ArrayCount() && w16::IsNull(handle); ++i) {
-      FontRecord record{};
-      s.list->ArrayGetAt(i, &record);
+      const FontRecord& record = ArrayAt<FontRecord>(*s.list, i);
       if (record.number == number && record.size == size && record.style == style) handle = record.handle;
     }
   }
@@ -124,7 +122,12 @@ w16::HFONT GetCachedFont(std::int16_t number, std::int16_t size, std::int16_t st
     handle = CreateFontForNumber(number, size, style);
     if (!w16::IsNull(handle)) {
       const FontRecord record{number, size, style, handle};
-      if (s.list) s.list->ArrayAppend(&record);
+      // A font the list cannot keep would never be deleted: the system font
+      // stands in for it.
+      if (s.list && s.list->ArrayAppend(&record) < 0) {
+        DeleteFontObject(handle);
+        return w16::HFONT{w16::HandleWord(w16::GetStockObject(w16::SYSTEM_FONT))};
+      }
     }
   }
   if (!w16::IsNull(handle)) s.last = {number, size, style, handle};

@@ -26,7 +26,8 @@ void SwapBytes(unsigned char* a, unsigned char* b, std::int32_t size) {
 }  // namespace
 
 DynamicArray::DynamicArray(std::int32_t count, std::int32_t elementSize, std::int32_t growBy) {
-  ArrayInit(count, elementSize, growBy);
+  // A failure leaves an empty array (see the header), which still works.
+  static_cast<void>(ArrayInit(count, elementSize, growBy));
 }
 
 DynamicArray::~DynamicArray() { w16::HeapFreeBlock(data_); }

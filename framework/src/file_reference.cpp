@@ -138,7 +138,7 @@ std::int16_t ReadReferenceChunks(File& file, Stream& stream) {
   for (std::uint32_t tag = stream.StreamBeginReadChunk(); tag != 0; tag = stream.StreamBeginReadChunk()) {
     const bool reference = tag == kFileReferenceTag;
     if (reference) found = ReadReference(file, stream);
-    stream.StreamEndChunk();
+    if (stream.StreamEndChunk() != kStreamOk) return kFileError;
     if (reference) break;
   }
   if (file.typeCode == 0) file.typeCode = TypeCodeOfLetters(file.typeLetters);

@@ -18,7 +18,7 @@ std::int16_t Fail(Q_Offscreen& port) {
 }  // namespace
 
 void ForgetRows(Q_Offscreen& port) {
-  if (port.rowArray) port.rowArray->ArraySetCount(0);
+  if (port.rowArray) static_cast<void>(port.rowArray->ArraySetCount(0));  // shrinking keeps the block
   port.rowTable = nullptr;
   port.bitsStart = nullptr;
   port.bits = nullptr;

@@ -120,8 +120,9 @@ std::int16_t ReadPixmap(Q_Offscreen& port, Stream& stream, const DynamicArray* c
       }
     }
     // Closed even when reading stops, so that the caller's chunks stay paired.
-    stream.StreamEndChunk();
+    const std::int16_t ended = stream.StreamEndChunk();
     if (result != kStreamOk) return result;
+    if (ended != kStreamOk) return ended;
   }
   return 0;
 }

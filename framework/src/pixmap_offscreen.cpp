@@ -8,6 +8,7 @@
 #include "framework/color_matching.h"
 #include "framework/drawing.h"
 #include "framework/memory_offscreen.h"
+#include "framework/typed_array.h"
 #include "framework/offscreen.h"
 #include "framework/rgb_color.h"
 #include "pixmap_internal.h"
@@ -118,8 +119,7 @@ std::int16_t Q_Offscreen::TransferPixels(Stream& stream, const DynamicArray* col
   if (!writing && pixelDepth <= kMaxIndexedDepth && colors != nullptr) {
     const int count = std::min<int>(colors->ArrayCount(), 1 << pixelDepth);
     for (int i = 0; i < count; ++i) {
-      RGBColor c{};
-      colors->ArrayGetAt(i, &c);
+      const RGBColor& c = ArrayAt<RGBColor>(*colors, i);
       info.colors[i] = {static_cast<w16::BYTE>(c.blue >> 8), static_cast<w16::BYTE>(c.green >> 8),
                         static_cast<w16::BYTE>(c.red >> 8), 0};
     }

@@ -86,11 +86,8 @@ std::int16_t BuildScreenDevices() {
 
 void DestroyScreenDevices() {
   if (!DeviceList()) return;
-  while (DeviceList()->ArrayCount() > 0) {
-    Q_Offscreen* device = DeviceAt(0);
-    DeviceList()->ArrayRemoveAt(0);
-    OffscreenDestroy(device);
-  }
+  // The list owns its devices; the list itself goes last.
+  for (std::int32_t i = 0; i < DeviceList()->ArrayCount(); ++i) OffscreenDestroy(DeviceAt(i));
   DeviceList().reset();
 }
 

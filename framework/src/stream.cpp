@@ -125,7 +125,7 @@ std::int16_t Stream::StreamTransferBytes(void* buffer, std::int32_t count) {
 }
 
 std::int16_t Stream::StreamTransferBytesAt(void* buffer, std::int32_t count, std::int32_t position) {
-  StreamSeek(position);
+  if (const std::int16_t result = StreamSeek(position); result != kStreamOk) return result;
   return StreamTransferBytes(buffer, count);
 }
 
@@ -141,7 +141,7 @@ std::int16_t Stream::StreamSetMode(std::int16_t mode) {
 
 std::int16_t Stream::StreamInsertBytes(std::int32_t position, std::int32_t count) {
   std::int32_t length = 0;
-  StreamGetLength(length);
+  if (const std::int16_t result = StreamGetLength(length); result != kStreamOk) return result;
   if (position < 0 || count < 0 || position > length) return kStreamBadArgument;
   if (count == 0) return kStreamOk;
   if (static_cast<std::int64_t>(length) + count > kMaxLength || StreamEnsureData() != kStreamOk) return kStreamOutOfMemory;
@@ -155,7 +155,7 @@ std::int16_t Stream::StreamInsertBytes(std::int32_t position, std::int32_t count
 
 std::int16_t Stream::StreamDeleteBytes(std::int32_t position, std::int32_t count) {
   std::int32_t length = 0;
-  StreamGetLength(length);
+  if (const std::int16_t result = StreamGetLength(length); result != kStreamOk) return result;
   if (position < 0 || count < 0 || static_cast<std::int64_t>(position) + count > length) return kStreamBadArgument;
   if (count == 0) return kStreamOk;
   auto* bytes = static_cast<unsigned char*>(data_->ArrayData());
@@ -193,7 +193,7 @@ std::int16_t Stream::StreamEnsureData() {
   data_.reset(new (std::nothrow) DynamicArray);
   if (!data_) return kStreamOutOfMemory;
   // A failed first block is no failure: the array allocates on its first growth.
-  data_->ArrayInit(0, 1, kDataGrowBy);
+  static_cast<void>(data_->ArrayInit(0, 1, kDataGrowBy));
   return kStreamOk;
 }
 
@@ -234,7 +234,7 @@ std::int16_t Stream::StreamTransferValue(void* value, std::int16_t type) {
 }
 
 std::int16_t Stream::StreamTransferValueAt(void* value, std::int16_t type, std::int32_t position) {
-  StreamSeek(position);
+  if (const std::int16_t result = StreamSeek(position); result != kStreamOk) return result;
   return StreamTransferValue(value, type);
 }
 
@@ -282,9 +282,9 @@ std::int16_t Stream::StreamEndChunk() {
   if (mode_ == kStreamRead) {
     std::int64_t end = static_cast<std::int64_t>(chunkStart_) + chunkLength_;
     end += end & 1;
-    StreamSeek(static_cast<std::int32_t>(std::min(end, kMaxLength)));
+    const std::int16_t result = StreamSeek(static_cast<std::int32_t>(std::min(end, kMaxLength)));
     StreamPopChunk();
-    return kStreamOk;
+    return result;
   }
   std::int32_t length = position_ - chunkStart_;
   // The pad goes first: when it cannot be written nothing has changed yet.
@@ -294,10 +294,10 @@ std::int16_t Stream::StreamEndChunk() {
   }
   const std::int32_t end = position_;
   chunkLength_ = length;
-  const std::int16_t result = StreamTransferValueAt(&length, 4, chunkStart_ - 4);
-  StreamSeek(end);
+  const std::int16_t patched = StreamTransferValueAt(&length, 4, chunkStart_ - 4);
+  const std::int16_t back = StreamSeek(end);
   StreamPopChunk();
-  return result;
+  return patched != kStreamOk ? patched : back;
 }
 
 std::int32_t Stream::StreamChunkRemaining() const { return chunkLength_ - (position_ - chunkStart_); }
@@ -307,7 +307,8 @@ std::int16_t Stream::StreamPushChunk() {
   if (!chunkStack_) {
     chunkStack_.reset(new (std::nothrow) DynamicArray);
     if (!chunkStack_) return kStreamOutOfMemory;
-    chunkStack_->ArrayInit(0, sizeof(ChunkRecord), 4);
+    // As for the data: a failed first block allocates on the first growth.
+    static_cast<void>(chunkStack_->ArrayInit(0, sizeof(ChunkRecord), 4));
   }
   const ChunkRecord record{chunkLength_, chunkStart_};
   return chunkStack_->ArrayAppend(&record) < 0 ? kStreamOutOfMemory : kStreamOk;
@@ -320,8 +321,12 @@ void Stream::StreamPopChunk() {
     return;
   }
   ChunkRecord record{};
-  chunkStack_->ArrayGetAt(count - 1, &record);
-  chunkStack_->ArrayRemoveAt(count - 1);
+  // The last record always exists, so neither step can fail; were it gone,
+  // no chunk would be current.
+  if (chunkStack_->ArrayGetAt(count - 1, &record) != kArrayOk || chunkStack_->ArrayRemoveAt(count - 1) != kArrayOk) {
+    chunkLength_ = -1;
+    return;
+  }
   chunkLength_ = record.length;
   chunkStart_ = record.start;
 }

@@ -169,12 +169,11 @@ std::int16_t PeekLeadingTag(Stream& stream, std::uint32_t code) {
   if (stream.StreamPosition() == 0) return 0;
   const std::int32_t position = stream.StreamPosition();
   const std::int16_t mode = stream.StreamMode();
-  stream.StreamSeek(0);
-  stream.StreamSetMode(kStreamRead);
-  const std::int16_t match = TransferOrCheckTag(stream, code);
-  stream.StreamSetMode(mode);
-  stream.StreamSeek(position);
-  return match;
+  // A stream that cannot be moved there and back is no match.
+  const bool moved = stream.StreamSeek(0) == kStreamOk && stream.StreamSetMode(kStreamRead) == kStreamOk;
+  const std::int16_t match = moved ? TransferOrCheckTag(stream, code) : 0;
+  const bool restored = stream.StreamSetMode(mode) == kStreamOk && stream.StreamSeek(position) == kStreamOk;
+  return restored ? match : 0;
 }
 
 }  // namespace qc

@@ -8,6 +8,7 @@
 #include "framework/message_loop.h"
 #include "framework/pane.h"
 #include "framework/screen_services.h"
+#include "framework/typed_array.h"
 #include "framework/window_classes.h"
 #include "w16/kernel.h"
 #include "window_internal.h"
@@ -272,16 +273,17 @@ void CloseWindow(Window* window) {
 std::int32_t WindowPaneCount(const Window& window) { return window.panes ? window.panes->ArrayCount() : 0; }
 
 Pane* WindowPaneAt(const Window& window, std::int32_t index) {
-  Pane* pane = nullptr;
-  if (window.panes) window.panes->ArrayGetAt(index, &pane);
-  return pane;
+  return PointerAt<Pane>(window.panes, index);
 }
 
 void AddPane(Window& window, Pane* pane) {
   if (!pane) return;
   if (!window.panes) window.panes = new DynamicArray(0, sizeof(Pane*), kPaneListGrowStep);
+  // The list takes the pane before its window is made, so that no pane has a
+  // window its window does not list.
+  if (ArrayReserve(*window.panes, 1) != kArrayOk) return;
   PaneCreateWindow(*pane, window);
-  window.panes->ArrayAppend(&pane);
+  static_cast<void>(window.panes->ArrayAppend(&pane));  // the room was taken above
   if (!w16::IsNull(pane->childWindow))
     w16::EnableWindow(pane->childWindow, WindowIsEnabled(window) ? w16::TRUE : w16::FALSE);
   if (!w16::IsNull(window.handle)) w16::InvalidateRect(window.handle, nullptr, w16::TRUE);
@@ -294,7 +296,7 @@ void RemovePane(Window& window, Pane* pane) {
   if (index < 0) return;
   PaneSaveVScroll(*pane);
   PaneDestroyWindow(*pane);
-  window.panes->ArrayRemoveAt(index);
+  static_cast<void>(window.panes->ArrayRemoveAt(index));  // a found index is in range
   if (window.firstPane == pane) window.firstPane = nullptr;
   if (window.secondPane == pane) window.secondPane = nullptr;
   if (!w16::IsNull(window.handle)) w16::InvalidateRect(window.handle, nullptr, w16::TRUE);

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "framework/fixed.h"
+#include "framework/typed_array.h"
 #include "w16/gdi.h"
 
 namespace qc {
@@ -15,8 +16,7 @@ int RoundToPixel(Fixed v) { return (v >> 16) + ((v & 0xFFFF) >= 0x8000 ? 1 : 0);
 w16::HRGN RegionOfPolygon(const DynamicArray& polygon) {
   std::vector<w16::POINT> points(static_cast<std::size_t>(polygon.ArrayCount()));
   for (std::size_t i = 0; i < points.size(); ++i) {
-    FixedPoint p{};
-    polygon.ArrayGetAt(static_cast<std::int32_t>(i), &p);
+    const FixedPoint& p = ArrayAt<FixedPoint>(polygon, static_cast<std::int32_t>(i));
     points[i] = {RoundToPixel(p.x), RoundToPixel(p.y)};
   }
   return w16::CreatePolygonRgn(points.data(), static_cast<int>(points.size()), w16::WINDING);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "double_to_short.h"
+#include "framework/typed_array.h"
 
 namespace qc {
 namespace {
@@ -119,7 +120,7 @@ std::int16_t PolygonOrientation(std::span<const FixedPoint> points) {
 
 std::int16_t PolygonOrientation(const DynamicArray& points) {
   std::vector<FixedPoint> scratch(static_cast<std::size_t>(points.ArrayCount()));
-  for (std::size_t i = 0; i < scratch.size(); ++i) points.ArrayGetAt(static_cast<std::int32_t>(i), &scratch[i]);
+  for (std::size_t i = 0; i < scratch.size(); ++i) scratch[i] = ArrayAt<FixedPoint>(points, static_cast<std::int32_t>(i));
   return OrientationOf(std::move(scratch));
 }
 

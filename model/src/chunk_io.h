@@ -21,7 +21,7 @@ struct ColorWord {
 // Writes one chunk around the payload: the header, whatever `payload`
 // writes, the pad and the length. The first failure, or 0.
 template <typename Payload>
-std::int16_t WriteChunk(Stream& stream, std::uint32_t tag, Payload&& payload) {
+[[nodiscard]] std::int16_t WriteChunk(Stream& stream, std::uint32_t tag, Payload&& payload) {
   if (const std::int16_t result = stream.StreamBeginWriteChunk(tag); result != kStreamOk) return result;
   if (const std::int16_t result = payload(); result != kStreamOk) {
     // The chunk stays open in a failed stream; the caller gives up on it.
@@ -32,14 +32,14 @@ std::int16_t WriteChunk(Stream& stream, std::uint32_t tag, Payload&& payload) {
 
 // Moves one value; writing answers any failure, reading too (a value that
 // did not fully arrive is a short payload).
-inline std::int16_t Move(Stream& stream, void* value, std::int16_t type) { return stream.StreamTransferValue(value, type); }
+[[nodiscard]] inline std::int16_t Move(Stream& stream, void* value, std::int16_t type) { return stream.StreamTransferValue(value, type); }
 
 // Whether the current chunk still holds `bytes` bytes: a reader checks its
 // payload's size before it trusts a count or a fixed layout.
 // Both the chunk's length and the data that is really there must hold them.
 inline bool ChunkHolds(Stream& stream, std::int64_t bytes) {
   std::int32_t length = 0;
-  stream.StreamGetLength(length);
+  if (stream.StreamGetLength(length) != kStreamOk) return false;
   return bytes >= 0 && stream.StreamChunkRemaining() >= bytes &&
          static_cast<std::int64_t>(length) - stream.StreamPosition() >= bytes;
 }
@@ -47,7 +47,7 @@ inline bool ChunkHolds(Stream& stream, std::int64_t bytes) {
 // "NAME" and "DATA": a new byte array with as many raw bytes as the chunk
 // holds, in place of any array read before. When the data ends before the
 // chunk does, the array is left out.
-inline std::int16_t ReadByteArray(Stream& stream, ArrayPtr& array) {
+[[nodiscard]] inline std::int16_t ReadByteArray(Stream& stream, ArrayPtr& array) {
   array.reset();
   const std::int32_t n = stream.StreamChunkRemaining();
   if (!ChunkHolds(stream, n)) return kStreamOk;
@@ -56,8 +56,9 @@ inline std::int16_t ReadByteArray(Stream& stream, ArrayPtr& array) {
     array.reset();
     return kArrayOutOfMemory;
   }
-  // The chunk holds every byte, so the transfer cannot come up short.
-  array->Transfer(stream);
+  // The chunk holds every byte, so only a failing stream comes up short; the
+  // array is then left out as well.
+  if (array->Transfer(stream) != kStreamOk) array.reset();
   return kStreamOk;
 }
 

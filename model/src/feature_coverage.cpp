@@ -42,7 +42,7 @@ std::unique_ptr<DynamicArray> ProjectFeature(const SurfaceFeature& feature, std:
     const FixedPoint p = axis == AxisX   ? FixedPoint{v.y, v.z}
                          : axis == AxisY ? FixedPoint{v.z, v.x}
                                          : FixedPoint{v.x, v.y};
-    AppendValue(*points, p);
+    if (AppendValue(*points, p) < 0) return nullptr;  // a polygon cut short would cover wrongly
   }
   return points;
 }
@@ -82,7 +82,8 @@ void UpdateFeatureCoverage(SurfaceFeature& feature) {
     return;
   }
   for (std::int16_t stack = 0; stack < 2; ++stack) {
-    if (feature.partners[stack] != nullptr) feature.partners[stack]->ArraySetCount(0);
+    // Shrinking an array nobody locks always succeeds.
+    if (feature.partners[stack] != nullptr) static_cast<void>(feature.partners[stack]->ArraySetCount(0));
     AddFeatureCoverageRange(feature, 0, ArrayCountOf(surface->stacks[stack]) - 1, stack);
   }
 }

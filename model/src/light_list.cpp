@@ -7,11 +7,8 @@ namespace qc {
 LightList::LightList() : DynamicArray(0, sizeof(Light*), 4) {}
 
 LightList::~LightList() {
-  while (ArrayCount() > 0) {
-    Light* light = LightAt(0);
-    ArrayRemoveAt(0);
-    delete light;
-  }
+  // The list owns its lights; the base frees the block of pointers.
+  for (std::int32_t i = 0; i < ArrayCount(); ++i) delete LightAt(i);
 }
 
 std::int32_t LightList::AppendLight(std::unique_ptr<Light> light) {

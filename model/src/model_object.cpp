@@ -22,7 +22,7 @@ bool IsUnset(const ModelObject& object) { return object.kind == kKindUnset; }
 
 void RemoveChild(DynamicArray* list, const ModelObject* object) {
   const std::int32_t index = list == nullptr ? kArrayNotFound : list->ArrayIndexOf(&object);
-  if (index >= 0) list->ArrayRemoveAt(index);
+  if (index >= 0) static_cast<void>(list->ArrayRemoveAt(index));  // a found index is in range
 }
 
 // The steps of RemoveFromContainer after the face links of kind 0 are gone.
@@ -43,6 +43,14 @@ void LeaveSpace(ModelObject& child) {
   }
 }
 
+// Room for `count` more children, so that attaching them cannot fail half-way.
+std::int16_t ReserveChildren(ModelObject& container, std::int32_t count) {
+  if (container.children == nullptr) container.children = NewArrayOf<ModelObject*>(4);
+  if (container.children == nullptr) return kArrayOutOfMemory;
+  return ArrayReserve(*container.children, count);
+}
+
+// The children list has room for the child (ReserveChildren).
 void AttachToContainer(ModelObject& container, ModelObject& child) {
   if (const ScaleFactor* units = EffectiveUnits(container); units != nullptr) {
     ConvertObjectUnits(child, *units);
@@ -50,8 +58,7 @@ void AttachToContainer(ModelObject& container, ModelObject& child) {
   }
   child.container = &container;
   ApplyInverseTransform(*child.localPlacement, *container.worldPlacement);
-  if (container.children == nullptr) container.children = NewArrayOf<ModelObject*>(4);
-  if (container.children != nullptr) AppendValue(*container.children, &child);
+  static_cast<void>(AppendValue(*container.children, &child));  // the room was taken before
   RefreshSurfaces(child);
   if (ModelObject* space = ContainingShape(child); space != nullptr) {
     AddToSpace(*space, child);
@@ -117,8 +124,12 @@ void MakeGroup(ModelObject& object) {
   object.RebuildAll();
 }
 
-void MakePrism(ModelObject& object, std::uint8_t axis, std::uint8_t form, const DynamicArray& points, Fixed extent0,
-               Fixed extent1) {
+std::int16_t MakePrism(ModelObject& object, std::uint8_t axis, std::uint8_t form, const DynamicArray& points,
+                       Fixed extent0, Fixed extent1) {
+  // The outline is copied first: when it cannot be, nothing has changed.
+  if (object.outline == nullptr) object.outline.reset(NewArrayOf<FixedPoint>(4));
+  if (object.outline == nullptr) return kArrayOutOfMemory;
+  if (const std::int16_t result = points.ArrayCopyTo(*object.outline); result != kArrayOk) return result;
   object.kind = kKindPrism;
   object.view = kViewPolygon;
   object.axis = axis;
@@ -131,25 +142,29 @@ void MakePrism(ModelObject& object, std::uint8_t axis, std::uint8_t form, const 
   object.opacity = 0xFFFF;
   object.cap0Offset = {0, 0};
   object.cap1Offset = {0, 0};
-  if (object.outline == nullptr) object.outline.reset(NewArrayOf<FixedPoint>(4));
-  if (object.outline != nullptr) points.ArrayCopyTo(*object.outline);
-  object.RebuildAll();
+  return object.RebuildAll();
 }
 
-void MakeMesh(ModelObject& object, DynamicArray* meshVertices, DynamicArray* meshPolygons) {
+std::int16_t MakeMesh(ModelObject& object, DynamicArray* meshVertices, DynamicArray* meshPolygons) {
+  // The shape's own vertices take the new ones first: when they cannot, the
+  // object stays as it was and the arrays stay the caller's.
+  if (meshVertices != nullptr && object.vertices != nullptr)
+    if (const std::int16_t result = meshVertices->ArrayCopyTo(*object.vertices); result != kArrayOk) return result;
   object.kind = kKindMesh;
   object.outsideColor = kBlack;
   object.insideColor = kBlack;
   object.opacity = 0xFFFF;
   if (object.meshVertices.get() != meshVertices) object.meshVertices.reset(meshVertices);
   if (object.meshPolygons.get() != meshPolygons) object.meshPolygons.reset(meshPolygons);
-  object.RebuildAll();
+  return object.RebuildAll();
 }
 
-void InsertIntoContainer(ModelObject& container, ModelObject& child) {
-  if (IsUnset(container) || IsUnset(child)) return;
+std::int16_t InsertIntoContainer(ModelObject& container, ModelObject& child) {
+  if (IsUnset(container) || IsUnset(child)) return kArrayOk;
+  if (const std::int16_t result = ReserveChildren(container, 1); result != kArrayOk) return result;
   AttachToContainer(container, child);
   if (IsGroup(container)) UpdateGroupBounds(container);
+  return kArrayOk;
 }
 
 void RemoveFromContainer(ModelObject& container, ModelObject& child) {
@@ -160,13 +175,15 @@ void RemoveFromContainer(ModelObject& container, ModelObject& child) {
   if (IsGroup(container)) UpdateGroupBounds(container);
 }
 
-void InsertObjects(ModelObject& container, const DynamicArray& objects) {
-  if (IsUnset(container)) return;
+std::int16_t InsertObjects(ModelObject& container, const DynamicArray& objects) {
+  if (IsUnset(container)) return kArrayOk;
+  if (const std::int16_t result = ReserveChildren(container, objects.ArrayCount()); result != kArrayOk) return result;
   for (std::int32_t i = 0; i < objects.ArrayCount(); ++i) {
     ModelObject* child = PointerAt<ModelObject>(&objects, i);
     if (child != nullptr && !IsUnset(*child)) AttachToContainer(container, *child);
   }
   if (IsGroup(container)) UpdateGroupBounds(container);
+  return kArrayOk;
 }
 
 void RemoveObjects(ModelObject& container, const DynamicArray& objects) {

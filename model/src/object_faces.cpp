@@ -77,7 +77,8 @@ Surface* ObjectSurface(ModelObject& object, std::int32_t face) {
     if (item->indices != nullptr && object.vertices != nullptr)
       RebuildSurface(*surface, item->localNormal, *item->indices, *object.vertices);
   }
-  object.surfaces->ArraySetAt(face, &surface);
+  // The slot exists: the list covers every face at this point.
+  static_cast<void>(object.surfaces->ArraySetAt(face, &surface));
   return surface;
 }
 
@@ -88,23 +89,25 @@ void EnsureSurfaceSlots(ModelObject& object, std::int32_t n) {
   const std::int32_t old = object.surfaces->ArrayCount();
   if (object.surfaces->ArraySetCount(n) != kArrayOk) return;
   Surface* none = nullptr;
-  for (std::int32_t i = old; i < n; ++i) object.surfaces->ArraySetAt(i, &none);
+  for (std::int32_t i = old; i < n; ++i) ArrayAt<Surface*>(*object.surfaces, i) = none;
 }
 
 void DiscardSurfaceEntry(ModelObject& object, std::int32_t index) {
   if (object.surfaces == nullptr || index < 0 || index >= object.surfaces->ArrayCount()) return;
   Surface* surface = PointerAt<Surface>(object.surfaces, index);
-  object.surfaces->ArrayRemoveAt(index);
-  if (surface == nullptr) return;
+  if (object.surfaces->ArrayRemoveAt(index) != kArrayOk || surface == nullptr) return;
   // No partner, stack or render item may keep pointing at it.
   UnlinkSurfaces(*surface, nullptr, nullptr, kAnyLinkKind);
   FreeSurfaceContents(surface);
 }
 
-void InsertEmptySurfaceEntries(ModelObject& object, std::int32_t index, std::int32_t count) {
-  if (object.surfaces == nullptr || index < 0 || index > object.surfaces->ArrayCount()) return;
+std::int16_t InsertEmptySurfaceEntries(ModelObject& object, std::int32_t index, std::int32_t count) {
+  if (object.surfaces == nullptr || index < 0 || index > object.surfaces->ArrayCount()) return kArrayOk;
+  if (const std::int16_t result = ArrayReserve(*object.surfaces, count); result != kArrayOk) return result;
   Surface* none = nullptr;
-  for (std::int32_t k = 0; k < count; ++k) InsertValue(*object.surfaces, index, none);
+  for (std::int32_t k = 0; k < count; ++k)
+    if (const std::int16_t result = InsertValue(*object.surfaces, index, none); result != kArrayOk) return result;
+  return kArrayOk;
 }
 
 void PadSurfaceSlots(ModelObject& object) {
@@ -162,8 +165,15 @@ void AddObjectSlice(ModelObject& object, Plane* plane) {
   EnsureSliceList(object);
   if (object.slices == nullptr) return;
   PadSurfaceSlots(object);
-  if (object.surfaces != nullptr) InsertEmptySurfaceEntries(object, SliceFaceIndex(object, SliceCount(object)), 1);
-  AppendValue(*object.slices, plane);
+  // The slice and its face's entry go in together or not at all; a plane the
+  // object cannot take is freed, as it is the object's.
+  if (ArrayReserve(*object.slices, 1) != kArrayOk ||
+      (object.surfaces != nullptr &&
+       InsertEmptySurfaceEntries(object, SliceFaceIndex(object, SliceCount(object)), 1) != kArrayOk)) {
+    delete plane;
+    return;
+  }
+  static_cast<void>(AppendValue(*object.slices, plane));  // the room was taken above
   object.RebuildAll();
 }
 
@@ -174,7 +184,7 @@ std::int16_t RemoveObjectSlice(ModelObject& object, Plane* plane) {
   const std::int32_t face = SliceFaceIndex(object, index);
   UnlinkSurface(object, face, nullptr, -1, kAnyLinkKind);
   DiscardSurfaceEntry(object, face);
-  object.slices->ArrayRemoveAt(index);
+  if (const std::int16_t result = object.slices->ArrayRemoveAt(index); result != kArrayOk) return result;
   return object.RebuildAll();
 }
 

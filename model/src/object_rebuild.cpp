@@ -27,11 +27,16 @@ void RefreshContainerBounds(ModelObject& object) {
   if (object.container != nullptr && IsGroup(*object.container)) UpdateGroupBounds(*object.container);
 }
 
-void BuildMeshGeometry(ModelObject& object) {
-  if (object.meshVertices == nullptr || object.vertices == nullptr) return;
-  object.meshVertices->ArrayCopyTo(*object.vertices);
+std::int16_t BuildMeshGeometry(ModelObject& object) {
+  if (object.meshVertices == nullptr || object.vertices == nullptr) return kArrayOk;
+  if (const std::int16_t result = object.meshVertices->ArrayCopyTo(*object.vertices); result != kArrayOk) {
+    // The polygons must not index vertices of an earlier shape: the mesh is
+    // left without faces and the rebuild says why.
+    static_cast<void>(object.vertices->ArraySetCount(0));
+    return result;
+  }
   ObjectRenderData* record = NewObjectRenderData(object);
-  if (record == nullptr) return;
+  if (record == nullptr) return kArrayOutOfMemory;
   AddObjectRenderData(object, record);
   for (std::int32_t i = 0; i < ArrayCountOf(object.meshPolygons); ++i) {
     if (const DynamicArray* polygon = PointerAt<DynamicArray>(object.meshPolygons, i); polygon != nullptr)
@@ -41,6 +46,7 @@ void BuildMeshGeometry(ModelObject& object) {
   ShortBox box = kEmptyBox;
   MergeRenderBounds(*record, box, kLocalBounds);
   object.localBounds = box;
+  return kArrayOk;
 }
 
 }  // namespace
@@ -51,7 +57,7 @@ std::int16_t RebuildObject(ModelObject& object) {
     ClearSpaceRelations(*space, object);
     RemoveFromSpace(*space, object);
   }
-  BuildShapeGeometry(object);
+  const std::int16_t built = BuildShapeGeometry(object);
   ApplyObjectSlices(object);
   DropDegenerateFaces(object);
   UpdateWorldGeometry(object);
@@ -62,7 +68,7 @@ std::int16_t RebuildObject(ModelObject& object) {
   }
   for (std::int32_t i = 0; i < ChildCount(object); ++i) AddToSpace(object, *ChildAt(object, i));
   RefreshContainerBounds(object);
-  return 0;
+  return built;
 }
 
 void RebuildObjectPlacement(ModelObject& object) {
@@ -81,16 +87,18 @@ void AddObjectRenderData(ModelObject& object, ObjectRenderData* record) {
     object.renderData = record;
     return;
   }
+  // A record the object cannot list is freed, so that none is lost.
   if (object.renderDataList == nullptr) {
-    object.renderDataList = NewArrayOf<ObjectRenderData*>(4);
-    if (object.renderDataList == nullptr) {
+    auto* list = NewArrayOf<ObjectRenderData*>(4);
+    if (list == nullptr || AppendValue(*list, object.renderData) < 0) {
+      delete list;
       FreeObjectRenderData(record);
       return;
     }
-    AppendValue(*object.renderDataList, object.renderData);
+    object.renderDataList = list;
     object.renderData = nullptr;
   }
-  AppendValue(*object.renderDataList, record);
+  if (AppendValue(*object.renderDataList, record) < 0) FreeObjectRenderData(record);
 }
 
 std::int32_t RenderRecordCount(const ModelObject& object) {
@@ -103,21 +111,19 @@ ObjectRenderData* RenderRecordAt(const ModelObject& object, std::int32_t index) 
   return index == 0 ? object.renderData : nullptr;
 }
 
-void BuildShapeGeometry(ModelObject& object) {
+std::int16_t BuildShapeGeometry(ModelObject& object) {
   ReleaseRenderData(object);
   ClearFaceSurfaceItems(object);
   switch (object.kind) {
     case kKindRoot:
       AddObjectRenderData(object, NewObjectRenderData(object));
-      break;
+      return kArrayOk;
     case kKindPrism:
-      BuildPrismGeometry(object);
-      break;
+      return BuildPrismGeometry(object);
     case kKindMesh:
-      BuildMeshGeometry(object);
-      break;
+      return BuildMeshGeometry(object);
     default:
-      break;
+      return kArrayOk;
   }
 }
 
@@ -263,7 +269,8 @@ ObjectRenderData* ChildContainingPoint(const ModelObject& container, const Short
     if (record == nullptr) continue;
     const std::int16_t r = PointInSpace(*record, point);
     if (r == kPointInside) return record;
-    if (r == kPointOnFace) AppendValue(candidates, record);
+    // A candidate that cannot be listed is passed over, as if not touched.
+    if (r == kPointOnFace) static_cast<void>(AppendValue(candidates, record));
   }
   return nullptr;
 }

@@ -77,7 +77,7 @@ bool ComputeItemNormal(RenderItem& item) {
 
 void RemoveItemAt(ObjectRenderData& record, std::int32_t index) {
   RenderItem* item = RenderItemAt(record, index);
-  record.items->ArrayRemoveAt(index);
+  if (record.items->ArrayRemoveAt(index) != kArrayOk) return;
   FreeRenderItem(item);
 }
 
@@ -370,8 +370,10 @@ void FreeRenderItemWorkArrays(ObjectRenderData& record) {
 void AddContainedRenderData(ObjectRenderData& space, const ModelObject& object) {
   if (space.contents == nullptr) space.contents = NewArrayOf<ObjectRenderData*>(4);
   if (space.depthSort == nullptr) space.depthSort = new (std::nothrow) DepthSortArray();
-  if (space.contents == nullptr) return;
-  for (std::int32_t i = 0; i < RenderRecordCount(object); ++i) AppendValue(*space.contents, RenderRecordAt(object, i));
+  // The object's records enter the space together or not at all.
+  if (space.contents == nullptr || ArrayReserve(*space.contents, RenderRecordCount(object)) != kArrayOk) return;
+  for (std::int32_t i = 0; i < RenderRecordCount(object); ++i)
+    static_cast<void>(AppendValue(*space.contents, RenderRecordAt(object, i)));
 }
 
 void RemoveContainedRenderData(ObjectRenderData& space, const ModelObject& object) {
@@ -380,7 +382,7 @@ void RemoveContainedRenderData(ObjectRenderData& space, const ModelObject& objec
   DynamicArray* lists[2] = {space.contents, space.depthSort};
   for (DynamicArray* list : lists) {
     for (std::int32_t i = ArrayCountOf(list) - 1; i >= 0; --i)
-      if (PointerAt<ObjectRenderData>(list, i)->owner == &object) list->ArrayRemoveAt(i);
+      if (PointerAt<ObjectRenderData>(list, i)->owner == &object) static_cast<void>(list->ArrayRemoveAt(i));  // in range
   }
 }
 
@@ -399,23 +401,32 @@ DynamicArray* FaceTexCoords(RenderItem& item, std::int16_t side) { return TexCoo
 
 DynamicArray* ClippedFaceTexCoords(RenderItem& item, std::int16_t side) { return TexCoordsOf(item, side, true); }
 
+namespace {
+
+// A copy of the outline, or null when it cannot be made.
+DynamicArray* CopiedOutline(const DynamicArray& outline) {
+  DynamicArray* copy = NewArrayOf<FixedPoint>(4);
+  if (copy != nullptr && outline.ArrayCopyTo(*copy) != kArrayOk) {
+    delete copy;
+    copy = nullptr;
+  }
+  return copy;
+}
+
+}  // namespace
+
 DynamicArray* RenderItemOutline(RenderItem& item) {
   if (item.outline == nullptr) {
     ModelObject& owner = *item.renderData->owner;
     if (item.surface != nullptr) {
-      if (item.surface->outline != nullptr) {
-        item.outline = NewArrayOf<FixedPoint>(4);
-        if (item.outline != nullptr) item.surface->outline->ArrayCopyTo(*item.outline);
-      }
+      if (item.surface->outline != nullptr) item.outline = CopiedOutline(*item.surface->outline);
     } else if (Surface* temporary = ObjectSurface(owner, item.faceIndex); temporary != nullptr) {
       // A surface made for this alone: its outline is kept, the surface goes.
-      if (temporary->outline != nullptr) {
-        item.outline = NewArrayOf<FixedPoint>(4);
-        if (item.outline != nullptr) temporary->outline->ArrayCopyTo(*item.outline);
-      }
-      // Freeing it detaches it from the item again.
+      if (temporary->outline != nullptr) item.outline = CopiedOutline(*temporary->outline);
+      // Freeing it detaches it from the item again; its slot exists, as the
+      // surface was just placed there.
       Surface* none = nullptr;
-      owner.surfaces->ArraySetAt(item.faceIndex, &none);
+      static_cast<void>(owner.surfaces->ArraySetAt(item.faceIndex, &none));
       FreeSurfaceContents(temporary);
     }
   }

@@ -90,8 +90,11 @@ std::int16_t TransferColors(ModelObject& object, Stream& stream, ReadState* stat
     state->damaged = true;
     return kStreamOk;
   }
-  TransferTypedField(stream, &outside, kTypedColorWord);
-  TransferTypedField(stream, &inside, kTypedColorWord);
+  if (TransferTypedField(stream, &outside, kTypedColorWord) != kStreamOk ||
+      TransferTypedField(stream, &inside, kTypedColorWord) != kStreamOk) {
+    state->damaged = true;
+    return kStreamOk;
+  }
   object.outsideColor = {outside.red, outside.green, outside.blue};
   object.insideColor = {inside.red, inside.green, inside.blue};
   object.opacity = inside.fourth;
@@ -251,7 +254,11 @@ std::int16_t ReadUnits(ModelObject& object, Stream& stream, ReadState& state) {
   }
   auto* units = new (std::nothrow) ScaleFactor();
   if (units == nullptr) return kArrayOutOfMemory;
-  units->Transfer(stream);
+  if (units->Transfer(stream) != kStreamOk) {
+    delete units;
+    state.damaged = true;
+    return kStreamOk;
+  }
   object.units.reset(units);
   return kStreamOk;
 }
@@ -275,24 +282,29 @@ std::int16_t ReadOutline(ModelObject& object, Stream& stream, ReadState& state) 
     return kStreamOk;
   }
   std::int16_t count = 0;
-  Move(stream, &object.view, 2);
-  Move(stream, &object.axis, 1);
-  Move(stream, &object.form, 1);
-  Move(stream, &object.levels, 2);
-  TransferTypedField(stream, &object.extent0, kTypedFixed);
-  TransferTypedField(stream, &object.extent1, kTypedFixed);
-  TransferTypedField(stream, &object.cap0Offset, kTypedPoint);
-  TransferTypedField(stream, &object.cap1Offset, kTypedPoint);
-  Move(stream, &count, 2);
+  const std::int16_t header = FirstFailure([&] { return Move(stream, &object.view, 2); },
+                                           [&] { return Move(stream, &object.axis, 1); },
+                                           [&] { return Move(stream, &object.form, 1); },
+                                           [&] { return Move(stream, &object.levels, 2); },
+                                           [&] { return TransferTypedField(stream, &object.extent0, kTypedFixed); },
+                                           [&] { return TransferTypedField(stream, &object.extent1, kTypedFixed); },
+                                           [&] { return TransferTypedField(stream, &object.cap0Offset, kTypedPoint); },
+                                           [&] { return TransferTypedField(stream, &object.cap1Offset, kTypedPoint); },
+                                           [&] { return Move(stream, &count, 2); });
   // A plain prism's levels have no effect: they are kept as stored.
   if (IsPrismForm(object.form) && object.form != kFormPlain) object.levels = FormLevels(object.form, object.levels);
-  if (count < 0 || !ChunkHolds(stream, static_cast<std::int64_t>(count) * 8) ||
-      object.outline->ArraySetCount(count) != kArrayOk) {
-    object.outline->ArraySetCount(0);
+  // A damaged object is dropped, so its outline only has to be emptied where
+  // that is possible.
+  auto fail = [&] {
+    static_cast<void>(object.outline->ArraySetCount(0));
     state.damaged = true;
     return kStreamOk;
-  }
-  for (std::int16_t i = 0; i < count; ++i) TransferTypedField(stream, &ArrayAt<FixedPoint>(*object.outline, i), kTypedPoint);
+  };
+  if (header != kStreamOk || count < 0 || !ChunkHolds(stream, static_cast<std::int64_t>(count) * 8) ||
+      object.outline->ArraySetCount(count) != kArrayOk)
+    return fail();
+  for (std::int16_t i = 0; i < count; ++i)
+    if (TransferTypedField(stream, &ArrayAt<FixedPoint>(*object.outline, i), kTypedPoint) != kStreamOk) return fail();
   return kStreamOk;
 }
 
@@ -310,8 +322,7 @@ std::int16_t ReadMesh(ModelObject& object, Stream& stream, ReadState& state) {
     return kStreamOk;
   };
   std::int16_t vertexCount = 0;
-  if (!ChunkHolds(stream, 2)) return fail();
-  Move(stream, &vertexCount, 2);
+  if (!ChunkHolds(stream, 2) || Move(stream, &vertexCount, 2) != kStreamOk) return fail();
   if (vertexCount < 0 || !ChunkHolds(stream, static_cast<std::int64_t>(vertexCount) * 12 + 2)) return fail();
   object.meshVertices.reset(NewArrayOf<FixedVector3>(4));
   object.meshPolygons.reset(NewArrayOf<DynamicArray*>(4));
@@ -324,14 +335,13 @@ std::int16_t ReadMesh(ModelObject& object, Stream& stream, ReadState& state) {
     return kArrayOutOfMemory;
   }
   for (std::int16_t i = 0; i < vertexCount; ++i)
-    TransferTypedField(stream, &ArrayAt<FixedVector3>(*object.meshVertices, i), kTypedPosition);
+    if (TransferTypedField(stream, &ArrayAt<FixedVector3>(*object.meshVertices, i), kTypedPosition) != kStreamOk)
+      return fail();
   std::int16_t polygonCount = 0;
-  Move(stream, &polygonCount, 2);
-  if (polygonCount < 0) return fail();
+  if (Move(stream, &polygonCount, 2) != kStreamOk || polygonCount < 0) return fail();
   for (std::int16_t p = 0; p < polygonCount; ++p) {
     std::int16_t n = 0;
-    if (!ChunkHolds(stream, 2)) return fail();
-    Move(stream, &n, 2);
+    if (!ChunkHolds(stream, 2) || Move(stream, &n, 2) != kStreamOk) return fail();
     if (n < 0 || !ChunkHolds(stream, static_cast<std::int64_t>(n) * 2)) return fail();
     DynamicArray* indices = NewArrayOf<std::int16_t>(4);
     if (indices == nullptr || AppendValue(*object.meshPolygons, indices) < 0 || indices->ArraySetCount(n) != kArrayOk) {
@@ -341,9 +351,8 @@ std::int16_t ReadMesh(ModelObject& object, Stream& stream, ReadState& state) {
     }
     for (std::int16_t i = 0; i < n; ++i) {
       std::int16_t& index = ArrayAt<std::int16_t>(*indices, i);
-      Move(stream, &index, 2);
       // An index outside the vertices would send every geometry step astray.
-      if (index < 0 || index >= vertexCount) return fail();
+      if (Move(stream, &index, 2) != kStreamOk || index < 0 || index >= vertexCount) return fail();
     }
   }
   return kStreamOk;
@@ -352,11 +361,10 @@ std::int16_t ReadMesh(ModelObject& object, Stream& stream, ReadState& state) {
 std::int16_t ReadSlices(ModelObject& object, Stream& stream, ReadState& state) {
   EnsureSliceList(object);
   std::int16_t count = 0;
-  if (!ChunkHolds(stream, 2)) {
+  if (!ChunkHolds(stream, 2) || Move(stream, &count, 2) != kStreamOk) {
     state.damaged = true;
     return kStreamOk;
   }
-  Move(stream, &count, 2);
   if (count < 0 || !ChunkHolds(stream, static_cast<std::int64_t>(count) * kPlaneBytes)) {
     state.damaged = true;
     return kStreamOk;
@@ -398,7 +406,10 @@ std::int16_t ReadPlacement(ModelObject& object, Stream& stream, ReadState& state
     state.damaged = true;
     return kStreamOk;
   }
-  StreamTransform3D(*object.worldPlacement, stream);
+  if (StreamTransform3D(*object.worldPlacement, stream) != kStreamOk) {
+    state.damaged = true;
+    return kStreamOk;
+  }
   CopyTransform(*object.localPlacement, *object.worldPlacement);
   return kStreamOk;
 }
@@ -413,7 +424,9 @@ std::int16_t ReadFaceLinks(ModelObject& container, Stream& stream, const ReadSta
   const std::int32_t children = ChildCount(container);
   for (std::int16_t i = 0; i < count && ChunkHolds(stream, kLinkRecordBytes); ++i) {
     std::int16_t record[4] = {};
-    for (std::int16_t& value : record) Move(stream, &value, 2);
+    const std::int16_t moved = FirstFailure([&] { return Move(stream, &record[0], 2); }, [&] { return Move(stream, &record[1], 2); },
+                                            [&] { return Move(stream, &record[2], 2); }, [&] { return Move(stream, &record[3], 2); });
+    if (moved != kStreamOk) break;
     std::int32_t a = record[0], fa = record[1], b = record[2], fb = record[3];
     bool skip = false;
     std::int32_t lowerA = 0, lowerB = 0;
@@ -446,8 +459,8 @@ std::int16_t ReadChild(ModelObject& container, Stream& stream, ReadState& state,
     complete = r == kStreamOk && IsObjectComplete(*child);
   }
   if (complete) {
-    InsertIntoContainer(container, *child);
-    return kStreamOk;
+    r = InsertIntoContainer(container, *child);
+    if (r == kArrayOk) return kStreamOk;
   }
   state.dropped.push_back(static_cast<std::int16_t>(state.dropped.size() + static_cast<std::size_t>(ChildCount(container))));
   child->Destroy();
@@ -503,7 +516,7 @@ std::int16_t ReadObject(ModelObject& object, Stream& stream, Reader reader) {
     } else {
       result = object.ReadOtherChunk(stream, tag);
     }
-    stream.StreamEndChunk();
+    if (const std::int16_t ended = stream.StreamEndChunk(); result == kStreamOk) result = ended;
   }
   CheckChunkOrder(object, kOrderEnd, state.seen);
   // A damaged object is left incomplete, so that its container drops it.
@@ -590,7 +603,7 @@ std::int16_t TransferObjectTextures(ModelObject& object, Stream& stream) {
           Move(stream, &id, 4) == kStreamOk && object.kind != kKindUnset) {
         (tag == kTagTextureId ? object.insideTexture : object.outsideTexture) = TextureForId(id);
       }
-      stream.StreamEndChunk();
+      if (const std::int16_t ended = stream.StreamEndChunk(); ended != kStreamOk) return ended;
     }
     return kStreamOk;
   }

@@ -6,7 +6,7 @@ std::int32_t AppendToList(DynamicArray& list, void* value) { return list.ArrayAp
 
 void RemoveFromList(DynamicArray& list, void* value) {
   const std::int32_t index = list.ArrayIndexOf(&value);
-  if (index >= 0) list.ArrayRemoveAt(index);
+  if (index >= 0) static_cast<void>(list.ArrayRemoveAt(index));  // a found index is in range
 }
 
 void* ListElementAt(const DynamicArray& list, std::int32_t i) {

@@ -36,10 +36,11 @@ void StoreOutlineRing(ModelObject& object, std::int32_t start, FixedPoint offset
   }
 }
 
-// Appends a face's index list to `indices` (emptied first).
+// Appends a face's index list to `indices` (emptied first), which has room
+// for them (BuildPrismFaces reserves it).
 void SetIndices(DynamicArray& indices, std::initializer_list<std::int32_t> values) {
-  indices.ArraySetCount(0);
-  for (const std::int32_t v : values) AppendValue(indices, static_cast<std::int16_t>(v));
+  static_cast<void>(indices.ArraySetCount(0));
+  for (const std::int32_t v : values) static_cast<void>(AppendValue(indices, static_cast<std::int16_t>(v)));
 }
 
 }  // namespace
@@ -211,9 +212,14 @@ void BuildPrismFaces(ModelObject& object, const PrismRings& rings) {
   ObjectRenderData* record = NewObjectRenderData(object);
   if (record == nullptr) return;
   AddObjectRenderData(object, record);
-  DynamicArray* indices = NewArrayOf<std::int16_t>(4);
-  if (indices == nullptr) return;
   const std::int32_t n = rings.points;
+  // The scratch list takes the largest face (a cap of n points) at once, so
+  // that no face below is cut short.
+  DynamicArray* indices = NewArrayOf<std::int16_t>(4);
+  if (indices == nullptr || ArrayReserve(*indices, n < 4 ? 4 : n) != kArrayOk) {
+    delete indices;
+    return;
+  }
   std::int32_t face = 0;
   auto addFace = [&] {
     AddRenderItemForFace(*record, *indices, static_cast<std::int16_t>(face), ExistingObjectSurface(object, face));
@@ -221,8 +227,8 @@ void BuildPrismFaces(ModelObject& object, const PrismRings& rings) {
   };
   std::int32_t v = 0;
   if (rings.topCap) {
-    indices->ArraySetCount(0);
-    for (std::int32_t i = 0; i < n; ++i) AppendValue(*indices, static_cast<std::int16_t>(v + i));
+    static_cast<void>(indices->ArraySetCount(0));
+    for (std::int32_t i = 0; i < n; ++i) static_cast<void>(AppendValue(*indices, static_cast<std::int16_t>(v + i)));
     addFace();
   } else {
     const std::int32_t apex = v++;
@@ -243,8 +249,8 @@ void BuildPrismFaces(ModelObject& object, const PrismRings& rings) {
     v += n;
   }
   if (rings.bottomCap) {
-    indices->ArraySetCount(0);
-    for (std::int32_t i = n - 1; i >= 0; --i) AppendValue(*indices, static_cast<std::int16_t>(v + i));
+    static_cast<void>(indices->ArraySetCount(0));
+    for (std::int32_t i = n - 1; i >= 0; --i) static_cast<void>(AppendValue(*indices, static_cast<std::int16_t>(v + i)));
     addFace();
   } else {
     const std::int32_t apex = v + n;
@@ -262,19 +268,21 @@ void BuildPrismFaces(ModelObject& object, const PrismRings& rings) {
   object.localBounds = box;
 }
 
-void BuildPrismGeometry(ModelObject& object) {
+std::int16_t BuildPrismGeometry(ModelObject& object) {
   // Faces index their vertices with 16-bit numbers: a prism with more
   // vertices than that gets no faces rather than wrong ones.
   if (object.outline == nullptr || object.vertices == nullptr || OutlineCount(object) < 3 ||
       !IsPrismForm(object.form) || PrismVertexCount(object) > 32767)
-    return;
+    return kArrayOk;
   // Every prism outline winds the way the orientation test calls 1.
   const std::span<const FixedPoint> points(static_cast<const FixedPoint*>(object.outline->ArrayData()),
                                            static_cast<std::size_t>(OutlineCount(object)));
   if (PolygonOrientation(points) == 0) object.outline->ArrayReverse();
   const PrismRings rings =
       object.form == kFormPlain ? BuildStraightPrismVertices(object) : BuildTaperedPrismVertices(object);
+  if (rings.points == 0) return kArrayOutOfMemory;
   BuildPrismFaces(object, rings);
+  return kArrayOk;
 }
 
 FixedVector3 FaceNormal(const ModelObject& object, std::int32_t face) {

@@ -33,7 +33,8 @@ void ChangePlainForm(ModelObject& object, bool toPlain) {
   const std::int32_t faces = ShapeFaceCount(object);
   if (PrepareSurfaceList(object)) {
     if (toPlain) {
-      InsertEmptySurfaceEntries(object, TopIsExtent0(object) ? 0 : faces, 1);
+      // Without room for the new cap's entry the prism keeps its form.
+      if (InsertEmptySurfaceEntries(object, TopIsExtent0(object) ? 0 : faces, 1) != kArrayOk) return;
     } else {
       DiscardSurfaceEntry(object, TopIsExtent0(object) ? 0 : faces - 1);
     }
@@ -46,14 +47,16 @@ void ChangeDoubleForm(ModelObject& object, bool toDouble) {
   if (!IsPrism(object)) return;
   const std::int32_t faces = ShapeFaceCount(object);
   if (PrepareSurfaceList(object)) {
+    // The entries are inserted before the old ones go, so that a list that
+    // cannot grow leaves the prism as it was.
     if (toDouble) {
       const std::int32_t cap = TopIsExtent0(object) ? faces - 1 : 0;
-      DiscardSurfaceEntry(object, cap);
-      InsertEmptySurfaceEntries(object, cap, faces - 1);
+      if (InsertEmptySurfaceEntries(object, cap, faces - 1) != kArrayOk) return;
+      DiscardSurfaceEntry(object, cap + faces - 1);
     } else {
       const std::int32_t at = TopIsExtent0(object) ? faces / 2 : 0;
-      DiscardEntries(object, at, faces / 2);
-      InsertEmptySurfaceEntries(object, at, 1);
+      if (InsertEmptySurfaceEntries(object, at, 1) != kArrayOk) return;
+      DiscardEntries(object, at + 1, faces / 2);
     }
   }
   if (toDouble) {
@@ -80,7 +83,7 @@ void ChangePrismLevels(ModelObject& object, std::int16_t newLevels) {
     }
     if (both) d *= 2;
     if (newLevels > levels) {
-      InsertEmptySurfaceEntries(object, p, d);
+      if (InsertEmptySurfaceEntries(object, p, d) != kArrayOk) return;
     } else {
       DiscardEntries(object, p, d);
     }
@@ -146,8 +149,9 @@ void SwapPrismEnds(ModelObject& object) {
     const std::int32_t faces = ShapeFaceCount(object);
     const std::int32_t cap = TopIsExtent0(object) ? faces - 1 : 0;
     Surface* surface = PointerAt<Surface>(object.surfaces, cap);
-    object.surfaces->ArrayRemoveAt(cap);
-    InsertValue(*object.surfaces, faces - 1 - cap, surface);
+    // The entry moves within the list: its removal leaves the room to put it back.
+    if (object.surfaces->ArrayRemoveAt(cap) != kArrayOk) return;
+    static_cast<void>(InsertValue(*object.surfaces, faces - 1 - cap, surface));
   }
   std::swap(object.extent0, object.extent1);
   std::swap(object.cap0Offset, object.cap1Offset);
@@ -159,12 +163,17 @@ void InsertOutlinePoint(ModelObject& object, std::int32_t index, FixedPoint poin
   if (!IsPrism(object) || index < 0 || index > n) return;
   const std::int32_t split = index == n ? 0 : index;
   const bool list = PrepareSurfaceList(object);
+  // The room for the point and its faces' entries comes first, so that the
+  // edit is whole or refused.
+  if (ArrayReserve(*object.outline, 1) != kArrayOk ||
+      (list && ArrayReserve(*object.surfaces, SideRowCount(object)) != kArrayOk))
+    return;
   for (std::int32_t row = SideRowCount(object) - 1; row >= 0; --row) {
     // The edge that is split loses its links.
     UnlinkSurface(object, SideFaceIndex(object, split, row), nullptr, -1, kAnyLinkKind);
-    if (list) InsertEmptySurfaceEntries(object, SideFaceIndex(object, index, row), 1);
+    if (list) static_cast<void>(InsertEmptySurfaceEntries(object, SideFaceIndex(object, index, row), 1));
   }
-  InsertValue(*object.outline, index, point);
+  static_cast<void>(InsertValue(*object.outline, index, point));
   object.RebuildAll();
 }
 
@@ -179,7 +188,7 @@ void DeleteOutlinePoint(ModelObject& object, std::int32_t index) {
     UnlinkSurface(object, SideFaceIndex(object, next, row), nullptr, -1, kAnyLinkKind);
     if (list) DiscardSurfaceEntry(object, face);
   }
-  object.outline->ArrayRemoveAt(index);
+  static_cast<void>(object.outline->ArrayRemoveAt(index));  // the index was checked
   object.RebuildAll();
 }
 
@@ -188,12 +197,16 @@ void AppendOutlinePoints(ModelObject& object, std::int32_t count) {
   if (!IsPrism(object) || count < 0 || n == 0) return;
   const FixedPoint last = ArrayAt<FixedPoint>(*object.outline, n - 1);
   const bool list = PrepareSurfaceList(object);
+  // As for one point: all the room first, or no edit.
+  if (ArrayReserve(*object.outline, count) != kArrayOk ||
+      (list && ArrayReserve(*object.surfaces, SideRowCount(object) * count) != kArrayOk))
+    return;
   for (std::int32_t k = 0; k < count; ++k) {
     if (list) {
       for (std::int32_t row = SideRowCount(object) - 1; row >= 0; --row)
-        InsertEmptySurfaceEntries(object, SideFaceIndex(object, n, row), 1);
+        static_cast<void>(InsertEmptySurfaceEntries(object, SideFaceIndex(object, n, row), 1));
     }
-    InsertValue(*object.outline, n, last);
+    static_cast<void>(InsertValue(*object.outline, n, last));
   }
 }
 
@@ -207,7 +220,7 @@ void DeleteOutlinePoints(ModelObject& object, std::int32_t count) {
       for (std::int32_t row = SideRowCount(object) - 1; row >= 0; --row)
         DiscardSurfaceEntry(object, SideFaceIndex(object, first, row));
     }
-    object.outline->ArrayRemoveAt(first);
+    static_cast<void>(object.outline->ArrayRemoveAt(first));  // first stays below the count
   }
 }
 

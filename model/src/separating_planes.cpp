@@ -134,13 +134,14 @@ void AddContact(ObjectRenderData& owner, ObjectRenderData& partner, const ShortV
   if (owner.contacts == nullptr) owner.contacts = NewArrayOf<Contact>(4);
   if (owner.contacts == nullptr) return;
   const Contact contact{&partner, point, normal};
-  AppendValue(*owner.contacts, contact);
+  // A contact that cannot be kept leaves the pair unrelated, as if apart.
+  static_cast<void>(AppendValue(*owner.contacts, contact));
 }
 
 void RemoveContact(ObjectRenderData& owner, const ObjectRenderData& partner) {
   for (std::int32_t i = 0; i < ContactCount(owner); ++i) {
     if (ArrayAt<Contact>(*owner.contacts, i).partner == &partner) {
-      owner.contacts->ArrayRemoveAt(i);
+      static_cast<void>(owner.contacts->ArrayRemoveAt(i));  // i is in range
       return;
     }
   }
@@ -151,7 +152,8 @@ void ClearSeparatingPlanes(ObjectRenderData& a) {
     ObjectRenderData* partner = ArrayAt<Contact>(*a.contacts, i).partner;
     if (partner != &a) RemoveContact(*partner, a);
   }
-  if (a.contacts != nullptr) a.contacts->ArraySetCount(0);
+  // Shrinking an array nobody locks always succeeds.
+  if (a.contacts != nullptr) static_cast<void>(a.contacts->ArraySetCount(0));
 }
 
 std::int16_t FindSeparatingFace(const ObjectRenderData& a, const ObjectRenderData& b, ShortVector3& normal,

@@ -88,8 +88,10 @@ bool CutRenderItem(RenderItem& item, DynamicArray& vertices, std::vector<double>
     const std::int16_t back = returnFirst ? returns[(k + 1) % returns.size()] : returns[k];
     if (leaves[k] != back) segments.push_back({back, leaves[k]});
   }
-  indices.ArraySetCount(0);
-  for (const std::int16_t index : kept) AppendValue(indices, index);
+  // A face whose cut indices cannot be stored is dropped like a degenerate one.
+  if (indices.ArraySetCount(0) != kArrayOk) return false;
+  for (const std::int16_t index : kept)
+    if (AppendValue(indices, index) < 0) return false;
   std::vector<std::int16_t> distinct;
   for (const std::int16_t index : kept) {
     bool seen = false;
@@ -104,14 +106,17 @@ bool CutRenderItem(RenderItem& item, DynamicArray& vertices, std::vector<double>
 // Each step takes a segment that starts where the last one ended; the chain
 // ends when it comes round to its start, finds no continuation, or has used
 // as many steps as there are segments, so no input keeps it going.
+// A cap that cannot be stored whole is left empty (no cap face).
 void ChainCap(const std::vector<Segment>& segments, DynamicArray& cap) {
-  cap.ArraySetCount(0);
-  if (segments.empty()) return;
+  if (cap.ArraySetCount(0) != kArrayOk || segments.empty()) return;
   const std::int16_t start = segments.front().from;
   std::int16_t current = start;
   std::size_t at = 0;
   for (std::size_t step = 0; step < segments.size(); ++step) {
-    AppendValue(cap, segments[at].from);
+    if (AppendValue(cap, segments[at].from) < 0) {
+      static_cast<void>(cap.ArraySetCount(0));
+      return;
+    }
     current = segments[at].to;
     if (current == start) return;
     std::size_t next = segments.size();
@@ -144,7 +149,7 @@ void ApplySlicePlanes(ObjectRenderData& record) {
         ++i;
         continue;
       }
-      record.items->ArrayRemoveAt(i);
+      static_cast<void>(record.items->ArrayRemoveAt(i));  // i is below the count
       FreeRenderItem(item);
     }
     ChainCap(segments, *cap);

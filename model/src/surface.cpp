@@ -73,7 +73,7 @@ bool ProjectSurfaceFace(const Surface& surface, const ModelObject* object, Dynam
                                               static_cast<std::size_t>(item->indices->ArrayCount()));
   const std::span<const FixedVector3> vertices(static_cast<const FixedVector3*>(object->worldVertices->ArrayData()),
                                                static_cast<std::size_t>(object->worldVertices->ArrayCount()));
-  points.ArraySetCount(0);
+  if (points.ArraySetCount(0) != kArrayOk) return false;
   return ProjectFaceToAxisPlane(item->worldNormal, indices, vertices, points, axis) == kArrayOk &&
          points.ArrayCount() >= 3;
 }
@@ -135,12 +135,18 @@ void AddToCoplanarStack(Surface& surface, std::int16_t a, const SurfaceLink& own
   if (stack == nullptr) return;
   std::int32_t i = FindPair(stack, own);
   if (i < 0) i = stack->ArrayCount();
-  InsertValue(*stack, i, partner);
-  // The partner's own stack goes in front of it (copied first: it may be this very stack).
+  // The partner's own stack goes in front of it (copied first: it may be this
+  // very stack). All entries go in at once or none, so that a failure leaves
+  // the stack and the positions into it as they were.
   const DynamicArray* partnerStack = partner.surface->stacks[b];
   std::vector<SurfaceLink> carried;
   for (std::int32_t k = 0; k < CountOf(partnerStack); ++k) carried.push_back(LinkAt(partnerStack, k));
-  for (auto it = carried.rbegin(); it != carried.rend(); ++it) InsertValue(*stack, i, *it);
+  const auto entries = static_cast<std::int32_t>(carried.size()) + 1;
+  DynamicArray inserted(0, sizeof(SurfaceLink), entries);
+  if (inserted.ArraySetCount(entries) != kArrayOk) return;
+  for (std::int32_t k = 0; k + 1 < entries; ++k) ArrayAt<SurfaceLink>(inserted, k) = carried[static_cast<std::size_t>(k)];
+  ArrayAt<SurfaceLink>(inserted, entries - 1) = partner;
+  if (stack->ArrayInsertAll(inserted, i) != kArrayOk) return;
   if (a == 0) {
     if (b == 0) {
       surface.stackPosition = static_cast<std::int16_t>(i + partner.surface->stackPosition);
@@ -170,7 +176,8 @@ void RemoveFromCoplanarStack(Surface& surface, std::int16_t a, const SurfaceLink
     if (start < 0) start = 0;
     for (std::int32_t k = 0; k < SurfaceFeatureCount(surface, kOpeningSide); ++k)
       RemoveFeatureCoverageRange(*SurfaceFeatureAt(surface, kOpeningSide, k), start, end, a);
-    stack->ArrayRemoveRange(start, end);
+    // Both ends lie within the stack, so nothing can refuse the removal.
+    static_cast<void>(stack->ArrayRemoveRange(start, end));
     AdjustSeeThrough(surface, a, *partner.surface, b, -1);
     if (a == 0) {
       std::int32_t position = b == 0 ? start : surface.stackPosition - 1 - CountOf(partner.surface->stacks[1]);
@@ -198,7 +205,7 @@ std::int32_t FindLink(const DynamicArray* list, const ModelObject* object, const
 
 void RemoveLinkAt(Surface& surface, std::int16_t kind, std::int32_t index) {
   const SurfaceLink link = LinkAt(surface.links[kind], index);
-  surface.links[kind]->ArrayRemoveAt(index);
+  if (surface.links[kind]->ArrayRemoveAt(index) != kArrayOk) return;
   if (surface.links[kind]->ArrayCount() == 0) DestroyArray(surface.links[kind]);
   const StackPair stacks = StacksOfKind(kind);
   RemoveFromCoplanarStack(surface, stacks.a, {surface.owner, &surface}, link, stacks.b, 0);
@@ -316,7 +323,7 @@ void BuildSurfaceOutline(Surface& surface, const DynamicArray& indices, const Dy
   if (surface.outline == nullptr) surface.outline = NewArrayOf<FixedPoint>(4);
   if (surface.outline == nullptr) return;
   DynamicArray& outline = *surface.outline;
-  outline.ArraySetCount(0);
+  if (outline.ArraySetCount(0) != kArrayOk) return;
   Fixed minX = 0, minY = 0;
   for (std::int32_t i = 0; i < indices.ArrayCount(); ++i) {
     const std::int16_t index = ArrayAt<std::int16_t>(indices, i);
@@ -325,7 +332,11 @@ void BuildSurfaceOutline(Surface& surface, const DynamicArray& indices, const Dy
     const FixedPoint q{p.x, p.y};
     if (outline.ArrayCount() == 0 || FixedCompare(q.x, minX) < 0) minX = q.x;
     if (outline.ArrayCount() == 0 || FixedCompare(q.y, minY) < 0) minY = q.y;
-    AppendValue(outline, q);
+    // An outline cut short would place the textures wrongly: none is better.
+    if (AppendValue(outline, q) < 0) {
+      static_cast<void>(outline.ArraySetCount(0));
+      return;
+    }
   }
   for (std::int32_t i = 0; i < outline.ArrayCount(); ++i) {
     FixedPoint& q = ArrayAt<FixedPoint>(outline, i);
@@ -341,18 +352,22 @@ void BuildSurfaceOutline(Surface& surface, const DynamicArray& indices, const Dy
 
 void AddSurfaceItem(Surface& surface, RenderItem* item) {
   if (item == nullptr) return;
+  // Without the room for one more item, the surface keeps the items it had.
   if (surface.renderItems != nullptr) {
-    AppendValue(*surface.renderItems, item);
+    static_cast<void>(AppendValue(*surface.renderItems, item));
     return;
   }
   if (surface.renderItem == nullptr) {
     surface.renderItem = item;
     return;
   }
-  surface.renderItems = NewArrayOf<RenderItem*>(4);
-  if (surface.renderItems == nullptr) return;
-  AppendValue(*surface.renderItems, surface.renderItem);
-  AppendValue(*surface.renderItems, item);
+  auto* items = NewArrayOf<RenderItem*>(4);
+  // The first block holds both pointers; without it the single item stays.
+  if (items == nullptr || AppendValue(*items, surface.renderItem) < 0 || AppendValue(*items, item) < 0) {
+    delete items;
+    return;
+  }
+  surface.renderItems = items;
   surface.renderItem = nullptr;
 }
 
@@ -360,7 +375,7 @@ void RemoveSurfaceItem(Surface& surface, const RenderItem* item) {
   if (surface.renderItem == item) surface.renderItem = nullptr;
   if (surface.renderItems == nullptr) return;
   const std::int32_t index = surface.renderItems->ArrayIndexOf(&item);
-  if (index >= 0) surface.renderItems->ArrayRemoveAt(index);
+  if (index >= 0) static_cast<void>(surface.renderItems->ArrayRemoveAt(index));  // a found index is in range
 }
 
 void ClearSurfaceItems(Surface& surface) {
@@ -398,7 +413,10 @@ std::int16_t LinkSurfaces(Surface& surface, ModelObject& partner, Surface& partn
   if (list == nullptr) list = NewArrayOf<SurfaceLink>(4);
   if (list == nullptr) return -1;
   const SurfaceLink link{&partner, &partnerSurface};
-  AppendValue(*list, link);
+  if (AppendValue(*list, link) < 0) {
+    if (list->ArrayCount() == 0) DestroyArray(list);
+    return -1;
+  }
   const StackPair stacks = StacksOfKind(kind);
   AddToCoplanarStack(surface, stacks.a, {surface.owner, &surface}, link, stacks.b, 0);
   if (!SurfacesLinked(partnerSurface, surface.owner, &surface, kAnyLinkKind))

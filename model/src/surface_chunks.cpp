@@ -33,7 +33,7 @@ std::int16_t ReadTextureIds(Stream& stream, OnId&& onId) {
       std::int32_t id = kNoTextureId;
       if (ChunkHolds(stream, 4) && Move(stream, &id, 4) == kStreamOk) onId(tag, id);
     }
-    stream.StreamEndChunk();
+    if (const std::int16_t ended = stream.StreamEndChunk(); ended != kStreamOk) return ended;
   }
   return kStreamOk;
 }
@@ -56,12 +56,10 @@ std::int16_t TransferFeatureOutline(SurfaceFeature& feature, Stream& stream, boo
   std::int16_t count = static_cast<std::int16_t>(FeaturePointCount(feature));
   if (Reading(stream)) {
     feature.kind = kFeatureKindPolygon;
-    if (!ChunkHolds(stream, 4)) {
+    if (!ChunkHolds(stream, 4) || Move(stream, &feature.subkind, 2) != kStreamOk || Move(stream, &count, 2) != kStreamOk) {
       damaged = true;
       return kStreamOk;
     }
-    Move(stream, &feature.subkind, 2);
-    Move(stream, &count, 2);
     if (count < 0 || !ChunkHolds(stream, static_cast<std::int64_t>(count) * kPointBytes) ||
         feature.outline == nullptr || feature.outline->ArraySetCount(count) != kArrayOk) {
       damaged = true;
@@ -136,22 +134,22 @@ std::int16_t ReadFeature(SurfaceFeature& feature, Stream& stream) {
     } else if (tag == kTagColor) {
       result = TransferFeatureColor(feature, stream, damaged);
     } else if (tag == kTagFeatureTextures) {
-      ReadTextureIds(stream, [&](std::uint32_t idTag, std::int32_t id) {
+      result = ReadTextureIds(stream, [&](std::uint32_t idTag, std::int32_t id) {
         if (idTag == kTagTextureId) AttachFeatureTexture(feature, TextureForId(id));
       });
     } else if (tag == kTagPolygon) {
       result = TransferFeatureOutline(feature, stream, damaged);
     } else if (tag == kTagPlacement) {
-      if (!ChunkHolds(stream, kPlacement2DBytes) || feature.placement == nullptr) {
+      if (!ChunkHolds(stream, kPlacement2DBytes) || feature.placement == nullptr ||
+          StreamTransform2D(*feature.placement, stream) != kStreamOk)
         damaged = true;
-      } else {
-        StreamTransform2D(*feature.placement, stream);
-      }
     }
-    stream.StreamEndChunk();
+    if (const std::int16_t ended = stream.StreamEndChunk(); result == kStreamOk) result = ended;
   }
   // A damaged payload leaves no points, so the feature is not valid.
-  if (damaged && feature.outline != nullptr) feature.outline->ArraySetCount(0);
+  if (damaged && feature.outline != nullptr) {
+    if (const std::int16_t emptied = feature.outline->ArraySetCount(0); result == kStreamOk) result = emptied;
+  }
   if (result == kStreamOk && ProgressAtPosition(stream.StreamPosition())) result = kTransferCancelled;
   return result;
 }
@@ -171,12 +169,14 @@ std::int16_t WriteSurfaceColors(Surface& surface, Stream& stream) {
 
 std::int16_t ReadSurfaceColors(Surface& surface, Stream& stream) {
   std::int16_t selector = 0;
-  if (!ChunkHolds(stream, 2 + kColorBytes)) return kStreamShortRead;
-  Move(stream, &selector, 2);
+  if (!ChunkHolds(stream, 2 + kColorBytes) || Move(stream, &selector, 2) != kStreamOk) return kStreamShortRead;
   if (selector < 1 || selector > 3) return kStreamOk;
   if (selector == 2 && !ChunkHolds(stream, 2 * kColorBytes)) return kStreamShortRead;
+  // Both colours arrive before anything changes.
   ColorWord first{};
-  MoveColor(stream, first);
+  ColorWord second{};
+  if (MoveColor(stream, first) != kStreamOk || (selector == 2 && MoveColor(stream, second) != kStreamOk))
+    return kStreamShortRead;
   if (selector == 1) {
     surface.color0 = ChannelsOf(first);
     surface.opacity = first.fourth;
@@ -186,8 +186,6 @@ std::int16_t ReadSurfaceColors(Surface& surface, Stream& stream) {
     surface.opacity = first.fourth;
     surface.flags |= kOwnColorSide2;
   } else {
-    ColorWord second{};
-    MoveColor(stream, second);
     surface.color0 = ChannelsOf(first);
     surface.color2 = ChannelsOf(second);
     surface.opacity = second.fourth;
@@ -198,8 +196,7 @@ std::int16_t ReadSurfaceColors(Surface& surface, Stream& stream) {
 
 std::int16_t ReadSurfaceFeature(Surface& surface, Stream& stream) {
   std::int16_t side = -1;
-  if (!ChunkHolds(stream, 2)) return kStreamOk;
-  Move(stream, &side, 2);
+  if (!ChunkHolds(stream, 2) || Move(stream, &side, 2) != kStreamOk) return kStreamOk;
   SurfaceFeature* feature = surface.NewFeature();
   if (feature == nullptr) return kArrayOutOfMemory;
   feature->InitFeature();
@@ -235,13 +232,15 @@ std::int16_t StreamSurface(Surface& surface, Stream& stream) {
     for (std::uint32_t tag = stream.StreamBeginReadChunk(); tag != 0 && result == kStreamOk;
          tag = result == kStreamOk ? stream.StreamBeginReadChunk() : 0) {
       if (tag == kTagColor) {
-        StreamSurfaceColors(surface, stream);
+        // A colour payload too short for its selector changes nothing, and
+        // the rest of the surface is read all the same.
+        if (const std::int16_t r = StreamSurfaceColors(surface, stream); r != kStreamShortRead) result = r;
       } else if (tag == kTagSurfaceTextures) {
-        StreamSurfaceTextures(surface, stream);
+        result = StreamSurfaceTextures(surface, stream);
       } else if (tag == kTagFeature) {
         result = ReadSurfaceFeature(surface, stream);
       }
-      stream.StreamEndChunk();
+      if (const std::int16_t ended = stream.StreamEndChunk(); result == kStreamOk) result = ended;
     }
     return result;
   }

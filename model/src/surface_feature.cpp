@@ -78,26 +78,29 @@ std::int32_t CopyFeatureData(const SurfaceFeature& feature, void* buffer, std::i
 
 std::int32_t FeaturePointCount(const SurfaceFeature& feature) { return ArrayCountOf(feature.outline); }
 
-void MakePolygonFeature(SurfaceFeature& feature, const DynamicArray& points, Fixed x, Fixed y) {
+std::int16_t MakePolygonFeature(SurfaceFeature& feature, const DynamicArray& points, Fixed x, Fixed y) {
+  // The outline is copied first: when it cannot be, nothing has changed.
+  if (feature.outline == nullptr) return kArrayOutOfMemory;
+  if (const std::int16_t result = points.ArrayCopyTo(*feature.outline); result != kArrayOk) return result;
   feature.kind = kFeatureKindPolygon;
   feature.subkind = 1;
-  if (feature.outline != nullptr) points.ArrayCopyTo(*feature.outline);
   if (feature.placement != nullptr) SetTransformTranslation2D(*feature.placement, x, y);
   feature.color = RGBColor{0, 0, 0};
   feature.opacity = 0xFFFF;
   feature.RefreshFeature();
+  return kArrayOk;
 }
 
 void InsertFeaturePoint(SurfaceFeature& feature, std::int32_t index, FixedPoint point) {
   if (feature.outline == nullptr || index < 0 || index > feature.outline->ArrayCount()) return;
-  InsertValue(*feature.outline, index, point);
+  if (InsertValue(*feature.outline, index, point) != kArrayOk) return;
   feature.RefreshFeature();
 }
 
 void DeleteFeatureVertex(SurfaceFeature& feature, std::int32_t index) {
   const std::int32_t count = FeaturePointCount(feature);
   if (index < 0 || index >= count || count <= 3) return;
-  feature.outline->ArrayRemoveAt(index);
+  static_cast<void>(feature.outline->ArrayRemoveAt(index));  // the index was checked
   feature.RefreshFeature();
 }
 
@@ -105,13 +108,15 @@ void AppendFeaturePoints(SurfaceFeature& feature, std::int32_t n) {
   const std::int32_t count = FeaturePointCount(feature);
   if (n < 0 || count == 0) return;
   const FixedPoint last = PointAt(*feature.outline, count - 1);
-  for (std::int32_t i = 0; i < n; ++i) AppendValue(*feature.outline, last);
+  // All the points or none.
+  if (ArrayReserve(*feature.outline, n) != kArrayOk) return;
+  for (std::int32_t i = 0; i < n; ++i) static_cast<void>(AppendValue(*feature.outline, last));
 }
 
 void RemoveLastFeaturePoints(SurfaceFeature& feature, std::int32_t n) {
   const std::int32_t count = FeaturePointCount(feature);
   if (n < 0 || n > count - 3) return;
-  feature.outline->ArraySetCount(count - n);
+  static_cast<void>(feature.outline->ArraySetCount(count - n));  // shrinking keeps the block
 }
 
 void MoveFeatureVertex(SurfaceFeature& feature, std::int32_t index, Fixed dx, Fixed dy) {
@@ -227,10 +232,12 @@ void ComputeFeatureVertices(SurfaceFeature& feature) {
       feature.objectVertices == nullptr)
     return;
   DynamicArray& vertices = *feature.objectVertices;
-  vertices.ArraySetCount(0);
+  // Vertices that cannot all be stored leave none: the feature is not drawn.
+  if (vertices.ArraySetCount(0) != kArrayOk) return;
+  if (ArrayReserve(vertices, FeaturePointCount(feature)) != kArrayOk) return;
   for (std::int32_t i = 0; i < FeaturePointCount(feature); ++i) {
     const FixedPoint p = TransformPoint2D(*feature.placement, PointAt(*feature.outline, i));
-    AppendValue(vertices, TransformPoint(*feature.surface->placement, {p.x, p.y, 0}));
+    static_cast<void>(AppendValue(vertices, TransformPoint(*feature.surface->placement, {p.x, p.y, 0})));
   }
   // A mirroring placement would turn the winding round.
   const FixedPoint scale = GetTransformScale2D(*feature.placement);
@@ -245,9 +252,12 @@ void ComputeFeatureWorldVertices(SurfaceFeature& feature) {
   const ObjectRenderData* record = RenderRecordAt(owner, 0);
   if (record == nullptr || owner.worldPlacement == nullptr) return;
   DynamicArray& world = *feature.worldVertices;
-  world.ArraySetCount(0);
+  // As for the object's vertices: all of them, or none.
+  if (world.ArraySetCount(0) != kArrayOk) return;
+  if (ArrayReserve(world, feature.objectVertices->ArrayCount()) != kArrayOk) return;
   for (std::int32_t i = 0; i < feature.objectVertices->ArrayCount(); ++i)
-    AppendValue(world, TransformPoint(*owner.worldPlacement, ArrayAt<FixedVector3>(*feature.objectVertices, i)));
+    static_cast<void>(
+        AppendValue(world, TransformPoint(*owner.worldPlacement, ArrayAt<FixedVector3>(*feature.objectVertices, i))));
   if (record->mirrored != 0) world.ArrayReverse();
 }
 

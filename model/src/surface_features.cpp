@@ -111,7 +111,7 @@ void RemoveSurfaceFeature(Surface& surface, SurfaceFeature& feature, std::int16_
   const SurfaceFeature* key = &feature;
   const std::int32_t index = list->ArrayIndexOf(&key);
   if (index < 0) return;
-  list->ArrayRemoveAt(index);
+  static_cast<void>(list->ArrayRemoveAt(index));  // a found index is in range
   feature.surface = nullptr;
   if (list->ArrayCount() > 0) return;
   delete list;
@@ -130,8 +130,9 @@ void ReorderSurfaceFeature(Surface& surface, SurfaceFeature& feature, std::int32
   if (target < 0) target = 0;
   if (target > list.ArrayCount() - 1) target = list.ArrayCount() - 1;
   SurfaceFeature* moved = &feature;
-  list.ArrayRemoveAt(index);
-  InsertValue(list, static_cast<std::int32_t>(target), moved);
+  // The feature moves within the list: its removal leaves the room to put it back.
+  if (list.ArrayRemoveAt(index) != kArrayOk) return;
+  static_cast<void>(InsertValue(list, static_cast<std::int32_t>(target), moved));
 }
 
 void ShadeSurfaceFeatures(Surface& surface) {

@@ -120,11 +120,14 @@ std::int16_t PointInOpening(const RenderItem& item, const ShortVector3& point) {
   for (std::int32_t f = 0; f < SurfaceFeatureCount(*surface, kOpeningSide); ++f) {
     const SurfaceFeature& feature = *SurfaceFeatureAt(*surface, kOpeningSide, f);
     if (feature.opacity >= kClearThreshold || feature.worldVertices == nullptr) continue;
-    projected.ArraySetCount(0);
-    for (std::int32_t i = 0; i < feature.worldVertices->ArrayCount(); ++i) {
+    // An opening whose outline cannot be projected whole is passed over.
+    if (projected.ArraySetCount(0) != kArrayOk) continue;
+    bool whole = true;
+    for (std::int32_t i = 0; i < feature.worldVertices->ArrayCount() && whole; ++i) {
       const FixedVector3& v = ArrayAt<FixedVector3>(*feature.worldVertices, i);
-      AppendValue(projected, Project(axis, v.x >> 16, v.y >> 16, v.z >> 16));
+      whole = AppendValue(projected, Project(axis, v.x >> 16, v.y >> 16, v.z >> 16)) >= 0;
     }
+    if (!whole) continue;
     const std::int32_t count = projected.ArrayCount();
     if (count < 3) continue;
     bool inside = true;

@@ -52,7 +52,7 @@ std::int32_t ClipPass(const LongPoint* in, std::int32_t n, Bound bound, std::int
     if (pIn) o[k++] = p;
     if (pIn != qIn) o[k++] = Crossing(bound, p, q, value);
   }
-  out->ArraySetCount(k);
+  static_cast<void>(out->ArraySetCount(k));  // shrinking keeps the block: cannot fail
   return k;
 }
 
@@ -84,7 +84,7 @@ std::span<const ScreenPoint> ClipPolygonToRectCore(std::span<const LongPoint> po
                                                    LongPoint offset) {
   RegionModuleState& m = gRegionModule;
   if (m.rectClipWorkA == nullptr || m.rectClipWorkB == nullptr || m.rectClipResult == nullptr) return {};
-  m.rectClipResult->ArraySetCount(0);
+  static_cast<void>(m.rectClipResult->ArraySetCount(0));  // shrinking keeps the block: cannot fail
   // Bounds and points in pixels relative to the pane's centre, y down.
   const ScreenPoint c = CurrentPaneCentre();
   const LongPoint o{offset.x + c.x, offset.y + c.y};

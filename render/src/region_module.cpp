@@ -50,7 +50,7 @@ std::int16_t EnsureLockedPair(DynamicArray* a, DynamicArray* b, std::int32_t n) 
   std::int16_t result = a->ArraySetCount(std::max(n, oldA));
   if (result == kArrayOk) {
     result = b->ArraySetCount(std::max(n, b->ArrayCount()));
-    if (result != kArrayOk) a->ArraySetCount(oldA);  // shrinking keeps the block: cannot fail
+    if (result != kArrayOk) static_cast<void>(a->ArraySetCount(oldA));  // shrinking keeps the block: cannot fail
   }
   a->ArrayLock();
   b->ArrayLock();

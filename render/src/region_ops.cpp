@@ -250,7 +250,7 @@ Region* SetRegionChords(Region* region, std::span<const ScreenPoint> polygon) {
   // A polygon of n points has at most n chords: make room for all at once,
   // so that the walk cannot fail half-way.
   if (region->ArraySetCount(std::max(n, region->ArrayCount())) != kArrayOk) return nullptr;
-  region->ArraySetCount(0);
+  static_cast<void>(region->ArraySetCount(0));  // shrinking keeps the block: cannot fail
   region->bounded = 1;
   const auto next = [n](std::int32_t i) { return i + 1 == n ? 0 : i + 1; };
   const auto prev = [n](std::int32_t i) { return i == 0 ? n - 1 : i - 1; };
@@ -316,7 +316,7 @@ Region* SetRegionChords(Region* region, std::span<const ScreenPoint> polygon) {
     }
     if (left == right || next(left) == right) break;
   }
-  region->ArraySetCount(count);  // within the room made above
+  static_cast<void>(region->ArraySetCount(count));  // within the room made above
   region->chordMinY = p[left].y;
   return region;
 }
@@ -439,7 +439,7 @@ Region* IntersectRegions(const Region* parent, Region* b) {
       FreeRegion(r);
       return nullptr;
     }
-    r->ArraySetCount(count - 1);
+    static_cast<void>(r->ArraySetCount(count - 1));  // shrinking keeps the block: cannot fail
     chords[count - 2].leftCorner = chords[count - 2].rightCorner = 1;
   }
   return r;

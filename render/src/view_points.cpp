@@ -39,7 +39,7 @@ std::int32_t DropRepeats(std::size_t n, std::int16_t forward, ScreenPoint* out, 
 }
 
 std::span<const ScreenPoint> Shrunk(DynamicArray* array, std::int32_t k) {
-  array->ArraySetCount(k);  // shrinking keeps the block
+  static_cast<void>(array->ArraySetCount(k));  // shrinking keeps the block
   return {static_cast<const ScreenPoint*>(array->ArrayData()), static_cast<std::size_t>(k)};
 }
 
@@ -55,8 +55,8 @@ AttributedPoints WithAttributes(std::size_t n, const ScreenPoint* view, const Ve
   auto* records = points == nullptr ? nullptr : Sized<VertexAttributes>(m.vertexAttributes, n);
   auto* pairs = records == nullptr ? nullptr : Sized<PoolPair>(m.texCoords, n);
   if (pairs == nullptr) {
-    m.screenPoints->ArraySetCount(oldPoints);
-    m.vertexAttributes->ArraySetCount(oldAttributes);  // within the block it had: cannot fail
+    static_cast<void>(m.screenPoints->ArraySetCount(oldPoints));  // shrinking keeps the block: cannot fail
+    static_cast<void>(m.vertexAttributes->ArraySetCount(oldAttributes));  // within the block it had: cannot fail
     return {};
   }
   const auto at = [&](std::size_t i) { return indices != nullptr ? static_cast<std::size_t>(indices[i]) : i; };

@@ -15,7 +15,7 @@ struct HandMadeDevice {
     auto* cache = static_cast<std::uint32_t*>(record.ditherCache->ArrayData());
     std::fill(cache, cache + kDitherCacheSize, kDitherNotComputed);
     record.deviceColors.reset(new DynamicArray(0, sizeof(DeviceColor), 16));
-    for (const DeviceColor& c : colours) record.deviceColors->ArrayAppend(&c);
+    for (const DeviceColor& c : colours) EXPECT_GE(record.deviceColors->ArrayAppend(&c), 0);
     port.colorDevice = &record;
   }
   // Makes `colour` dither to these picks, as if computed before.
@@ -84,8 +84,8 @@ TEST(ColorConversionTest, ColoursOfOneCellShareOneWordComputedOnce) {
   const std::uint32_t first = ColorToDitherPattern(device.port, a);
   // Were the second colour searched again it would find only the new entry.
   const DeviceColor other{128, 128, 128, 5};
-  device.record.deviceColors->ArraySetAt(0, &other);
-  device.record.deviceColors->ArraySetAt(1, &other);
+  EXPECT_EQ(device.record.deviceColors->ArraySetAt(0, &other), 0);
+  EXPECT_EQ(device.record.deviceColors->ArraySetAt(1, &other), 0);
   EXPECT_EQ(ColorToDitherPattern(device.port, b), first);
   const auto* cache = static_cast<const std::uint32_t*>(device.record.ditherCache->ArrayData());
   int computed = 0;

@@ -86,9 +86,9 @@ TEST(CursorTest, StreamTransfersStepTheWaitCursor) {
   SetCursorShape(kCursorCross);
   Stream stream(kStreamWrite);
   std::uint32_t value = 7;
-  stream.StreamTransferValue(&value, 4);
+  EXPECT_EQ(stream.StreamTransferValue(&value, 4), 0);
   w16::testing::Advance(40 * 16);
-  stream.StreamTransferValue(&value, 4);
+  EXPECT_EQ(stream.StreamTransferValue(&value, 4), 0);
   EXPECT_EQ(Shown(), (std::pair<bool, int>{false, 128}));
 }
 

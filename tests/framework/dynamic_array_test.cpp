@@ -30,7 +30,7 @@ class IntArray : public DynamicArray {
 
 std::vector<std::int32_t> Contents(const DynamicArray& array) {
   std::vector<std::int32_t> values(static_cast<std::size_t>(array.ArrayCount()));
-  for (std::int32_t i = 0; i < array.ArrayCount(); ++i) array.ArrayGetAt(i, &values[static_cast<std::size_t>(i)]);
+  for (std::int32_t i = 0; i < array.ArrayCount(); ++i) EXPECT_EQ(array.ArrayGetAt(i, &values[static_cast<std::size_t>(i)]), 0);
   return values;
 }
 
@@ -197,7 +197,7 @@ TEST_F(DynamicArrayTest, SetCountRoundsUpToGrowStepsAndShrinkingKeepsTheBlock) {
   EXPECT_EQ(array.ArrayCapacity(), 12);
   EXPECT_EQ(array.ArrayUsedBytes(), 36);
   std::int32_t third = 0;
-  array.ArrayGetAt(2, &third);
+  EXPECT_EQ(array.ArrayGetAt(2, &third), 0);
   EXPECT_EQ(third, 3);
   EXPECT_EQ(array.ArraySetCount(1), 0);
   EXPECT_EQ(array.ArrayCapacity(), 12);
@@ -234,7 +234,7 @@ TEST_F(DynamicArrayTest, IndexOfComparesWholeElements) {
   DynamicArray array(0, sizeof(Pair), 4);
   const Pair probe{1, 2};
   EXPECT_EQ(array.ArrayIndexOf(&probe), kArrayNotFound);
-  for (const Pair p : {Pair{1, 3}, Pair{2, 2}, Pair{1, 2}, Pair{1, 2}}) array.ArrayAppend(&p);
+  for (const Pair p : {Pair{1, 3}, Pair{2, 2}, Pair{1, 2}, Pair{1, 2}}) EXPECT_GE(array.ArrayAppend(&p), 0);
   EXPECT_EQ(array.ArrayIndexOf(&probe), 2);
   const Pair missing{3, 1};
   EXPECT_EQ(array.ArrayIndexOf(&missing), kArrayNotFound);
@@ -270,7 +270,7 @@ TEST_F(DynamicArrayTest, CopyToTakesShapeAndRecomputesTheCapacity) {
     DynamicArray source(0, 8, 4);
     for (std::int64_t i = 0; i < c.sourceCount; ++i) {
       const std::int64_t v = i * 0x100000001;
-      source.ArrayAppend(&v);
+      EXPECT_GE(source.ArrayAppend(&v), 0);
     }
     DynamicArray destination(10, 4, 5);
     ASSERT_EQ(destination.ArrayCapacity(), 10);
@@ -287,7 +287,7 @@ TEST_F(DynamicArrayTest, CopyToTakesShapeAndRecomputesTheCapacity) {
 
 TEST_F(DynamicArrayTest, FailedCopyToLeavesTheDestinationAsItWas) {
   DynamicArray source(0, 8, 4);
-  for (std::int64_t i = 0; i < 9; ++i) source.ArrayAppend(&i);
+  for (std::int64_t i = 0; i < 9; ++i) EXPECT_GE(source.ArrayAppend(&i), 0);
   IntArray destination(0, 4, 3);
   Fill(destination, {1, 2});
   const Snapshot before(destination);
@@ -309,7 +309,7 @@ TEST_F(DynamicArrayTest, InsertAllKeepsTheSourceOrderAndTheStepwiseCapacity) {
   EXPECT_EQ(destination.ArrayInsertAll(source, 15), kArrayBadIndex);
   DynamicArray wide(0, 8, 4);
   const std::int64_t w = 1;
-  wide.ArrayAppend(&w);
+  EXPECT_GE(wide.ArrayAppend(&w), 0);
   EXPECT_EQ(destination.ArrayInsertAll(wide, 0), kArrayBadIndex);
   EXPECT_EQ(destination.ArrayCount(), 14);
 }
@@ -349,14 +349,14 @@ TEST_F(DynamicArrayTest, SortWithTheBaseCompareKeepsAPermutation) {
 
 TEST_F(DynamicArrayTest, TransferMovesOnlyTheElementBytes) {
   DynamicArray array(0, 2, 4);
-  for (std::uint16_t v : {std::uint16_t{0x0102}, std::uint16_t{0x0304}}) array.ArrayAppend(&v);
+  for (std::uint16_t v : {std::uint16_t{0x0102}, std::uint16_t{0x0304}}) EXPECT_GE(array.ArrayAppend(&v), 0);
   Stream stream(kStreamWrite);
   EXPECT_EQ(array.Transfer(stream), 0);
   EXPECT_EQ(testing::StreamBytes(stream).size(), 4u);
   DynamicArray copy(0, 2, 4);
-  copy.ArraySetCount(2);
-  stream.StreamSeek(0);
-  stream.StreamSetMode(kStreamRead);
+  EXPECT_EQ(copy.ArraySetCount(2), 0);
+  EXPECT_EQ(stream.StreamSeek(0), 0);
+  EXPECT_EQ(stream.StreamSetMode(kStreamRead), 0);
   EXPECT_EQ(copy.Transfer(stream), 0);
   EXPECT_EQ(std::memcmp(copy.ArrayData(), array.ArrayData(), 4), 0);
   EXPECT_EQ(copy.Transfer(stream), kStreamShortRead);  // nothing left

@@ -178,7 +178,7 @@ TEST(Pixmap, ChunksInAnyOrderAndATableHandedIn) {
   // A table handed in stands in for the missing one.
   {
     DynamicArray table(0, sizeof(RGBColor), kColorArrayGrowBy);
-    for (int i = 0; i < 256; ++i) table.ArrayAppend(&kWhite);
+    for (int i = 0; i < 256; ++i) EXPECT_GE(table.ArrayAppend(&kWhite), 0);
     Q_Offscreen copy;
     auto reader = ReaderOf(Join({header, data}));
     ASSERT_EQ(TransferPixmap(copy, *reader, &table, 0), 0);

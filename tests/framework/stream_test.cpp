@@ -62,8 +62,8 @@ TEST_F(StreamTest, ChunkWithOddLengthIsPaddedAndSkippedWhole) {
 
 TEST_F(StreamTest, EmptyChunkHasNoPad) {
   Stream stream(kStreamWrite);
-  stream.StreamBeginWriteChunk(FourCharCode("NONE"));
-  stream.StreamEndChunk();
+  EXPECT_EQ(stream.StreamBeginWriteChunk(FourCharCode("NONE")), 0);
+  EXPECT_EQ(stream.StreamEndChunk(), 0);
   EXPECT_EQ(StreamBytes(stream), Header("NONE", 0));
   auto reader = ReaderOf(StreamBytes(stream));
   EXPECT_EQ(reader->StreamBeginReadChunk(), FourCharCode("NONE"));
@@ -82,11 +82,11 @@ TEST_F(StreamTest, ReadsAreBoundedByTheChunk) {
   EXPECT_EQ(reader->StreamPosition(), 10);
   EXPECT_EQ(reader->StreamTransferValue(&value, 4), kStreamShortRead);
   EXPECT_EQ(reader->StreamPosition(), 10);
-  reader->StreamSeek(11);
+  EXPECT_EQ(reader->StreamSeek(11), 0);
   EXPECT_EQ(reader->StreamTransferValue(&value, 4), kStreamPastEnd);
   EXPECT_EQ(reader->StreamPosition(), 11);
   unsigned char buffer[4] = {};
-  reader->StreamSeek(8);
+  EXPECT_EQ(reader->StreamSeek(8), 0);
   EXPECT_EQ(reader->StreamTransferBytes(buffer, 4), kStreamShortRead);  // the bytes that are there arrive
   EXPECT_EQ(buffer[0], 0xAB);
   EXPECT_EQ(buffer[1], 0xCD);
@@ -98,36 +98,36 @@ TEST_F(StreamTest, ReadsAreBoundedByTheChunk) {
 TEST_F(StreamTest, NestedChunksRestoreTheEnclosingLimit) {
   Stream stream(kStreamWrite);
   std::uint16_t word = 0x0102;
-  stream.StreamBeginWriteChunk(FourCharCode("FORM"));
+  EXPECT_EQ(stream.StreamBeginWriteChunk(FourCharCode("FORM")), 0);
   std::uint32_t type = FourCharCode("TEST");
-  stream.StreamTransferValue(&type, 4);
-  stream.StreamBeginWriteChunk(FourCharCode("ONE "));
-  stream.StreamTransferValue(&word, 1);
-  stream.StreamEndChunk();
-  stream.StreamBeginWriteChunk(FourCharCode("TWO "));
-  stream.StreamTransferValue(&word, 2);
-  stream.StreamEndChunk();
-  stream.StreamEndChunk();
+  EXPECT_EQ(stream.StreamTransferValue(&type, 4), 0);
+  EXPECT_EQ(stream.StreamBeginWriteChunk(FourCharCode("ONE ")), 0);
+  EXPECT_EQ(stream.StreamTransferValue(&word, 1), 0);
+  EXPECT_EQ(stream.StreamEndChunk(), 0);
+  EXPECT_EQ(stream.StreamBeginWriteChunk(FourCharCode("TWO ")), 0);
+  EXPECT_EQ(stream.StreamTransferValue(&word, 2), 0);
+  EXPECT_EQ(stream.StreamEndChunk(), 0);
+  EXPECT_EQ(stream.StreamEndChunk(), 0);
   word = 0xFFFF;
-  stream.StreamTransferValue(&word, 2);  // behind the outer chunk
+  EXPECT_EQ(stream.StreamTransferValue(&word, 2), 0);  // behind the outer chunk
   const Bytes expected = Concat({Header("FORM", 4 + 10 + 10), {'T', 'E', 'S', 'T'}, Header("ONE ", 1), {0x02, 0},
                                  Header("TWO ", 2), {0x01, 0x02}, {0xFF, 0xFF}});
   ASSERT_EQ(StreamBytes(stream), expected);
 
   auto reader = ReaderOf(expected);
   ASSERT_EQ(reader->StreamBeginReadChunk(), FourCharCode("FORM"));
-  reader->StreamTransferValue(&type, 4);
+  EXPECT_EQ(reader->StreamTransferValue(&type, 4), 0);
   EXPECT_EQ(type, FourCharCode("TEST"));
   std::string tags;
   while (std::uint32_t tag = reader->StreamBeginReadChunk()) {
     for (int shift = 24; shift >= 0; shift -= 8) tags += static_cast<char>(tag >> shift);
-    reader->StreamEndChunk();
+    EXPECT_EQ(reader->StreamEndChunk(), 0);
   }
   EXPECT_EQ(tags, "ONE TWO ");
   // The failed begin left the outer chunk current: it is still the limit.
   EXPECT_EQ(reader->StreamChunkRemaining(), 0);
   EXPECT_EQ(reader->StreamTransferValue(&word, 2), kStreamShortRead);
-  reader->StreamEndChunk();
+  EXPECT_EQ(reader->StreamEndChunk(), 0);
   // No chunk is current any more: the data length is the limit.
   EXPECT_EQ(reader->StreamTransferValue(&word, 2), 0);
   EXPECT_EQ(word, 0xFFFF);
@@ -140,7 +140,7 @@ TEST_F(StreamTest, ChunkLongerThanTheDataStopsAtTheDataEnd) {
   unsigned char buffer[8] = {};
   EXPECT_EQ(reader->StreamTransferBytes(buffer, 8), kStreamShortRead);
   EXPECT_EQ(reader->StreamPosition(), 11);
-  reader->StreamEndChunk();
+  EXPECT_EQ(reader->StreamEndChunk(), 0);
   EXPECT_EQ(reader->StreamPosition(), 108);
   EXPECT_EQ(reader->StreamBeginReadChunk(), 0u);
 }
@@ -153,10 +153,10 @@ TEST_F(StreamTest, ANestedChunkEndsWithTheChunkAroundIt) {
   ASSERT_EQ(reader->StreamBeginReadChunk(), FourCharCode("INNR"));
   EXPECT_EQ(reader->StreamChunkRemaining(), 4);
   EXPECT_EQ(reader->StreamBeginReadChunk(), 0u);
-  reader->StreamEndChunk();
+  EXPECT_EQ(reader->StreamEndChunk(), 0);
   EXPECT_EQ(reader->StreamPosition(), 20);
   EXPECT_EQ(reader->StreamBeginReadChunk(), 0u);
-  reader->StreamEndChunk();
+  EXPECT_EQ(reader->StreamEndChunk(), 0);
   EXPECT_EQ(reader->StreamBeginReadChunk(), FourCharCode("NEXT"));
 }
 
@@ -203,7 +203,7 @@ TEST_F(StreamTest, ValuesAreWrittenInTheirByteOrder) {
 TEST_F(StreamTest, DoubleIsBigEndianIeee) {
   Stream stream(kStreamWrite);
   double one = 1.0;
-  stream.StreamTransferValue(&one, 8);
+  EXPECT_EQ(stream.StreamTransferValue(&one, 8), 0);
   EXPECT_EQ(StreamBytes(stream), (Bytes{0x3F, 0xF0, 0, 0, 0, 0, 0, 0}));
 }
 
@@ -237,24 +237,24 @@ TEST_F(StreamTest, LengthPrefixedStringHasNoPad) {
 TEST_F(StreamTest, WritingAfterASeekBackOverwritesAndNeverShortens) {
   Stream stream(kStreamWrite);
   std::uint32_t v = 0x01020304;
-  stream.StreamTransferValue(&v, 4);
-  stream.StreamTransferValue(&v, 4);
+  EXPECT_EQ(stream.StreamTransferValue(&v, 4), 0);
+  EXPECT_EQ(stream.StreamTransferValue(&v, 4), 0);
   std::uint16_t w = 0xAAAA;
-  stream.StreamTransferValueAt(&w, 2, 1);
+  EXPECT_EQ(stream.StreamTransferValueAt(&w, 2, 1), 0);
   EXPECT_EQ(stream.StreamPosition(), 3);
   EXPECT_EQ(StreamBytes(stream), (Bytes{1, 0xAA, 0xAA, 4, 1, 2, 3, 4}));
   // A seek beyond the end leaves zeros in the gap.
-  stream.StreamSeek(10);
-  stream.StreamTransferValue(&w, 2);
+  EXPECT_EQ(stream.StreamSeek(10), 0);
+  EXPECT_EQ(stream.StreamTransferValue(&w, 2), 0);
   EXPECT_EQ(StreamBytes(stream), (Bytes{1, 0xAA, 0xAA, 4, 1, 2, 3, 4, 0, 0, 0xAA, 0xAA}));
 }
 
 TEST_F(StreamTest, RoundTripThroughTheSameStream) {
   Stream stream(kStreamWrite);
   std::int32_t v = -5;
-  stream.StreamTransferValue(&v, 4);
-  stream.StreamSeek(0);
-  stream.StreamSetMode(kStreamRead);
+  EXPECT_EQ(stream.StreamTransferValue(&v, 4), 0);
+  EXPECT_EQ(stream.StreamSeek(0), 0);
+  EXPECT_EQ(stream.StreamSetMode(kStreamRead), 0);
   std::int32_t back = 0;
   EXPECT_EQ(stream.StreamTransferValue(&back, 4), 0);
   EXPECT_EQ(back, -5);
@@ -264,9 +264,9 @@ TEST_F(StreamTest, RoundTripThroughTheSameStream) {
 TEST_F(StreamTest, OtherModesMoveNothing) {
   Stream stream(kStreamWrite);
   std::uint32_t v = 7;
-  stream.StreamTransferValue(&v, 4);
-  stream.StreamSetMode(2);
-  stream.StreamSeek(0);
+  EXPECT_EQ(stream.StreamTransferValue(&v, 4), 0);
+  EXPECT_EQ(stream.StreamSetMode(2), 0);
+  EXPECT_EQ(stream.StreamSeek(0), 0);
   std::uint32_t other = 9;
   EXPECT_EQ(stream.StreamTransferValue(&other, 4), 0);
   EXPECT_EQ(other, 9u);
@@ -277,21 +277,21 @@ TEST_F(StreamTest, OtherModesMoveNothing) {
 TEST_F(StreamTest, NegativePositionsAndCountsAreRefused) {
   Stream stream(kStreamWrite);
   unsigned char b = 1;
-  stream.StreamSeek(-1);
+  EXPECT_EQ(stream.StreamSeek(-1), 0);
   EXPECT_EQ(stream.StreamTransferBytes(&b, 1), kStreamBadArgument);
-  stream.StreamSeek(0);
+  EXPECT_EQ(stream.StreamSeek(0), 0);
   EXPECT_EQ(stream.StreamTransferBytes(&b, -1), kStreamBadArgument);
-  stream.StreamSetMode(kStreamRead);
-  stream.StreamSeek(-4);
+  EXPECT_EQ(stream.StreamSetMode(kStreamRead), 0);
+  EXPECT_EQ(stream.StreamSeek(-4), 0);
   EXPECT_EQ(stream.StreamTransferBytes(&b, 1), kStreamBadArgument);
   std::int32_t length = -1;
-  stream.StreamGetLength(length);
+  EXPECT_EQ(stream.StreamGetLength(length), 0);
   EXPECT_EQ(length, 0);
 }
 
 TEST_F(StreamTest, InsertAndDeleteEditInPlace) {
   auto stream = ReaderOf({1, 2, 3, 4, 5});
-  stream->StreamSeek(3);
+  EXPECT_EQ(stream->StreamSeek(3), 0);
   EXPECT_EQ(stream->StreamInsertBytes(1, 2), 0);
   EXPECT_EQ(StreamBytes(*stream), (Bytes{1, 2, 3, 2, 3, 4, 5}));  // the gap keeps its old bytes
   EXPECT_EQ(stream->StreamPosition(), 3);
@@ -320,10 +320,10 @@ TEST_F(StreamTest, SetLengthGrowsWithZerosAndShrinks) {
 
 TEST_F(StreamTest, TransferCopiesTheWholeDataIntoAnotherStream) {
   auto source = ReaderOf({1, 2, 3});
-  source->StreamSeek(2);
+  EXPECT_EQ(source->StreamSeek(2), 0);
   Stream target(kStreamWrite);
   unsigned char b = 0xEE;
-  target.StreamTransferValue(&b, 1);
+  EXPECT_EQ(target.StreamTransferValue(&b, 1), 0);
   EXPECT_EQ(source->Transfer(target), 0);
   EXPECT_EQ(StreamBytes(target), (Bytes{0xEE, 1, 2, 3}));
   Stream empty(kStreamWrite);
@@ -334,13 +334,13 @@ TEST_F(StreamTest, TransferCopiesTheWholeDataIntoAnotherStream) {
 TEST_F(StreamTest, ResetDropsDataAndChunksButKeepsTheVersion) {
   Stream stream(kStreamWrite);
   stream.StreamSetVersion(0x01000000);
-  stream.StreamBeginWriteChunk(FourCharCode("OPEN"));
+  EXPECT_EQ(stream.StreamBeginWriteChunk(FourCharCode("OPEN")), 0);
   stream.StreamReset(kStreamRead);
   EXPECT_EQ(stream.StreamMode(), kStreamRead);
   EXPECT_EQ(stream.StreamPosition(), 0);
   EXPECT_EQ(stream.StreamVersion(), 0x01000000);
   std::int32_t length = -1;
-  stream.StreamGetLength(length);
+  EXPECT_EQ(stream.StreamGetLength(length), 0);
   EXPECT_EQ(length, 0);
   EXPECT_EQ(stream.StreamEndChunk(), kStreamBadArgument);  // no chunk is open
 }
@@ -351,11 +351,11 @@ TEST_F(StreamTest, WaitCursorStepsOnEveryByteTransfer) {
   SetStreamWaitCursorStep([] { ++steps; });
   Stream stream(kStreamWrite);
   std::uint32_t v = 1;
-  stream.StreamTransferValue(&v, 4);
-  stream.StreamTransferBytesAt(&v, 4, 0);
+  EXPECT_EQ(stream.StreamTransferValue(&v, 4), 0);
+  EXPECT_EQ(stream.StreamTransferBytesAt(&v, 4, 0), 0);
   EXPECT_EQ(steps, 2);
   SetStreamWaitCursorStep(nullptr);
-  stream.StreamTransferValue(&v, 4);
+  EXPECT_EQ(stream.StreamTransferValue(&v, 4), 0);
   EXPECT_EQ(steps, 2);
 }
 
@@ -384,10 +384,10 @@ TEST_F(StreamTest, FailedChunkBeginAndEndChangeNothing) {
   // The data grows in steps of 4096 bytes; growth beyond two steps fails.
   Stream stream(kStreamWrite);
   Bytes filler(4089, 1);
-  stream.StreamTransferBytes(filler.data(), 4089);
+  EXPECT_EQ(stream.StreamTransferBytes(filler.data(), 4089), 0);
   ASSERT_EQ(stream.StreamBeginWriteChunk(FourCharCode("OUTR")), 0);  // data from 4097 on
   Bytes data(8189 - 4097, 2);
-  stream.StreamTransferBytes(data.data(), static_cast<std::int32_t>(data.size()));
+  EXPECT_EQ(stream.StreamTransferBytes(data.data(), static_cast<std::int32_t>(data.size())), 0);
   w16::HeapFailAbove(8192);
   const Bytes before = StreamBytes(stream);
   EXPECT_EQ(stream.StreamBeginWriteChunk(FourCharCode("INNR")), kStreamOutOfMemory);  // 8 bytes do not fit
@@ -414,9 +414,9 @@ TEST_F(StreamTest, FailedChunkStackGrowthOnReadingKeepsTheEnclosingChunk) {
   Stream stream(kStreamWrite);
   for (std::uint32_t tag : {FourCharCode("AAAA"), FourCharCode("BBBB"), FourCharCode("CCCC"), FourCharCode("DDDD"),
                             FourCharCode("EEEE"), FourCharCode("FFFF")}) {
-    stream.StreamBeginWriteChunk(tag);
+    EXPECT_EQ(stream.StreamBeginWriteChunk(tag), 0);
   }
-  for (int i = 0; i < 6; ++i) stream.StreamEndChunk();
+  for (int i = 0; i < 6; ++i) EXPECT_EQ(stream.StreamEndChunk(), 0);
   auto reader = ReaderOf(StreamBytes(stream));
   for (int i = 0; i < 5; ++i) ASSERT_NE(reader->StreamBeginReadChunk(), 0u);
   const std::int32_t position = reader->StreamPosition();

@@ -160,7 +160,7 @@ TEST(TypedValueTest, TextCutShortIsStillTerminated) {
 TEST(TypedValueTest, FailedWriteLeavesNothing) {
   Stream stream(kStreamWrite);
   Bytes filler(4090, 1);
-  stream.StreamTransferBytes(filler.data(), 4090);
+  EXPECT_EQ(stream.StreamTransferBytes(filler.data(), 4090), 0);
   Variable v = Longs(1, 2, 3);
   w16::HeapFailNthAllocation(1);
   EXPECT_EQ(TransferTypedField(stream, &v, 107), kStreamOutOfMemory);
@@ -218,9 +218,9 @@ TEST(LeadingTagTest, WritesOrChecksTheCode) {
 TEST(LeadingTagTest, PeekRestoresPositionAndMode) {
   Stream clipboard(kStreamWrite);
   EXPECT_EQ(PeekLeadingTag(clipboard, FourCharCode("PRSM")), 0);  // nothing written
-  TransferOrCheckTag(clipboard, FourCharCode("PRSM"));
+  EXPECT_EQ(TransferOrCheckTag(clipboard, FourCharCode("PRSM")), 0);
   std::uint32_t more = 5;
-  clipboard.StreamTransferValue(&more, 4);
+  EXPECT_EQ(clipboard.StreamTransferValue(&more, 4), 0);
   EXPECT_EQ(PeekLeadingTag(clipboard, FourCharCode("PRSM")), 1);
   EXPECT_EQ(PeekLeadingTag(clipboard, FourCharCode("SLIC")), 0);
   EXPECT_EQ(clipboard.StreamPosition(), 8);

@@ -19,7 +19,7 @@ std::unique_ptr<DynamicArray> Polygon(std::initializer_list<std::pair<double, do
   auto array = std::make_unique<DynamicArray>(0, sizeof(FixedPoint), 4);
   for (const auto& [x, y] : points) {
     const FixedPoint p{F(x), F(y)};
-    array->ArrayAppend(&p);
+    EXPECT_GE(array->ArrayAppend(&p), 0);
   }
   return array;
 }

@@ -123,7 +123,7 @@ TEST(PolygonOrientation, LeavesTheOutlineAlone) {
 
 TEST(PolygonOrientation, OfADynamicArray) {
   DynamicArray outline(0, sizeof(FixedPoint), 4);
-  for (const auto& p : Outline({{0, 1}, {1, 1}, {1, 0}, {0, 0}})) outline.ArrayAppend(&p);
+  for (const auto& p : Outline({{0, 1}, {1, 1}, {1, 0}, {0, 0}})) EXPECT_GE(outline.ArrayAppend(&p), 0);
   EXPECT_EQ(PolygonOrientation(outline), 1);
   outline.ArrayReverse();
   EXPECT_EQ(PolygonOrientation(outline), 0);
@@ -153,24 +153,24 @@ TEST(ProjectFaceToAxisPlane, AxisFromTheNormalAndVertexOrder) {
     EXPECT_EQ(axis, c.axisOut);
     ASSERT_EQ(target.ArrayCount(), 3);
     FixedPoint first{};
-    target.ArrayGetAt(0, &first);
+    EXPECT_EQ(target.ArrayGetAt(0, &first), 0);
     EXPECT_EQ(first, c.first);
   }
   // Appended after what the target holds; indices outside the vertices are
   // passed over.
   DynamicArray target(0, sizeof(FixedPoint), 4);
   const FixedPoint kept{F(-1), F(-1)};
-  target.ArrayAppend(&kept);
+  EXPECT_GE(target.ArrayAppend(&kept), 0);
   const std::int16_t withBad[] = {1, 7, -1, 0};
   std::int16_t axis = 2;
   EXPECT_EQ(ProjectFaceToAxisPlane({0, 256, 0}, withBad, vertices, target, axis), 0);
   ASSERT_EQ(target.ArrayCount(), 3);
   FixedPoint p{};
-  target.ArrayGetAt(0, &p);
+  EXPECT_EQ(target.ArrayGetAt(0, &p), 0);
   EXPECT_EQ(p, kept);
-  target.ArrayGetAt(1, &p);
+  EXPECT_EQ(target.ArrayGetAt(1, &p), 0);
   EXPECT_EQ(p, (FixedPoint{F(6), F(4)}));
-  target.ArrayGetAt(2, &p);
+  EXPECT_EQ(target.ArrayGetAt(2, &p), 0);
   EXPECT_EQ(p, (FixedPoint{F(3), F(1)}));
 }
 

@@ -19,21 +19,21 @@ using Bytes = std::vector<std::uint8_t>;
 
 Bytes Written(Stream& stream) {
   std::int32_t length = 0;
-  stream.StreamGetLength(length);
+  EXPECT_EQ(stream.StreamGetLength(length), 0);
   Bytes bytes(static_cast<std::size_t>(length));
-  stream.StreamSeek(0);
-  stream.StreamSetMode(kStreamRead);
-  stream.StreamTransferBytes(bytes.data(), length);
+  EXPECT_EQ(stream.StreamSeek(0), 0);
+  EXPECT_EQ(stream.StreamSetMode(kStreamRead), 0);
+  EXPECT_EQ(stream.StreamTransferBytes(bytes.data(), length), 0);
   return bytes;
 }
 
 // A stream in read mode over the bytes.
 void Fill(Stream& stream, const Bytes& bytes) {
-  stream.StreamSetMode(kStreamWrite);
+  EXPECT_EQ(stream.StreamSetMode(kStreamWrite), 0);
   Bytes copy = bytes;
-  stream.StreamTransferBytes(copy.data(), static_cast<std::int32_t>(copy.size()));
-  stream.StreamSeek(0);
-  stream.StreamSetMode(kStreamRead);
+  EXPECT_EQ(stream.StreamTransferBytes(copy.data(), static_cast<std::int32_t>(copy.size())), 0);
+  EXPECT_EQ(stream.StreamSeek(0), 0);
+  EXPECT_EQ(stream.StreamSetMode(kStreamRead), 0);
 }
 
 Transform Placement3D() {
@@ -152,9 +152,9 @@ TEST(ScaleFactorStream, EightByteDouble) {
   ScaleFactor inch;
   SetScaleFactor(inch, 2.54);
   Stream trip(kStreamWrite);
-  inch.Transfer(trip);
-  trip.StreamSeek(0);
-  trip.StreamSetMode(kStreamRead);
+  EXPECT_EQ(inch.Transfer(trip), 0);
+  EXPECT_EQ(trip.StreamSeek(0), 0);
+  EXPECT_EQ(trip.StreamSetMode(kStreamRead), 0);
   ScaleFactor back;
   EXPECT_EQ(back.Transfer(trip), 0);
   EXPECT_EQ(GetScaleFactor(back), 2.54);

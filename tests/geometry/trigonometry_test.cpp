@@ -90,7 +90,7 @@ TEST(ArcPoints, PolygonOnTheCircle) {
   const ScreenPoint expected[] = {{110, 100}, {100, 90}, {90, 100}, {100, 110}};
   for (int i = 0; i < 4; ++i) {
     ScreenPoint p{};
-    points->ArrayGetAt(i, &p);
+    EXPECT_EQ(points->ArrayGetAt(i, &p), 0);
     EXPECT_EQ(p, expected[i]) << i;
   }
 
@@ -100,7 +100,7 @@ TEST(ArcPoints, PolygonOnTheCircle) {
   const ScreenPoint expectedTurned[] = {{0, -99}, {-86, 49}, {86, 50}};
   for (int i = 0; i < 3; ++i) {
     ScreenPoint p{};
-    turned->ArrayGetAt(i, &p);
+    EXPECT_EQ(turned->ArrayGetAt(i, &p), 0);
     EXPECT_EQ(p, expectedTurned[i]) << i;
   }
 
@@ -114,19 +114,19 @@ TEST(ArcPoints, PolygonOnTheCircle) {
 TEST(ArcToPoints, StartsAtTheGivenPointAndTurnsClockwise) {
   DynamicArray points(0, sizeof(FixedPoint), 4);
   const FixedPoint stale{1, 2};
-  points.ArrayAppend(&stale);
+  EXPECT_GE(points.ArrayAppend(&stale), 0);
   const Fixed start = ArcToPoints(points, F(10), F(20), F(0), F(5), 4);
   EXPECT_EQ(start, FixedFromDouble(std::numbers::pi / 2));
   ASSERT_EQ(points.ArrayCount(), 4);
   const double expected[4][2] = {{10, 25}, {15, 20}, {10, 15}, {5, 20}};
   for (int i = 0; i < 4; ++i) {
     FixedPoint p{};
-    points.ArrayGetAt(i, &p);
+    EXPECT_EQ(points.ArrayGetAt(i, &p), 0);
     EXPECT_NEAR(FixedToDouble(p.x), expected[i][0], 1e-4) << i;
     EXPECT_NEAR(FixedToDouble(p.y), expected[i][1], 1e-4) << i;
   }
   FixedPoint first{};
-  points.ArrayGetAt(0, &first);
+  EXPECT_EQ(points.ArrayGetAt(0, &first), 0);
   EXPECT_EQ(first, (FixedPoint{F(10), F(25)}));
 
   // A zero vector: angle 0 and every point at the centre.
@@ -134,7 +134,7 @@ TEST(ArcToPoints, StartsAtTheGivenPointAndTurnsClockwise) {
   ASSERT_EQ(points.ArrayCount(), 3);
   for (int i = 0; i < 3; ++i) {
     FixedPoint p{};
-    points.ArrayGetAt(i, &p);
+    EXPECT_EQ(points.ArrayGetAt(i, &p), 0);
     EXPECT_EQ(p, (FixedPoint{F(3), F(4)}));
   }
   EXPECT_EQ(ArcToPoints(points, F(3), F(4), F(1), 0, 0), 0);

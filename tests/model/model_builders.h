@@ -5,6 +5,8 @@
 #include <initializer_list>
 #include <memory>
 
+#include <gtest/gtest.h>
+
 #include "model/model_object.h"
 #include "framework/typed_array.h"
 
@@ -40,7 +42,7 @@ inline ModelObject* NewGroup() {
 class Outline {
  public:
   Outline(std::initializer_list<FixedPoint> points) : array_(0, sizeof(FixedPoint), 4) {
-    for (const FixedPoint& p : points) array_.ArrayAppend(&p);
+    for (const FixedPoint& p : points) EXPECT_GE(array_.ArrayAppend(&p), 0);
   }
   const DynamicArray& Array() const { return array_; }
 
@@ -75,14 +77,14 @@ inline ScaleFactor* NewUnits(double value) {
 // A mesh of four triangles with corners at the origin and on the three unit axes.
 inline ModelObject* NewTetrahedron() {
   auto* vertices = new DynamicArray(0, sizeof(FixedVector3), 4);
-  for (const FixedVector3& v : {FixedVector3{0, 0, 0}, {F(1), 0, 0}, {0, F(1), 0}, {0, 0, F(1)}}) vertices->ArrayAppend(&v);
+  for (const FixedVector3& v : {FixedVector3{0, 0, 0}, {F(1), 0, 0}, {0, F(1), 0}, {0, 0, F(1)}}) EXPECT_GE(vertices->ArrayAppend(&v), 0);
   auto* polygons = new DynamicArray(0, sizeof(DynamicArray*), 4);
   // Each face runs clockwise seen from outside, the winding of prism faces.
   const std::int16_t faces[4][3] = {{0, 1, 2}, {0, 3, 1}, {1, 3, 2}, {0, 2, 3}};
   for (const auto& face : faces) {
     auto* polygon = new DynamicArray(0, sizeof(std::int16_t), 4);
-    for (std::int16_t i : face) polygon->ArrayAppend(&i);
-    polygons->ArrayAppend(&polygon);
+    for (std::int16_t i : face) EXPECT_GE(polygon->ArrayAppend(&i), 0);
+    EXPECT_GE(polygons->ArrayAppend(&polygon), 0);
   }
   ModelObject* mesh = NewObject();
   MakeMesh(*mesh, vertices, polygons);

@@ -239,8 +239,8 @@ TEST_F(Siblings, RemovingObjectsTogetherKeepsTheLinksBetweenThem) {
   LinkObjectFaces(*a, 3, *b, 1);
   LinkObjectFaces(*b, 3, *c, 1);
   DynamicArray leaving(0, sizeof(ModelObject*), 4);
-  leaving.ArrayAppend(&b);
-  leaving.ArrayAppend(&c);
+  EXPECT_GE(leaving.ArrayAppend(&b), 0);
+  EXPECT_GE(leaving.ArrayAppend(&c), 0);
   RemoveObjects(*root, leaving);
   EXPECT_FALSE(HasFaceLinks(*a, nullptr, kAnyLinkKind));
   EXPECT_TRUE(HasFaceLinks(*b, c, 0));

@@ -31,12 +31,12 @@ std::vector<std::int16_t> IndicesOf(const RenderItem& item) {
 // A mesh of free polygons over the given vertices, in whole units.
 ObjectPtr Mesh(std::initializer_list<FixedVector3> vertices, std::initializer_list<std::vector<std::int16_t>> polygons) {
   auto* v = new DynamicArray(0, sizeof(FixedVector3), 8);
-  for (const FixedVector3& p : vertices) v->ArrayAppend(&p);
+  for (const FixedVector3& p : vertices) EXPECT_GE(v->ArrayAppend(&p), 0);
   auto* list = new DynamicArray(0, sizeof(DynamicArray*), 4);
   for (const auto& polygon : polygons) {
     auto* indices = new DynamicArray(0, sizeof(std::int16_t), 4);
-    for (std::int16_t i : polygon) indices->ArrayAppend(&i);
-    list->ArrayAppend(&indices);
+    for (std::int16_t i : polygon) EXPECT_GE(indices->ArrayAppend(&i), 0);
+    EXPECT_GE(list->ArrayAppend(&indices), 0);
   }
   ObjectPtr mesh(test::NewObject());
   MakeMesh(*mesh, v, list);
@@ -232,7 +232,7 @@ TEST(DepthSortArray, SortsFarthestFirstInWholeUnits) {
   for (std::int32_t depth : {300, 5000, 70, 2000000, 640, 64000, 0, 1500}) records.push_back(record(depth));
   for (ObjectRenderData& r : records) {
     ObjectRenderData* p = &r;
-    order.ArrayAppend(&p);
+    EXPECT_GE(order.ArrayAppend(&p), 0);
   }
   order.ArraySort();
   std::vector<std::int32_t> sorted;

@@ -37,9 +37,9 @@ ObjectPtr ReadRoot(const std::string& payload, std::int16_t* result = nullptr) {
 // The "PRSM" chunk of a detached shape.
 std::string ShapeChunk(ModelObject& shape) {
   Stream out(kStreamWrite);
-  out.StreamBeginWriteChunk(kTagShape);
+  EXPECT_EQ(out.StreamBeginWriteChunk(kTagShape), 0);
   EXPECT_EQ(shape.Transfer(out), 0);
-  out.StreamEndChunk();
+  EXPECT_EQ(out.StreamEndChunk(), 0);
   return test::StreamBytes(out);
 }
 

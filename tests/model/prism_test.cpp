@@ -365,4 +365,78 @@ TEST(OutlineEdits, MovesAndOffsetsRebuild) {
 }
 
 }  // namespace
+// A pool that refuses the growth an edit needs: the edit reports it or is
+// refused whole, and the shape stays as it was, faces and surfaces included.
+TEST(RefusedGrowth, AFailedOutlineCopyLeavesThePrismAsItWas) {
+  ObjectPtr prism = Square(1, 0, 2);
+  test::Outline big{{0, 0}, {F(1), 0}, {F(2), F(1)}, {F(2), F(2)}, {F(1), F(3)}, {0, F(3)}, {F(-1), F(2)}, {F(-1), F(1)}};
+  w16::HeapFailNthAllocation(1);
+  EXPECT_EQ(MakePrism(*prism, 2, 2, big.Array(), 0, F(4)), kArrayOutOfMemory);
+  w16::HeapResetFailureInjection();
+  EXPECT_EQ(OutlineCount(*prism), 4);
+  EXPECT_EQ(prism->axis, 3);
+  EXPECT_EQ(prism->form, 1);
+  EXPECT_EQ(prism->extent1, F(2));
+  ASSERT_NE(prism->renderData, nullptr);
+  EXPECT_EQ(RenderItemCount(*prism->renderData), 6);
+  EXPECT_EQ(MakePrism(*prism, 2, 2, big.Array(), 0, F(4)), kArrayOk);
+  EXPECT_EQ(OutlineCount(*prism), 8);
+}
+
+TEST(RefusedGrowth, AMeshWhoseVerticesCannotBeTakenStaysAsItWas) {
+  ObjectPtr mesh(test::NewTetrahedron());
+  auto* vertices = NewArrayOf<FixedVector3>(4);
+  auto* polygons = NewArrayOf<DynamicArray*>(4);
+  for (std::int16_t i = 0; i < 20; ++i) EXPECT_GE(AppendValue(*vertices, FixedVector3{i * FixedOne, 0, 0}), 0);
+  w16::HeapFailNthAllocation(1);
+  EXPECT_EQ(MakeMesh(*mesh, vertices, polygons), kArrayOutOfMemory);
+  w16::HeapResetFailureInjection();
+  // The arrays are still the caller's.
+  delete vertices;
+  delete polygons;
+  EXPECT_EQ(ArrayCountOf(mesh->meshVertices), 4);
+  EXPECT_EQ(ArrayCountOf(mesh->vertices), 4);
+  ASSERT_NE(mesh->renderData, nullptr);
+  EXPECT_EQ(RenderItemCount(*mesh->renderData), 4);
+}
+
+TEST(RefusedGrowth, ARebuildThatCannotMakeTheVerticesSaysSoAndLeavesNoStaleFaces) {
+  ObjectPtr mesh(test::NewTetrahedron());
+  // Twenty more vertices than the shape's own list has room for.
+  for (std::int16_t i = 0; i < 20; ++i) EXPECT_GE(AppendValue(*mesh->meshVertices, FixedVector3{0, i * FixedOne, 0}), 0);
+  w16::HeapFailNthAllocation(1);
+  EXPECT_EQ(mesh->RebuildAll(), kArrayOutOfMemory);
+  w16::HeapResetFailureInjection();
+  EXPECT_EQ(ArrayCountOf(mesh->vertices), 0);
+  EXPECT_EQ(RenderRecordCount(*mesh), 0);
+  EXPECT_EQ(mesh->RebuildAll(), kArrayOk);
+  EXPECT_EQ(ArrayCountOf(mesh->vertices), 24);
+
+  ObjectPtr prism = Square(1, 0, 2);
+  prism->form = 4;
+  prism->levels = 8;  // 33 vertices where there were 8
+  w16::HeapFailNthAllocation(1);
+  EXPECT_EQ(prism->RebuildAll(), kArrayOutOfMemory);
+  w16::HeapResetFailureInjection();
+  EXPECT_EQ(ObjectFace(*prism, 0), nullptr);
+}
+
+TEST(RefusedGrowth, OutlineEditsAreWholeOrRefused) {
+  ObjectPtr prism = Square(1, 0, 2);
+  const std::vector<Surface*> marks = MarkAllFaces(*prism);
+  // The outline's first block holds four points: a fifth needs a new one.
+  w16::HeapFailNthAllocation(1);
+  InsertOutlinePoint(*prism, 2, {F(0), F(-1.5)});
+  w16::HeapResetFailureInjection();
+  EXPECT_EQ(OutlineCount(*prism), 4);
+  EXPECT_EQ(SurfaceList(*prism), marks);
+  ExpectSurfacesOnTheirFaces(*prism);
+
+  w16::HeapFailNthAllocation(1);
+  AppendOutlinePoints(*prism, 3);
+  w16::HeapResetFailureInjection();
+  EXPECT_EQ(OutlineCount(*prism), 4);
+  EXPECT_EQ(SurfaceList(*prism), marks);
+}
+
 }  // namespace qc

@@ -27,7 +27,7 @@ ModelObject* NewRoundedPiece(int n, double radius, double x, double y, double z0
   for (int i = 0; i < n; ++i) {
     const double a = -2.0 * 3.141592653589793 * i / n;
     const FixedPoint p{F(radius * std::cos(a)), F(radius * std::sin(a))};
-    outline.ArrayAppend(&p);
+    EXPECT_GE(outline.ArrayAppend(&p), 0);
   }
   ModelObject* piece = test::NewObject();
   MakePrism(*piece, AxisZ, kFormPlain, outline, F(z0), F(z1));
@@ -317,13 +317,13 @@ TEST(SeparatingPlanes, TheSearchFindsWhatAPlainSearchFinds) {
     auto* vertices = new DynamicArray(0, sizeof(FixedVector3), 4);
     for (const FixedVector3& v : {FixedVector3{0, 0, F(5)}, {F(10), 0, F(5)}, {F(10), F(10), F(5)}, {0, F(10), F(5)},
                                   {F(5), F(5), F(9)}})
-      vertices->ArrayAppend(&v);
+      EXPECT_GE(vertices->ArrayAppend(&v), 0);
     auto* polygons = new DynamicArray(0, sizeof(DynamicArray*), 4);
     for (const std::vector<std::int16_t>& polygon :
          std::vector<std::vector<std::int16_t>>{{0, 1, 99, 2, -7}, {0, 4, 1}, {1, 4, 2}, {2, 4, 3}, {3, 4, 0}}) {
       auto* indices = new DynamicArray(0, sizeof(std::int16_t), 4);
-      for (std::int16_t index : polygon) indices->ArrayAppend(&index);
-      polygons->ArrayAppend(&indices);
+      for (std::int16_t index : polygon) EXPECT_GE(indices->ArrayAppend(&index), 0);
+      EXPECT_GE(polygons->ArrayAppend(&indices), 0);
     }
     ModelObject* mesh = test::NewObject();
     MakeMesh(*mesh, vertices, polygons);

@@ -7,6 +7,8 @@
 #include <initializer_list>
 #include <string>
 
+#include <gtest/gtest.h>
+
 #include "framework/stream.h"
 #include "model/transfer_hooks.h"
 
@@ -28,14 +30,14 @@ class FailingStream : public Stream {
 // The bytes written so far.
 inline std::string StreamBytes(Stream& stream) {
   std::int32_t length = 0;
-  stream.StreamGetLength(length);
+  EXPECT_EQ(stream.StreamGetLength(length), 0);
   std::string bytes(static_cast<std::size_t>(length), '\0');
   const std::int32_t position = stream.StreamPosition();
   const std::int16_t mode = stream.StreamMode();
-  stream.StreamSetMode(kStreamRead);
-  stream.StreamTransferBytesAt(bytes.data(), length, 0);
-  stream.StreamSetMode(mode);
-  stream.StreamSeek(position);
+  EXPECT_EQ(stream.StreamSetMode(kStreamRead), 0);
+  EXPECT_EQ(stream.StreamTransferBytesAt(bytes.data(), length, 0), 0);
+  EXPECT_EQ(stream.StreamSetMode(mode), 0);
+  EXPECT_EQ(stream.StreamSeek(position), 0);
   return bytes;
 }
 
@@ -43,9 +45,9 @@ inline std::string StreamBytes(Stream& stream) {
 inline void LoadStream(Stream& stream, const std::string& bytes) {
   stream.StreamReset(kStreamWrite);
   std::string copy = bytes;
-  stream.StreamTransferBytes(copy.data(), static_cast<std::int32_t>(copy.size()));
-  stream.StreamSetMode(kStreamRead);
-  stream.StreamSeek(0);
+  EXPECT_EQ(stream.StreamTransferBytes(copy.data(), static_cast<std::int32_t>(copy.size())), 0);
+  EXPECT_EQ(stream.StreamSetMode(kStreamRead), 0);
+  EXPECT_EQ(stream.StreamSeek(0), 0);
 }
 
 // A chunk as it stands in a file: tag, big-endian length, data, pad.

@@ -120,7 +120,7 @@ TEST_F(Rays, NoDirectionAndNoPlaneMeanNoHit) {
   RenderItem flat;
   flat.renderData = room_->renderData;
   DynamicArray indices(0, sizeof(std::int16_t), 4);
-  for (const std::int16_t i : {0, 0, 1, 1}) indices.ArrayAppend(&i);
+  for (const std::int16_t i : {0, 0, 1, 1}) EXPECT_GE(indices.ArrayAppend(&i), 0);
   flat.indices = &indices;
   flat.opacity = 0xFFFF;
   distance = 7;

@@ -209,7 +209,7 @@ TEST_F(RegionOps, IntersectRegionsOfASingleChordGivesNone) {
   Region* single = new Region;
   InitRegion(single);
   const RegionChord chord{0, 5, 10, 5, 1, 1};
-  single->ArrayAppend(&chord);
+  EXPECT_GE(single->ArrayAppend(&chord), 0);
   single->bounded = 1;
   OwnedRegion unbounded;
   EXPECT_EQ(IntersectRegions(unbounded.get(), single), nullptr);

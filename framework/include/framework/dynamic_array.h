@@ -42,23 +42,23 @@ class DynamicArray : public Streamable {
 
   // Passes the elements' bytes to the stream's byte transfer. Neither count nor
   // element size is moved: a reader sets the count first (ArraySetCount).
-  std::int16_t Transfer(Stream& stream) override;
+  [[nodiscard]] std::int16_t Transfer(Stream& stream) override;
 
   // growBy 0 (or below) becomes 1. The capacity is one grow step for count 0,
   // else count rounded up to a multiple of growBy; the `count` elements are not
   // cleared. 0, or kArrayOutOfMemory with no block; kArrayBadIndex for a
   // negative count or element size, kArrayLocked on a locked array.
-  virtual std::int16_t ArrayInit(std::int32_t count, std::int32_t elementSize, std::int32_t growBy);
+  [[nodiscard]] virtual std::int16_t ArrayInit(std::int32_t count, std::int32_t elementSize, std::int32_t growBy);
   // Copies one element behind the last; the new element's index, or
   // kArrayLocked, kArrayOutOfMemory when the block would have to grow.
-  virtual std::int32_t ArrayAppend(const void* element);
+  [[nodiscard]] virtual std::int32_t ArrayAppend(const void* element);
   // 0 <= index <= count (count appends); 0, or kArrayBadIndex, kArrayLocked,
   // kArrayOutOfMemory.
-  virtual std::int16_t ArrayInsertAt(std::int32_t index, const void* element);
+  [[nodiscard]] virtual std::int16_t ArrayInsertAt(std::int32_t index, const void* element);
   // 0, or kArrayBadIndex. The block keeps its size.
-  virtual std::int16_t ArrayRemoveAt(std::int32_t index);
+  [[nodiscard]] virtual std::int16_t ArrayRemoveAt(std::int32_t index);
   // 0, or kArrayBadIndex.
-  virtual std::int16_t ArraySetAt(std::int32_t index, const void* element);
+  [[nodiscard]] virtual std::int16_t ArraySetAt(std::int32_t index, const void* element);
   virtual void ArrayReverse();
   // Positive when a sorts after b; the base says every pair is equal.
   virtual std::int16_t ArrayCompare(const void* a, const void* b) const;
@@ -66,28 +66,28 @@ class DynamicArray : public Streamable {
   // Sets the element count; new elements are not cleared and shrinking keeps
   // the block. 0, or kArrayLocked (also when no new block is needed),
   // kArrayOutOfMemory, kArrayBadIndex for a negative count.
-  std::int16_t ArraySetCount(std::int32_t n);
+  [[nodiscard]] std::int16_t ArraySetCount(std::int32_t n);
   // Copies element `index` into `out`; 0 or kArrayBadIndex.
-  std::int16_t ArrayGetAt(std::int32_t index, void* out) const;
+  [[nodiscard]] std::int16_t ArrayGetAt(std::int32_t index, void* out) const;
   // The element's address inside the block (takes no lock), or null.
   void* ArrayElementAddress(std::int32_t index);
   const void* ArrayElementAddress(std::int32_t index) const;
   // Exchanges two elements; 0 or kArrayBadIndex.
-  std::int16_t ArraySwap(std::int32_t i, std::int32_t j);
+  [[nodiscard]] std::int16_t ArraySwap(std::int32_t i, std::int32_t j);
   // The first element whose bytes equal `element`'s, or kArrayNotFound.
   std::int32_t ArrayIndexOf(const void* element) const;
   // Makes `destination` a copy of this array: element size, grow step, count
   // and bytes. kArrayLocked when the destination is locked; a failure of the
   // count change is returned and the destination stays as it was.
-  std::int16_t ArrayCopyTo(DynamicArray& destination) const;
+  [[nodiscard]] std::int16_t ArrayCopyTo(DynamicArray& destination) const;
   // Inserts every element of `source`, in its order, at `index` through the
   // virtual ArrayInsertAt. 0, or the first failure; the grow and lock checks
   // run first, so a memory failure changes nothing. kArrayBadIndex when the
   // element sizes differ or the index is out of range.
-  std::int16_t ArrayInsertAll(const DynamicArray& source, std::int32_t index);
+  [[nodiscard]] std::int16_t ArrayInsertAll(const DynamicArray& source, std::int32_t index);
   // Removes the elements first to last inclusive through the virtual
   // ArrayRemoveAt; nothing when first > last. 0, or the first failure.
-  std::int16_t ArrayRemoveRange(std::int32_t first, std::int32_t last);
+  [[nodiscard]] std::int16_t ArrayRemoveRange(std::int32_t first, std::int32_t last);
   // Sorts all elements ascending by ArrayCompare; equal elements keep no
   // particular order.
   void ArraySort();

@@ -44,26 +44,26 @@ class Stream : public Streamable {
 
   // Moves this stream's whole data as raw bytes through the other stream's
   // byte transfer.
-  std::int16_t Transfer(Stream& other) override;
+  [[nodiscard]] std::int16_t Transfer(Stream& other) override;
   // Mode 1 writes `count` bytes at the position (the data grows, in steps of
   // 4096 bytes, and is never shortened); mode 0 reads them, bounded by the
   // current chunk and the data: a read cut short answers kStreamShortRead, one
   // that starts beyond the bound kStreamPastEnd with nothing moved. Any other
   // mode moves nothing. The position advances by the bytes moved.
-  virtual std::int16_t StreamTransferBytes(void* buffer, std::int32_t count);
-  virtual std::int16_t StreamTransferBytesAt(void* buffer, std::int32_t count, std::int32_t position);
+  [[nodiscard]] virtual std::int16_t StreamTransferBytes(void* buffer, std::int32_t count);
+  [[nodiscard]] virtual std::int16_t StreamTransferBytesAt(void* buffer, std::int32_t count, std::int32_t position);
   // Sets the position without any check; 0.
-  virtual std::int16_t StreamSeek(std::int32_t position);
-  virtual std::int16_t StreamSetMode(std::int16_t mode);
+  [[nodiscard]] virtual std::int16_t StreamSeek(std::int32_t position);
+  [[nodiscard]] virtual std::int16_t StreamSetMode(std::int16_t mode);
   // Opens a gap of `count` bytes at `position` (0 to the length); the gap keeps
   // the old bytes and the position stays. 0, kStreamOutOfMemory, kStreamBadArgument.
-  virtual std::int16_t StreamInsertBytes(std::int32_t position, std::int32_t count);
+  [[nodiscard]] virtual std::int16_t StreamInsertBytes(std::int32_t position, std::int32_t count);
   // Removes `count` bytes at `position`; the position stays. 0, kStreamBadArgument.
-  virtual std::int16_t StreamDeleteBytes(std::int32_t position, std::int32_t count);
+  [[nodiscard]] virtual std::int16_t StreamDeleteBytes(std::int32_t position, std::int32_t count);
   // The data length (0 before any data exists); 0.
-  virtual std::int16_t StreamGetLength(std::int32_t& length);
+  [[nodiscard]] virtual std::int16_t StreamGetLength(std::int32_t& length);
   // 0, kStreamOutOfMemory (the length stays), kStreamBadArgument.
-  virtual std::int16_t StreamSetLength(std::int32_t length);
+  [[nodiscard]] virtual std::int16_t StreamSetLength(std::int32_t length);
   virtual std::int16_t StreamKind() const;
 
   // Mode, position 0, no chunk, no data and no chunk stack; the version stays.
@@ -71,7 +71,7 @@ class Stream : public Streamable {
   std::int16_t StreamMode() const { return mode_; }
   std::int32_t StreamPosition() const { return position_; }
   // Makes the data array on first use; 0 or kStreamOutOfMemory.
-  std::int16_t StreamEnsureData();
+  [[nodiscard]] std::int16_t StreamEnsureData();
 
   // Moves one value between `value` and the stream at the position, through
   // the byte transfer. Types: 1 a byte; 2, 4, 8 a 16-, 32-bit value or double,
@@ -79,29 +79,29 @@ class Stream : public Streamable {
   // 16 a length byte n and n characters (the variable holds both, room for
   // 256 bytes). Any other type answers kStreamUnknownType and moves nothing.
   // A read that comes up short leaves a numeric variable unchanged.
-  std::int16_t StreamTransferValue(void* value, std::int16_t type);
-  std::int16_t StreamTransferValueAt(void* value, std::int16_t type, std::int32_t position);
+  [[nodiscard]] std::int16_t StreamTransferValue(void* value, std::int16_t type);
+  [[nodiscard]] std::int16_t StreamTransferValueAt(void* value, std::int16_t type, std::int32_t position);
 
   // Chunks: tag (4 bytes), data length n (4 bytes), n bytes of data, and one
   // zero byte when n is odd; all big-endian. Begins and ends pair up.
   //
   // Writes the header with a zero length, patched by StreamEndChunk. 0 or the
   // failure, with the enclosing chunk current again and nothing written.
-  std::int16_t StreamBeginWriteChunk(std::uint32_t tag);
+  [[nodiscard]] std::int16_t StreamBeginWriteChunk(std::uint32_t tag);
   // Reads a header bounded by the enclosing chunk and answers its tag (a
   // length reaching beyond the enclosing chunk is cut to its end); 0 when
   // the enclosing chunk or the data is exhausted (or the header is unusable),
   // with the enclosing chunk current again.
-  std::uint32_t StreamBeginReadChunk();
+  [[nodiscard]] std::uint32_t StreamBeginReadChunk();
   // Reading: skips what was not read of the chunk, pad included. Writing:
   // writes the pad when needed and patches the length. Then the enclosing
-  // chunk is current again. 0 or the failure of the pad write (the chunk then
-  // stays current, so the call can be repeated).
-  std::int16_t StreamEndChunk();
+  // chunk is current again. 0, the failure of the seek, or that of the pad
+  // write (the chunk then stays current, so the call can be repeated).
+  [[nodiscard]] std::int16_t StreamEndChunk();
   // Bytes of the current chunk after the position.
   std::int32_t StreamChunkRemaining() const;
   // Saves the current chunk, if any, on the chunk stack; 0 or kStreamOutOfMemory.
-  std::int16_t StreamPushChunk();
+  [[nodiscard]] std::int16_t StreamPushChunk();
   // Makes the innermost saved chunk current, or none.
   void StreamPopChunk();
 

@@ -19,7 +19,7 @@ class Streamable {
 
   // Writes the object's data to the stream or reads it back, by the stream's
   // mode; 0 on success. The root has nothing to move.
-  virtual std::int16_t Transfer(Stream& stream);
+  [[nodiscard]] virtual std::int16_t Transfer(Stream& stream);
 
   static void* operator new(std::size_t size);
   static void* operator new(std::size_t size, const std::nothrow_t&) noexcept;

@@ -34,8 +34,18 @@ template <typename T>
 T* PointerAt(const DynamicArray* array, std::int32_t index) {
   if (array == nullptr || index < 0 || index >= array->ArrayCount()) return nullptr;
   T* value = nullptr;
-  array->ArrayGetAt(index, &value);
+  if (array->ArrayGetAt(index, &value) != kArrayOk) return nullptr;
   return value;
+}
+
+// Makes room for `more` elements beyond the count, so that the next appends
+// and inserts up to that many cannot fail for want of memory (the block never
+// shrinks). The count stays; 0, kArrayLocked or kArrayOutOfMemory.
+[[nodiscard]] inline std::int16_t ArrayReserve(DynamicArray& array, std::int32_t more) {
+  const std::int32_t count = array.ArrayCount();
+  if (more <= 0) return kArrayOk;
+  if (const std::int16_t result = array.ArraySetCount(count + more); result != kArrayOk) return result;
+  return array.ArraySetCount(count);
 }
 
 inline std::int32_t ArrayCountOf(const DynamicArray* array) { return array == nullptr ? 0 : array->ArrayCount(); }
@@ -89,12 +99,12 @@ inline std::int32_t CopyArrayBytes(const ArrayPtr& array, void* buffer, std::int
 }
 
 template <typename T>
-std::int32_t AppendValue(DynamicArray& array, const T& value) {
+[[nodiscard]] std::int32_t AppendValue(DynamicArray& array, const T& value) {
   return array.ArrayAppend(&value);
 }
 
 template <typename T>
-std::int16_t InsertValue(DynamicArray& array, std::int32_t index, const T& value) {
+[[nodiscard]] std::int16_t InsertValue(DynamicArray& array, std::int32_t index, const T& value) {
   return array.ArrayInsertAt(index, &value);
 }
 

@@ -43,12 +43,12 @@ inline constexpr std::int32_t kStreamFormatVersion = 0x01000000;
 // transfer, so a failed write leaves nothing behind. Reading code 112 always
 // leaves the text terminated after the characters that arrived. Codes outside
 // 101 to 113 answer kStreamUnknownType and move nothing.
-std::int16_t TransferTypedField(Stream& stream, void* variable, std::int16_t code);
+[[nodiscard]] std::int16_t TransferTypedField(Stream& stream, void* variable, std::int16_t code);
 
 // The whole payload of a "VERS" chunk. Writing (any mode but 0) stores
 // kStreamFormatVersion as the stream's version and writes it; reading stores
 // what was read, when the read succeeded. The transfer result.
-std::int16_t TransferStreamVersion(Stream& stream);
+[[nodiscard]] std::int16_t TransferStreamVersion(Stream& stream);
 
 // Whether the readers of the program's own formats accept a version: from
 // kStreamFormatVersion up to, not including, 0x02000000.
@@ -57,11 +57,11 @@ constexpr bool StreamVersionAccepted(std::int32_t version) { return version >= 0
 // Writing (mode 1): writes the code and answers the transfer result (0
 // success). Any other mode: reads four bytes and answers 1 when they were read
 // and equal the code, else 0.
-std::int16_t TransferOrCheckTag(Stream& stream, std::uint32_t code);
+[[nodiscard]] std::int16_t TransferOrCheckTag(Stream& stream, std::uint32_t code);
 
 // Whether a clipboard stream begins with the code: 0 when nothing was written
 // (position 0); otherwise reads the first four bytes and restores the stream's
 // position and mode afterwards. 1 on a match.
-std::int16_t PeekLeadingTag(Stream& stream, std::uint32_t code);
+[[nodiscard]] std::int16_t PeekLeadingTag(Stream& stream, std::uint32_t code);
 
 }  // namespace qc

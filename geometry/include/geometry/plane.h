@@ -12,7 +12,7 @@ namespace qc {
 class Plane : public Streamable {
  public:
   // StreamPlane.
-  std::int16_t Transfer(Stream& stream) override;
+  [[nodiscard]] std::int16_t Transfer(Stream& stream) override;
   virtual void SetPlane(Fixed a, Fixed b, Fixed c, Fixed d);
 
   FixedVector3 normal = ZeroVector3;
@@ -29,6 +29,6 @@ void ScalePlaneOffset(Plane& plane, Fixed k);
 
 // a, b, c, d as typed code 101 each: 16 bytes, big-endian. Reading always
 // answers 0; writing answers the first failure, or 0.
-std::int16_t StreamPlane(Plane& plane, Stream& stream);
+[[nodiscard]] std::int16_t StreamPlane(Plane& plane, Stream& stream);
 
 }  // namespace qc

@@ -12,7 +12,7 @@ namespace qc {
 class ScaleFactor : public Streamable {
  public:
   // StreamScaleFactor.
-  std::int16_t Transfer(Stream& stream) override;
+  [[nodiscard]] std::int16_t Transfer(Stream& stream) override;
 
   double value = 1.0;
 };
@@ -31,7 +31,7 @@ inline double GetScaleFactor(const ScaleFactor& factor) { return factor.value; }
 // byte first. A factor read that is not valid (zero, negative, NaN,
 // infinite) is refused and the factor becomes 1.0. Reading always answers
 // 0; writing answers the write's failure, or 0.
-std::int16_t StreamScaleFactor(ScaleFactor& factor, Stream& stream);
+[[nodiscard]] std::int16_t StreamScaleFactor(ScaleFactor& factor, Stream& stream);
 
 // f / g and g / f.
 inline double ScaleFactorRatio(const ScaleFactor& f, const ScaleFactor& g) { return f.value / g.value; }

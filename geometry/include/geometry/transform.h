@@ -105,7 +105,7 @@ FixedPoint InverseTransformPoint2D(const Transform& transform, FixedPoint p);
 // payload that ends early leaves the rest neutral, and stores through the
 // setters. Reading always answers 0 (the read results are not examined);
 // writing answers the first failure, or 0.
-std::int16_t StreamTransform3D(Transform& transform, Stream& stream);
-std::int16_t StreamTransform2D(Transform& transform, Stream& stream);
+[[nodiscard]] std::int16_t StreamTransform3D(Transform& transform, Stream& stream);
+[[nodiscard]] std::int16_t StreamTransform2D(Transform& transform, Stream& stream);
 
 }  // namespace qc

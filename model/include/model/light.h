@@ -22,7 +22,7 @@ class Light : public Streamable {
   // not part of it. Writing answers the first failure. Reading ignores the
   // kind's value and answers only the kind's result; a value that fails to
   // arrive keeps what the light held.
-  std::int16_t Transfer(Stream& stream) override;
+  [[nodiscard]] std::int16_t Transfer(Stream& stream) override;
 
   // Units of 1/256: length 256 is a unit vector; (0, 0, 0) is ambient.
   ShortVector3 direction{0, 0, 256};

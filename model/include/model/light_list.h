@@ -22,7 +22,7 @@ class LightList : public DynamicArray {
   // stops at the first light that fails. Reading appends a light per payload
   // and stops at the first failure, which it answers (the failing light is
   // not kept).
-  std::int16_t Transfer(Stream& stream) override;
+  [[nodiscard]] std::int16_t Transfer(Stream& stream) override;
 
   // Light i, or null.
   Light* LightAt(std::int32_t i) const { return static_cast<Light*>(ListElementAt(*this, i)); }
@@ -38,6 +38,6 @@ std::int16_t CopyLightList(const LightList& source, LightList& destination);
 // applies bit 0 of each word to the lights of the existing list in order;
 // words beyond the list are not read. Stops at the first failing value and
 // answers it.
-std::int16_t StreamLightOnFlags(LightList& lights, Stream& stream);
+[[nodiscard]] std::int16_t StreamLightOnFlags(LightList& lights, Stream& stream);
 
 }  // namespace qc

@@ -61,13 +61,14 @@ class ModelObject : public Streamable {
  public:
   // Reads or writes the contents of a prism or mesh and its children
   // (StreamShape).
-  std::int16_t Transfer(Stream& stream) override;
+  [[nodiscard]] std::int16_t Transfer(Stream& stream) override;
   // Sets every default; the object is unset until a Make operation.
   virtual void Init(ModelRootHolder* objectHolder);
   // Destroys the children and everything the object owns, then the record
   // itself.
   virtual void Destroy();
-  // Rebuilds everything derived from the object's own data; 0.
+  // Rebuilds everything derived from the object's own data; 0, or
+  // kArrayOutOfMemory when the shape's vertices could not be made.
   virtual std::int16_t RebuildAll();
   // Rebuilds what depends on the placement, then the children's.
   virtual void RebuildChanged();
@@ -129,19 +130,24 @@ inline bool IsShape(const ModelObject& object) { return object.kind == kKindPris
 // Creation and kind; each ends with the object's RebuildAll.
 void MakeModelRoot(ModelObject& object);
 void MakeGroup(ModelObject& object);
-// Copies the points.
-void MakePrism(ModelObject& object, std::uint8_t axis, std::uint8_t form, const DynamicArray& points, Fixed extent0,
-               Fixed extent1);
+// Copies the points. 0, or the failure of the copy with the object as it was,
+// or that of the rebuild.
+std::int16_t MakePrism(ModelObject& object, std::uint8_t axis, std::uint8_t form, const DynamicArray& points,
+                       Fixed extent0, Fixed extent1);
 // Takes ownership of both arrays (FixedVector3 vertices; DynamicArray* of
-// 16-bit indices per polygon).
-void MakeMesh(ModelObject& object, DynamicArray* meshVertices, DynamicArray* meshPolygons);
+// 16-bit indices per polygon) when it answers 0 or a failure of the rebuild;
+// when the vertices cannot be taken the object stays as it was and the
+// arrays stay the caller's.
+std::int16_t MakeMesh(ModelObject& object, DynamicArray* meshVertices, DynamicArray* meshPolygons);
 
 // Tree.
-void InsertIntoContainer(ModelObject& container, ModelObject& child);
+// Insertion answers 0, or kArrayOutOfMemory (kArrayLocked) when the children
+// list cannot grow, with nothing changed.
+std::int16_t InsertIntoContainer(ModelObject& container, ModelObject& child);
 void RemoveFromContainer(ModelObject& container, ModelObject& child);
 // The same for every object of a list of ModelObject pointers, the group
 // bounds refreshed once at the end.
-void InsertObjects(ModelObject& container, const DynamicArray& objects);
+std::int16_t InsertObjects(ModelObject& container, const DynamicArray& objects);
 void RemoveObjects(ModelObject& container, const DynamicArray& objects);
 void DestroyChildren(ModelObject& object);
 std::int32_t ChildCount(const ModelObject& object);

@@ -34,8 +34,9 @@ void EnsureSurfaceSlots(ModelObject& object, std::int32_t n);
 // unlinking it from every partner and every coplanar stack and detaching it
 // from its render items. Nothing when the list or the entry is missing.
 void DiscardSurfaceEntry(ModelObject& object, std::int32_t index);
-// Inserts `count` empty entries at `index`; nothing without a list.
-void InsertEmptySurfaceEntries(ModelObject& object, std::int32_t index, std::int32_t count);
+// Inserts `count` empty entries at `index`; nothing without a list. All or
+// none: 0, or the failure with the list as it was.
+[[nodiscard]] std::int16_t InsertEmptySurfaceEntries(ModelObject& object, std::int32_t index, std::int32_t count);
 // Pads the list with empty entries up to TotalFaceCount, so that entry edits
 // at any face index line up; nothing without a list.
 void PadSurfaceSlots(ModelObject& object);
@@ -54,7 +55,7 @@ bool HasFaceLinks(const ModelObject& object, const ModelObject* partner, std::in
 void RefreshSurfaces(ModelObject& object);
 
 void EnsureSliceList(ModelObject& object);
-// Takes ownership of the plane; rebuilds.
+// Takes ownership of the plane (freed when the lists cannot grow); rebuilds.
 void AddObjectSlice(ModelObject& object, Plane* plane);
 // Hands the plane back (not freed): 0 (the rebuild's result), -3 when the
 // plane is not a slice of the object, 1 for the root, unset objects and

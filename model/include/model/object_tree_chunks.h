@@ -37,11 +37,11 @@ inline constexpr std::uint32_t kTagFaceLinks = FourCharCode("CONN");
 // crafted file cannot run the reader out of stack.
 inline constexpr int kMaxObjectNesting = 200;
 
-std::int16_t StreamModelRoot(ModelObject& root, Stream& stream);
+[[nodiscard]] std::int16_t StreamModelRoot(ModelObject& root, Stream& stream);
 // Reading first makes the object a group.
-std::int16_t StreamGroup(ModelObject& group, Stream& stream);
+[[nodiscard]] std::int16_t StreamGroup(ModelObject& group, Stream& stream);
 // ModelObject's Transfer.
-std::int16_t StreamShape(ModelObject& object, Stream& stream);
+[[nodiscard]] std::int16_t StreamShape(ModelObject& object, Stream& stream);
 
 // The order check of the reader, per object: event 0 clears the seen mask,
 // event 1 runs RebuildAll unless the children phase began; a tag answers 1
@@ -56,6 +56,6 @@ bool IsObjectComplete(const ModelObject& object);
 
 // The "PLTX" payload: the nested "TXID" (inside) and "TXOD" (outside) when
 // set, then an empty "TATR".
-std::int16_t TransferObjectTextures(ModelObject& object, Stream& stream);
+[[nodiscard]] std::int16_t TransferObjectTextures(ModelObject& object, Stream& stream);
 
 }  // namespace qc

@@ -53,8 +53,9 @@ PrismRings BuildStraightPrismVertices(ModelObject& object);
 PrismRings BuildTaperedPrismVertices(ModelObject& object);
 // The object's render record with one item per face; sets localBounds.
 void BuildPrismFaces(ModelObject& object, const PrismRings& rings);
-// Orientation check, vertex builder and faces.
-void BuildPrismGeometry(ModelObject& object);
+// Orientation check, vertex builder and faces; 0, or kArrayOutOfMemory when
+// the vertices could not be made (the prism then has no faces).
+std::int16_t BuildPrismGeometry(ModelObject& object);
 
 void SetPrismForm(ModelObject& object, std::uint8_t form, std::int16_t levels);
 void SetRoundedLevels(ModelObject& object, std::int16_t levels);

@@ -51,7 +51,7 @@ inline constexpr std::uint16_t kOwnTextureMask = 0x0E00;
 class Surface : public Streamable {
  public:
   // Reads or writes the surface payload (StreamSurface).
-  std::int16_t Transfer(Stream& stream) override;
+  [[nodiscard]] std::int16_t Transfer(Stream& stream) override;
   // Adopts a polygon feature at the end of a side's list.
   virtual void AddFeature(SurfaceFeature& feature, std::int16_t side);
   // A zero-filled feature; the caller runs its InitFeature.

@@ -30,16 +30,16 @@ inline constexpr std::uint32_t kTagPlacement = FourCharCode("POSN");
 // 0, 1 and 2. Writing answers the first failure. Reading answers a chunk
 // failure or a cancel; features that fail to read or are not valid polygons,
 // and features naming a side outside 0 .. 2, are dropped and reading goes on.
-std::int16_t StreamSurface(Surface& surface, Stream& stream);
+[[nodiscard]] std::int16_t StreamSurface(Surface& surface, Stream& stream);
 // The surface's "COLR" payload (selector 1 side 0, 2 both, 3 side 2). A
 // payload too short for its selector changes nothing and answers
 // kStreamShortRead.
-std::int16_t StreamSurfaceColors(Surface& surface, Stream& stream);
+[[nodiscard]] std::int16_t StreamSurfaceColors(Surface& surface, Stream& stream);
 // The nested "TXID", "TXOD" and empty "TATR".
-std::int16_t StreamSurfaceTextures(Surface& surface, Stream& stream);
+[[nodiscard]] std::int16_t StreamSurfaceTextures(Surface& surface, Stream& stream);
 
 // The feature payload (the feature's Transfer).
-std::int16_t StreamFeature(SurfaceFeature& feature, Stream& stream);
+[[nodiscard]] std::int16_t StreamFeature(SurfaceFeature& feature, Stream& stream);
 
 // Appends the link records of the surface of face `face` of child `child`
 // of a container whose children are `children` (ModelObject*): links to the
@@ -47,7 +47,7 @@ std::int16_t StreamFeature(SurfaceFeature& feature, Stream& stream);
 // {child, face, sibling, sibling face}. A partner that is not in the list,
 // or whose surface is not in its face list, gives no record. Adds the records
 // written to `count`; answers the first write failure.
-std::int16_t StreamSurfaceLinks(const Surface& surface, Stream& stream, std::int16_t child, std::int16_t face,
+[[nodiscard]] std::int16_t StreamSurfaceLinks(const Surface& surface, Stream& stream, std::int16_t child, std::int16_t face,
                                 const DynamicArray& children, std::int32_t& count);
 
 }  // namespace qc

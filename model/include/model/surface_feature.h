@@ -33,7 +33,7 @@ class SurfaceFeature : public Streamable {
   // "POSN"). Writing answers the first failure; reading answers a chunk
   // failure or kTransferCancelled, and a payload that came up short leaves the
   // feature with fewer than three points, so that it is not valid.
-  std::int16_t Transfer(Stream& stream) override;
+  [[nodiscard]] std::int16_t Transfer(Stream& stream) override;
   // Kind 10, everything cleared, the arrays made empty.
   virtual void InitFeature();
   // Frees everything the feature owns and then the record. It does
@@ -91,7 +91,8 @@ inline DynamicArray* GetFeatureData(const SurfaceFeature& feature) { return feat
 // Shape and placement; all but the two bulk point edits and ScaleFeature
 // refresh the feature afterwards.
 // Kind 6, sub-kind 1, a copy of the points, translation (x, y), black, opaque.
-void MakePolygonFeature(SurfaceFeature& feature, const DynamicArray& points, Fixed x, Fixed y);
+// 0, or the failure of the outline's copy with the feature as it was.
+std::int16_t MakePolygonFeature(SurfaceFeature& feature, const DynamicArray& points, Fixed x, Fixed y);
 void InsertFeaturePoint(SurfaceFeature& feature, std::int32_t index, FixedPoint point);
 // Keeps at least three points.
 void DeleteFeatureVertex(SurfaceFeature& feature, std::int32_t index);
