@@ -56,6 +56,8 @@ class SurfaceFeature : public Streamable {
   // the rows of the texture manager's shading set A.
   std::int16_t shadeLevelA = 0;
   std::int16_t shadeLevelB = 0;
+  // The walk view's projection records of the clipped polygon, made on first use.
+  ArrayPtr screenVertices;
   std::int16_t suppressed = 0;
   std::int16_t subkind = 0;
   ArrayPtr outline;  // FixedPoint, in the feature's frame
@@ -68,6 +70,10 @@ class SurfaceFeature : public Streamable {
   ArrayPtr worldVertices;                // FixedVector3 in model coordinates
   std::uint16_t frameStamp = 0;
   std::int16_t visible = 0;
+  // The walk view's polygon in eye space, clipped, and its projected points;
+  // made on first use.
+  ArrayPtr eyeVertices;
+  ArrayPtr screenPoints;
   ArrayPtr partners[2];  // 32-bit coplanar stack indices, ascending
   std::uint16_t coverage[2] = {};
 
