@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "framework/drawing.h"
 #include "geometry/transform.h"
 #include "model/model_object.h"
 #include "model/object_faces.h"
@@ -148,6 +149,8 @@ RenderItem* RenderItemAt(const ObjectRenderData& record, std::int32_t index) {
 
 std::int16_t InitRenderItem(RenderItem& item, ObjectRenderData& record, Surface* surface, std::int16_t faceIndex,
                             const DynamicArray& indices) {
+  // Building the faces of a large model takes a while.
+  SetCursorShape(kCursorWait);
   item.renderData = &record;
   item.surface = surface;
   item.faceIndex = faceIndex;
@@ -256,6 +259,7 @@ void RebuildRenderPlacement(ObjectRenderData& record) {
 }
 
 void RefreshRenderColors(RenderItem& item) {
+  SetCursorShape(kCursorWait);
   const ModelObject& owner = *item.renderData->owner;
   if (item.surface != nullptr) {
     item.insideColor = SurfaceSideColor(*item.surface, kInsideSide);

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "framework/drawing.h"
 #include "geometry/plane.h"
 #include "model/model_object.h"
 #include "model/object_faces.h"
@@ -55,6 +56,7 @@ FixedVector3 InterpolateEdgePoint(const FixedVector3& a, const FixedVector3& b, 
 // points of every cut become segments of the cap. false: the face is gone.
 bool CutRenderItem(RenderItem& item, DynamicArray& vertices, std::vector<double>& distances,
                    std::vector<Segment>& segments) {
+  SetCursorShape(kCursorWait);
   DynamicArray& indices = *item.indices;
   const std::int32_t n = indices.ArrayCount();
   std::vector<std::int16_t> kept;

@@ -306,6 +306,22 @@ TEST_F(Clipping, AFaceOutsideAPlaneIsClippedAway) {
   for (std::int32_t i = 0; i < Items().ArrayCount(); ++i) EXPECT_EQ(PointerAt<RenderItem>(&Items(), i)->clippedAway, 1);
 }
 
+TEST_F(Clipping, AnArrayThatCannotGrowHidesTheObject) {
+  ASSERT_EQ(PrepareSpaceForView(O(), World(), eye_), kArrayOk);
+  // Locked and full, the eye array takes no cut vertex.
+  ASSERT_EQ(eye_.ArrayCapacity(), eye_.ArrayCount());
+  eye_.ArrayLock();
+  EXPECT_EQ(ClipPolygonToFrustum(O(), Items(), World(), eye_, kPlaneRight), 0);
+  DynamicArray fresh(0, sizeof(EyeVertex), 4), screen(0, sizeof(ScreenPoint), 4);
+  fresh.ArrayLock();
+  EXPECT_NE(PrepareSpaceForView(O(), World(), fresh), kArrayOk);
+  screen.ArrayLock();
+  EXPECT_NE(PrepareObjectForView(O(), eye_, screen, nullptr, nullptr, nullptr), kArrayOk);
+  eye_.ArrayUnlock();
+  fresh.ArrayUnlock();
+  screen.ArrayUnlock();
+}
+
 TEST_F(Clipping, AFeatureIsPreparedOncePerSerial) {
   SurfaceFeature* feature = NewInitializedFeature();
   feature->worldVertices.reset(new DynamicArray(0, sizeof(FixedVector3), 8));
