@@ -39,6 +39,8 @@ inline constexpr std::int16_t kDrawScrolled = 2;
 inline constexpr std::int16_t kDrawBarsActive = 3;
 inline constexpr std::int16_t kDrawBarsInactive = 4;
 inline constexpr std::int16_t kDrawPainted = 7;
+inline constexpr std::int16_t kDrawPrinting = 10;  // into a printer port
+inline constexpr std::int16_t kDrawPicture = 11;   // into a picture port
 
 // Layout modes.
 inline constexpr std::int16_t kLayoutCreate = 1;
@@ -122,7 +124,7 @@ class Pane : public GraphicsPort {
   std::uint16_t flags = 0;
   ScreenPoint savedScroll{};  // horizontal, vertical, kept while out of a window
   std::int16_t created = 0;
-  std::int16_t previewWord = 0;  // read by the printer port; always 0 here
+  std::int16_t previewWord = 0;  // 1: a printer port starts and ends no pages
 
   w16::PAINTSTRUCT paintStruct{};  // while painting
 };
@@ -181,6 +183,11 @@ void PaneDrawFromOffscreen(Pane& pane, const ScreenRect& rect);
 // coordinates) and tracks the mouse in it until a release inside or a press
 // outside. `anchor` (screen coordinates) may be null.
 void TrackPopUp(Pane& pane, ScreenPoint point, std::int16_t inset, const ScreenRect* anchor);
+
+// Draws the pane into another port (a printer's, between the port's
+// Activate and Deactivate) with its content the port's page; a failed job
+// is reported with its code.
+void PanePrintInto(Pane& pane, GraphicsPort& port);
 
 w16::HWND PaneWindowHandle(const Pane& pane);
 w16::LRESULT PANEWNDPROC(w16::HWND hwnd, w16::UINT message, w16::WPARAM wParam, w16::LPARAM lParam);
