@@ -362,6 +362,29 @@ TEST(DirectRegionFill, FramesOnlyInsideTheRegion) {
   }
 }
 
+// The Region drawing hands an edge-form Region's polygons to the selected
+// member: filled inside the Region, the clipped outline framed inside it.
+TEST(DirectRegionFill, DrawsWhatTheRegionDrawingHandsIt) {
+  for (const Member& m : kMembers) {
+    SCOPED_TRACE(m.name);
+    Canvas canvas(m);
+    canvas.ChooseEdgeForm();
+    OwnedRegion screen;
+    OwnedRegion window(RegionFromRect(screen.get(), {20, 20, 60, 50}));
+    ASSERT_NE(window.get(), nullptr);
+    std::vector<ScreenPoint> view = RectPolygon(10, 10, 90, 90);
+    for (ScreenPoint& p : view) p.y = static_cast<std::int16_t>(-p.y);  // view points while no pane is current
+    EXPECT_EQ(DrawPolygonInRegion(window.get(), view, kDrawFill | kDrawFrame, 0, 0, &kRed, &kBlue, 1), 1);
+    EXPECT_EQ(canvas.Set(), Rect(20, 20, 60, 50));
+    const std::uint64_t mask = (1ull << (8 * m.pixelBytes)) - 1;
+    const std::uint32_t fill = static_cast<std::uint32_t>(ColorToPixel(canvas.port(), kRed) & mask);
+    const std::uint32_t frame = static_cast<std::uint32_t>(ColorToPixel(canvas.port(), kBlue) & mask);
+    EXPECT_EQ(canvas.Pixel(40, 35), fill);
+    for (const auto& [x, y] : std::vector<std::pair<int, int>>{{30, 20}, {59, 30}, {30, 49}, {20, 30}})
+      EXPECT_EQ(canvas.Pixel(x, y), frame) << x << ", " << y;
+  }
+}
+
 TEST(DirectRasterizers, AreSelectedForTheirFormats) {
   for (const Member& m : kMembers) {
     SCOPED_TRACE(m.name);
