@@ -9,6 +9,7 @@
 #include "framework/typed_array.h"
 #include "model/object_rebuild.h"
 #include "model/object_render_data.h"
+#include "model/surface.h"
 #include "model/surface_feature.h"
 #include "observer_fixture.h"
 #include "render/observer.h"
@@ -306,6 +307,38 @@ TEST_F(Clipping, AFaceOutsideAPlaneIsClippedAway) {
   for (std::int32_t i = 0; i < Items().ArrayCount(); ++i) EXPECT_EQ(PointerAt<RenderItem>(&Items(), i)->clippedAway, 1);
 }
 
+TEST_F(Clipping, TextureCoordinatesFollowTheCuts) {
+  // A texture with an image on the box's outside; its coordinates on the
+  // near face are the face's own x and z.
+  static char image;
+  TextureEntry* texture = reinterpret_cast<TextureEntry*>(&image);
+  box_->outsideTexture = texture;
+  SetTextureHasImageHook([](const TextureEntry& t) { return &t == reinterpret_cast<const TextureEntry*>(&image); });
+  RenderItem& near = Near();
+  DynamicArray& uv = *FaceTexCoords(near, kOutsideSide);
+  ASSERT_EQ(uv.ArraySetCount(near.indices->ArrayCount()), kArrayOk);
+  for (std::int32_t i = 0; i < near.indices->ArrayCount(); ++i) {
+    const FixedVector3& w = ArrayAt<FixedVector3>(World(), ArrayAt<std::int16_t>(*near.indices, i));
+    ArrayAt<FixedPoint>(uv, i) = {w.x, w.z};
+  }
+  const DynamicArray& clipped = *ClippedFaceTexCoords(near, kOutsideSide);
+  EXPECT_EQ(Clip(0), 1);
+  ASSERT_EQ(clipped.ArrayCount(), uv.ArrayCount());
+  for (std::int32_t i = 0; i < uv.ArrayCount(); ++i) EXPECT_EQ(ArrayAt<FixedPoint>(clipped, i), ArrayAt<FixedPoint>(uv, i));
+
+  ASSERT_EQ(Clip(kPlaneRight | kPlaneTop | kPlaneLeft | kPlaneBottom), 1);
+  ASSERT_EQ(clipped.ArrayCount(), near.clippedList->ArrayCount());
+  for (std::int32_t i = 0; i < clipped.ArrayCount(); ++i) {
+    const EyeVertex& v = ArrayAt<EyeVertex>(eye_, ArrayAt<std::int16_t>(*near.clippedList, i));
+    const FixedPoint& t = ArrayAt<FixedPoint>(clipped, i);
+    // The eye transform shortens by the Q9 cosine, 511/512.
+    EXPECT_NEAR(FixedToDouble(t.x), v.x / 64.0 * 512 / 511, 0.5);
+    EXPECT_NEAR(FixedToDouble(t.y), v.up / 64.0, 0.5);
+  }
+  SetTextureHasImageHook(nullptr);
+  box_->outsideTexture = nullptr;
+}
+
 TEST_F(Clipping, AnArrayThatCannotGrowHidesTheObject) {
   ASSERT_EQ(PrepareSpaceForView(O(), World(), eye_), kArrayOk);
   // Locked and full, the eye array takes no cut vertex.
@@ -348,6 +381,39 @@ TEST_F(Clipping, AFeatureIsPreparedOncePerSerial) {
   O().SetObserverPosition(-3000, 0, 0);  // all of it beyond the right plane
   EXPECT_EQ(PrepareFeatureForFrame(*feature, O(), kPlaneRight), 0);
   feature->CleanupFeature();
+}
+
+TEST_F(Clipping, AFeaturesTextureCoordinatesFollowItsCuts) {
+  static char image;
+  SetTextureHasImageHook([](const TextureEntry& t) { return &t == reinterpret_cast<const TextureEntry*>(&image); });
+  SurfaceFeature* feature = NewInitializedFeature();
+  feature->texture = reinterpret_cast<TextureEntry*>(&image);
+  feature->worldVertices.reset(new DynamicArray(0, sizeof(FixedVector3), 8));
+  DynamicArray& uv = *feature->texCoords;
+  for (const FixedVector3& v : {FixedVector3{F(-1000), F(100), F(-10)}, FixedVector3{F(-1000), F(100), F(10)},
+                                FixedVector3{F(1000), F(100), F(10)}, FixedVector3{F(1000), F(100), F(-10)}}) {
+    EXPECT_GE(feature->worldVertices->ArrayAppend(&v), 0);
+    EXPECT_GE(AppendValue(uv, FixedPoint{v.x, v.z}), 0);
+  }
+  // One pass ends in the observer's list and is copied back; two end in
+  // the feature's own.
+  for (std::int16_t outcode : {kPlaneRight, static_cast<std::int16_t>(kPlaneRight | kPlaneLeft)}) {
+    SCOPED_TRACE(outcode);
+    O().SetObserverPosition(0, 0, static_cast<std::int16_t>(outcode));  // a new serial
+    ASSERT_EQ(PrepareFeatureForFrame(*feature, O(), outcode), 1);
+    const DynamicArray& eye = *feature->eyeVertices;
+    const DynamicArray& clipped = *feature->clippedTexCoords;
+    ASSERT_EQ(eye.ArrayCount(), 4);
+    ASSERT_EQ(clipped.ArrayCount(), 4);
+    for (std::int32_t i = 0; i < 4; ++i) {
+      const EyeVertex& v = ArrayAt<EyeVertex>(eye, i);
+      EXPECT_NEAR(FixedToDouble(ArrayAt<FixedPoint>(clipped, i).x), v.x / 64.0 * 512 / 511, 0.5);
+      EXPECT_LE(v.x, v.depth);
+    }
+  }
+  feature->texture = nullptr;  // no entry to leave
+  feature->CleanupFeature();
+  SetTextureHasImageHook(nullptr);
 }
 
 TEST(EyeSpaceExtremes, FromOneCornerOfTheModelToTheOther) {
