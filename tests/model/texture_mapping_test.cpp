@@ -24,7 +24,7 @@ TEST(UnitToMetersTest, KnownCodesAndOthers) {
 
 DynamicArray* Outline(const std::vector<FixedPoint>& points) {
   DynamicArray* outline = NewArrayOf<FixedPoint>(4);
-  for (const FixedPoint& p : points) outline->ArrayAppend(&p);
+  for (const FixedPoint& p : points) EXPECT_GE(outline->ArrayAppend(&p), 0);
   return outline;
 }
 
