@@ -2,10 +2,13 @@
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 
 #include "w16/kernel.h"
+#include "w16/toolhelp.h"
 #include "w16/user.h"
 #include "w16test/input_script.h"
 #include "w16test/running.h"
@@ -126,6 +129,52 @@ TEST_F(ScriptedRunTest, RunProgramDrivesWinMainThroughTheScript) {
   EXPECT_EQ(testing::RunProgram({"one file.qcv", "two"}), 1);
   EXPECT_EQ(args, (std::vector<std::string>{"one file.qcv", "two"}));
   EXPECT_TRUE(IsNull(GetActiveWindow())) << "the windows left are destroyed";
+  testProgram = nullptr;
+}
+
+// What a program finds beside its executable, as the drawing layer looks for
+// its font file.
+std::string BesideExecutable(const char* name) {
+  char path[512] = {};
+  GetModuleFileName(HINSTANCE{}, path, sizeof path);
+  std::string beside(path);
+  return beside.substr(0, beside.rfind('/') + 1) + name;
+}
+
+TEST(SessionFontFileTest, TheSessionPutsTheGivenFontFileOrNoneBesideTheExecutable) {
+  const std::string real = BesideExecutable("QCORVX.FON");
+  std::filesystem::path given = std::filesystem::temp_directory_path() / "harness-font-file.bdf";
+  std::ofstream(given) << "STARTFONT 2.1\n";
+  {
+    testing::SessionOptions options;
+    options.fontFile = given;
+    testing::Session session(options);
+    const std::string seen = BesideExecutable("QCORVX.FON");
+    EXPECT_NE(seen, real);
+    std::ifstream in(seen);
+    std::string first;
+    std::getline(in, first);
+    EXPECT_EQ(first, "STARTFONT 2.1");
+  }
+  {
+    testing::SessionOptions options;
+    options.withoutFontFile = true;
+    testing::Session session(options);
+    EXPECT_FALSE(std::filesystem::exists(BesideExecutable("QCORVX.FON")));
+  }
+  EXPECT_EQ(BesideExecutable("QCORVX.FON"), real) << "the next session sees the real executable again";
+  std::filesystem::remove(given);
+}
+
+TEST_F(ScriptedRunTest, TerminateAppEndsADrivenRunWithStatusOne) {
+  bool after = false;
+  testProgram = [&] {
+    TerminateApp(GetCurrentTask(), NO_UAE_BOX);
+    after = true;
+    return 0;
+  };
+  EXPECT_EQ(testing::RunProgram(), 1);
+  EXPECT_FALSE(after) << "nothing runs after TerminateApp";
   testProgram = nullptr;
 }
 

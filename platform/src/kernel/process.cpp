@@ -17,6 +17,21 @@ std::vector<std::string>& Arguments() {
   static std::vector<std::string> arguments;
   return arguments;
 }
+
+namespace {
+std::string& ModuleDirectoryOverride() {
+  static std::string directory;
+  return directory;
+}
+TerminateHandler& Terminating() {
+  static TerminateHandler handler = nullptr;
+  return handler;
+}
+}  // namespace
+
+void SetModuleDirectoryOverride(const std::string& directory) { ModuleDirectoryOverride() = directory; }
+void SetTerminateHandler(TerminateHandler handler) { Terminating() = handler; }
+
 }  // namespace detail
 
 const std::vector<std::string>& CommandLineArguments() { return detail::Arguments(); }
@@ -33,6 +48,14 @@ int GetModuleFileName(HINSTANCE, LPSTR buf, int size) {
     buf[0] = '\0';
     return 0;
   }
+  const std::string& directory = detail::ModuleDirectoryOverride();
+  if (!directory.empty()) {
+    std::string exe(path, static_cast<std::size_t>(n));
+    std::string moved = directory + "/" + exe.substr(exe.rfind('/') + 1);
+    if (moved.size() >= sizeof path) moved.resize(sizeof path - 1);
+    std::memcpy(path, moved.data(), moved.size());
+    n = static_cast<ssize_t>(moved.size());
+  }
   int copied = static_cast<int>(n < size - 1 ? n : size - 1);
   std::memcpy(buf, path, static_cast<std::size_t>(copied));
   buf[copied] = '\0';
@@ -42,6 +65,8 @@ int GetModuleFileName(HINSTANCE, LPSTR buf, int size) {
 BOOL NotifyRegister(HTASK, LPFNNOTIFYCALLBACK, WORD) { return TRUE; }
 BOOL NotifyUnRegister(HTASK) { return TRUE; }
 void TerminateApp(HTASK, WORD) {
+  // A driven test run ends here, with the session's backend left as it is.
+  if (detail::Terminating()) detail::Terminating()();
   // The host window, audio and SDL are closed first: _Exit runs no
   // destructors.
   detail::ShutDownBackend();

@@ -13,6 +13,7 @@
 #include "gdi/virtual_screen.h"
 #include "harness_internal.h"
 #include "resources/resource_lookup.h"
+#include "kernel/process.h"
 #include "kernel/profile.h"
 #include "w16/mempool.h"
 
@@ -27,6 +28,9 @@ std::filesystem::path MakeWindowsDirectory() {
   if (!mkdtemp(pattern.data())) return {};
   return pattern;
 }
+
+// The name the program gives its font file beside the executable.
+constexpr const char* kProgramFontFileName = "QCORVX.FON";
 
 detail::PixelFormat ToPixelFormat(ScreenFormat f) {
   switch (f) {
@@ -61,11 +65,23 @@ Session::Session(const SessionOptions& options) : options_(options) {
   windowsDirectory_ = MakeWindowsDirectory();
   detail::SetWindowsDirectoryOverride(windowsDirectory_.string());
   detail::ResetProfileFileName();
+  if (options.withoutFontFile || !options.fontFile.empty()) {
+    // The executable seems to lie in a directory of the session's own, with
+    // the chosen font file or none beside it.
+    executableDirectory_ = windowsDirectory_ / "program";
+    std::error_code error;
+    std::filesystem::create_directories(executableDirectory_, error);
+    if (!options.withoutFontFile &&
+        !std::filesystem::copy_file(options.fontFile, executableDirectory_ / kProgramFontFileName, error))
+      ADD_FAILURE() << "the font file " << options.fontFile << " cannot be used: " << error.message();
+    detail::SetModuleDirectoryOverride(executableDirectory_.string());
+  }
   BeginPrinting(options.printers);
 }
 
 Session::~Session() {
   internal::DestroyAllWindows();
+  detail::SetModuleDirectoryOverride("");
   internal::ResetUserLayer(0);
   internal::ResetMenuAnswers(false);
   internal::ResetDialogAnswers(false);

@@ -23,7 +23,8 @@ bool PumpUntil(const std::function<bool()>& done, int limit = 100000);
 // Calls the program's WinMain with the arguments. When the program waits
 // with the script exhausted, or runs beyond the message budget without an
 // idle moment, the test fails with a report of the windows and the queue and
-// the run is abandoned. Returns WinMain's answer (-1 when abandoned).
+// the run is abandoned. Returns WinMain's answer (-1 when abandoned, 1 when
+// the program ended itself with TerminateApp).
 int RunProgram(const std::vector<std::string>& arguments = {});
 void SetMessageBudget(std::uint64_t messages);
 

@@ -32,6 +32,12 @@ struct SessionOptions {
   // program's (ProgramResources()).
   const ResourceTable* resources = nullptr;
   PrinterOptions printers;
+  // The program's font file: empty, the one the build put beside the test
+  // executable (the project's); otherwise this file stands beside the
+  // executable under the name the program looks for. With withoutFontFile
+  // none lies there.
+  std::filesystem::path fontFile;
+  bool withoutFontFile = false;
 };
 
 class Session {
@@ -48,6 +54,7 @@ class Session {
  private:
   SessionOptions options_;
   std::filesystem::path windowsDirectory_;
+  std::filesystem::path executableDirectory_;  // only while the session moves the executable
 };
 
 // GDI creation failure injection: the n-th creation of that kind from now on
