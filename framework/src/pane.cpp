@@ -3,6 +3,8 @@
 // buffer, and activation.
 #include "framework/pane.h"
 
+#include "framework/menu.h"
+
 #include "framework/direct_drawing.h"
 #include "framework/drawing.h"
 #include "framework/message_loop.h"
@@ -72,6 +74,7 @@ Pane::~Pane() {
   if (BackBuffer() && GetOwner(*BackBuffer()) == this) SetOwner(*BackBuffer(), nullptr);
   delete verticalBar;
   delete horizontalBar;
+  delete menus;
 }
 
 void Pane::GetBounds(ScreenRect* out) {

@@ -3,8 +3,11 @@
 #include "framework/window.h"
 
 #include <algorithm>
+#include <new>
 #include <vector>
 
+#include "framework/document.h"
+#include "framework/menu.h"
 #include "framework/message_loop.h"
 #include "framework/pane.h"
 #include "framework/screen_services.h"
@@ -150,7 +153,10 @@ void DeactivatePanes(Window& window) {
 
 Window::Window() : GraphicsPort(kPortWindow, kDepthFromPort) {}
 
-Window::~Window() { delete panes; }
+Window::~Window() {
+  delete panes;
+  delete menus;
+}
 
 void Window::GetBounds(ScreenRect* out) {
   w16::RECT r{0, 0, 0, 0};
@@ -208,6 +214,8 @@ void WindowCreate(Window& window, const ScreenRect& clientRect, const char* titl
   const detail::SystemStyle system = detail::TranslateStyle(style);
 
   detail::SetWindowBeingCreated(&window);
+  // The current document's frame waited off-screen for its first window.
+  if (Document* current = CurrentDocument()) DocumentRestoreFrame(*current);
   const w16::HWND owner = CurrentFrameWindow();
   w16::HWND made{};
   if (IsNonMdiWindow(style) || (style & kWindowAlert)) {
@@ -222,6 +230,7 @@ void WindowCreate(Window& window, const ScreenRect& clientRect, const char* titl
   }
   window.handle = made;
   if (!w16::IsNull(made) && DisablesOthers(style)) DisableOthers(window);
+  if (!window.menus) window.menus = new (std::nothrow) OwnerMenuList;
 }
 
 void WindowDestroy(Window* window) {
@@ -234,6 +243,9 @@ void WindowDestroy(Window* window) {
   }
   delete window->panes;
   window->panes = nullptr;
+  if (window->document) window->document->WindowChanged(window, kWindowDestroyed);
+  delete window->menus;
+  window->menus = nullptr;
   if (!w16::IsNull(window->handle)) {
     // An MDI child leaves through its client, which activates the next one.
     if (!IsNonMdiWindow(window->style) && !(window->style & kWindowAlert) && IsMdiChildHandle(window->handle))
@@ -242,6 +254,7 @@ void WindowDestroy(Window* window) {
       w16::DestroyWindow(window->handle);
   }
   window->handle = w16::HWND{};
+  if (window->document) DocumentRemoveWindow(*window->document, window);
   if (WindowBeingCreated() == window) detail::SetWindowBeingCreated(nullptr);
   delete window;
 }
@@ -252,6 +265,14 @@ void CloseWindow(Window* window) {
   const w16::HWND handle = window->handle;
   const bool wasActive = !w16::IsNull(handle) && ActiveMdiChild(client) == handle;
   PostAppMessage(kCodeRebuildMenuBar);
+  // Closing the last visible document window closes the document, after the
+  // save question.
+  Document* document = window->document;
+  const bool popUp = (window->style & (kWindowPopUp | kWindowModal)) != 0;
+  if (document && ((!popUp && DocumentVisibleWindowCount(*document) == 1) || window->closeMode == kCloseDocument)) {
+    DocumentCloseIfSaved(document);
+    return;
+  }
   switch (window->closeMode) {
     case kCloseHides: window->Hide(); break;
     case kCloseDestroys:
@@ -259,7 +280,7 @@ void CloseWindow(Window* window) {
       window->Hide();
       WindowDestroy(window);
       break;
-    default: break;  // closing the document comes with the documents
+    default: break;  // closing the document: above
   }
   if (!wasActive) return;
   const w16::HWND now = ActiveMdiChild(client);

@@ -15,6 +15,7 @@
 
 namespace qc {
 
+class OwnerMenuList;
 class Window;
 
 // Pane flags.
@@ -125,6 +126,7 @@ class Pane : public GraphicsPort {
   ScreenPoint savedScroll{};  // horizontal, vertical, kept while out of a window
   std::int16_t created = 0;
   std::int16_t previewWord = 0;  // 1: a printer port starts and ends no pages
+  OwnerMenuList* menus = nullptr;  // the menus the pane adds to the bar while its window is active
 
   w16::PAINTSTRUCT paintStruct{};  // while painting
 };

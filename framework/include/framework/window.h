@@ -15,6 +15,8 @@
 
 namespace qc {
 
+class Document;
+class OwnerMenuList;
 class Pane;
 
 // The program's style flags.
@@ -79,6 +81,8 @@ class Window : public GraphicsPort {
   std::int16_t positioned = 0;
   std::int16_t variant = 1;
   std::int32_t reserved = 0;
+  Document* document = nullptr;  // set when the document adds the window
+  OwnerMenuList* menus = nullptr;  // the menus the window adds to the bar while active
 };
 
 // Whether the style makes a window modal for the rest of the task, and
