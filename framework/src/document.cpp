@@ -83,6 +83,12 @@ w16::RECT FrameRectForScreen() {
   return {left, kWideFrameTop, left + kFrameWidth, kWideFrameBottom};
 }
 
+// The frame's caption: the application name, " - " and the title.
+std::string FrameCaption(const Document& document) {
+  return document.applicationName[0] ? std::string(document.applicationName) + " - " + document.title
+                                      : std::string(document.title);
+}
+
 Window* ActiveWindowOf(const Document& document) {
   if (w16::IsNull(document.mdiClient)) return nullptr;
   const w16::LRESULT active = w16::SendMessage(document.mdiClient, w16::WM_MDIGETACTIVE, 0, 0);
@@ -176,7 +182,7 @@ void Document::DocumentOpenWindow(std::int16_t mode) {
   BuildWindowListMenu(*this);
   mdiClient = w16::HWND{};
   SetCurrentDocument(this);
-  frameWindow = w16::CreateWindow(kDocumentClass, title, w16::WS_OVERLAPPEDWINDOW | w16::WS_CLIPCHILDREN, r.left,
+  frameWindow = w16::CreateWindow(kDocumentClass, FrameCaption(*this).c_str(), w16::WS_OVERLAPPEDWINDOW | w16::WS_CLIPCHILDREN, r.left,
                                   r.top, r.right - r.left, r.bottom - r.top, w16::HWND{}, w16::HMENU{},
                                   w16::HINSTANCE{}, nullptr);
   if (w16::IsNull(frameWindow)) return;
@@ -246,11 +252,8 @@ void Document::DocumentClose() {
 }
 
 void Document::DocumentSetTitle(const char* text) {
-  if (!w16::IsNull(frameWindow)) {
-    std::string caption = applicationName[0] ? std::string(applicationName) + " - " + text : std::string(text);
-    w16::SetWindowText(frameWindow, caption.c_str());
-  }
   if (text != title) std::snprintf(title, sizeof title, "%s", text);
+  if (!w16::IsNull(frameWindow)) w16::SetWindowText(frameWindow, FrameCaption(*this).c_str());
   MenuList* bar = GlobalMenuList();
   if (bar && bar->document == this) DocumentBuildMenuBar(*this);
   untitled = 0;

@@ -195,10 +195,8 @@ void DocumentBuildMenuBar(Document& given) {
 void RebuildActiveMenuBar() {
   SetCursorShape(kArrowCursorShape);
   Document* current = CurrentDocument();
-  Window* active = current ? ActiveWindowOf(*current) : nullptr;
-  if (active) {
-    Document* owner = current;
-    if (!owner) owner = PointerAt<Document>(GlobalDocumentList(), 0);
+  if (Window* active = current ? ActiveWindowOf(*current) : nullptr) {
+    Document* owner = active->document ? active->document : PointerAt<Document>(GlobalDocumentList(), 0);
     if (owner) DocumentBuildMenuBar(*owner);
     return;
   }
@@ -207,16 +205,15 @@ void RebuildActiveMenuBar() {
     DocumentBuildMenuBar(*application);
     return;
   }
+  // A frame without windows still shows its document's menus.
   if (current) DocumentBuildMenuBar(*current);
 }
 
-void UpdateAllMenus(Document& document) {
-  (void)Root(document);
+void UpdateAllMenus(Document&) {
   MenuList* bar = GlobalMenuList();
   if (!bar) return;
   for (std::int32_t i = 0; i < bar->ArrayCount(); ++i) {
     Menu* m = MenuListAt(*bar, i);
-    // MenuUpdateAll follows plain chains; the window list is in the bar itself or behind a -2.
     if (m) MenuUpdateAll(*m);
   }
 }

@@ -1,0 +1,11 @@
+#!/usr/bin/env bash
+# Sets up what is missing, builds the program (optimised, in build/) and runs
+# it; arguments are handed to the program (files to open).
+#   scripts/run.sh [FILE...]
+# Without a display it runs headless: it starts, settles and ends.
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+"$root/scripts/deps.sh"
+cmake -S "$root" -B "$root/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build "$root/build" -j "$(nproc)" --target quarle
+exec "$root/build/app/quarle" "$@"

@@ -1,0 +1,199 @@
+// A fixture for programs of the layer under a real X server (Xvfb): the
+// program runs as a child process on a display of its own, its screen is read
+// back from the host window (the backend's W16_SCREENSHOT) and xdotool
+// drives it.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <thread>
+#include <vector>
+
+extern char** environ;
+
+namespace w16test_xvfb {
+
+using namespace std::chrono_literals;
+namespace fs = std::filesystem;
+
+// A child process started with an argument vector, killed when it is left.
+class Process {
+ public:
+  // Standard error goes to `errors` when one is given, else nowhere.
+  Process(const std::vector<std::string>& argv, const std::vector<std::string>& extraEnv,
+          const std::string& errors = "/dev/null") {
+    std::vector<std::string> env(extraEnv);
+    for (char** e = environ; *e; ++e) env.emplace_back(*e);
+    std::vector<char*> args, envp;
+    for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+    args.push_back(nullptr);
+    for (const std::string& e : env) envp.push_back(const_cast<char*>(e.c_str()));
+    envp.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (posix_spawnp(&pid_, args[0], &actions, nullptr, args.data(), envp.data()) != 0) pid_ = 0;
+    posix_spawn_file_actions_destroy(&actions);
+  }
+  ~Process() {
+    if (!Running()) return;
+    // Asked to end first, so that Xvfb removes its lock file and socket.
+    kill(pid_, SIGTERM);
+    if (WaitExit(3s)) return;
+    kill(pid_, SIGKILL);
+    waitpid(pid_, nullptr, 0);
+  }
+  bool Started() const { return pid_ > 0; }
+  void Signal(int signal) {
+    if (Running()) kill(pid_, signal);
+  }
+  bool Running() {
+    if (pid_ <= 0 || exited_) return false;
+    int status = 0;
+    if (waitpid(pid_, &status, WNOHANG) == pid_) {
+      exited_ = true;
+      status_ = status;
+      return false;
+    }
+    return true;
+  }
+  // Waits for the end; the exit status, or nothing when it did not end.
+  std::optional<int> WaitExit(std::chrono::milliseconds limit) {
+    for (auto end = std::chrono::steady_clock::now() + limit; std::chrono::steady_clock::now() < end;) {
+      if (!Running()) return WIFEXITED(status_) ? WEXITSTATUS(status_) : -1;
+      std::this_thread::sleep_for(20ms);
+    }
+    return std::nullopt;
+  }
+
+ private:
+  pid_t pid_ = 0;
+  bool exited_ = false;
+  int status_ = 0;
+};
+
+template <typename Fn>
+bool WaitFor(Fn done, std::chrono::milliseconds limit) {
+  for (auto end = std::chrono::steady_clock::now() + limit; std::chrono::steady_clock::now() < end;) {
+    if (done()) return true;
+    std::this_thread::sleep_for(50ms);
+  }
+  return done();
+}
+
+// A 24-bit BMP as 0xRRGGBB pixels, top row first.
+struct Shot {
+  int width = 0, height = 0;
+  std::vector<unsigned> pixels;
+  unsigned At(int x, int y) const { return pixels[static_cast<std::size_t>(y) * width + x]; }
+};
+
+inline std::optional<Shot> ReadBmp(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::vector<unsigned char> d((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (d.size() < 54 || d[0] != 'B' || d[1] != 'M' || d[28] != 24) return std::nullopt;
+  auto u32 = [&](std::size_t at) { return d[at] | (d[at + 1] << 8) | (d[at + 2] << 16) | (unsigned(d[at + 3]) << 24); };
+  Shot s;
+  s.width = static_cast<int>(u32(18));
+  s.height = static_cast<int>(u32(22));
+  std::size_t offset = u32(10), row = (static_cast<std::size_t>(s.width) * 3 + 3) & ~std::size_t{3};
+  if (d.size() < offset + row * s.height) return std::nullopt;
+  for (int y = 0; y < s.height; ++y) {
+    const unsigned char* r = &d[offset + row * static_cast<std::size_t>(s.height - 1 - y)];
+    for (int x = 0; x < s.width; ++x) s.pixels.push_back((r[3 * x + 2] << 16) | (r[3 * x + 1] << 8) | r[3 * x]);
+  }
+  return s;
+}
+
+inline std::string Shell(const std::string& command) {
+  std::string out;
+  if (FILE* p = popen(command.c_str(), "r")) {
+    char buf[256];
+    while (fgets(buf, sizeof buf, p)) out += buf;
+    pclose(p);
+  }
+  return out;
+}
+
+constexpr unsigned kNavy = 0x000080, kBlack = 0x000000, kWhite = 0xFFFFFF, kRed = 0xFF0000, kBlue = 0x0000FF;
+
+// Starts Xvfb on a free display for each test (skipping when it cannot) and
+// a program of the layer on it.
+class XvfbTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    // A free display number: no lock file and no socket. Tests run side by
+    // side, so a display taken meanwhile makes Xvfb end and the next is tried.
+    for (int tries = 0, n = 90 + getpid() % 100; tries < 20 && !xvfb_; ++tries, n = 90 + (n - 89) % 110) {
+      std::string socket = "/tmp/.X11-unix/X" + std::to_string(n);
+      if (fs::exists("/tmp/.X" + std::to_string(n) + "-lock") || fs::exists(socket)) continue;
+      auto xvfb = std::make_unique<Process>(
+          std::vector<std::string>{"Xvfb", ":" + std::to_string(n), "-screen", "0", "1024x768x24", "-nolisten", "tcp"},
+          std::vector<std::string>{});
+      if (!xvfb->Started()) GTEST_SKIP() << "Xvfb cannot be started (is the xvfb package installed?)";
+      if (WaitFor([&] { return fs::exists(socket) || !xvfb->Running(); }, 5s) && xvfb->Running()) {
+        xvfb_ = std::move(xvfb);
+        name_ = ":" + std::to_string(n);
+      }
+    }
+    if (!xvfb_) GTEST_SKIP() << "Xvfb did not start on any free display";
+    dir_ = fs::temp_directory_path() / ("w16-sdl-" + std::to_string(getpid()));
+    fs::create_directories(dir_);
+    shot_ = dir_ / "screen.bmp";
+    errors_ = dir_ / "errors.txt";
+    env_ = "DISPLAY=" + name_;
+  }
+  void TearDown() override {
+    demo_.reset();
+    xvfb_.reset();
+    std::error_code ignored;
+    if (!dir_.empty()) fs::remove_all(dir_, ignored);
+  }
+  // The program with the audio driver that needs no device, unless
+  // `hostAudio`; its standard error goes to errors_.
+  void StartProgram(const std::string& program, std::vector<std::string> env, bool hostAudio = false) {
+    for (const char* e : {"W16_SCALE=1", "ASAN_OPTIONS=detect_leaks=0"}) env.push_back(e);
+    if (!hostAudio) env.push_back("SDL_AUDIODRIVER=dummy");
+    env.push_back(env_);
+    env.push_back("W16_SCREENSHOT=" + shot_.string());
+    env.push_back("XDG_CONFIG_HOME=" + dir_.string());
+    demo_ = std::make_unique<Process>(std::vector<std::string>{program}, env, errors_.string());
+  }
+  std::string Errors() const {
+    std::ifstream in(errors_);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  }
+  // The host window, found by the frame's caption.
+  std::string HostWindow(const std::string& caption) {
+    std::string window = Shell(env_ + " timeout 5 xdotool search --sync --name '" + caption + "' 2>/dev/null");
+    return window.substr(0, window.find('\n'));
+  }
+  // Waits for a picture for which `ok` holds; the last one read.
+  std::optional<Shot> WaitForShot(const std::function<bool(const Shot&)>& ok, std::chrono::milliseconds limit) {
+    std::optional<Shot> s;
+    WaitFor([&] { return (s = ReadBmp(shot_)) && ok(*s); }, limit);
+    return s;
+  }
+
+  std::string name_, env_;
+  fs::path dir_, shot_, errors_;
+  std::unique_ptr<Process> xvfb_, demo_;
+};
+
+}  // namespace w16test_xvfb
