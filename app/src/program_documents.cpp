@@ -67,7 +67,7 @@ ProgramApplicationDocument::ProgramApplicationDocument() {
 
 std::int16_t ProgramApplicationDocument::InitContents(std::int16_t, std::int32_t) {
   fileMenu_ = new (std::nothrow) FileMenu(this);
-  if (fileMenu_ && menus) menus->ArrayAppend(&fileMenu_);
+  if (fileMenu_ && menus && menus->ArrayAppend(&fileMenu_) < 0) return 0;
   return 1;
 }
 

@@ -65,7 +65,7 @@ bool ShowsNormally(int show) {
 void RemoveFromList(DynamicArray* list, const void* item) {
   if (!list) return;
   const std::int32_t at = list->ArrayIndexOf(&item);
-  if (at >= 0) list->ArrayRemoveAt(at);
+  if (at >= 0) static_cast<void>(list->ArrayRemoveAt(at));  // a found index is in range
 }
 
 // The first frame rectangle for the screen, before the cascade.
@@ -115,7 +115,7 @@ void SetApplicationDocument(Document* document) {
   DynamicArray* list = GlobalDocumentList();
   const std::int32_t at = list ? list->ArrayIndexOf(&document) : kArrayNotFound;
   if (at < 0) return;
-  list->ArrayRemoveAt(at);
+  static_cast<void>(list->ArrayRemoveAt(at));  // a found index is in range
   // The application document gives its number back: the first file is "Untitled".
   if (UntitledCounter() != -1) --UntitledCounter();
 }
@@ -156,7 +156,11 @@ std::int16_t DocumentInit(Document& document, std::int16_t mode, std::int32_t ex
   if (openFlag == kOpenWithFrame) document.DocumentOpenWindow(mode);
   if (DynamicArray* list = GlobalDocumentList()) {
     Document* self = &document;
-    list->ArrayAppend(&self);
+    // A document the list cannot hold would be lost at the end: it does not open.
+    if (list->ArrayAppend(&self) < 0) {
+      document.DocumentClose();
+      return 0;
+    }
   }
   const std::int16_t ready = document.InitContents(mode, extra);
   if (ready == 0) {
@@ -207,7 +211,7 @@ void Document::DocumentClose() {
   WindowChanged(nullptr, kWindowDestroyed);
   while (ArrayCountOf(windows) > 0) {
     Window* w = PointerAt<Window>(windows, 0);
-    windows->ArrayRemoveAt(0);
+    static_cast<void>(windows->ArrayRemoveAt(0));  // the list is not empty
     if (w) w->document = nullptr;
     WindowDestroy(w);
   }
@@ -237,7 +241,7 @@ void Document::DocumentClose() {
         for (int n = w16::GetMenuItemCount(bar); n > 0; --n) w16::RemoveMenu(bar, 0, w16::MF_BYPOSITION);
       for (std::int32_t i = 0; i < shown->ArrayCount(); ++i)
         if (Menu* m = MenuListAt(*shown, i)) MenuUnbuild(*m);
-      shown->ArraySetCount(0);
+      static_cast<void>(shown->ArraySetCount(0));  // shrinking keeps the block
       shown->document = nullptr;
     }
     w16::SetMenu(frameWindow, w16::HMENU{});
@@ -283,8 +287,7 @@ void Document::HandleAppMessage(std::int32_t code, std::int32_t extra) {
 }
 
 void DocumentAddWindow(Document& document, Window* window) {
-  if (!window || !document.windows) return;
-  document.windows->ArrayAppend(&window);
+  if (!window || !document.windows || document.windows->ArrayAppend(&window) < 0) return;
   window->document = &document;
 }
 

@@ -85,7 +85,7 @@ Menu::~Menu() {
   if (MenuList* bar = GlobalMenuList()) {
     Menu* self = this;
     const std::int32_t at = bar->ArrayIndexOf(&self);
-    if (at >= 0) bar->ArrayRemoveAt(at);
+    if (at >= 0) static_cast<void>(bar->ArrayRemoveAt(at));  // a found index is in range
   }
   for (std::int16_t i = MenuItemCount(*this); i >= 1; --i) FreeItem(MenuItemAt(*this, i));
   if (chainCode == kChainWindowList && document) DocumentDestroyWindowListMenu(*document);
@@ -113,7 +113,7 @@ std::int16_t Menu::MenuInsertItem(std::int16_t position, const char* text) {
 std::int16_t Menu::MenuRemoveItem(std::int16_t position) {
   MenuItem* item = MenuItemAt(*this, position);
   if (!item) return kArrayBadIndex;
-  ArrayRemoveAt(position - 1);
+  static_cast<void>(ArrayRemoveAt(position - 1));  // the item was found there
   FreeItem(item);
   return kArrayOk;
 }
@@ -344,7 +344,7 @@ void OwnerMenuListRemove(OwnerMenuList& list, Menu* menu) {
   const bool shown = ListShowsOwnerList(list);
   const std::int32_t at = list.ArrayIndexOf(&menu);
   if (at < 0) return;
-  list.ArrayRemoveAt(at);
+  static_cast<void>(list.ArrayRemoveAt(at));  // a found index is in range
   if (menu && menu->ownerList == &list) menu->ownerList = nullptr;
   if (shown) PostAppMessage(kCodeRebuildMenuBar);
 }

@@ -40,7 +40,8 @@ Window* ActiveWindowOf(const Document& document) {
 void AppendOwnerMenus(MenuList& bar, OwnerMenuList* owner) {
   for (std::int32_t i = 0; i < ArrayCountOf(owner); ++i) {
     Menu* menu = OwnerMenuAt(*owner, i);
-    if (menu) bar.ArrayAppend(&menu);
+    // A menu the list cannot hold stays out of the bar.
+    if (menu && bar.ArrayAppend(&menu) < 0) return;
   }
 }
 
@@ -148,7 +149,7 @@ void DocumentBuildMenuBar(Document& given) {
     for (int n = w16::GetMenuItemCount(old); n > 0; --n) w16::RemoveMenu(old, 0, w16::MF_BYPOSITION);
   for (std::int32_t i = 0; i < bar->ArrayCount(); ++i)
     if (Menu* m = MenuListAt(*bar, i)) MenuUnbuild(*m);
-  bar->ArraySetCount(0);
+  static_cast<void>(bar->ArraySetCount(0));  // shrinking keeps the block
 
   BuildWindowListMenu(document);
   AppendOwnerMenus(*bar, document.menus);
@@ -167,10 +168,9 @@ void DocumentBuildMenuBar(Document& given) {
     listBuilt = listBuilt || ChainReachesWindowList(*m);
   }
   Menu* list = document.windowListMenu;
-  if (list && !listBuilt && MenuItemCount(*list) > 2) {
-    list->MenuRemoveItem(1);
+  if (list && !listBuilt && MenuItemCount(*list) > 2 && bar->ArrayAppend(&list) >= 0) {
+    static_cast<void>(list->MenuRemoveItem(1));  // the leading separator is there
     list->leadingSeparator = 0;
-    bar->ArrayAppend(&list);
     const int titles = w16::GetMenuItemCount(menuBar);
     const w16::HMENU popup = MenuBuild(*list);
     const std::string title = MenuTitleText(*list);

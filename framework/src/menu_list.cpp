@@ -45,7 +45,8 @@ void MenuList::SortBySortKey() {
   std::vector<Menu*> menus;
   for (std::int32_t i = 0; i < ArrayCount(); ++i) menus.push_back(MenuListAt(*this, i));
   std::stable_sort(menus.begin(), menus.end(), [](const Menu* a, const Menu* b) { return a->sortKey < b->sortKey; });
-  for (std::size_t i = 0; i < menus.size(); ++i) ArraySetAt(static_cast<std::int32_t>(i), &menus[i]);
+  // The same elements in a new order: every index is in range.
+  for (std::size_t i = 0; i < menus.size(); ++i) static_cast<void>(ArraySetAt(static_cast<std::int32_t>(i), &menus[i]));
 }
 
 MenuList* GlobalMenuList() { return TheList(); }

@@ -94,7 +94,7 @@ TEST(MenuShortcutTest, KeysMatchOnlyEnabledItemsWithTheirExactModifiers) {
   };
   MenuList list;
   Menu* listed = &menu;
-  list.ArrayAppend(&listed);
+  ASSERT_GE(list.ArrayAppend(&listed), 0);
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.key) + " " + std::to_string(c.modifiers));
     EXPECT_EQ(FindMenuCommandForKey(list, c.key, c.modifiers), c.position ? CommandId(1, c.position) : 0);
@@ -114,7 +114,7 @@ TEST(MenuChainTest, AWindowListChainContinuesTheIdsAndTakesItsPositions) {
   document.windowListMenu = list;
   MenuList bar;
   Menu* shown = &view;
-  bar.ArrayAppend(&shown);
+  ASSERT_GE(bar.ArrayAppend(&shown), 0);
   SetGlobalMenuList(&bar);
   {
     Built built(view);
