@@ -7,6 +7,7 @@
 #include "model/surface.h"
 #include "model/surface_features.h"
 #include "framework/typed_array.h"
+#include "framework/typed_values.h"
 
 namespace qc {
 
@@ -126,7 +127,9 @@ void MakeGroup(ModelObject& object) {
 
 std::int16_t MakePrism(ModelObject& object, std::uint8_t axis, std::uint8_t form, const DynamicArray& points,
                        Fixed extent0, Fixed extent1) {
-  // The outline is copied first: when it cannot be, nothing has changed.
+  // An outline beyond what a file can hold is refused; the copy comes first:
+  // when it cannot be made, nothing has changed.
+  if (points.ArrayCount() > kMaxWordCount) return kStreamCountTooLarge;
   if (object.outline == nullptr) object.outline.reset(NewArrayOf<FixedPoint>(4));
   if (object.outline == nullptr) return kArrayOutOfMemory;
   if (const std::int16_t result = points.ArrayCopyTo(*object.outline); result != kArrayOk) return result;
@@ -146,8 +149,13 @@ std::int16_t MakePrism(ModelObject& object, std::uint8_t axis, std::uint8_t form
 }
 
 std::int16_t MakeMesh(ModelObject& object, DynamicArray* meshVertices, DynamicArray* meshPolygons) {
-  // The shape's own vertices take the new ones first: when they cannot, the
-  // object stays as it was and the arrays stay the caller's.
+  // Counts beyond what a file can hold are refused, and the shape's own
+  // vertices take the new ones first: either way the object stays as it was
+  // and the arrays stay the caller's.
+  const auto fits = [](std::int32_t count) { return count <= kMaxWordCount; };
+  if (!fits(ArrayCountOf(meshVertices)) || !fits(ArrayCountOf(meshPolygons))) return kStreamCountTooLarge;
+  for (std::int32_t p = 0; p < ArrayCountOf(meshPolygons); ++p)
+    if (!fits(ArrayCountOf(PointerAt<DynamicArray>(meshPolygons, p)))) return kStreamCountTooLarge;
   if (meshVertices != nullptr && object.vertices != nullptr)
     if (const std::int16_t result = meshVertices->ArrayCopyTo(*object.vertices); result != kArrayOk) return result;
   object.kind = kKindMesh;

@@ -4,6 +4,7 @@
 #include "model/prism.h"
 #include "model/surface.h"
 #include "framework/typed_array.h"
+#include "framework/typed_values.h"
 #include "model/object_render_data.h"
 
 namespace qc {
@@ -163,7 +164,11 @@ void EnsureSliceList(ModelObject& object) {
 void AddObjectSlice(ModelObject& object, Plane* plane) {
   if (IsRootOrUnset(object) || plane == nullptr) return;
   EnsureSliceList(object);
-  if (object.slices == nullptr) return;
+  // A slice beyond what a file can hold is refused like one without room.
+  if (object.slices == nullptr || ArrayCountOf(object.slices) >= kMaxWordCount) {
+    delete plane;
+    return;
+  }
   PadSurfaceSlots(object);
   // The slice and its face's entry go in together or not at all; a plane the
   // object cannot take is freed, as it is the object's.

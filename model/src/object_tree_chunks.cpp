@@ -109,7 +109,31 @@ std::int16_t FirstFailure(Moves&&... moves) {
   return result;
 }
 
+// Whether every count and index the object's payloads store in a 16-bit
+// word fits it: outline points, mesh vertices, polygons and their indices,
+// slices, faces with surfaces and children, their features' points and the same
+// for every object below it. A save that would wrap one is refused before
+// anything is written.
+bool CountsFit(const ModelObject& object) {
+  const auto fits = [](std::int32_t count) { return count <= kMaxWordCount; };
+  if (!fits(ArrayCountOf(object.outline)) || !fits(ArrayCountOf(object.meshVertices)) ||
+      !fits(ArrayCountOf(object.meshPolygons)) || !fits(ArrayCountOf(object.slices)) ||
+      !fits(ChildCount(object) - 1))
+    return false;
+  for (std::int32_t p = 0; p < ArrayCountOf(object.meshPolygons); ++p)
+    if (!fits(ArrayCountOf(PointerAt<DynamicArray>(object.meshPolygons, p)))) return false;
+  // A face is named in "SURF" and "CONN" only when it has a surface.
+  for (std::int32_t face = 0; face < ArrayCountOf(object.surfaces); ++face)
+    if (const Surface* surface = PointerAt<Surface>(object.surfaces, face);
+        surface != nullptr && (!fits(face) || !SurfaceCountsFit(*surface)))
+      return false;
+  for (std::int32_t c = 0; c < ChildCount(object); ++c)
+    if (!CountsFit(*ChildAt(object, c))) return false;
+  return true;
+}
+
 std::int16_t WriteOutline(ModelObject& object, Stream& stream) {
+  if (ArrayCountOf(object.outline) > kMaxWordCount) return kStreamCountTooLarge;
   std::int16_t count = static_cast<std::int16_t>(ArrayCountOf(object.outline));
   std::int16_t result = FirstFailure([&] { return Move(stream, &object.view, 2); },
                                      [&] { return Move(stream, &object.axis, 1); },
@@ -126,6 +150,8 @@ std::int16_t WriteOutline(ModelObject& object, Stream& stream) {
 }
 
 std::int16_t WriteMesh(ModelObject& object, Stream& stream) {
+  if (ArrayCountOf(object.meshVertices) > kMaxWordCount || ArrayCountOf(object.meshPolygons) > kMaxWordCount)
+    return kStreamCountTooLarge;
   std::int16_t vertexCount = static_cast<std::int16_t>(ArrayCountOf(object.meshVertices));
   if (const std::int16_t r = Move(stream, &vertexCount, 2); r != kStreamOk) return r;
   for (std::int16_t i = 0; i < vertexCount; ++i)
@@ -136,6 +162,7 @@ std::int16_t WriteMesh(ModelObject& object, Stream& stream) {
   if (const std::int16_t r = Move(stream, &polygonCount, 2); r != kStreamOk) return r;
   for (std::int16_t p = 0; p < polygonCount; ++p) {
     DynamicArray* indices = PointerAt<DynamicArray>(object.meshPolygons, p);
+    if (ArrayCountOf(indices) > kMaxWordCount) return kStreamCountTooLarge;
     std::int16_t n = static_cast<std::int16_t>(ArrayCountOf(indices));
     if (const std::int16_t r = Move(stream, &n, 2); r != kStreamOk) return r;
     for (std::int16_t i = 0; i < n; ++i)
@@ -145,6 +172,7 @@ std::int16_t WriteMesh(ModelObject& object, Stream& stream) {
 }
 
 std::int16_t WriteSlices(ModelObject& object, Stream& stream) {
+  if (ArrayCountOf(object.slices) > kMaxWordCount) return kStreamCountTooLarge;
   std::int16_t count = static_cast<std::int16_t>(ArrayCountOf(object.slices));
   if (const std::int16_t r = Move(stream, &count, 2); r != kStreamOk) return r;
   for (std::int16_t i = 0; i < count; ++i)
@@ -187,6 +215,7 @@ std::int16_t WriteFaceLinks(ModelObject& container, Stream& stream) {
     }
   }
   const std::int32_t end = stream.StreamPosition();
+  if (count > kMaxWordCount) return kStreamCountTooLarge;
   std::int16_t records = static_cast<std::int16_t>(count);
   if (const std::int16_t r = stream.StreamTransferValueAt(&records, 2, countAt); r != kStreamOk) return r;
   return stream.StreamSeek(end);
@@ -529,20 +558,22 @@ std::int16_t ReadObject(ModelObject& object, Stream& stream, Reader reader) {
 
 std::int16_t ModelObject::Transfer(Stream& stream) { return StreamShape(*this, stream); }
 
-std::int16_t StreamModelRoot(ModelObject& root, Stream& stream) {
-  return stream.StreamMode() == kStreamRead ? ReadObject(root, stream, Reader::kRoot)
-                                            : WriteObject(root, stream, Reader::kRoot);
+namespace {
+
+// Writing checks the whole subtree first, so that a refused save writes nothing.
+std::int16_t TransferObject(ModelObject& object, Stream& stream, Reader reader) {
+  if (stream.StreamMode() == kStreamRead) return ReadObject(object, stream, reader);
+  if (!CountsFit(object)) return kStreamCountTooLarge;
+  return WriteObject(object, stream, reader);
 }
 
-std::int16_t StreamGroup(ModelObject& group, Stream& stream) {
-  return stream.StreamMode() == kStreamRead ? ReadObject(group, stream, Reader::kGroup)
-                                            : WriteObject(group, stream, Reader::kGroup);
-}
+}  // namespace
 
-std::int16_t StreamShape(ModelObject& object, Stream& stream) {
-  return stream.StreamMode() == kStreamRead ? ReadObject(object, stream, Reader::kShape)
-                                            : WriteObject(object, stream, Reader::kShape);
-}
+std::int16_t StreamModelRoot(ModelObject& root, Stream& stream) { return TransferObject(root, stream, Reader::kRoot); }
+
+std::int16_t StreamGroup(ModelObject& group, Stream& stream) { return TransferObject(group, stream, Reader::kGroup); }
+
+std::int16_t StreamShape(ModelObject& object, Stream& stream) { return TransferObject(object, stream, Reader::kShape); }
 
 std::int16_t CheckChunkOrder(ModelObject& object, std::uint32_t tagOrEvent, std::uint16_t& mask) {
   if (tagOrEvent == kOrderStart) {

@@ -6,6 +6,7 @@
 #include "model/object_faces.h"
 #include "model/prism.h"
 #include "framework/typed_array.h"
+#include "framework/typed_values.h"
 
 namespace qc {
 
@@ -160,7 +161,8 @@ void SwapPrismEnds(ModelObject& object) {
 
 void InsertOutlinePoint(ModelObject& object, std::int32_t index, FixedPoint point) {
   const std::int32_t n = OutlineCount(object);
-  if (!IsPrism(object) || index < 0 || index > n) return;
+  // A point beyond what a file can hold is refused.
+  if (!IsPrism(object) || index < 0 || index > n || n >= kMaxWordCount) return;
   const std::int32_t split = index == n ? 0 : index;
   const bool list = PrepareSurfaceList(object);
   // The room for the point and its faces' entries comes first, so that the
@@ -194,7 +196,7 @@ void DeleteOutlinePoint(ModelObject& object, std::int32_t index) {
 
 void AppendOutlinePoints(ModelObject& object, std::int32_t count) {
   const std::int32_t n = OutlineCount(object);
-  if (!IsPrism(object) || count < 0 || n == 0) return;
+  if (!IsPrism(object) || count < 0 || n == 0 || count > kMaxWordCount - n) return;
   const FixedPoint last = ArrayAt<FixedPoint>(*object.outline, n - 1);
   const bool list = PrepareSurfaceList(object);
   // As for one point: all the room first, or no edit.

@@ -66,6 +66,7 @@ std::int16_t TransferFeatureOutline(SurfaceFeature& feature, Stream& stream, boo
       return kStreamOk;
     }
   } else {
+    if (FeaturePointCount(feature) > kMaxWordCount) return kStreamCountTooLarge;
     if (const std::int16_t r = Move(stream, &feature.subkind, 2); r != kStreamOk) return r;
     if (const std::int16_t r = Move(stream, &count, 2); r != kStreamOk) return r;
   }
@@ -227,6 +228,7 @@ std::int16_t StreamSurfaceTextures(Surface& surface, Stream& stream) {
 }
 
 std::int16_t StreamSurface(Surface& surface, Stream& stream) {
+  if (!Reading(stream) && !SurfaceCountsFit(surface)) return kStreamCountTooLarge;
   if (Reading(stream)) {
     std::int16_t result = kStreamOk;
     for (std::uint32_t tag = stream.StreamBeginReadChunk(); tag != 0 && result == kStreamOk;
@@ -268,7 +270,17 @@ std::int16_t StreamSurface(Surface& surface, Stream& stream) {
 std::int16_t SurfaceFeature::Transfer(Stream& stream) { return StreamFeature(*this, stream); }
 
 std::int16_t StreamFeature(SurfaceFeature& feature, Stream& stream) {
-  return Reading(stream) ? ReadFeature(feature, stream) : WriteFeature(feature, stream);
+  if (Reading(stream)) return ReadFeature(feature, stream);
+  // Refused before anything is written, as a save of the object tree is.
+  if (FeaturePointCount(feature) > kMaxWordCount) return kStreamCountTooLarge;
+  return WriteFeature(feature, stream);
+}
+
+bool SurfaceCountsFit(const Surface& surface) {
+  for (std::int16_t side = 0; side < 3; ++side)
+    for (std::int32_t i = 0; i < SurfaceFeatureCount(surface, side); ++i)
+      if (FeaturePointCount(*SurfaceFeatureAt(surface, side, i)) > kMaxWordCount) return false;
+  return true;
 }
 
 std::int16_t StreamSurfaceLinks(const Surface& surface, Stream& stream, std::int16_t child, std::int16_t face,

@@ -7,6 +7,7 @@
 #include "model/shading.h"
 #include "model/surface.h"
 #include "model/surface_features.h"
+#include "framework/typed_values.h"
 #include "framework/typed_array.h"
 #include "model/object_render_data.h"
 
@@ -79,7 +80,9 @@ std::int32_t CopyFeatureData(const SurfaceFeature& feature, void* buffer, std::i
 std::int32_t FeaturePointCount(const SurfaceFeature& feature) { return ArrayCountOf(feature.outline); }
 
 std::int16_t MakePolygonFeature(SurfaceFeature& feature, const DynamicArray& points, Fixed x, Fixed y) {
-  // The outline is copied first: when it cannot be, nothing has changed.
+  // More points than a file holds are refused; the outline is copied first:
+  // when it cannot be, nothing has changed.
+  if (points.ArrayCount() > kMaxWordCount) return kStreamCountTooLarge;
   if (feature.outline == nullptr) return kArrayOutOfMemory;
   if (const std::int16_t result = points.ArrayCopyTo(*feature.outline); result != kArrayOk) return result;
   feature.kind = kFeatureKindPolygon;
@@ -92,7 +95,10 @@ std::int16_t MakePolygonFeature(SurfaceFeature& feature, const DynamicArray& poi
 }
 
 void InsertFeaturePoint(SurfaceFeature& feature, std::int32_t index, FixedPoint point) {
-  if (feature.outline == nullptr || index < 0 || index > feature.outline->ArrayCount()) return;
+  // A point beyond what a file can hold is refused.
+  if (feature.outline == nullptr || index < 0 || index > feature.outline->ArrayCount() ||
+      feature.outline->ArrayCount() >= kMaxWordCount)
+    return;
   if (InsertValue(*feature.outline, index, point) != kArrayOk) return;
   feature.RefreshFeature();
 }
@@ -106,7 +112,7 @@ void DeleteFeatureVertex(SurfaceFeature& feature, std::int32_t index) {
 
 void AppendFeaturePoints(SurfaceFeature& feature, std::int32_t n) {
   const std::int32_t count = FeaturePointCount(feature);
-  if (n < 0 || count == 0) return;
+  if (n < 0 || count == 0 || n > kMaxWordCount - count) return;
   const FixedPoint last = PointAt(*feature.outline, count - 1);
   // All the points or none.
   if (ArrayReserve(*feature.outline, n) != kArrayOk) return;

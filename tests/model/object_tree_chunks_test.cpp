@@ -5,7 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "framework/typed_values.h"
 #include "model/object_faces.h"
+#include "model/prism.h"
 #include "model/surface.h"
 #include "model/surface_feature.h"
 #include "model/surface_features.h"
@@ -349,6 +351,90 @@ TEST(ObjectTreeProgress, ACancelEndsTheTransferWithMinusTwo) {
   EXPECT_EQ(StreamModelRoot(*model, out), 0);
   // Writing counts one step per object.
   EXPECT_EQ(never.ProgressValue(), CountObjects(*model, true));
+}
+
+// Counts the 16-bit words cannot hold: the save is refused and the stream
+// keeps exactly the bytes it had.
+TEST(ObjectTreeWrite, CountsBeyondTheWordsAreRefusedAndWriteNothing) {
+  struct Case {
+    const char* name;
+    void (*grow)(ModelObject& shape);
+  };
+  const Case cases[] = {
+      {"outline points",
+       [](ModelObject& shape) {
+         for (std::int32_t i = OutlineCount(shape); i <= kMaxWordCount; ++i)
+           ASSERT_GE(AppendValue(*shape.outline, FixedPoint{i, 0}), 0);
+       }},
+      {"mesh vertices",
+       [](ModelObject& shape) {
+         shape.kind = kKindMesh;
+         shape.meshVertices.reset(NewArrayOf<FixedVector3>(4096));
+         shape.meshPolygons.reset(NewArrayOf<DynamicArray*>(4));
+         for (std::int32_t i = 0; i < 40000; ++i) ASSERT_GE(AppendValue(*shape.meshVertices, FixedVector3{i, 0, 0}), 0);
+       }},
+      {"polygon indices",
+       [](ModelObject& shape) {
+         shape.kind = kKindMesh;
+         shape.meshVertices.reset(NewArrayOf<FixedVector3>(4));
+         shape.meshPolygons.reset(NewArrayOf<DynamicArray*>(4));
+         ASSERT_GE(AppendValue(*shape.meshVertices, FixedVector3{0, 0, 0}), 0);
+         DynamicArray* indices = NewArrayOf<std::int16_t>(4096);
+         ASSERT_GE(AppendValue(*shape.meshPolygons, indices), 0);
+         for (std::int32_t i = 0; i <= kMaxWordCount; ++i) ASSERT_GE(AppendValue(*indices, std::int16_t{0}), 0);
+       }},
+      {"feature points",
+       [](ModelObject& shape) {
+         Surface* surface = ObjectSurface(shape, 1);
+         ASSERT_NE(surface, nullptr);
+         SurfaceFeature* feature = surface->NewFeature();
+         feature->InitFeature();
+         ASSERT_EQ(MakePolygonFeature(*feature, test::Rectangle(0, 0, 1, 1).Array(), 0, 0), kArrayOk);
+         surface->AddFeature(*feature, kOpeningSide);
+         for (std::int32_t i = FeaturePointCount(*feature); i <= kMaxWordCount; ++i)
+           ASSERT_GE(AppendValue(*feature->outline, FixedPoint{i, 0}), 0);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ObjectPtr root(test::NewRoot());
+    ModelObject* shape = test::NewBox(0, 0, 0, 1, 1, 1);
+    ASSERT_EQ(InsertIntoContainer(*root, *shape), kArrayOk);
+    c.grow(*shape);
+    for (const bool whole : {false, true}) {
+      Stream out(kStreamWrite);
+      std::string before = "earlier";
+      ASSERT_EQ(out.StreamTransferBytes(before.data(), static_cast<std::int32_t>(before.size())), kStreamOk);
+      EXPECT_EQ(whole ? StreamModelRoot(*root, out) : StreamShape(*shape, out), kStreamCountTooLarge);
+      EXPECT_EQ(test::StreamBytes(out), before);
+    }
+  }
+}
+
+TEST(ObjectTreeWrite, ShapesAreNotMadeBeyondTheCountsAFileHolds) {
+  ObjectPtr mesh(test::NewTetrahedron());
+  auto* vertices = NewArrayOf<FixedVector3>(4096);
+  auto* polygons = NewArrayOf<DynamicArray*>(4);
+  for (std::int32_t i = 0; i < 40000; ++i) EXPECT_GE(AppendValue(*vertices, FixedVector3{i, 0, 0}), 0);
+  EXPECT_EQ(MakeMesh(*mesh, vertices, polygons), kStreamCountTooLarge);
+  EXPECT_EQ(ArrayCountOf(mesh->meshVertices), 4);
+  delete vertices;
+  delete polygons;
+
+  DynamicArray points(0, sizeof(FixedPoint), 4096);
+  for (std::int32_t i = 0; i <= kMaxWordCount; ++i) EXPECT_GE(AppendValue(points, FixedPoint{i, i % 7}), 0);
+  ObjectPtr prism(test::NewBox(0, 0, 0, 1, 1, 1));
+  EXPECT_EQ(MakePrism(*prism, AxisZ, kFormPlain, points, 0, F(1)), kStreamCountTooLarge);
+  EXPECT_EQ(OutlineCount(*prism), 4);
+  // One point short of the limit: the edits may fill it, never pass it.
+  EXPECT_EQ(points.ArraySetCount(kMaxWordCount - 1), kArrayOk);
+  ASSERT_EQ(points.ArrayCopyTo(*prism->outline), kArrayOk);
+  AppendOutlinePoints(*prism, 2);
+  EXPECT_EQ(OutlineCount(*prism), kMaxWordCount - 1);
+  AppendOutlinePoints(*prism, 1);
+  EXPECT_EQ(OutlineCount(*prism), kMaxWordCount);
+  InsertOutlinePoint(*prism, 0, {0, 0});
+  EXPECT_EQ(OutlineCount(*prism), kMaxWordCount);
 }
 
 }  // namespace

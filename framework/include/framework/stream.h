@@ -22,6 +22,7 @@ inline constexpr std::int16_t kStreamShortRead = 1;      // ended at the chunk o
 inline constexpr std::int16_t kStreamPastEnd = -1;       // the position is already beyond it
 inline constexpr std::int16_t kStreamBadArgument = -2;   // negative position or count, range outside the data
 inline constexpr std::int16_t kStreamOutOfMemory = -4;   // the data cannot grow
+inline constexpr std::int16_t kStreamCountTooLarge = -5;  // a count or index beyond what the format's words hold
 inline constexpr std::int16_t kStreamUnknownType = -1111;
 
 inline constexpr std::int16_t kMemoryStreamKind = 1;

@@ -35,6 +35,10 @@ inline constexpr std::int16_t kTypedShear = 109;       // three shear factors
 inline constexpr std::int16_t kTypedColor = 110;       // an RGBColor
 inline constexpr std::int16_t kTypedColorWord = 111;   // an RGBColor with its fourth word
 
+// The largest count or index a format's 16-bit word holds: counts are read
+// back as signed words, so anything above is refused when written.
+inline constexpr std::int32_t kMaxWordCount = 32767;
+
 // The version word of the "VERS" chunk.
 inline constexpr std::int32_t kStreamFormatVersion = 0x01000000;
 

@@ -130,14 +130,16 @@ inline bool IsShape(const ModelObject& object) { return object.kind == kKindPris
 // Creation and kind; each ends with the object's RebuildAll.
 void MakeModelRoot(ModelObject& object);
 void MakeGroup(ModelObject& object);
-// Copies the points. 0, or the failure of the copy with the object as it was,
-// or that of the rebuild.
+// Copies the points. 0, or the failure of the copy with the object as it was
+// (kStreamCountTooLarge for more points than a file holds), or that of the
+// rebuild.
 std::int16_t MakePrism(ModelObject& object, std::uint8_t axis, std::uint8_t form, const DynamicArray& points,
                        Fixed extent0, Fixed extent1);
 // Takes ownership of both arrays (FixedVector3 vertices; DynamicArray* of
 // 16-bit indices per polygon) when it answers 0 or a failure of the rebuild;
-// when the vertices cannot be taken the object stays as it was and the
-// arrays stay the caller's.
+// when the vertices cannot be taken, or a count is beyond what a file holds
+// (kStreamCountTooLarge), the object stays as it was and the arrays stay the
+// caller's.
 std::int16_t MakeMesh(ModelObject& object, DynamicArray* meshVertices, DynamicArray* meshPolygons);
 
 // Tree.

@@ -38,7 +38,13 @@ inline constexpr std::uint32_t kTagPlacement = FourCharCode("POSN");
 // The nested "TXID", "TXOD" and empty "TATR".
 [[nodiscard]] std::int16_t StreamSurfaceTextures(Surface& surface, Stream& stream);
 
-// The feature payload (the feature's Transfer).
+// Whether the point counts of every feature of the surface fit the 16-bit
+// count of their "POLY"; a surface that fails it is not written.
+bool SurfaceCountsFit(const Surface& surface);
+
+// The feature payload (the feature's Transfer). Writing refuses a feature
+// with more points than the count word holds (kStreamCountTooLarge) before
+// anything is written.
 [[nodiscard]] std::int16_t StreamFeature(SurfaceFeature& feature, Stream& stream);
 
 // Appends the link records of the surface of face `face` of child `child`
