@@ -26,10 +26,8 @@ constexpr std::uint16_t kSeenGeometry = 0x01;
 constexpr std::uint16_t kSeenChildren = 0x20;
 
 // Bytes of the fixed payloads.
-constexpr std::int32_t kColorBytes = 8;
+constexpr std::int32_t kColorWordBytes = 4;
 constexpr std::int32_t kOutlineHeaderBytes = 32;
-constexpr std::int32_t kPlacementBytes = 48;
-constexpr std::int32_t kUnitBytes = 8;
 constexpr std::int32_t kPlaneBytes = 16;
 constexpr std::int32_t kLinkRecordBytes = 8;
 
@@ -79,23 +77,20 @@ std::int16_t WriteBytesChunk(Stream& stream, std::uint32_t tag, const ArrayPtr& 
   return WriteChunk(stream, tag, [&] { return bytes->Transfer(stream); });
 }
 
-std::int16_t TransferColors(ModelObject& object, Stream& stream, ReadState* state) {
+std::int16_t TransferColors(ModelObject& object, Stream& stream) {
   ColorWord outside{object.outsideColor.red, object.outsideColor.green, object.outsideColor.blue, 0};
   ColorWord inside{object.insideColor.red, object.insideColor.green, object.insideColor.blue, object.opacity};
   if (stream.StreamMode() != kStreamRead) {
     if (const std::int16_t r = TransferTypedField(stream, &outside, kTypedColorWord); r != kStreamOk) return r;
     return TransferTypedField(stream, &inside, kTypedColorWord);
   }
-  if (!ChunkHolds(stream, kColorBytes)) {
-    state->damaged = true;
+  // A short payload keeps what it holds, the outside colour first; the rest
+  // stays at its defaults.
+  if (!ChunkHolds(stream, kColorWordBytes) || TransferTypedField(stream, &outside, kTypedColorWord) != kStreamOk)
     return kStreamOk;
-  }
-  if (TransferTypedField(stream, &outside, kTypedColorWord) != kStreamOk ||
-      TransferTypedField(stream, &inside, kTypedColorWord) != kStreamOk) {
-    state->damaged = true;
-    return kStreamOk;
-  }
   object.outsideColor = {outside.red, outside.green, outside.blue};
+  if (!ChunkHolds(stream, kColorWordBytes) || TransferTypedField(stream, &inside, kTypedColorWord) != kStreamOk)
+    return kStreamOk;
   object.insideColor = {inside.red, inside.green, inside.blue};
   object.opacity = inside.fourth;
   return kStreamOk;
@@ -251,7 +246,7 @@ std::int16_t WriteObject(ModelObject& object, Stream& stream, Reader reader) {
       },
       [&] {
         if (reader == Reader::kGroup) return kStreamOk;
-        return WriteChunk(stream, kTagColor, [&] { return TransferColors(object, stream, nullptr); });
+        return WriteChunk(stream, kTagColor, [&] { return TransferColors(object, stream); });
       },
       [&] {
         if (!shape) return kStreamOk;
@@ -276,11 +271,8 @@ std::int16_t WriteObject(ModelObject& object, Stream& stream, Reader reader) {
 
 // ---- Reading ----
 
+// A short payload leaves the units at 1.0, as a new factor starts.
 std::int16_t ReadUnits(ModelObject& object, Stream& stream, ReadState& state) {
-  if (!ChunkHolds(stream, kUnitBytes)) {
-    state.damaged = true;
-    return kStreamOk;
-  }
   auto* units = new (std::nothrow) ScaleFactor();
   if (units == nullptr) return kArrayOutOfMemory;
   if (units->Transfer(stream) != kStreamOk) {
@@ -431,7 +423,9 @@ std::int16_t ReadSurface(ModelObject& object, Stream& stream) {
 }
 
 std::int16_t ReadPlacement(ModelObject& object, Stream& stream, ReadState& state) {
-  if (!ChunkHolds(stream, kPlacementBytes) || object.worldPlacement == nullptr || object.localPlacement == nullptr) {
+  // A short payload (24 bytes: translation and rotation) leaves the shear
+  // and the scale at their defaults.
+  if (object.worldPlacement == nullptr || object.localPlacement == nullptr) {
     state.damaged = true;
     return kStreamOk;
   }
@@ -507,7 +501,7 @@ std::int16_t ReadObjectChunk(ModelObject& object, Stream& stream, std::uint32_t 
     case kTagLights:
       return ReadLights(object, stream, state);
     case kTagColor:
-      return TransferColors(object, stream, &state);
+      return TransferColors(object, stream);
     case kTagPolygon:
       return ReadOutline(object, stream, state);
     case kTagMesh:

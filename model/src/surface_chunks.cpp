@@ -14,7 +14,6 @@ namespace qc {
 namespace {
 constexpr std::int16_t kColorBytes = 4;
 constexpr std::int16_t kPointBytes = 8;
-constexpr std::int16_t kPlacement2DBytes = 24;
 
 
 ColorWord WithFourth(const RGBColor& color, std::uint16_t fourth) { return {color.red, color.green, color.blue, fourth}; }
@@ -141,9 +140,9 @@ std::int16_t ReadFeature(SurfaceFeature& feature, Stream& stream) {
     } else if (tag == kTagPolygon) {
       result = TransferFeatureOutline(feature, stream, damaged);
     } else if (tag == kTagPlacement) {
-      if (!ChunkHolds(stream, kPlacement2DBytes) || feature.placement == nullptr ||
-          StreamTransform2D(*feature.placement, stream) != kStreamOk)
-        damaged = true;
+      // A short payload (12 bytes: translation and angle) leaves the shear
+      // and the scale at their defaults.
+      if (feature.placement == nullptr || StreamTransform2D(*feature.placement, stream) != kStreamOk) damaged = true;
     }
     if (const std::int16_t ended = stream.StreamEndChunk(); result == kStreamOk) result = ended;
   }
@@ -246,7 +245,9 @@ std::int16_t StreamSurface(Surface& surface, Stream& stream) {
     }
     return result;
   }
-  if ((surface.flags & kOwnColorMask) != 0)
+  // Only the own colours of side 0 and side 2 have a selector: without
+  // either, no colour is written.
+  if ((surface.flags & (kOwnColorSide0 | kOwnColorSide2)) != 0)
     if (const std::int16_t r = WriteChunk(stream, kTagColor, [&] { return WriteSurfaceColors(surface, stream); }); r != kStreamOk)
       return r;
   if ((surface.flags & kOwnTextureMask) != 0)

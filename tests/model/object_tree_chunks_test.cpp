@@ -266,9 +266,11 @@ TEST(ObjectTreeRead, DamagedShapesAreDroppedAndTheRestIsRead) {
       {"a negative point count", Chunk("PRSM", colr + poly(1, 1, 0x8004, 4)), 0},
       {"a short outline header", Chunk("PRSM", Chunk("POLY", Be16(1))), 0},
       {"a bad form", Chunk("PRSM", poly(9, 1, 4, 4)), 0},
-      {"a short colour", Chunk("PRSM", Chunk("COLR", Be16(1)) + poly(1, 1, 4, 4)), 0},
-      {"a short placement", Chunk("PRSM", poly(1, 1, 4, 4) + Chunk("POSN", Be32(0))), 0},
-      {"a short unit", Chunk("PRSM", poly(1, 1, 4, 4) + Chunk("UNIT", Be32(0))), 0},
+      // Short fixed payloads keep what they hold; only counts beyond the
+      // payload drop the object.
+      {"a short colour", Chunk("PRSM", Chunk("COLR", Be16(1)) + poly(1, 1, 4, 4)), 1},
+      {"a short placement", Chunk("PRSM", poly(1, 1, 4, 4) + Chunk("POSN", Be32(0))), 1},
+      {"a short unit", Chunk("PRSM", poly(1, 1, 4, 4) + Chunk("UNIT", Be32(0))), 1},
       {"slices counted but missing", Chunk("PRSM", poly(1, 1, 4, 4) + Chunk("SLIC", Be16(3))), 0},
       {"a rounded prism without levels", Chunk("PRSM", poly(4, 0, 4, 4)), 1},
       {"a pointed prism with many levels", Chunk("PRSM", poly(2, 30000, 4, 4)), 1},

@@ -102,6 +102,10 @@ TEST(SurfaceColors, ShortOrUnknownSelectorsChangeNothing) {
 TEST(SurfacePayload, NoOwnStateWritesNothing) {
   ObjectPtr box(test::NewBox(0, 0, 0, 10, 10, 10));
   EXPECT_EQ(Written(*ObjectSurface(*box, 2)), "");
+  // The opening side's flag has no selector: still no colour goes out.
+  Surface* opening = ObjectSurface(*box, 3);
+  opening->flags |= static_cast<std::uint16_t>(kOwnColorSide0 << kOpeningSide);
+  EXPECT_EQ(Written(*opening), "");
 }
 
 TEST(SurfaceTextures, AnUntexturedSideGoesOutAsTheNoTextureId) {
@@ -184,7 +188,7 @@ TEST(SurfacePayload, FeaturesThatDoNotHoldTogetherAreDropped) {
       {"more points counted than held", FeatureChunk(1, 400, 4), 0},
       {"a negative count", FeatureChunk(1, 0x8004, 4), 0},
       {"two names, the second kept", FeatureChunk(1, 4, 4, Chunk("NAME", "first") + Chunk("NAME", "second")), 1},
-      {"a short placement", FeatureChunk(1, 4, 4, Chunk("POSN", Bytes({0, 1, 0, 0}))), 0},
+      {"a short placement", FeatureChunk(1, 4, 4, Chunk("POSN", Bytes({0, 1, 0, 0}))), 1},
   };
   for (const Case& c : cases) {
     ObjectPtr box(test::NewBox(0, 0, 0, 10, 10, 10));
