@@ -114,27 +114,25 @@ std::int16_t PointInOpening(const RenderItem& item, const ShortVector3& point) {
   const std::int16_t axis = ax >= ay && ax >= az ? AxisX : (ay >= az ? AxisY : AxisZ);
   const std::int16_t component = axis == AxisX ? n.x : axis == AxisY ? n.y : n.z;
   const std::int16_t outside = component >= 0 ? kSideRight : kSideLeft;
-  // Kept for the program's lifetime: no allocation per collision step.
-  static DynamicArray projected(0, sizeof(ScreenPoint), 8);
   const ScreenPoint p = Project(axis, point.x, point.y, point.z);
+  // The outline's corners are projected as the edges are walked: nothing is
+  // kept between calls, so that any caller may run this at any time.
+  const auto corner = [axis](const DynamicArray& vertices, std::int32_t i) {
+    const FixedVector3& v = ArrayAt<FixedVector3>(vertices, i);
+    return Project(axis, v.x >> 16, v.y >> 16, v.z >> 16);
+  };
   for (std::int32_t f = 0; f < SurfaceFeatureCount(*surface, kOpeningSide); ++f) {
     const SurfaceFeature& feature = *SurfaceFeatureAt(*surface, kOpeningSide, f);
     if (feature.opacity >= kClearThreshold || feature.worldVertices == nullptr) continue;
-    // An opening whose outline cannot be projected whole is passed over.
-    if (projected.ArraySetCount(0) != kArrayOk) continue;
-    bool whole = true;
-    for (std::int32_t i = 0; i < feature.worldVertices->ArrayCount() && whole; ++i) {
-      const FixedVector3& v = ArrayAt<FixedVector3>(*feature.worldVertices, i);
-      whole = AppendValue(projected, Project(axis, v.x >> 16, v.y >> 16, v.z >> 16)) >= 0;
-    }
-    if (!whole) continue;
-    const std::int32_t count = projected.ArrayCount();
+    const DynamicArray& vertices = *feature.worldVertices;
+    const std::int32_t count = vertices.ArrayCount();
     if (count < 3) continue;
     bool inside = true;
+    ScreenPoint from = corner(vertices, 0);
     for (std::int32_t i = 0; i < count && inside; ++i) {
-      const ScreenPoint& from = ArrayAt<ScreenPoint>(projected, i);
-      const ScreenPoint& to = ArrayAt<ScreenPoint>(projected, (i + 1) % count);
+      const ScreenPoint to = corner(vertices, (i + 1) % count);
       if (SideOfLine(p, from, to) == outside) inside = false;
+      from = to;
     }
     if (inside) return kInOpening;
   }
