@@ -7,6 +7,7 @@
 
 #include "framework/direct_drawing.h"
 #include "framework/drawing.h"
+#include "framework/item_list.h"
 #include "framework/message_loop.h"
 #include "framework/offscreen.h"
 #include "framework/window.h"
@@ -72,6 +73,7 @@ Pane::~Pane() {
   if (g.hover == this) g.hover = nullptr;
   if (g.beingCreated == this) g.beingCreated = nullptr;
   if (BackBuffer() && GetOwner(*BackBuffer()) == this) SetOwner(*BackBuffer(), nullptr);
+  delete items;
   delete verticalBar;
   delete horizontalBar;
   delete menus;
@@ -115,6 +117,7 @@ std::int16_t Pane::Lock() {
   buffer->Lock();
   OffscreenMakeCurrent(*buffer);
   SetClipRect(*buffer, content);
+  if (items) ItemListBackBufferDrawing(*items, 1);
   w16::IntersectClipRect(buffer->dc, content.left, content.top, content.right, content.bottom);
   return 0;
 }
@@ -125,6 +128,7 @@ void Pane::Unlock() {
   if (!buffer || GetOwner(*buffer) != this) return;
   w16::SelectClipRgn(buffer->dc, w16::HRGN{});
   buffer->Unlock();
+  if (items) ItemListBackBufferDrawing(*items, 0);
   PublishDirectTarget(DirectDrawingTarget{});
 }
 
@@ -157,6 +161,12 @@ std::int16_t Pane::ScrollBy(std::int16_t horizontal, std::int16_t vertical) {
 void Pane::ActivatePane() {
   active = 1;
   palette = PanePalette();
+  if (items) {
+    const bool began = CurrentPane() != this;
+    PaneBeginDraw(*this);
+    ItemListEnableAll(*items, 1);
+    if (began) PaneEndDraw(*this);
+  }
   ForEachBar(*this, [](Pane& p, ScrollBarItem& bar) {
     w16::EnableScrollBar(p.childWindow, static_cast<w16::UINT>(bar.bar), w16::ESB_ENABLE_BOTH);
   });
@@ -177,14 +187,16 @@ void Pane::ComputeScrollRanges() {
   scrollRanges.bottom = atLeast(extent.bottom + content.top - content.bottom, extent.top);
 }
 
-void Pane::Draw(std::int16_t, std::int16_t, std::int16_t) {}
+void Pane::Draw(std::int16_t, std::int16_t, std::int16_t) { PaneDrawItems(*this); }
 void Pane::Layout(ScreenRect*, ScreenPoint*, std::int16_t, std::int16_t) {}
 void Pane::AfterLayout() {}
 void Pane::MouseDown(ScreenPoint, std::int32_t) {}
 void Pane::MouseUp(ScreenPoint, std::int32_t) {}
 std::int16_t Pane::Key(std::uint16_t, std::int32_t) { return 0; }
 std::int32_t Pane::Command(std::int32_t, std::int32_t) { return 0; }
-void Pane::MouseMoved(ScreenPoint, std::int32_t, bool) {}
+void Pane::MouseMoved(ScreenPoint point, std::int32_t mouseFlags, bool inside) {
+  if (inside && items) ItemListMouseOver(*items, point, mouseFlags);
+}
 void Pane::GetExtent(ScreenRect* out) { *out = extent; }
 std::int16_t Pane::VerticalScrollHook() { return Short(Height(frame) / 2); }
 std::int16_t Pane::HorizontalScrollHook() { return Short(Height(frame) / 2); }
@@ -198,6 +210,7 @@ void PaneInit(Pane& pane, std::uint16_t paneFlags) {
   pane.painting = 0;
   pane.created = 0;
   pane.redirect = nullptr;
+  if (!pane.items) pane.items = new PaneItemList();
   pane.flags = paneFlags;
   if ((paneFlags & kPaneVerticalBar) && !pane.verticalBar) pane.verticalBar = new ScrollBarItem{w16::SB_VERT};
   if ((paneFlags & kPaneHorizontalBar) && !pane.horizontalBar)
@@ -249,6 +262,7 @@ void PaneCreateWindow(Pane& pane, Window& window) {
     pane.HorizontalScrollHook();
   }
   PaneEndDraw(pane);
+  if (pane.items) ItemListAttachPane(*pane.items, &pane);
   pane.created = 1;
 }
 
@@ -256,6 +270,7 @@ void PaneDestroyWindow(Pane& pane) {
   pane.created = 0;
   ResetDrawingMode();
   if (CurrentPane() == &pane) PaneEndDraw(pane);
+  if (pane.items) ItemListDetachAll(*pane.items);
   if (!w16::IsNull(pane.childWindow)) {
     w16::ValidateRect(pane.childWindow, nullptr);
     w16::DestroyWindow(pane.childWindow);
@@ -333,6 +348,12 @@ void PaneSetLayoutInset(Pane& pane, std::int16_t inset) {
 void PaneDeactivate(Pane& pane) {
   pane.active = 0;
   pane.palette = PanePalette();
+  if (pane.items) {
+    const bool began = CurrentPane() != &pane;
+    PaneBeginDraw(pane);
+    ItemListEnableAll(*pane.items, 0);
+    if (began) PaneEndDraw(pane);
+  }
   ForEachBar(pane, [](Pane& p, ScrollBarItem& bar) {
     w16::EnableScrollBar(p.childWindow, static_cast<w16::UINT>(bar.bar), w16::ESB_DISABLE_BOTH);
   });
@@ -343,6 +364,18 @@ void PaneDrawFromOffscreen(Pane& pane, const ScreenRect& rect) {
   Q_Offscreen* buffer = BackBuffer();
   if (!buffer || GetOwner(*buffer) != &pane || pane.redirect) return;
   CopyPortRect(*buffer, pane, rect, rect);
+}
+
+std::int16_t PaneAddItem(Pane& pane, DialogItem* item) {
+  return pane.items ? ItemListAddItem(*pane.items, item) : kArrayNotFound;
+}
+
+std::int16_t PaneRemoveItem(Pane& pane, DialogItem* item) {
+  return pane.items ? ItemListRemoveItem(*pane.items, item) : kArrayNotFound;
+}
+
+void PaneDrawItems(Pane& pane) {
+  if (pane.items) ItemListDrawAll(*pane.items);
 }
 
 w16::HWND PaneWindowHandle(const Pane& pane) { return pane.childWindow; }

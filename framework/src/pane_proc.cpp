@@ -3,6 +3,7 @@
 // posts itself so that tracking goes on without mouse motion, at most one
 // waiting at a time.
 #include "framework/drawing.h"
+#include "framework/item_list.h"
 #include "framework/message_loop.h"
 #include "framework/pane.h"
 #include "framework/screen_services.h"
@@ -56,7 +57,7 @@ void OnMouseDown(Pane& pane, w16::HWND hwnd, w16::UINT message, w16::WPARAM wPar
   ResetDrawingMode();
   PaneBeginDraw(pane);
   pane.lastMouseDown = point;
-  pane.MouseDown(point, flags);
+  if (!pane.items || ItemListMouseDown(*pane.items, point, flags) == 0) pane.MouseDown(point, flags);
   PaneEndDraw(pane);
   w16::PostMessage(hwnd, kPaneTrackMessage, wParam, lParam);
 }
@@ -177,10 +178,12 @@ w16::LRESULT PANEWNDPROC(w16::HWND hwnd, w16::UINT message, w16::WPARAM wParam, 
     case w16::WM_KEYDOWN: pane->Key(wParam, MouseButtonState()); return 0;
     case w16::WM_COMMAND: {
       const w16::WORD notification = w16::HIWORD(lParam);
-      if ((notification == kNotifyClicked || notification == kNotifySelectionMade ||
-           notification == kNotifyFocusLeft) &&
-          pane->window)
-        w16::PostMessage(pane->window->handle, kGiveActivationBack, 0, 0);
+      if (notification != kNotifyClicked && notification != kNotifySelectionMade && notification != kNotifyFocusLeft)
+        return 0;
+      if (pane->items) ItemListNotify(*pane->items, w16::HWND{w16::LOWORD(lParam)}, notification);
+      // The notification may have ended the pane's window (a dismissing button).
+      if (Pane* still = reinterpret_cast<Pane*>(w16::GetWindowLong(hwnd, 0)); still && still->window)
+        w16::PostMessage(still->window->handle, kGiveActivationBack, 0, 0);
       return 0;
     }
     case w16::WM_VSCROLL:

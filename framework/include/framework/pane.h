@@ -15,6 +15,8 @@
 
 namespace qc {
 
+class DialogItem;
+class PaneItemList;
 class OwnerMenuList;
 class Window;
 
@@ -127,6 +129,7 @@ class Pane : public GraphicsPort {
   std::int16_t created = 0;
   std::int16_t previewWord = 0;  // 1: a printer port starts and ends no pages
   OwnerMenuList* menus = nullptr;  // the menus the pane adds to the bar while its window is active
+  PaneItemList* items = nullptr;  // the pane's dialog items, made by PaneInit
 
   w16::PAINTSTRUCT paintStruct{};  // while painting
 };
@@ -190,6 +193,12 @@ void TrackPopUp(Pane& pane, ScreenPoint point, std::int16_t inset, const ScreenR
 // Activate and Deactivate) with its content the port's page; a failed job
 // is reported with its code.
 void PanePrintInto(Pane& pane, GraphicsPort& port);
+
+// The pane's dialog items: added (attached when the pane has a window) and
+// removed (detached, not freed); the base draw draws them.
+std::int16_t PaneAddItem(Pane& pane, DialogItem* item);
+std::int16_t PaneRemoveItem(Pane& pane, DialogItem* item);
+void PaneDrawItems(Pane& pane);
 
 w16::HWND PaneWindowHandle(const Pane& pane);
 w16::LRESULT PANEWNDPROC(w16::HWND hwnd, w16::UINT message, w16::WPARAM wParam, w16::LPARAM lParam);

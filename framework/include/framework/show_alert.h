@@ -1,9 +1,12 @@
-// The error alert the framework's file layer shows: for now the layer's
-// message box with an OK button, until the program's own alert takes over.
+// The program's message alert: one "OK" button under the message. Without a
+// document it is the platform's message box.
 #pragma once
+
+#include <cstdint>
 
 namespace qc {
 
-void ShowAlert(const char* text);
+// 1 when OK was pressed; 0 when shown without a document.
+std::int16_t ShowAlert(const char* message);
 
 }  // namespace qc
