@@ -16,8 +16,7 @@ constexpr w16::DWORD kComboBoxStyle = 0x00230203;  // drop-down list with string
 bool IsFirstOfGroup(const ControlItem& item) {
   if (!item.group || item.group->ArrayCount() == 0) return true;
   const ControlItem* first = nullptr;
-  item.group->ArrayGetAt(0, &first);
-  return first == &item;
+  return item.group->ArrayGetAt(0, &first) != kArrayOk || first == &item;
 }
 
 }  // namespace
@@ -26,8 +25,8 @@ ControlItem::~ControlItem() {
   if (group) {
     const ControlItem* self = this;
     const std::int32_t index = group->ArrayIndexOf(&self);
-    if (index >= 0) group->ArrayRemoveAt(index);
-    if (group->ArrayCount() == 0) delete group;
+    const bool left = index >= 0 && group->ArrayRemoveAt(index) == kArrayOk;
+    if (left && group->ArrayCount() == 0) delete group;
     group = nullptr;
   }
   if (!w16::IsNull(window)) w16::DestroyWindow(window);
@@ -130,8 +129,7 @@ void RadioButtonItem::Click() {
   if (!group) return;
   for (std::int32_t i = 0; i < group->ArrayCount(); ++i) {
     ControlItem* member = nullptr;
-    group->ArrayGetAt(i, &member);
-    if (member) member->SetValue(member == this ? 1 : 0);
+    if (group->ArrayGetAt(i, &member) == kArrayOk && member) member->SetValue(member == this ? 1 : 0);
   }
 }
 
@@ -171,11 +169,9 @@ void ItemSetText(ControlItem& item, const char* text) {
 }
 
 void ItemSetGroup(ControlItem& item, DynamicArray* group) {
-  item.group = group;
-  if (group) {
-    const ControlItem* self = &item;
-    group->ArrayAppend(&self);
-  }
+  const ControlItem* self = &item;
+  // An item the group cannot take stays out of it.
+  item.group = group && group->ArrayAppend(&self) >= 0 ? group : nullptr;
 }
 
 void ItemSetControlId(ControlItem& item, std::uint16_t id) { item.controlId = id; }

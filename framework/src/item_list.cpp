@@ -30,17 +30,12 @@ PaneItemList::PaneItemList() : DynamicArray(0, sizeof(DialogItem*), kItemGrowSte
 PaneItemList::~PaneItemList() {
   delete tabOrder;
   tabOrder = nullptr;
-  while (ArrayCount() > 0) {
-    DialogItem* item = ItemListAt(*this, ArrayCount() - 1);
-    ArrayRemoveAt(ArrayCount() - 1);
-    delete item;
-  }
+  for (std::int32_t i = ArrayCount() - 1; i >= 0; --i) delete ItemListAt(*this, i);
 }
 
 DialogItem* ItemListAt(const PaneItemList& list, std::int32_t index) {
   DialogItem* item = nullptr;
-  list.ArrayGetAt(index, &item);
-  return item;
+  return list.ArrayGetAt(index, &item) == kArrayOk ? item : nullptr;
 }
 
 void ItemListAttachPane(PaneItemList& list, Pane* pane) {
@@ -74,13 +69,16 @@ std::int16_t ItemListRemoveItem(PaneItemList& list, DialogItem* item) {
 
 void ItemListAddToTabOrder(PaneItemList& list, DialogItem* item) {
   if (!list.tabOrder) list.tabOrder = new DynamicArray(0, sizeof(DialogItem*), kItemGrowStep);
-  list.tabOrder->ArrayAppend(&item);
+  if (list.tabOrder->ArrayAppend(&item) < 0 && list.tabOrder->ArrayCount() == 0) {
+    delete list.tabOrder;
+    list.tabOrder = nullptr;
+  }
 }
 
 void ItemListRemoveFromTabOrder(PaneItemList& list, DialogItem* item) {
   if (!list.tabOrder) return;
   const std::int32_t index = list.tabOrder->ArrayIndexOf(&item);
-  if (index >= 0) list.tabOrder->ArrayRemoveAt(index);
+  if (index < 0 || list.tabOrder->ArrayRemoveAt(index) != kArrayOk) return;
   if (list.tabOrder->ArrayCount() == 0) {
     delete list.tabOrder;
     list.tabOrder = nullptr;
@@ -90,14 +88,13 @@ void ItemListRemoveFromTabOrder(PaneItemList& list, DialogItem* item) {
 void ItemListFocusNext(PaneItemList& list, DialogItem* item) {
   if (!list.tabOrder) return;
   const std::int32_t count = list.tabOrder->ArrayCount();
-  std::int32_t position = 0;
-  if (item) {
-    position = list.tabOrder->ArrayIndexOf(&item) + 1;
-    if (position >= count) position -= count;
-  }
-  // An item outside the Tab order gives no valid position: it keeps the focus.
+  const std::int32_t index = item ? list.tabOrder->ArrayIndexOf(&item) : -1;
+  // An item outside the Tab order gives no valid position: it takes the focus itself.
   DialogItem* next = item;
-  if (item == nullptr || list.tabOrder->ArrayIndexOf(&item) >= 0) list.tabOrder->ArrayGetAt(position, &next);
+  if (!item || index >= 0) {
+    const std::int32_t position = item ? (index + 1 == count ? 0 : index + 1) : 0;
+    if (list.tabOrder->ArrayGetAt(position, &next) != kArrayOk) return;
+  }
   if (next) next->TakeTabFocus();
 }
 
