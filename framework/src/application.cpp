@@ -1,6 +1,8 @@
 // Start-up and shutdown.
 #include "framework/application.h"
 
+#include "framework/alert_sound.h"
+
 #include <cctype>
 #include <cstdio>
 #include <cstring>
@@ -106,6 +108,7 @@ bool InitApplication(w16::HINSTANCE instance, w16::HINSTANCE previous, const cha
   InitDrawingLayer(instance);
   SetWorkPort(MakeSharedPort());
   SetBackBuffer(MakeSharedPort());
+  LoadAlertSounds(instance);
   BuildScreenDevices();
   SetGlobalDocumentList(new (std::nothrow) DynamicArray(0, sizeof(Document*), kListGrowBy));
   UntitledCounter() = 1;
@@ -141,6 +144,7 @@ void ShutdownApplication() {
   SetGlobalMenuList(nullptr);
   delete GlobalDocumentList();
   SetGlobalDocumentList(nullptr);
+  FreeAlertSounds();
   ShutdownDrawingLayer();
   w16::PostQuitMessage(kShutdownQuitCode);
 }
