@@ -1,0 +1,65 @@
+// The BMP reader on arbitrary bytes in a memory stream, as a texture's
+// picture file: it reads a picture or refuses the file with one alert,
+// and leaks nothing either way.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <vector>
+
+#include "framework/drawing.h"
+#include "framework/stream.h"
+#include "settings/bmp_reader.h"
+#include "settings/image_alert.h"
+#include "w16test/session.h"
+
+namespace {
+
+int alerts = 0;
+void RecordAlert(const char*) { ++alerts; }
+
+// One headless screen with the drawing layer for the whole run.
+void SetUpOnce() {
+  static w16::testing::Session* session = [] {
+    auto* s = new w16::testing::Session();
+    qc::InitDrawingLayer(w16::HINSTANCE{});
+    qc::SetImageAlert(&RecordAlert);
+    return s;
+  }();
+  (void)session;
+}
+
+// The picture size the header states (either header form), so that inputs
+// that only ask for a huge offscreen are passed over: they cost memory and
+// time, and the reader's checks all come before the offscreen is made.
+std::int64_t StatedPixels(const std::uint8_t* data, std::size_t size) {
+  if (size < 26) return 0;
+  const auto le16 = [&](std::size_t at) { return static_cast<std::int64_t>(data[at] | data[at + 1] << 8); };
+  const auto le32 = [&](std::size_t at) { return le16(at) | le16(at + 2) << 16; };
+  const bool core = le32(14) == 12;
+  const std::int64_t w = core ? le16(18) : le32(18);
+  const std::int64_t h = core ? le16(20) : le32(22);
+  // Larger sides are refused before anything is made.
+  return w > 0x7FFF || h > 0x7FFF ? 0 : w * h;
+}
+
+constexpr std::int64_t kLargestPicture = 1 << 20;
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  if (size > (1 << 16) || StatedPixels(data, size) > kLargestPicture) return 0;
+  SetUpOnce();
+  qc::Stream in(qc::kStreamWrite);
+  std::vector<std::uint8_t> bytes(data, data + size);
+  if (!bytes.empty()) in.StreamTransferBytes(bytes.data(), static_cast<std::int32_t>(bytes.size()));
+  in.StreamSetMode(qc::kStreamRead);
+  in.StreamSeek(0);
+  qc::BmpReader reader;
+  qc::InitBmpReader(reader, &in, "fuzz.bmp");
+  alerts = 0;
+  const std::int16_t result = qc::BmpReaderRead(reader, 8);
+  // A read succeeds with a picture and no alert, or fails with one alert
+  // and no picture.
+  if ((result == 0) != (qc::GetReaderImage(reader) != nullptr) || alerts != (result == 0 ? 0 : 1)) std::abort();
+  return 0;
+}
