@@ -9,24 +9,45 @@
 #include "framework/drawing.h"
 #include "framework/stream.h"
 #include "settings/bmp_reader.h"
-#include "settings/image_alert.h"
+#include "w16/controls.h"
+#include "w16test/dialogs.h"
 #include "w16test/session.h"
 
 namespace {
 
-int alerts = 0;
-void RecordAlert(const char*) { ++alerts; }
+// A headless screen with the drawing layer, made afresh now and then so
+// that the record of the alerts shown stays small. One answer for the next
+// alert is always waiting.
+class Screen {
+ public:
+  std::size_t AlertsShown() const { return w16::testing::ShownMessageBoxes().size(); }
+  void Begin() {
+    if (session_ == nullptr || ++runs_ % kRunsPerSession == 0) Renew();
+    if (!answerWaiting_) w16::testing::AnswerMessageBox(w16::IDOK);
+    answerWaiting_ = true;
+    before_ = AlertsShown();
+  }
+  // The alerts of this run.
+  std::size_t End() {
+    const std::size_t shown = AlertsShown() - before_;
+    if (shown > 0) answerWaiting_ = false;
+    return shown;
+  }
 
-// One headless screen with the drawing layer for the whole run.
-void SetUpOnce() {
-  static w16::testing::Session* session = [] {
-    auto* s = new w16::testing::Session();
+ private:
+  static constexpr unsigned kRunsPerSession = 1000;
+  void Renew() {
+    if (session_ != nullptr) qc::ShutdownDrawingLayer();
+    delete session_;
+    session_ = new w16::testing::Session();
     qc::InitDrawingLayer(w16::HINSTANCE{});
-    qc::SetImageAlert(&RecordAlert);
-    return s;
-  }();
-  (void)session;
-}
+    answerWaiting_ = false;
+  }
+  w16::testing::Session* session_ = nullptr;
+  unsigned runs_ = 0;
+  bool answerWaiting_ = false;
+  std::size_t before_ = 0;
+};
 
 // The picture size the header states (either header form), so that inputs
 // that only ask for a huge offscreen are passed over: they cost memory and
@@ -48,16 +69,17 @@ constexpr std::int64_t kLargestPicture = 1 << 20;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size > (1 << 16) || StatedPixels(data, size) > kLargestPicture) return 0;
-  SetUpOnce();
+  static Screen screen;
+  screen.Begin();
   qc::Stream in(qc::kStreamWrite);
   std::vector<std::uint8_t> bytes(data, data + size);
   if (!bytes.empty()) in.StreamTransferBytes(bytes.data(), static_cast<std::int32_t>(bytes.size()));
   in.StreamSetMode(qc::kStreamRead);
   in.StreamSeek(0);
   qc::BmpReader reader;
-  qc::InitBmpReader(reader, &in, "fuzz.bmp");
-  alerts = 0;
+  qc::InitBmpReader(reader, &in);
   const std::int16_t result = qc::BmpReaderRead(reader, 8);
+  const std::size_t alerts = screen.End();
   // A read succeeds with a picture and no alert, or fails with one alert
   // and no picture.
   if ((result == 0) != (qc::GetReaderImage(reader) != nullptr) || alerts != (result == 0 ? 0 : 1)) std::abort();

@@ -1,9 +1,9 @@
 #include "model/texture_entry.h"
 
-#include <cctype>
 #include <cstring>
 #include <new>
 
+#include "framework/file_dialog.h"
 #include "model/texture_image.h"
 #include "model/texture_manager.h"
 
@@ -55,14 +55,10 @@ bool OwnsHolder(const TextureEntry& entry) {
          (entry.holder->kind == kHolderPortPicture || entry.holder->kind == kHolderEmbeddedPixMap);
 }
 
-std::int16_t KindOfExtension(const std::string& path) {
-  const std::size_t slash = path.find_last_of('/');
-  const std::size_t dot = path.find_last_of('.');
-  if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return -1;
-  std::string letters = path.substr(dot + 1);
-  for (char& c : letters) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  if (letters == "BMP" || letters == "DIB") return kHolderBmpFile;
-  if (letters == "PIC") return kHolderNoPicture;
+// The holder kind of a picture file's type code (upper-cased letters).
+std::int16_t KindOfTypeCode(std::uint32_t code) {
+  if (code == TypeCodeOfLetters("BMP") || code == TypeCodeOfLetters("DIB")) return kHolderBmpFile;
+  if (code == TypeCodeOfLetters("PIC")) return kHolderNoPicture;
   return -1;
 }
 
@@ -286,27 +282,40 @@ std::int16_t MakeTextureThumbnail(TextureEntry& entry, Q_Offscreen* port) {
   return entry.holder == nullptr ? -1 : HolderRenderInto(*entry.holder, port);
 }
 
-std::string TextureEntryFilePath(const TextureEntry& entry) {
-  return entry.holder == nullptr ? std::string() : HolderFilePath(*entry.holder);
+void TextureEntryFileSpec(const TextureEntry& entry, FileSpec& spec) {
+  if (entry.holder == nullptr) FileSpecClear(spec);
+  else HolderForwardFile(*entry.holder, spec);
 }
 
-std::int16_t SetTextureImageFromPath(TextureEntry& entry, const std::string& path) {
-  const std::int16_t kind = KindOfExtension(path);
+std::int16_t WriteTexturePixMapChunk(TextureEntry& entry, Stream& stream) {
+  return entry.holder == nullptr ? -1 : entry.holder->image->WritePixMap(stream);
+}
+
+std::int16_t SetTextureImageFromFile(TextureEntry& entry, File& file) {
+  if (const std::int16_t chosen = RunFileDialog(file); chosen != 0) return chosen;
+  if (KindOfTypeCode(FileTypeCode(file)) < 0) return -1;
+  FileSpec spec;
+  if (const std::int16_t split = FileSplitPath(file, spec); split != 0) return split;
+  return SetTextureImageFromSpec(entry, spec);
+}
+
+std::int16_t SetTextureImageFromSpec(TextureEntry& entry, const FileSpec& spec) {
+  const std::int16_t kind = KindOfTypeCode(TypeCodeOfLetters(spec.typeText));
   if (kind < 0) return -1;
   if (TextureManager* manager = TheTextureManager()) {
-    if (TextureImageHolder* shared = FindHolderByFile(*manager, path)) {
+    if (TextureImageHolder* shared = FindHolderByFile(*manager, spec)) {
       if (OwnsHolder(entry)) DestroyImageHolder(entry.holder);
       entry.holder = shared;
       return 0;
     }
   }
-  return AttachNewHolder(entry, kind, [&](TextureImageHolder& holder) { return SetHolderFilePath(holder, path); });
+  return AttachNewHolder(entry, kind, [&](TextureImageHolder& holder) { return SetHolderFileSpec(holder, spec); });
 }
 
-std::int16_t AttachEmbeddedPixMap(TextureEntry& entry, const std::string& filePath, std::int32_t chunkPosition) {
+std::int16_t AttachEmbeddedPixMap(TextureEntry& entry, const File& modelFile, std::int32_t chunkPosition) {
   return AttachNewHolder(entry, kHolderEmbeddedPixMap, [&](TextureImageHolder& holder) {
     const std::int16_t offset = SetHolderStreamOffset(holder, chunkPosition);
-    return offset != 0 ? offset : SetHolderFilePath(holder, filePath);
+    return offset != 0 ? offset : SetHolderFile(holder, modelFile);
   });
 }
 

@@ -3,7 +3,10 @@
 #include <cstdio>
 #include <new>
 
+#include "framework/file_dialog.h"
+#include "framework/four_char_code.h"
 #include "framework/graphics_port.h"
+#include "framework/pixmap.h"
 #include "model/texture_manager.h"
 
 namespace qc {
@@ -115,7 +118,15 @@ void TextureImage::LevelRect(ScreenRect* rect, std::int16_t) const {
 }
 
 std::string TextureImage::FileName() const { return "blah"; }
-std::string TextureImage::FilePath() const { return std::string(); }
+void TextureImage::GetFileSpec(FileSpec& spec) const { FileSpecClear(spec); }
+
+std::int16_t TextureImage::WritePixMap(Stream& stream) {
+  if (!level) return -1;
+  if (const std::int16_t begun = stream.StreamBeginWriteChunk(FourCharCode("TXPD")); begun != 0) return begun;
+  const std::int16_t written = TransferPixmap(*level, stream, nullptr, 0);
+  const std::int16_t ended = stream.StreamEndChunk();
+  return written != 0 ? written : ended;
+}
 
 std::int16_t TextureImage::MakeLevelFromPicture(Q_Offscreen& picture) {
   ScreenRect r{};
@@ -161,7 +172,16 @@ std::int16_t PixMapTextureImage::SetFromPort(Q_Offscreen* port) {
 }
 
 std::string PixMapTextureImage::FileName() const { return path; }
-std::string PixMapTextureImage::FilePath() const { return path; }
+
+void PixMapTextureImage::GetFileSpec(FileSpec& spec) const {
+  FileSpecClear(spec);
+  if (path.empty()) return;
+  const std::size_t slash = path.find_last_of('/');
+  const NameParts parts = SplitFileName(slash == std::string::npos ? path : path.substr(slash + 1));
+  spec.directory = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+  spec.baseName = parts.base;
+  spec.typeText = parts.letters;
+}
 
 PictureFileReader SetBmpFileReader(PictureFileReader reader) {
   const PictureFileReader previous = bmpFileReader;
@@ -172,16 +192,19 @@ PictureFileReader SetBmpFileReader(PictureFileReader reader) {
 BmpTextureImage::BmpTextureImage() {
   typeName = "BMP";
   fileBased = 1;
+  FileInit(file, kAccessReference, 0, 0, nullptr, nullptr);
 }
 
 std::int16_t BmpTextureImage::Load() {
-  if (path.empty() || bmpFileReader == nullptr) return -1;
+  if (FileGetBaseName(file).empty() || bmpFileReader == nullptr) return -1;
   if (level) return 0;
+  file.StreamSetMode(kStreamRead);
+  if (const std::int16_t opened = FileOpenOnDisk(file); opened != 0) return opened;
   std::unique_ptr<Q_Offscreen> picture;
-  const std::int16_t read = bmpFileReader(path, picture);
-  if (read != 0) return read;
-  if (!picture) return kImageOutOfMemory;
-  return MakeLevelFromPicture(*picture);
+  std::int16_t result = bmpFileReader(file, picture);
+  if (result == 0) result = picture ? MakeLevelFromPicture(*picture) : kImageOutOfMemory;
+  FileClose(file);
+  return result;
 }
 
 void BmpTextureImage::Unload() { level.reset(); }
@@ -195,8 +218,19 @@ std::int16_t BmpTextureImage::MakeThumbnailFromImage(Q_Offscreen& thumbnail, Scr
   return DrawLevelThumbnail(*this, thumbnail, fit, size);
 }
 
-std::string BmpTextureImage::FileName() const { return path; }
-std::string BmpTextureImage::FilePath() const { return path; }
+std::string BmpTextureImage::FileName() const {
+  std::string path;
+  FileFullPath(file, path);
+  return path;
+}
+
+void BmpTextureImage::GetFileSpec(FileSpec& spec) const { FileSplitPath(file, spec); }
+
+std::int16_t BmpTextureImage::SetFileSpec(const FileSpec& spec) {
+  FileSetFromSpec(file, spec);
+  file.typeCode = 0;
+  return RunFileDialog(file);
+}
 
 // ---------------------------------------------------------------- holders
 
@@ -233,14 +267,29 @@ std::int16_t SetHolderStreamOffset(TextureImageHolder& holder, std::int32_t posi
   return 0;
 }
 
-std::int16_t SetHolderFilePath(TextureImageHolder& holder, const std::string& path) {
+std::int16_t SetHolderFile(TextureImageHolder& holder, const File& file) {
   if (auto* pixmap = dynamic_cast<PixMapTextureImage*>(holder.image.get())) {
-    pixmap->path = path;
+    // The text only: the model file is rewritten by every save.
+    FileFullPath(file, pixmap->path);
     return 0;
   }
   auto* bmp = dynamic_cast<BmpTextureImage*>(holder.image.get());
   if (bmp == nullptr) return -1;
-  bmp->path = path;
+  FileSpec spec;
+  FileSplitPath(file, spec);
+  return bmp->SetFileSpec(spec);
+}
+
+std::int16_t SetHolderFileSpec(TextureImageHolder& holder, const FileSpec& spec) {
+  auto* bmp = dynamic_cast<BmpTextureImage*>(holder.image.get());
+  if (bmp == nullptr) {
+    // An embedded picture is named by its model file only.
+    auto* pixmap = dynamic_cast<PixMapTextureImage*>(holder.image.get());
+    if (pixmap == nullptr) return -1;
+    pixmap->path = spec.directory + spec.baseName + (spec.typeText.empty() ? "" : "." + spec.typeText);
+    return 0;
+  }
+  if (const std::int16_t named = bmp->SetFileSpec(spec); named != 0) return named;
   return bmp->MakeThumbnailFromImage(*holder.thumbnail, &holder.thumbnailRect);
 }
 
@@ -249,8 +298,9 @@ std::int16_t HolderRenderInto(TextureImageHolder& holder, Q_Offscreen* port) {
   return holder.image->MakeThumbnailFromPort(port, holder.thumbnail.get(), &holder.thumbnailRect);
 }
 
-std::string HolderFilePath(const TextureImageHolder& holder) {
-  return holder.image && holder.image->fileBased ? holder.image->FilePath() : std::string();
+void HolderForwardFile(const TextureImageHolder& holder, FileSpec& spec) {
+  if (holder.image && holder.image->fileBased) holder.image->GetFileSpec(spec);
+  else FileSpecClear(spec);
 }
 
 std::int16_t LoadHolderImage(TextureImageHolder& holder) {

@@ -141,10 +141,12 @@ void ReleaseTextureHolder(TextureManager& manager, TextureImageHolder* holder) {
   if (at >= 0) manager.holderPool->ArrayRemoveAt(at);
 }
 
-TextureImageHolder* FindHolderByFile(const TextureManager& manager, const std::string& path) {
+TextureImageHolder* FindHolderByFile(const TextureManager& manager, const FileSpec& spec) {
   for (std::int32_t i = 0; i < ArrayCountOf(manager.holderPool); ++i) {
     TextureImageHolder* holder = PointerAt<TextureImageHolder>(manager.holderPool.get(), i);
-    if (HolderFilePath(*holder) == path && !path.empty()) return holder;
+    FileSpec file;
+    HolderForwardFile(*holder, file);
+    if (FileSpecEqual(file, spec)) return holder;
   }
   return nullptr;
 }

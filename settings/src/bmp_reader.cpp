@@ -7,7 +7,8 @@
 #include <new>
 
 #include "framework/drawing.h"
-#include "settings/image_alert.h"
+#include "framework/file.h"
+#include "framework/show_alert.h"
 #include "w16/gdi.h"
 
 namespace qc {
@@ -51,11 +52,13 @@ struct BmpHeader {
   std::uint32_t colorsUsed = 0;
 };
 
-void Alert(const BmpReader& reader, const char* format) {
+void ReportBmpReadError(const BmpReader& reader, const char* format) {
+  std::string name;
+  if (reader.input->StreamKind() == kFileStreamKind) name = FileFormatName(static_cast<const File&>(*reader.input));
   std::string text = format;
   // The name is put in as text, never read as a format.
-  if (const std::size_t at = text.find("%s"); at != std::string::npos) text.replace(at, 2, reader.fileName);
-  ShowImageAlert(text.c_str());
+  if (const std::size_t at = text.find("%s"); at != std::string::npos) text.replace(at, 2, name);
+  ShowAlert(text.c_str());
 }
 
 std::int32_t StreamLength(Stream& stream) {
@@ -375,9 +378,8 @@ const char* ReadBmp(BmpReader& reader) {
 
 std::int16_t BmpReader::Read(std::int16_t depthHint) { return BmpReaderRead(*this, depthHint); }
 
-std::int16_t InitBmpReader(BmpReader& reader, Stream* input, const std::string& fileName) {
+std::int16_t InitBmpReader(BmpReader& reader, Stream* input) {
   InitImageReader(reader, input);
-  reader.fileName = fileName;
   reader.compression = kBmpUncompressed;
   return 0;
 }
@@ -386,7 +388,7 @@ std::int16_t BmpReaderRead(BmpReader& reader, std::int16_t) {
   reader.image.reset();
   if (reader.input == nullptr) return kFailed;
   if (const char* failure = ReadBmp(reader)) {
-    Alert(reader, failure);
+    ReportBmpReadError(reader, failure);
     reader.image.reset();
     return kFailed;
   }

@@ -112,8 +112,8 @@ TEST(TextureUsersTest, SharedHolderLoadsOnceAndUnloadsWithTheLastCountedUser) {
   Table t;
   TextureEntry& first = t.Add("One");
   TextureEntry& second = t.Add("Two");
-  ASSERT_EQ(SetTextureImageFromPath(first, "/pictures/30x20.bmp"), 0);
-  ASSERT_EQ(SetTextureImageFromPath(second, "/pictures/30x20.bmp"), 0);
+  ASSERT_EQ(SetTextureImageFromSpec(first, session.Spec("30x20.bmp")), 0);
+  ASSERT_EQ(SetTextureImageFromSpec(second, session.Spec("30x20.bmp")), 0);
   ASSERT_EQ(first.holder, second.holder);
   TextureImageHolder& holder = *first.holder;
   EXPECT_EQ(holder.image->level, nullptr) << "the thumbnail's load is given back";
@@ -137,8 +137,8 @@ TEST(TextureUsersTest, AnUncountedUserLeavesTheSharedPictureLoaded) {
   Table t;
   TextureEntry& shown = t.Add("Shown");
   TextureEntry& read = t.Add("Read");
-  ASSERT_EQ(SetTextureImageFromPath(shown, "/p/8x8.bmp"), 0);
-  ASSERT_EQ(SetTextureImageFromPath(read, "/p/8x8.bmp"), 0);
+  ASSERT_EQ(SetTextureImageFromSpec(shown, session.Spec("8x8.bmp")), 0);
+  ASSERT_EQ(SetTextureImageFromSpec(read, session.Spec("8x8.bmp")), 0);
   // A user listed while the entry was pending, never activated.
   read.fileId = 3;
   EXPECT_EQ(AddTextureUserFeature(read, kFeature), 0);
@@ -155,7 +155,7 @@ TEST(TextureUsersTest, AFailedLoadCountsNothing) {
   InstalledReader reader;
   Table t;
   TextureEntry& entry = t.Add("Broken");
-  ASSERT_NE(SetTextureImageFromPath(entry, "/p/fail.bmp"), 0) << "the thumbnail cannot be drawn";
+  ASSERT_NE(SetTextureImageFromSpec(entry, session.Spec("fail.bmp")), 0) << "the thumbnail cannot be drawn";
   ASSERT_EQ(entry.holder, nullptr);
 }
 
@@ -164,7 +164,7 @@ TEST(TextureUsersTest, PendingEntryLoadsOnlyWhenActivated) {
   InstalledReader reader;
   Table t;
   TextureEntry& entry = t.Add("Pending");
-  ASSERT_EQ(SetTextureImageFromPath(entry, "/p/16x16.dib"), 0);
+  ASSERT_EQ(SetTextureImageFromSpec(entry, session.Spec("16x16.dib")), 0);
   const int attachReads = FakeReader::reads;
   entry.fileId = 1;
   EXPECT_EQ(AddTextureUserObject(entry, kObjectA), 0);
@@ -187,12 +187,15 @@ TEST(TextureAttachTest, KindsComeFromTheExtensionInEitherCase) {
     const char* path;
     bool attached;
   };
-  const Case cases[] = {{"/p/4x4.BMP", true}, {"/p/4x4.Dib", true}, {"/p/4x4.pic", false},
-                        {"/p/4x4.PIC", false}, {"/p/4x4.tga", false}, {"/p.bmp/4x4", false}};
+  const Case cases[] = {{"4x4.BMP", true},  {"4x5.Dib", true},  {"4x6.dib", true},
+                        {"4x4.pic", false}, {"4x4.PIC", false}, {"4x4.tga", false}, {"4x4", false}};
   for (const Case& c : cases) {
     Table t;
     TextureEntry& entry = t.Add("Pic");
-    EXPECT_EQ(SetTextureImageFromPath(entry, c.path) == 0, c.attached) << c.path;
+    File file;
+    FileInit(file, kAccessReference, 0, 0, nullptr, nullptr);
+    FileSetFromSpec(file, session.Spec(c.path));
+    EXPECT_EQ(SetTextureImageFromFile(entry, file) == 0, c.attached) << c.path;
     EXPECT_EQ(entry.holder != nullptr, c.attached) << c.path;
   }
 }
@@ -218,7 +221,11 @@ TEST(TextureAttachTest, EntryAnswersWithoutHolder) {
   EXPECT_EQ(SetTextureImageFromPort(entry, nullptr), -1);
   EXPECT_EQ(MakeTextureThumbnail(entry, nullptr), -1);
   EXPECT_EQ(TextureEntryImageQuery(entry), 0);
-  EXPECT_EQ(TextureEntryFilePath(entry), "");
+  FileSpec spec{"/d/", "x", "bmp"};
+  TextureEntryFileSpec(entry, spec);
+  EXPECT_TRUE(spec.directory.empty() && spec.baseName.empty());
+  Stream stream(kStreamWrite);
+  EXPECT_EQ(WriteTexturePixMapChunk(entry, stream), -1);
 }
 
 }  // namespace

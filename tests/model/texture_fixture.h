@@ -1,13 +1,18 @@
 // A harness screen with the drawing layer, the screen devices and the one
 // texture manager, and a stand-in picture-file reader whose pictures are
-// plain colours of the size named in the path ("300x200.bmp").
+// plain colours of the size the file's name says ("300x200.bmp"); the
+// files it names exist, empty, in a directory of the session.
 #pragma once
 
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <string>
 
 #include "framework/drawing.h"
+#include "framework/file.h"
+#include "framework/file_reference.h"
 #include "framework/offscreen.h"
 #include "framework/screen_devices.h"
 #include "model/texture_manager.h"
@@ -32,8 +37,11 @@ class TextureSession {
     CreateTextureManager(manager_);
     BuildShadingTables();
     SetTextureManager(&manager_);
+    char pattern[] = "/tmp/texture_files_XXXXXX";
+    directory_ = mkdtemp(pattern);
   }
   ~TextureSession() {
+    std::filesystem::remove_all(directory_);
     SetTextureManager(nullptr);
     DestroyTextureManager(manager_);
     DestroyScreenDevices();
@@ -44,7 +52,16 @@ class TextureSession {
 
   TextureManager& manager() { return manager_; }
 
+  // The spec of an empty file of that name in the session's directory.
+  FileSpec Spec(const std::string& name) {
+    std::FILE* f = std::fopen((directory_ + "/" + name).c_str(), "wb");
+    if (f != nullptr) std::fclose(f);
+    const NameParts parts = SplitFileName(name);
+    return FileSpec{directory_ + "/", parts.base, parts.letters};
+  }
+
  private:
+  std::string directory_;
   w16::testing::Session session_;
   TextureManager manager_;
 };
@@ -61,12 +78,12 @@ inline std::unique_ptr<Q_Offscreen> MakePicture(int w, int h, RGBColor fill = {0
 // Counts its reads; "fail" in the path fails them.
 struct FakeReader {
   static inline int reads = 0;
-  static std::int16_t Read(const std::string& path, std::unique_ptr<Q_Offscreen>& picture) {
+  static std::int16_t Read(File& file, std::unique_ptr<Q_Offscreen>& picture) {
     ++reads;
-    if (path.find("fail") != std::string::npos) return -1;
+    const std::string name = FileFormatName(file);
+    if (name.find("fail") != std::string::npos) return -1;
     int w = 0, h = 0;
-    const std::size_t slash = path.find_last_of('/');
-    if (std::sscanf(path.c_str() + (slash == std::string::npos ? 0 : slash + 1), "%dx%d", &w, &h) != 2) return -1;
+    if (std::sscanf(name.c_str(), "%dx%d", &w, &h) != 2) return -1;
     picture = MakePicture(w, h);
     return 0;
   }

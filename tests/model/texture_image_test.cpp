@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "framework/color_matching.h"
+#include "framework/four_char_code.h"
 #include "model/texture_entry.h"
 #include "model/texture_manager.h"
 #include "texture_fixture.h"
@@ -37,13 +38,13 @@ TEST(TextureImageTest, BmpFileGivesThePowerOfTwoLevelAndItsThumbnail) {
     ScreenRect thumbnail;
   };
   const Case cases[] = {
-      {"/p/300x200.bmp", {0, 0, 512, 256}, {0, 0, 300, 200}, "300h x 200v", {0, 8, 32, 24}},
-      {"/p/64x64.bmp", {0, 0, 64, 64}, {0, 0, 64, 64}, "64h x 64v", {0, 0, 32, 32}},
-      {"/p/1x1.bmp", {0, 0, 2, 2}, {0, 0, 1, 1}, "1h x 1v", {0, 0, 32, 32}},
+      {"300x200.bmp", {0, 0, 512, 256}, {0, 0, 300, 200}, "300h x 200v", {0, 8, 32, 24}},
+      {"64x64.bmp", {0, 0, 64, 64}, {0, 0, 64, 64}, "64h x 64v", {0, 0, 32, 32}},
+      {"1x1.bmp", {0, 0, 2, 2}, {0, 0, 1, 1}, "1h x 1v", {0, 0, 32, 32}},
   };
   for (const Case& c : cases) {
     TextureEntry* entry = NewTextureEntry(table);
-    ASSERT_EQ(SetTextureImageFromPath(*entry, c.path), 0) << c.path;
+    ASSERT_EQ(SetTextureImageFromSpec(*entry, session.Spec(c.path)), 0) << c.path;
     ScreenRect rect{};
     TextureEntryThumbnailRect(&rect, *entry);
     EXPECT_EQ(rect, c.thumbnail) << c.path;
@@ -90,15 +91,25 @@ TEST(TextureImageTest, EmbeddedPictureKeepsItsLevelAndDiesWithItsEntry) {
   TextureSession session;
   TextureTable table;
   TextureEntry* entry = NewTextureEntry(table);
-  ASSERT_EQ(AttachEmbeddedPixMap(*entry, "/models/room.crv", 1234), 0);
+  File model;
+  FileInit(model, kAccessNamed, 0, 0, nullptr, nullptr);
+  FileSetNameParts(model, "/models/", "room", "crv");
+  ASSERT_EQ(AttachEmbeddedPixMap(*entry, model, 1234), 0);
   EXPECT_EQ(entry->holder->kind, kHolderEmbeddedPixMap);
-  EXPECT_EQ(TextureEntryFilePath(*entry), "/models/room.crv");
+  FileSpec spec;
+  TextureEntryFileSpec(*entry, spec);
+  EXPECT_EQ(spec.directory + spec.baseName + "." + spec.typeText, "/models/room.crv");
   EXPECT_EQ(LoadTextureEntryImage(*entry), -1) << "nothing to load before the picture is read";
   auto picture = MakePicture(10, 10);
   ASSERT_EQ(SetTextureImageFromPort(*entry, picture.get()), 0);
   ASSERT_EQ(AddTextureUserObject(*entry, reinterpret_cast<ModelObject*>(0x10)), 0);
   ASSERT_EQ(RemoveTextureUserObject(*entry, reinterpret_cast<ModelObject*>(0x10)), 0);
   EXPECT_NE(TextureEntryImageFrame(*entry, 0), nullptr) << "the last user keeps the level";
+  Stream stream(kStreamWrite);
+  EXPECT_EQ(WriteTexturePixMapChunk(*entry, stream), 0);
+  stream.StreamSetMode(kStreamRead);
+  stream.StreamSeek(0);
+  EXPECT_EQ(stream.StreamBeginReadChunk(), FourCharCode("TXPD"));
   EXPECT_EQ(ArrayCountOf(session.manager().holderPool), 1);
   DestroyTextureEntry(entry);
   EXPECT_EQ(ArrayCountOf(session.manager().holderPool), 0);
@@ -110,8 +121,8 @@ TEST(TextureManagerTest, NestedAcquiresLockOnceAndSkipLaterLoads) {
   TextureTable table;
   TextureEntry* early = NewTextureEntry(table);
   TextureEntry* late = NewTextureEntry(table);
-  ASSERT_EQ(SetTextureImageFromPath(*early, "/p/4x4.bmp"), 0);
-  ASSERT_EQ(SetTextureImageFromPath(*late, "/p/8x8.bmp"), 0);
+  ASSERT_EQ(SetTextureImageFromSpec(*early, session.Spec("4x4.bmp")), 0);
+  ASSERT_EQ(SetTextureImageFromSpec(*late, session.Spec("8x8.bmp")), 0);
   auto* user = reinterpret_cast<ModelObject*>(0x10);
   ASSERT_EQ(AddTextureUserObject(*early, user), 0);
   MemoryOffscreen* level = TextureEntryImageFrame(*early, 0);
@@ -139,9 +150,9 @@ TEST(TextureManagerTest, FindsHoldersByFileAndEntriesOfTheCurrentTable) {
   TextureTable table;
   TextureEntry* entry = NewTextureEntry(table);
   SetTextureEntryName(*entry, "Slate");
-  ASSERT_EQ(SetTextureImageFromPath(*entry, "/p/4x4.bmp"), 0);
-  EXPECT_EQ(FindHolderByFile(session.manager(), "/p/4x4.bmp"), entry->holder);
-  EXPECT_EQ(FindHolderByFile(session.manager(), "/p/5x5.bmp"), nullptr);
+  ASSERT_EQ(SetTextureImageFromSpec(*entry, session.Spec("4x4.bmp")), 0);
+  EXPECT_EQ(FindHolderByFile(session.manager(), session.Spec("4x4.bmp")), entry->holder);
+  EXPECT_EQ(FindHolderByFile(session.manager(), session.Spec("5x5.bmp")), nullptr);
   EXPECT_EQ(FindCurrentTextureByName(session.manager(), "Slate"), nullptr);
   session.manager().currentTable = &table;
   EXPECT_EQ(FindCurrentTextureByName(session.manager(), "Slate"), entry);

@@ -7,7 +7,8 @@
 
 #include "bmp_builder.h"
 #include "framework/drawing.h"
-#include "settings/image_alert.h"
+#include "w16/controls.h"
+#include "w16test/dialogs.h"
 #include "w16test/session.h"
 
 namespace qc {
@@ -17,20 +18,20 @@ using test::BmpSpec;
 using test::BuildBmp;
 using test::Bytes;
 
-std::vector<std::string> alerts;
-void RecordAlert(const char* text) { alerts.emplace_back(text); }
+// The texts of the alerts shown since `from`.
+std::vector<std::string> AlertsSince(std::size_t from) {
+  std::vector<std::string> texts;
+  const auto shown = w16::testing::ShownMessageBoxes();
+  for (std::size_t i = from; i < shown.size(); ++i) texts.push_back(shown[i].text);
+  return texts;
+}
 
 class BmpReaderTest : public ::testing::Test {
  protected:
   BmpReaderTest() : session_(Options()) {
     InitDrawingLayer(w16::HINSTANCE{});
-    previous_ = SetImageAlert(&RecordAlert);
-    alerts.clear();
   }
-  ~BmpReaderTest() override {
-    SetImageAlert(previous_);
-    ShutdownDrawingLayer();
-  }
+  ~BmpReaderTest() override { ShutdownDrawingLayer(); }
   static w16::testing::SessionOptions Options() {
     w16::testing::SessionOptions o;
     o.format = w16::testing::ScreenFormat::Rgb32;
@@ -45,7 +46,7 @@ class BmpReaderTest : public ::testing::Test {
     stream.StreamSetMode(kStreamRead);
     stream.StreamSeek(0);
     BmpReader reader;
-    InitBmpReader(reader, &stream, "wall.bmp");
+    InitBmpReader(reader, &stream);
     const std::int16_t read = BmpReaderRead(reader, 8);
     if (result != nullptr) *result = read;
     return TakeReaderImage(reader);
@@ -66,7 +67,6 @@ class BmpReaderTest : public ::testing::Test {
 
  private:
   w16::testing::Session session_;
-  ImageAlert previous_ = nullptr;
 };
 
 const std::vector<std::uint32_t> kPalette16 = {0x000000, 0xFF0000, 0x00FF00, 0x0000FF, 0xFFFF00, 0x00FFFF,
@@ -150,12 +150,12 @@ std::vector<Good> GoodFiles() {
 
 TEST_F(BmpReaderTest, GoodFilesGiveTheirExactColours) {
   for (const Good& g : GoodFiles()) {
-    alerts.clear();
+    const std::size_t before = w16::testing::ShownMessageBoxes().size();
     std::int16_t result = 0;
     auto image = Read(BuildBmp(g.spec), &result);
-    ASSERT_EQ(result, 0) << g.what << (alerts.empty() ? "" : ": " + alerts[0]);
+    ASSERT_EQ(result, 0) << g.what;
     ASSERT_NE(image, nullptr) << g.what;
-    EXPECT_TRUE(alerts.empty()) << g.what;
+    EXPECT_TRUE(AlertsSince(before).empty()) << g.what;
     ScreenRect bounds{};
     image->GetBounds(&bounds);
     EXPECT_EQ(bounds, (ScreenRect{0, 0, static_cast<std::int16_t>(g.spec.width), static_cast<std::int16_t>(g.spec.height)}))
@@ -264,24 +264,17 @@ std::vector<Bad> BadFiles() {
 
 TEST_F(BmpReaderTest, BadFilesGiveOneAlertAndNoImage) {
   for (const Bad& b : BadFiles()) {
-    alerts.clear();
+    const std::size_t before = w16::testing::ShownMessageBoxes().size();
+    w16::testing::AnswerMessageBox(w16::IDOK);
     std::int16_t result = 0;
     auto image = Read(b.bytes, &result);
     EXPECT_EQ(result, -1) << b.what;
     EXPECT_EQ(image, nullptr) << b.what;
+    // A stream in memory has no name to show.
     std::string expected = b.alert;
-    if (const std::size_t at = expected.find("%s"); at != std::string::npos) expected.replace(at, 2, "wall.bmp");
-    EXPECT_EQ(alerts, std::vector<std::string>{expected}) << b.what;
+    if (const std::size_t at = expected.find("%s"); at != std::string::npos) expected.replace(at, 2, "");
+    EXPECT_EQ(AlertsSince(before), std::vector<std::string>{expected}) << b.what;
   }
-}
-
-TEST_F(BmpReaderTest, TheNameIsPutInAsText) {
-  Stream stream(kStreamWrite);
-  stream.StreamSetMode(kStreamRead);
-  BmpReader reader;
-  InitBmpReader(reader, &stream, "%s%n.bmp");
-  EXPECT_EQ(BmpReaderRead(reader, 8), -1);
-  EXPECT_EQ(alerts, std::vector<std::string>{"This is not a BMP type we recognize.  Cannot load bitmap %s%n.bmp"});
 }
 
 }  // namespace

@@ -12,7 +12,8 @@
 #include "model/texture_entry.h"
 #include "model/texture_manager.h"
 #include "settings/bmp_picture_file.h"
-#include "settings/image_alert.h"
+#include "w16/controls.h"
+#include "w16test/dialogs.h"
 #include "w16test/session.h"
 
 namespace qc {
@@ -22,9 +23,6 @@ using test::BmpSpec;
 using test::BuildBmp;
 using test::Bytes;
 
-int alertCount = 0;
-void CountAlert(const char*) { ++alertCount; }
-
 class BmpTextureTest : public ::testing::Test {
  protected:
   BmpTextureTest() : session_(Options()) {
@@ -33,14 +31,11 @@ class BmpTextureTest : public ::testing::Test {
     CreateTextureManager(manager_);
     SetTextureManager(&manager_);
     InstallBmpPictureReader();
-    previousAlert_ = SetImageAlert(&CountAlert);
-    alertCount = 0;
     char pattern[] = "/tmp/bmp_texture_XXXXXX";
     directory_ = mkdtemp(pattern);
   }
   ~BmpTextureTest() override {
     std::filesystem::remove_all(directory_);
-    SetImageAlert(previousAlert_);
     SetBmpFileReader(nullptr);
     SetTextureManager(nullptr);
     DestroyTextureManager(manager_);
@@ -53,12 +48,11 @@ class BmpTextureTest : public ::testing::Test {
     return o;
   }
 
-  std::string Write(const std::string& name, const Bytes& bytes) {
-    const std::string path = directory_ + "/" + name;
-    std::FILE* f = std::fopen(path.c_str(), "wb");
+  FileSpec Write(const std::string& base, const std::string& letters, const Bytes& bytes) {
+    std::FILE* f = std::fopen((directory_ + "/" + base + "." + letters).c_str(), "wb");
     std::fwrite(bytes.data(), 1, bytes.size(), f);
     std::fclose(f);
-    return path;
+    return FileSpec{directory_ + "/", base, letters};
   }
 
   // A 24-bit file whose pixel (x, y) from the top is colour(x, y).
@@ -83,14 +77,13 @@ class BmpTextureTest : public ::testing::Test {
 
  private:
   w16::testing::Session session_;
-  ImageAlert previousAlert_ = nullptr;
   std::string directory_;
 };
 
 TEST_F(BmpTextureTest, FileBecomesItsPowerOfTwoLevel) {
-  const std::string path = Write("wall.bmp", Picture(300, 200, [](int, int) { return 0x804020u; }));
+  const FileSpec spec = Write("wall", "bmp", Picture(300, 200, [](int, int) { return 0x804020u; }));
   TextureEntry* entry = NewTextureEntry(table_);
-  ASSERT_EQ(SetTextureImageFromPath(*entry, path), 0);
+  ASSERT_EQ(SetTextureImageFromSpec(*entry, spec), 0);
   EXPECT_EQ(entry->holder->image->sizeText, "300h x 200v");
   ScreenRect rect{};
   TextureEntryThumbnailRect(&rect, *entry);
@@ -111,9 +104,9 @@ TEST_F(BmpTextureTest, CubeColoursGiveExactlyTheirIndices) {
     CubeColor(&c, (y * 64 + x) % kCubeSize);
     return static_cast<std::uint32_t>((c.red >> 8) << 16 | (c.green >> 8) << 8 | (c.blue >> 8));
   };
-  const std::string path = Write("cube.BMP", Picture(64, 64, cube));
+  const FileSpec spec = Write("cube", "BMP", Picture(64, 64, cube));
   TextureEntry* entry = NewTextureEntry(table_);
-  ASSERT_EQ(SetTextureImageFromPath(*entry, path), 0);
+  ASSERT_EQ(SetTextureImageFromSpec(*entry, spec), 0);
   ASSERT_EQ(LoadTextureEntryImage(*entry), 0);
   MemoryOffscreen* level = TextureEntryImageFrame(*entry, 0);
   int wrong = 0;
@@ -125,11 +118,13 @@ TEST_F(BmpTextureTest, CubeColoursGiveExactlyTheirIndices) {
 
 TEST_F(BmpTextureTest, MissingOrBadFilesAttachNothing) {
   TextureEntry* entry = NewTextureEntry(table_);
-  EXPECT_NE(SetTextureImageFromPath(*entry, "/nonexistent/dir/wall.bmp"), 0);
-  EXPECT_EQ(alertCount, 0);
-  const std::string bad = Write("bad.dib", Bytes{'B', 'M', 1, 2});
-  EXPECT_NE(SetTextureImageFromPath(*entry, bad), 0);
-  EXPECT_EQ(alertCount, 1);
+  EXPECT_NE(SetTextureImageFromSpec(*entry, FileSpec{"/nonexistent/dir/", "wall", "bmp"}), 0);
+  EXPECT_TRUE(w16::testing::ShownMessageBoxes().empty());
+  // The alert names the file, put in as text.
+  const FileSpec bad = Write("%s%n", "dib", Bytes{'B', 'M', 1, 2});
+  w16::testing::AnswerMessageBox(w16::IDOK, "Unrecognized BMP format.  Cannot load bitmap %s%n.dib");
+  EXPECT_NE(SetTextureImageFromSpec(*entry, bad), 0);
+  EXPECT_EQ(w16::testing::ShownMessageBoxes().size(), 1u);
   EXPECT_EQ(entry->holder, nullptr);
   EXPECT_EQ(ArrayCountOf(manager_.holderPool), 0);
   DestroyTextureEntry(entry);

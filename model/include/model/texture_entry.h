@@ -13,6 +13,8 @@
 #include <string>
 
 #include "framework/dynamic_array.h"
+#include "framework/file.h"
+#include "framework/file_reference.h"
 #include "framework/fixed.h"
 #include "framework/rgb_color.h"
 #include "framework/short_types.h"
@@ -143,18 +145,22 @@ std::int16_t LoadTextureEntryImage(TextureEntry& entry);
 void UnloadTextureEntryImage(TextureEntry& entry);
 std::int16_t SetTextureImageFromPort(TextureEntry& entry, Q_Offscreen* port);
 std::int16_t MakeTextureThumbnail(TextureEntry& entry, Q_Offscreen* port);
-// The full path of a file-based picture, else empty.
-std::string TextureEntryFilePath(const TextureEntry& entry);
+// The file of a file-based picture, else the empty FileSpec.
+void TextureEntryFileSpec(const TextureEntry& entry, FileSpec& spec);
+// The picture's "TXPD" chunk; -1 without holder or picture.
+std::int16_t WriteTexturePixMapChunk(TextureEntry& entry, Stream& stream);
 
 // Attaching a picture; the entry takes the new holder only on success.
 //
-// A picture file by its full path: the kind comes from the extension in
-// either case ("BMP" and "DIB" are read; "PIC" and every other type give
-// -1). A holder of the pool on the same file is shared.
-std::int16_t SetTextureImageFromPath(TextureEntry& entry, const std::string& path);
-// A picture embedded in a model file: the holder keeps the file's path as
-// text; its level comes from SetTextureImageFromPort.
-std::int16_t AttachEmbeddedPixMap(TextureEntry& entry, const std::string& filePath, std::int32_t chunkPosition);
+// A picture file: the kind comes from the extension in either case ("BMP"
+// and "DIB" are read; "PIC" and every other type give -1). A holder of the
+// pool on the same file is shared. The file's chooser runs first (1 when
+// the file is open); the file itself is not kept.
+std::int16_t SetTextureImageFromFile(TextureEntry& entry, File& file);
+std::int16_t SetTextureImageFromSpec(TextureEntry& entry, const FileSpec& spec);
+// A picture embedded in the model file being read: the holder keeps the
+// file's path as text; its level comes from SetTextureImageFromPort.
+std::int16_t AttachEmbeddedPixMap(TextureEntry& entry, const File& modelFile, std::int32_t chunkPosition);
 // A picture that SetTextureImageFromPort hands over.
 std::int16_t AttachPortImage(TextureEntry& entry);
 

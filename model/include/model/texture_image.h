@@ -10,6 +10,8 @@
 #include <memory>
 #include <string>
 
+#include "framework/file.h"
+#include "framework/file_reference.h"
 #include "framework/memory_offscreen.h"
 #include "framework/offscreen.h"
 #include "framework/rgb_color.h"
@@ -61,8 +63,10 @@ class TextureImage : public Streamable {
   // The level's bounds, empty while not loaded.
   void LevelRect(ScreenRect* rect, std::int16_t index) const;
   virtual std::string FileName() const;
-  // The full path of the picture's file; empty for images without one.
-  virtual std::string FilePath() const;
+  // The picture's file; the empty FileSpec for images without one.
+  virtual void GetFileSpec(FileSpec& spec) const;
+  // A "TXPD" chunk with the level as a pixel map; -1 without level.
+  std::int16_t WritePixMap(Stream& stream);
 
   std::int16_t fileBased = 0;
   std::unique_ptr<MemoryOffscreen> level;
@@ -95,16 +99,16 @@ class PixMapTextureImage : public TextureImage {
   std::int16_t Load() override;
   std::int16_t SetFromPort(Q_Offscreen* port) override;
   std::string FileName() const override;
-  std::string FilePath() const override;
+  void GetFileSpec(FileSpec& spec) const override;
 
   std::string path;  // the model file the picture was read from, as text
   std::int32_t chunkPosition = -1;
 };
 
-// Reads a picture file into a new picture port of the file's own size; 0,
-// or the failure (the reader has shown its alert). The image-file code
-// above the model installs it.
-using PictureFileReader = std::int16_t (*)(const std::string& path, std::unique_ptr<Q_Offscreen>& picture);
+// Reads a picture file, open for reading, into a new picture port of the
+// file's own size; 0, or the failure (the reader has shown its alert). The
+// image-file code above the model installs it.
+using PictureFileReader = std::int16_t (*)(File& file, std::unique_ptr<Q_Offscreen>& picture);
 // The previous reader.
 PictureFileReader SetBmpFileReader(PictureFileReader reader);
 
@@ -116,9 +120,11 @@ class BmpTextureImage : public TextureImage {
   void Unload() override;
   std::int16_t MakeThumbnailFromImage(Q_Offscreen& thumbnail, ScreenRect* fit) override;
   std::string FileName() const override;
-  std::string FilePath() const override;
+  void GetFileSpec(FileSpec& spec) const override;
+  // Names the file; the type code follows its letters.
+  std::int16_t SetFileSpec(const FileSpec& spec);
 
-  std::string path;
+  File file;
 };
 
 class TextureImageHolder : public Streamable {
@@ -139,11 +145,16 @@ std::int16_t InitImageHolder(TextureImageHolder& holder, std::int16_t kind);
 // Removes the holder from the manager's pool and frees it.
 void DestroyImageHolder(TextureImageHolder* holder);
 std::int16_t SetHolderStreamOffset(TextureImageHolder& holder, std::int32_t position);
-// The path of the picture's file, for a file-based image (else -1); for a
-// BMP file the thumbnail is drawn from the file at once.
-std::int16_t SetHolderFilePath(TextureImageHolder& holder, const std::string& path);
+// The picture's file, for a file-based image (else -1): an embedded
+// picture keeps the model file's path as text, a BMP image names its own
+// file after it.
+std::int16_t SetHolderFile(TextureImageHolder& holder, const File& file);
+// For a file-based image (else -1): names the file and draws the thumbnail
+// from it.
+std::int16_t SetHolderFileSpec(TextureImageHolder& holder, const FileSpec& spec);
 std::int16_t HolderRenderInto(TextureImageHolder& holder, Q_Offscreen* port);
-std::string HolderFilePath(const TextureImageHolder& holder);
+// The picture's file, or the empty FileSpec when the image has none.
+void HolderForwardFile(const TextureImageHolder& holder, FileSpec& spec);
 // Load, then BuildImageLevels.
 std::int16_t LoadHolderImage(TextureImageHolder& holder);
 void UnloadHolderImage(TextureImageHolder& holder);

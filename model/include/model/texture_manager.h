@@ -59,8 +59,8 @@ void DestroyTextureManager(TextureManager& manager);
 // A new holder of the kind in the pool, or null.
 TextureImageHolder* NewImageHolder(TextureManager& manager, std::int16_t kind);
 void ReleaseTextureHolder(TextureManager& manager, TextureImageHolder* holder);
-// The first holder whose picture file has that path; null when none.
-TextureImageHolder* FindHolderByFile(const TextureManager& manager, const std::string& path);
+// The first holder whose picture file is that file; null when none.
+TextureImageHolder* FindHolderByFile(const TextureManager& manager, const FileSpec& spec);
 // FindTextureByName in the current table; null without one.
 TextureEntry* FindCurrentTextureByName(const TextureManager& manager, const char* text);
 // Nested: the outermost pair locks and unlocks the pixels of every loaded

@@ -26,18 +26,17 @@ class BmpReader : public ImageReader {
  public:
   std::int16_t Read(std::int16_t depthHint) override;
 
-  std::string fileName;  // name.ext of the file for the alerts; empty for memory
   std::uint32_t compression = kBmpUncompressed;
 };
 
-// `fileName` is what the alerts name (empty when the stream is no file).
-std::int16_t InitBmpReader(BmpReader& reader, Stream* input, const std::string& fileName);
+std::int16_t InitBmpReader(BmpReader& reader, Stream* input);
 std::int16_t BmpReaderRead(BmpReader& reader, std::int16_t depthHint);
 // The size of the image's bitmap; 0 without image.
 std::int16_t BmpReaderWidth(const BmpReader& reader);
 std::int16_t BmpReaderHeight(const BmpReader& reader);
 
-// The alerts, in the reader's words.
+// The alerts, in the reader's words; "%s" is the file's name.ext when the
+// stream is a file, else empty.
 inline constexpr const char* kBmpNotBmpType = "This is not a BMP type we recognize.  Cannot load bitmap %s";
 inline constexpr const char* kBmpNoMemory = "There is not enough memory allocated to complete this operation.";
 inline constexpr const char* kBmpUnrecognized = "Unrecognized BMP format.  Cannot load bitmap %s";
