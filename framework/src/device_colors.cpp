@@ -164,10 +164,23 @@ void BuildDeviceColors(GraphicsPort& device, DeviceColorRecord& record) {
   device.Unlock();
 }
 
+namespace {
+
+DeviceColorsRefreshHook refreshHook = nullptr;
+
+}  // namespace
+
 void RefreshDeviceColors(GraphicsPort& device, DeviceColorRecord& record) {
   constexpr int kLargePalette = 235;
-  if (record.ditherCache && DisplayCaps().hasPalette && DisplayCaps().sizePalette > kLargePalette)
-    BuildDeviceColors(device, record);
+  if (!record.ditherCache || !DisplayCaps().hasPalette || DisplayCaps().sizePalette <= kLargePalette) return;
+  BuildDeviceColors(device, record);
+  if (refreshHook != nullptr) refreshHook();
+}
+
+DeviceColorsRefreshHook SetDeviceColorsRefreshHook(DeviceColorsRefreshHook hook) {
+  const DeviceColorsRefreshHook previous = refreshHook;
+  refreshHook = hook;
+  return previous;
 }
 
 }  // namespace qc

@@ -208,10 +208,13 @@ std::int16_t BuildShadingTables() {
   setA = std::move(a);
   setB = std::move(b);
   RemapShadingTables();
+  // A later palette change remaps them again.
+  SetDeviceColorsRefreshHook(&RemapShadingTables);
   return 0;
 }
 
 void FreeShadingTables() {
+  if (setA) SetDeviceColorsRefreshHook(nullptr);
   setA.reset();
   setB.reset();
 }

@@ -86,3 +86,20 @@ TEST(ShadingTablesTest, LevelZeroShowsTheColourAndLevel31Black) {
 
 }  // namespace
 }  // namespace qc
+
+namespace qc {
+namespace {
+
+TEST(ShadingTablesTest, PaletteChangesRemapTheTables) {
+  test::TextureSession session(w16::testing::ScreenFormat::Index8);
+  const DeviceColorsRefreshHook hook = SetDeviceColorsRefreshHook(nullptr);
+  EXPECT_EQ(hook, &RemapShadingTables);
+  SetDeviceColorsRefreshHook(hook);
+  RefreshAllDeviceColors();
+  const auto& colours = *FirstScreenDevice()->colorDevice->deviceColors;
+  for (int i = 0; i < kCubeSize; ++i)
+    EXPECT_EQ(ShadingRowA(0)->patterns[12][i], ArrayAt<DeviceColor>(colours, i).pixel) << i;
+}
+
+}  // namespace
+}  // namespace qc

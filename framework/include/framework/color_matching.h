@@ -79,8 +79,14 @@ w16::HPALETTE ProgramPalette();
 // Builds the record's tables for the device whose port is `device` (its DC
 // holds the device's bitmap); locks the port around the palette work.
 void BuildDeviceColors(GraphicsPort& device, DeviceColorRecord& record);
-// Rebuilds them after a palette change (palette devices only).
+// Rebuilds them after a palette change (palette devices only), then runs
+// the refresh hook.
 void RefreshDeviceColors(GraphicsPort& device, DeviceColorRecord& record);
+// What follows a rebuild of a palette device's colours: the texture
+// shading tables, which live above the framework, remap themselves there.
+// Null: nothing. The previous hook.
+using DeviceColorsRefreshHook = void (*)();
+DeviceColorsRefreshHook SetDeviceColorsRefreshHook(DeviceColorsRefreshHook hook);
 
 // Four device pixel values packed in 32 bits (the first pick in the high
 // byte), or the direct-colour pixel.

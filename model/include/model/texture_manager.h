@@ -72,7 +72,8 @@ void ReleaseTexturePixels(TextureManager& manager);
 bool TextureReRegistering();
 void SetTextureReRegistering(bool on);
 
-// Builds both sets for the first screen device; 0, or -1 without a device.
+// Builds both sets for the first screen device, and remaps them after every
+// rebuild of its colours; 0, or -1 without a device.
 std::int16_t BuildShadingTables();
 void FreeShadingTables();
 // Row `level` of set A, the one the drawing code reads; null before the
