@@ -73,9 +73,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   screen.Begin();
   qc::Stream in(qc::kStreamWrite);
   std::vector<std::uint8_t> bytes(data, data + size);
-  if (!bytes.empty()) in.StreamTransferBytes(bytes.data(), static_cast<std::int32_t>(bytes.size()));
-  in.StreamSetMode(qc::kStreamRead);
-  in.StreamSeek(0);
+  if (!bytes.empty() && in.StreamTransferBytes(bytes.data(), static_cast<std::int32_t>(bytes.size())) != 0) return 0;
+  if (in.StreamSetMode(qc::kStreamRead) != 0 || in.StreamSeek(0) != 0) return 0;
   qc::BmpReader reader;
   qc::InitBmpReader(reader, &in);
   const std::int16_t result = qc::BmpReaderRead(reader, 8);

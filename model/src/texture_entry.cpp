@@ -38,11 +38,11 @@ std::int16_t AddUser(TextureEntry& entry, DynamicArray& list, void* user) {
 std::int16_t RemoveUser(TextureEntry& entry, DynamicArray& list, void* user) {
   const std::int32_t at = list.ArrayIndexOf(&user);
   if (at < 0) return kTextureNotFound;
-  list.ArrayRemoveAt(at);
+  static_cast<void>(list.ArrayRemoveAt(at));  // a found index is in range
   // Only a use this entry counted is given back.
   const std::int32_t counted = entry.countedUsers->ArrayIndexOf(&user);
   if (counted < 0 || entry.holder == nullptr) return 0;
-  entry.countedUsers->ArrayRemoveAt(counted);
+  static_cast<void>(entry.countedUsers->ArrayRemoveAt(counted));  // in range
   if (entry.holder->loadCount == 1) UnloadTextureEntryImage(entry);
   --entry.userCount;
   --entry.holder->loadCount;
@@ -89,7 +89,8 @@ std::int16_t TextureTable::ArrayCompare(const void* a, const void* b) const {
 
 void TextureTableInit(TextureTable& table) {
   table.owner = 0;
-  table.ArrayInit(0, sizeof(TextureEntry*), kListGrow);
+  // An array whose first block failed still works: its first growth allocates.
+  static_cast<void>(table.ArrayInit(0, sizeof(TextureEntry*), kListGrow));
 }
 
 void TextureTableSetOwner(TextureTable& table, std::uint32_t value) { table.owner = value; }
@@ -161,7 +162,7 @@ void DestroyTextureEntry(TextureEntry* entry) {
   if (entry->owner != nullptr) {
     TextureEntry* self = entry;
     const std::int32_t at = entry->owner->ArrayIndexOf(&self);
-    if (at >= 0) entry->owner->ArrayRemoveAt(at);
+    if (at >= 0) static_cast<void>(entry->owner->ArrayRemoveAt(at));  // in range
   }
   if (OwnsHolder(*entry)) DestroyImageHolder(entry->holder);
   delete entry;

@@ -198,7 +198,7 @@ BmpTextureImage::BmpTextureImage() {
 std::int16_t BmpTextureImage::Load() {
   if (FileGetBaseName(file).empty() || bmpFileReader == nullptr) return -1;
   if (level) return 0;
-  file.StreamSetMode(kStreamRead);
+  if (file.StreamSetMode(kStreamRead) != kStreamOk) return -1;
   if (const std::int16_t opened = FileOpenOnDisk(file); opened != 0) return opened;
   std::unique_ptr<Q_Offscreen> picture;
   std::int16_t result = bmpFileReader(file, picture);

@@ -138,7 +138,7 @@ TextureImageHolder* NewImageHolder(TextureManager& manager, std::int16_t kind) {
 void ReleaseTextureHolder(TextureManager& manager, TextureImageHolder* holder) {
   if (!manager.holderPool) return;
   const std::int32_t at = manager.holderPool->ArrayIndexOf(&holder);
-  if (at >= 0) manager.holderPool->ArrayRemoveAt(at);
+  if (at >= 0) static_cast<void>(manager.holderPool->ArrayRemoveAt(at));  // in range
 }
 
 TextureImageHolder* FindHolderByFile(const TextureManager& manager, const FileSpec& spec) {

@@ -63,8 +63,7 @@ void ReportBmpReadError(const BmpReader& reader, const char* format) {
 
 std::int32_t StreamLength(Stream& stream) {
   std::int32_t length = 0;
-  stream.StreamGetLength(length);
-  return length;
+  return stream.StreamGetLength(length) == kStreamOk ? length : 0;
 }
 
 // Reads up to `count` bytes at `position`; the bytes that the data does not
@@ -73,7 +72,7 @@ std::int32_t ReadAt(Stream& stream, std::int64_t position, std::uint8_t* buffer,
   std::memset(buffer, 0, static_cast<std::size_t>(count));
   const std::int64_t available = std::min<std::int64_t>(count, StreamLength(stream) - position);
   if (position > std::numeric_limits<std::int32_t>::max() || available <= 0) return 0;
-  stream.StreamSeek(static_cast<std::int32_t>(position));
+  if (stream.StreamSeek(static_cast<std::int32_t>(position)) != kStreamOk) return 0;
   if (stream.StreamTransferBytes(buffer, static_cast<std::int32_t>(available)) != kStreamOk) return 0;
   return static_cast<std::int32_t>(available);
 }
@@ -339,8 +338,7 @@ const char* ReadBmp(BmpReader& reader) {
   std::uint16_t type = 0;
   if (!Value(stream, &type, kLe16)) return kBmpNotBmpType;
   if (type != kTypeBitmap && type != kTypeIcon && type != kTypePointer) return kBmpNotBmpType;
-  stream.StreamSeek(static_cast<std::int32_t>(h.start));
-  if (!ReadFileHeader(stream, h, type)) return kBmpUnrecognized;
+  if (stream.StreamSeek(static_cast<std::int32_t>(h.start)) != kStreamOk || !ReadFileHeader(stream, h, type)) return kBmpUnrecognized;
 
   auto record = std::unique_ptr<DibRecord>(new (std::nothrow) DibRecord{});
   if (!record) return kBmpNoMemory;

@@ -107,8 +107,8 @@ TEST(TextureImageTest, EmbeddedPictureKeepsItsLevelAndDiesWithItsEntry) {
   EXPECT_NE(TextureEntryImageFrame(*entry, 0), nullptr) << "the last user keeps the level";
   Stream stream(kStreamWrite);
   EXPECT_EQ(WriteTexturePixMapChunk(*entry, stream), 0);
-  stream.StreamSetMode(kStreamRead);
-  stream.StreamSeek(0);
+  ASSERT_EQ(stream.StreamSetMode(kStreamRead), 0);
+  ASSERT_EQ(stream.StreamSeek(0), 0);
   EXPECT_EQ(stream.StreamBeginReadChunk(), FourCharCode("TXPD"));
   EXPECT_EQ(ArrayCountOf(session.manager().holderPool), 1);
   DestroyTextureEntry(entry);

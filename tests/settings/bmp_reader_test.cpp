@@ -42,9 +42,11 @@ class BmpReaderTest : public ::testing::Test {
   std::unique_ptr<Q_Offscreen> Read(const Bytes& bytes, std::int16_t* result = nullptr) {
     Stream stream(kStreamWrite);
     Bytes copy = bytes;
-    if (!copy.empty()) stream.StreamTransferBytes(copy.data(), static_cast<std::int32_t>(copy.size()));
-    stream.StreamSetMode(kStreamRead);
-    stream.StreamSeek(0);
+    if (!copy.empty()) {
+      EXPECT_EQ(stream.StreamTransferBytes(copy.data(), static_cast<std::int32_t>(copy.size())), 0);
+    }
+    EXPECT_EQ(stream.StreamSetMode(kStreamRead), 0);
+    EXPECT_EQ(stream.StreamSeek(0), 0);
     BmpReader reader;
     InitBmpReader(reader, &stream);
     const std::int16_t read = BmpReaderRead(reader, 8);
