@@ -23,9 +23,7 @@
 namespace qc {
 namespace {
 
-constexpr std::int32_t kMenuListGrowBy = 16;
 constexpr std::int32_t kWindowListGrowBy = 16;
-constexpr std::int32_t kDocumentListGrowBy = 4;
 constexpr const char* kUntitled = "Untitled";
 
 // The frame's placement on the screen.
