@@ -3,6 +3,8 @@
 // collision ray against the faces of a room.
 #include <benchmark/benchmark.h>
 
+#include "bench_builders.h"
+
 #include "framework/stream.h"
 #include "model/model_object.h"
 #include "model/object_faces.h"
@@ -15,13 +17,8 @@
 namespace qc {
 namespace {
 
-constexpr Fixed F(double v) { return static_cast<Fixed>(v * 65536.0); }
-
-ModelObject* NewObject() {
-  auto* object = new ModelObject();
-  object->Init(nullptr);
-  return object;
-}
+using bench::F;
+using bench::NewObject;
 
 ModelObject* NewBox(double x0, double y0, double z0, double x1, double y1, double z1) {
   DynamicArray outline(0, sizeof(FixedPoint), 4);

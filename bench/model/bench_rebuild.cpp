@@ -3,6 +3,8 @@
 // rebuild of a furnished room moved as a whole.
 #include <benchmark/benchmark.h>
 
+#include "bench_builders.h"
+
 #include <cmath>
 
 #include "model/model_object.h"
@@ -12,7 +14,7 @@
 namespace qc {
 namespace {
 
-constexpr Fixed F(double v) { return static_cast<Fixed>(v * 65536.0); }
+using bench::F;
 
 // A clockwise circle of n points.
 class Circle {

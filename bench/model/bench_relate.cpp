@@ -4,6 +4,8 @@
 // while it reads.
 #include <benchmark/benchmark.h>
 
+#include "bench_builders.h"
+
 #include <cmath>
 
 #include "framework/stream.h"
@@ -17,13 +19,8 @@
 namespace qc {
 namespace {
 
-constexpr Fixed F(double v) { return static_cast<Fixed>(v * 65536.0); }
-
-ModelObject* NewObject() {
-  auto* object = new ModelObject();
-  object->Init(nullptr);
-  return object;
-}
+using bench::F;
+using bench::NewObject;
 
 // A rounded prism along z over a clockwise circle of n points.
 ModelObject* NewRoundedPrism(int n, double radius, double x, double y, double height, std::int16_t levels) {

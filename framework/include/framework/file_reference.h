@@ -50,7 +50,7 @@ struct FileSpec {
 
 // The file's directory, base name and letters; 0.
 std::int16_t FileSplitPath(const File& file, FileSpec& spec);
-// Stores the spec's parts into the file; 0.
+// Stores the FileSpec's directory, base name and letters into the file; 0.
 std::int16_t FileSetFromSpec(File& file, const FileSpec& spec);
 bool FileSpecEqual(const FileSpec& a, const FileSpec& b);
 // No directory and base name, type text ".".
