@@ -127,18 +127,25 @@ bool CountsFit(const ModelObject& object) {
   return true;
 }
 
+// The outline chunk's header, read or written by the stream's mode: the
+// outline style, axis, form, levels, both extents, both cap offsets and the
+// point count.
+std::int16_t TransferOutlineHeader(ModelObject& object, Stream& stream, std::int16_t& count) {
+  return FirstFailure([&] { return Move(stream, &object.view, 2); },
+                      [&] { return Move(stream, &object.axis, 1); },
+                      [&] { return Move(stream, &object.form, 1); },
+                      [&] { return Move(stream, &object.levels, 2); },
+                      [&] { return TransferTypedField(stream, &object.extent0, kTypedFixed); },
+                      [&] { return TransferTypedField(stream, &object.extent1, kTypedFixed); },
+                      [&] { return TransferTypedField(stream, &object.cap0Offset, kTypedPoint); },
+                      [&] { return TransferTypedField(stream, &object.cap1Offset, kTypedPoint); },
+                      [&] { return Move(stream, &count, 2); });
+}
+
 std::int16_t WriteOutline(ModelObject& object, Stream& stream) {
   if (ArrayCountOf(object.outline) > kMaxWordCount) return kStreamCountTooLarge;
   std::int16_t count = static_cast<std::int16_t>(ArrayCountOf(object.outline));
-  std::int16_t result = FirstFailure([&] { return Move(stream, &object.view, 2); },
-                                     [&] { return Move(stream, &object.axis, 1); },
-                                     [&] { return Move(stream, &object.form, 1); },
-                                     [&] { return Move(stream, &object.levels, 2); },
-                                     [&] { return TransferTypedField(stream, &object.extent0, kTypedFixed); },
-                                     [&] { return TransferTypedField(stream, &object.extent1, kTypedFixed); },
-                                     [&] { return TransferTypedField(stream, &object.cap0Offset, kTypedPoint); },
-                                     [&] { return TransferTypedField(stream, &object.cap1Offset, kTypedPoint); },
-                                     [&] { return Move(stream, &count, 2); });
+  std::int16_t result = TransferOutlineHeader(object, stream, count);
   for (std::int16_t i = 0; i < count && result == kStreamOk; ++i)
     result = TransferTypedField(stream, &ArrayAt<FixedPoint>(*object.outline, i), kTypedPoint);
   return result;
@@ -303,15 +310,7 @@ std::int16_t ReadOutline(ModelObject& object, Stream& stream, ReadState& state) 
     return kStreamOk;
   }
   std::int16_t count = 0;
-  const std::int16_t header = FirstFailure([&] { return Move(stream, &object.view, 2); },
-                                           [&] { return Move(stream, &object.axis, 1); },
-                                           [&] { return Move(stream, &object.form, 1); },
-                                           [&] { return Move(stream, &object.levels, 2); },
-                                           [&] { return TransferTypedField(stream, &object.extent0, kTypedFixed); },
-                                           [&] { return TransferTypedField(stream, &object.extent1, kTypedFixed); },
-                                           [&] { return TransferTypedField(stream, &object.cap0Offset, kTypedPoint); },
-                                           [&] { return TransferTypedField(stream, &object.cap1Offset, kTypedPoint); },
-                                           [&] { return Move(stream, &count, 2); });
+  const std::int16_t header = TransferOutlineHeader(object, stream, count);
   // A plain prism's levels have no effect: they are kept as stored.
   if (IsPrismForm(object.form) && object.form != kFormPlain) object.levels = FormLevels(object.form, object.levels);
   // A damaged object is dropped, so its outline only has to be emptied where
