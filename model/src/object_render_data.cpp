@@ -6,6 +6,7 @@
 #include "framework/drawing.h"
 #include "geometry/transform.h"
 #include "model/model_object.h"
+#include "model/depth_order.h"
 #include "model/object_faces.h"
 #include "model/object_rebuild.h"
 #include "model/prism.h"
@@ -111,9 +112,7 @@ DepthSortArray::DepthSortArray() : DynamicArray(0, static_cast<std::int32_t>(siz
 std::int16_t DepthSortArray::ArrayCompare(const void* a, const void* b) const {
   const ObjectRenderData* first = *static_cast<ObjectRenderData* const*>(a);
   const ObjectRenderData* second = *static_cast<ObjectRenderData* const*>(b);
-  // Depths of objects far apart (up to twice the 16-bit range, in units)
-  // would wrap in 16 bits and turn the order round: they saturate instead.
-  return Clamp16((std::int64_t{second->screenMin.depth} - first->screenMin.depth) >> 6);
+  return DepthOrderCompare(*first, *second);
 }
 
 ObjectRenderData* NewObjectRenderData(ModelObject& owner) {

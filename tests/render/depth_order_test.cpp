@@ -7,6 +7,7 @@
 #include "../model/model_builders.h"
 #include "framework/short_types.h"
 #include "framework/typed_array.h"
+#include "model/depth_order.h"
 #include "model/object_render_data.h"
 #include "observer_fixture.h"
 #include "render/eye_space.h"
@@ -89,6 +90,30 @@ TEST_F(FurnishedRoom, ContentsSortFartherFirst) {
   const std::vector<std::string> back = SortedNames();
   EXPECT_EQ(back.front(), "near chair");
   EXPECT_EQ(back.back(), "far chair");
+}
+
+// A box standing on the near end of a long low bench: the bench's nearest
+// point is nearer than the box's, so the depths alone draw the box first and
+// the bench over it; the plane of the bench's top puts the bench first.
+TEST_F(FurnishedRoom, ASeparatingPlaneCorrectsWhatTheDepthsMisorder) {
+  ModelObject* bench = test::NewBox(40, 20, 0, 60, 90, 2);
+  ModelObject* box = test::NewBox(45, 25, 2, 55, 30, 10);
+  SetObjectName(*bench, "bench", 5);
+  SetObjectName(*box, "box", 3);
+  // Alone in their room, so that the other pieces play no part.
+  ModelObject* room = test::NewBox(0, 0, 0, 100, 100, 30);
+  InsertIntoContainer(m_.Root(), *room);
+  InsertIntoContainer(*room, *bench);
+  InsertIntoContainer(*room, *box);
+  room_ = room;
+  O().SetObserverPosition(50, 5, 15);
+  Project();
+  EXPECT_EQ(SortedNames(), (std::vector<std::string>{"box", "bench"}));
+  ResolveDepthOrder(*room_->renderData->depthSort, {O().x, O().y, O().z});
+  DepthSortArray& order = *room_->renderData->depthSort;
+  ASSERT_EQ(order.ArrayCount(), 2);
+  EXPECT_EQ(PointerAt<ObjectRenderData>(&order, 0)->owner, bench);
+  EXPECT_EQ(PointerAt<ObjectRenderData>(&order, 1)->owner, box);
 }
 
 }  // namespace
