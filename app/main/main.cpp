@@ -1,10 +1,18 @@
-// The program's entry: the framework's start-up, message loop and shutdown.
+// The program's entry: the modules that live above the framework plug into
+// it first (the drawing layer's start-up makes the Region module), then the
+// framework's start-up, message loop and shutdown run.
 #include "framework/application.h"
+#include "render/direct_rasterizers.h"
+#include "render/region_drawing.h"
+#include "settings/bmp_picture_file.h"
 #include "w16/kernel.h"
 
 namespace w16 {
 
 int WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR commandLine, int show) {
+  qc::RegisterRegionModule();
+  qc::RegisterDirectRasterizers();
+  qc::InstallBmpPictureReader();
   return qc::ApplicationMain(instance, previous, commandLine, show);
 }
 

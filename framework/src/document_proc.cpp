@@ -4,11 +4,15 @@
 
 #include "framework/application.h"
 #include "framework/application_services.h"
+#include "framework/color_matching.h"
 #include "framework/document.h"
 #include "framework/file.h"
 #include "framework/menu.h"
 #include "framework/menu_bar.h"
 #include "framework/message_loop.h"
+#include "framework/pane.h"
+#include "framework/screen_devices.h"
+#include "w16/controls.h"
 #include "w16/mdi.h"
 #include "w16/shell.h"
 
@@ -18,6 +22,8 @@ namespace {
 constexpr w16::UINT kMdiClientStyle = w16::WS_CHILD | w16::WS_CLIPCHILDREN | w16::WS_MAXIMIZE | w16::WS_VSCROLL |
                                       w16::WS_HSCROLL | w16::MDIS_ALLCHILDSTYLES;
 constexpr w16::UINT kAllDroppedFiles = 0xFFFF;
+// Where the pane the mouse left for the frame is told it went.
+constexpr ScreenPoint kMouseLeftForFrame{-1, -1};
 
 Document* FrameDocument(w16::HWND frame) {
   return reinterpret_cast<Document*>(w16::GetWindowLong(frame, 0));
@@ -63,6 +69,8 @@ w16::LRESULT DOCUMENTWNDPROC(w16::HWND frame, w16::UINT message, w16::WPARAM wPa
     }
     case w16::WM_DESTROY:
       w16::DragAcceptFiles(frame, w16::FALSE);
+      // Help opened from this frame goes with it.
+      w16::WinHelp(frame, HelpFilePath().c_str(), w16::HELP_QUIT, 0);
       return 0;
     case w16::WM_ACTIVATE:
       if (document && wParam != w16::WA_INACTIVE) {
@@ -83,6 +91,18 @@ w16::LRESULT DOCUMENTWNDPROC(w16::HWND frame, w16::UINT message, w16::WPARAM wPa
       return Default(document, frame, message, wParam, lParam);
     case w16::WM_INITMENU:
       if (document) UpdateAllMenus(*document);
+      return 0;
+    case w16::WM_NCHITTEST:
+      // The mouse is over the frame, so it has left whatever pane it was in.
+      PaneTellHoverMouseLeft(kMouseLeftForFrame, nullptr);
+      return Default(document, frame, message, wParam, lParam);
+    case w16::WM_QUERYNEWPALETTE:
+      if (RealizeProgramPalette(frame) == 0) return 0;
+      RefreshAllDeviceColors();
+      return 1;
+    case w16::WM_PALETTECHANGED:
+      RefreshAllDeviceColors();
+      w16::InvalidateRect(frame, nullptr, w16::FALSE);
       return 0;
     case w16::WM_DROPFILES:
       OpenDroppedFiles(w16::HDROP{static_cast<std::uint16_t>(wParam)});

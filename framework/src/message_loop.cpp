@@ -3,6 +3,7 @@
 #include "framework/message_loop.h"
 
 #include <cstring>
+#include <string>
 
 #include "framework/pane.h"
 #include "framework/window.h"
@@ -70,7 +71,13 @@ std::uint16_t RewrittenKey(std::uint16_t key) {
 }
 
 void OpenHelpIndex(w16::HWND frame) {
-  char path[kModuleNameBuffer + 16] = {};
+  if (!w16::IsNull(frame)) w16::WinHelp(frame, HelpFilePath().c_str(), w16::HELP_INDEX, 0);
+}
+
+}  // namespace
+
+std::string HelpFilePath() {
+  char path[kModuleNameBuffer] = {};
   w16::GetModuleFileName(w16::HINSTANCE{}, path, kModuleNameBuffer);
   // The help file lies beside the executable: cut after the last separator.
   char* cut = std::strrchr(path, '/');
@@ -78,11 +85,8 @@ void OpenHelpIndex(w16::HWND frame) {
   if (!cut || (backslash && backslash > cut)) cut = backslash;
   if (cut) cut[1] = '\0';
   else path[0] = '\0';
-  std::strcat(path, kHelpFileName);
-  if (!w16::IsNull(frame)) w16::WinHelp(frame, path, w16::HELP_INDEX, 0);
+  return std::string(path) + kHelpFileName;
 }
-
-}  // namespace
 
 w16::HWND CurrentFrameWindow() { return Frame().frame; }
 w16::HWND CurrentMdiClient() { return Frame().mdiClient; }

@@ -47,6 +47,7 @@ class TestDocument : public Document {
 class BlankPane : public Pane {
  public:
   BlankPane() { Init(0); }
+  void MouseMoved(ScreenPoint point, std::int32_t, bool) override { Doubles().paneMoves.push_back(point); }
 };
 
 }  // namespace

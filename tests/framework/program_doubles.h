@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "framework/document.h"
+#include "framework/short_types.h"
 
 namespace qc::testing {
 
@@ -22,6 +23,7 @@ struct ProgramDoubles {
   std::map<std::string, int> windowsOf;  // windows per path (default 1)
   std::vector<std::string> unsaved;      // titles of documents with unsaved changes
   bool makeApplicationDocument = true;
+  std::vector<ScreenPoint> paneMoves;  // what the documents' panes were told of the mouse
 };
 ProgramDoubles& Doubles();
 void ResetDoubles();

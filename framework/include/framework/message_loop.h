@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "w16/user.h"
 
@@ -35,6 +36,8 @@ inline constexpr std::uint16_t kShortcutAlt = 0x8000;
 
 // The help file beside the executable, opened at its index by F1.
 inline constexpr const char* kHelpFileName = "QCORV.HLP";
+// Its full path: the executable's directory and kHelpFileName.
+std::string HelpFilePath();
 
 // Runs until the quit message; with kModalLoop also until a dialog pop-up is
 // active when command 13 arrives. A nested loop that receives a quit message
