@@ -10,6 +10,7 @@
 #include "model/model_root_holder.h"
 #include "model/surface.h"
 #include "model/surface_feature.h"
+#include "model/texture_entry.h"
 #include "render/observer.h"
 #include "render/vertex_attributes.h"
 
@@ -36,8 +37,6 @@ constexpr std::int32_t kFeatureGrowStep = 8;
 constexpr std::int16_t kPlanes[] = {kPlaneRight, kPlaneTop, kPlaneLeft, kPlaneBottom};
 constexpr std::int32_t kMinStart = 32767 * 64;
 constexpr std::int32_t kMaxStart = -32768 * 64;
-
-TextureHasImageHook gTextureHasImage = nullptr;
 
 std::int16_t Saturate16(std::int64_t v) {
   return static_cast<std::int16_t>(std::clamp<std::int64_t>(v, INT16_MIN, INT16_MAX));
@@ -267,10 +266,8 @@ DynamicArray* MadeOnFirstUse(ArrayPtr& array) {
 
 }  // namespace
 
-void SetTextureHasImageHook(TextureHasImageHook hook) { gTextureHasImage = hook; }
-
 bool TextureHasImage(const TextureEntry* texture) {
-  return texture != nullptr && gTextureHasImage != nullptr && gTextureHasImage(*texture);
+  return texture != nullptr && TextureEntryImageFrame(*texture, 0) != nullptr;
 }
 
 std::int16_t EyeOutcodes(const Observer& o, std::int16_t x, std::int16_t y, std::int16_t z, std::int16_t radius,

@@ -5,6 +5,7 @@
 #include <new>
 #include <numbers>
 
+#include "framework/alert_sound.h"
 #include "framework/typed_array.h"
 #include "geometry/sine_tables.h"
 #include "model/model_object.h"
@@ -34,8 +35,6 @@ constexpr std::int16_t kMaxGuardShift = 14;
 constexpr std::int32_t kGuardReach = 32000;
 constexpr double kQ15One = 32768.0;
 constexpr std::int16_t kQ15Max = 32767;
-
-CollisionSoundHook gCollisionSound = nullptr;
 
 std::int16_t Saturate16(std::int32_t v) {
   return static_cast<std::int16_t>(std::clamp<std::int32_t>(v, INT16_MIN, INT16_MAX));
@@ -154,8 +153,6 @@ bool LensAndViewSet(const Observer& o) {
 }
 
 }  // namespace
-
-void SetCollisionSoundHook(CollisionSoundHook hook) { gCollisionSound = hook; }
 
 std::uint32_t CeilSqrt(std::uint64_t n) {
   if (n == 0) return 0;
@@ -277,7 +274,7 @@ void Observer::MoveObserverWithCollision(std::int16_t forward, std::int16_t side
     const Ray ray = RayFromPoints(old, target);
     // The faces of the space it leaves first, then those of the one it enters.
     if (RayBlocked(oldSpace, ray) || RayBlocked(space, ray)) {
-      if (gCollisionSound != nullptr) gCollisionSound(kCollisionSound);
+      PlayAlertSound(kCollisionSound);
       BisectBack(*this, old, oldSpace);
     }
   }

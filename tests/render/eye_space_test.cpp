@@ -11,6 +11,7 @@
 #include "model/object_render_data.h"
 #include "model/surface.h"
 #include "model/surface_feature.h"
+#include "imaged_texture.h"
 #include "observer_fixture.h"
 #include "render/observer.h"
 #include "render/vertex_attributes.h"
@@ -310,10 +311,9 @@ TEST_F(Clipping, AFaceOutsideAPlaneIsClippedAway) {
 TEST_F(Clipping, TextureCoordinatesFollowTheCuts) {
   // A texture with an image on the box's outside; its coordinates on the
   // near face are the face's own x and z.
-  static char image;
-  TextureEntry* texture = reinterpret_cast<TextureEntry*>(&image);
-  box_->outsideTexture = texture;
-  SetTextureHasImageHook([](const TextureEntry& t) { return &t == reinterpret_cast<const TextureEntry*>(&image); });
+  test::ImagedTexture texture;
+  ASSERT_TRUE(texture.ok());
+  box_->outsideTexture = texture.entry();
   RenderItem& near = Near();
   DynamicArray& uv = *FaceTexCoords(near, kOutsideSide);
   ASSERT_EQ(uv.ArraySetCount(near.indices->ArrayCount()), kArrayOk);
@@ -335,7 +335,6 @@ TEST_F(Clipping, TextureCoordinatesFollowTheCuts) {
     EXPECT_NEAR(FixedToDouble(t.x), v.x / 64.0 * 512 / 511, 0.5);
     EXPECT_NEAR(FixedToDouble(t.y), v.up / 64.0, 0.5);
   }
-  SetTextureHasImageHook(nullptr);
   box_->outsideTexture = nullptr;
 }
 
@@ -384,10 +383,10 @@ TEST_F(Clipping, AFeatureIsPreparedOncePerSerial) {
 }
 
 TEST_F(Clipping, AFeaturesTextureCoordinatesFollowItsCuts) {
-  static char image;
-  SetTextureHasImageHook([](const TextureEntry& t) { return &t == reinterpret_cast<const TextureEntry*>(&image); });
+  test::ImagedTexture texture;
+  ASSERT_TRUE(texture.ok());
   SurfaceFeature* feature = NewInitializedFeature();
-  feature->texture = reinterpret_cast<TextureEntry*>(&image);
+  feature->texture = texture.entry();
   feature->worldVertices.reset(new DynamicArray(0, sizeof(FixedVector3), 8));
   DynamicArray& uv = *feature->texCoords;
   for (const FixedVector3& v : {FixedVector3{F(-1000), F(100), F(-10)}, FixedVector3{F(-1000), F(100), F(10)},
@@ -413,7 +412,6 @@ TEST_F(Clipping, AFeaturesTextureCoordinatesFollowItsCuts) {
   }
   feature->texture = nullptr;  // no entry to leave
   feature->CleanupFeature();
-  SetTextureHasImageHook(nullptr);
 }
 
 TEST(EyeSpaceExtremes, FromOneCornerOfTheModelToTheOther) {

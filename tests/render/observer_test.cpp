@@ -2,9 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <string>
 #include <vector>
 
 #include "../model/model_builders.h"
+#include "framework/alert_sound.h"
 #include "framework/typed_array.h"
 #include "geometry/sine_tables.h"
 #include "model/object_faces.h"
@@ -15,6 +20,9 @@
 #include "model/surface_features.h"
 #include "observer_fixture.h"
 #include "render/region.h"
+#include "w16/resource_table.h"
+#include "w16test/session.h"
+#include "w16test/sound.h"
 
 namespace qc {
 namespace {
@@ -227,10 +235,12 @@ class Collisions : public testing::Test {
     closet_ = test::NewBox(40, 20, 0, 60, 60, 20);
     InsertIntoContainer(m_.Root(), *room_);
     InsertIntoContainer(*room_, *closet_);
-    gSounds = 0;
-    SetCollisionSoundHook([](std::int16_t kind) { gSounds += kind == kCollisionSound ? 1 : 100; });
+    // The collision sound is the program's second sound: a wave of its own
+    // here, so that playing it is seen (and a beep for any other kind).
+    LoadAlertSounds(w16::HINSTANCE{0xF800});
   }
-  void TearDown() override { SetCollisionSoundHook(nullptr); }
+  void TearDown() override { FreeAlertSounds(); }
+  int Sounds() const { return static_cast<int>(w16::testing::PlayedSounds().size()) + 100 * w16::testing::Beeps(); }
   Observer& O() { return *m_.observer; }
   void Place(std::int16_t x, std::int16_t y, std::int16_t z, std::int16_t heading) {
     O().SetObserverPosition(x, y, z);
@@ -238,7 +248,21 @@ class Collisions : public testing::Test {
   }
   ShortVector3 At() { return {O().x, O().y, O().z}; }
 
-  static inline int gSounds = 0;
+  static w16::testing::SessionOptions SoundOptions() {
+    static const std::vector<w16::BYTE> wave = [] {
+      const char* data = std::getenv("RW_TEST_DATA");
+      std::ifstream in(std::string(data ? data : ".") + "/../../resources/alert.wav", std::ios::binary);
+      return std::vector<w16::BYTE>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }();
+    static const w16::ResourceEntry entries[] = {
+        {"snd", w16::MAKEINTRESOURCE(129), wave.data(), static_cast<w16::DWORD>(wave.size())}};
+    static const w16::ResourceTable table{entries, 1};
+    w16::testing::SessionOptions options;
+    options.resources = &table;
+    return options;
+  }
+
+  w16::testing::Session session_{SoundOptions()};
   test::ObservedModel m_;
   ModelObject* room_ = nullptr;
   ModelObject* closet_ = nullptr;
@@ -268,7 +292,7 @@ TEST_F(Collisions, TheObserverFindsItsSpace) {
 TEST_F(Collisions, AStepIntoAWallStopsShortAndStillTurns) {
   Place(80, 40, 10, 0);
   O().MoveObserverWithCollision(127, 0, 0, 5, 0, 0);
-  EXPECT_EQ(gSounds, 1);
+  EXPECT_EQ(Sounds(), 1);
   EXPECT_EQ(O().space, room_->renderData);
   EXPECT_EQ(ArrayCountOf(O().spaceList), 0);
   EXPECT_EQ(O().x, 80);
@@ -298,13 +322,13 @@ TEST_F(Collisions, AClearOpeningLetsTheObserverIn) {
   ASSERT_LT(z, 20);
   Place(70, y, z, 64);  // facing -x
   O().MoveObserverWithCollision(20, 0, 0, 0, 0, 0);
-  EXPECT_EQ(gSounds, 0);
+  EXPECT_EQ(Sounds(), 0);
   EXPECT_EQ(At(), (ShortVector3{50, y, z}));
   EXPECT_EQ(O().space, closet_->renderData);
   // Beside the opening the wall stops it.
   Place(70, 21, 2, 64);
   O().MoveObserverWithCollision(20, 0, 0, 0, 0, 0);
-  EXPECT_EQ(gSounds, 1);
+  EXPECT_EQ(Sounds(), 1);
   EXPECT_EQ(O().space, room_->renderData);
   EXPECT_GT(O().x, 60);
 }
@@ -316,7 +340,7 @@ TEST_F(Collisions, MovesFromABoundary) {
   Place(60, 20, 10, 0);
   ASSERT_EQ(ArrayCountOf(O().spaceList), 1);
   O().MoveObserverWithCollision(20, 0, 0, 3, 0, 0);
-  EXPECT_EQ(gSounds, 0);
+  EXPECT_EQ(Sounds(), 0);
   EXPECT_EQ(At(), (ShortVector3{60, 40, 10}));
   EXPECT_EQ(ArrayCountOf(O().spaceList), 1);
   EXPECT_EQ(O().heading, 3);
@@ -324,7 +348,7 @@ TEST_F(Collisions, MovesFromABoundary) {
   // bisection gives back the old position.
   Place(60, 40, 10, 64);
   O().MoveObserverWithCollision(10, 0, 0, 0, 0, 0);
-  EXPECT_EQ(gSounds, 1);
+  EXPECT_EQ(Sounds(), 1);
   EXPECT_EQ(At(), (ShortVector3{60, 40, 10}));
   EXPECT_EQ(O().space, room_->renderData);
 }

@@ -49,7 +49,7 @@ class ObjectRenderData : public Streamable {
   std::uint16_t enteredSerial = 0;
   EyeVertex screenMin{};
   EyeVertex screenMax{};
-  std::int16_t centreDepth = 0;
+  std::int32_t centreDepth = 0;  // eye depth of the sphere centre in model units: beyond 16 bits across the model
   std::int8_t outcode = 0;
   std::uint8_t visible = 0;
   DynamicArray* contacts = nullptr;  // Contact

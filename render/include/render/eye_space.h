@@ -37,11 +37,8 @@ inline constexpr std::uint32_t kEyeVertexOutside = 0xFFFFFF00u;
 // The plane bits of a vertex that the clipper made.
 inline constexpr std::int32_t kEyeVertexPlaneBits = 0xFF;
 
-// 1 when a side of a face shows a texture with an image to draw. Until the
-// texture entries can say so, the answer comes through this hook; none set
-// means no side is textured.
-using TextureHasImageHook = bool (*)(const TextureEntry& texture);
-void SetTextureHasImageHook(TextureHasImageHook hook);
+// True when a side of a face shows a texture with an image to draw: the
+// entry's image frame 0 exists.
 bool TextureHasImage(const TextureEntry* texture);
 
 // The bounding sphere at (x, y, z) with the radius, in model units:

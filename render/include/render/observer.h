@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "framework/alert_sound.h"
 #include "framework/dynamic_array.h"
 #include "framework/fixed.h"
 #include "framework/streamable.h"
@@ -52,12 +53,8 @@ inline constexpr std::int32_t kReciprocalTable3Size = 1024;
 inline constexpr std::int32_t kReciprocalTable4Size = 128;
 inline constexpr std::int16_t kMaxPerspectiveFactor = 8191;
 
-// The collision signal's sound kind.
-inline constexpr std::int16_t kCollisionSound = 2;
-// Until the alert sound exists, the collision signal goes through this hook;
-// none set means silence.
-using CollisionSoundHook = void (*)(std::int16_t kind);
-void SetCollisionSoundHook(CollisionSoundHook hook);
+// The alert sound that signals a collision.
+inline constexpr std::int16_t kCollisionSound = kAlertSecond;
 
 class Observer : public Streamable {
  public:
