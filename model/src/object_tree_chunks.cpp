@@ -35,15 +35,15 @@ constexpr std::int32_t kLinkRecordBytes = 8;
 // texture setting.
 constexpr std::uint16_t kSurfaceStateMask = 0x0E3F;
 
-
-// Groups nested in the read that is under way.
-int readNesting = 0;
-
+// Counts one more level of groups in the read under way on the stream.
 struct NestingGuard {
-  NestingGuard() { ++readNesting; }
-  ~NestingGuard() { --readNesting; }
+  explicit NestingGuard(TransferContext& context) : context_(context) { ++context_.nesting; }
+  ~NestingGuard() { --context_.nesting; }
   NestingGuard(const NestingGuard&) = delete;
   NestingGuard& operator=(const NestingGuard&) = delete;
+
+ private:
+  TransferContext& context_;
 };
 
 enum class Reader { kRoot, kGroup, kShape };
@@ -271,7 +271,7 @@ std::int16_t WriteObject(ModelObject& object, Stream& stream, Reader reader) {
       [&] { return shape ? WriteSurfaces(object, stream) : kStreamOk; },
       [&] { return reader == Reader::kRoot ? kStreamOk : WritePlacement(object, stream); },
       [&] { return object.WriteTrailingChunks(stream); });
-  if (result == kStreamOk && ProgressNextObject()) result = kTransferCancelled;
+  if (result == kStreamOk && ProgressNextObject(stream)) result = kTransferCancelled;
   if (result == kStreamOk && ChildCount(object) > 0) result = WriteChildren(object, stream);
   return result;
 }
@@ -475,8 +475,10 @@ std::int16_t ReadChild(ModelObject& container, Stream& stream, ReadState& state,
   child->Init(container.holder);
   std::int16_t r = kStreamOk;
   bool complete = false;
-  if (readNesting < kMaxObjectNesting) {
-    const NestingGuard nested;
+  // The object readers run inside a context (TransferObject sees to it).
+  TransferContext& context = *stream.StreamContext();
+  if (context.nesting < kMaxObjectNesting) {
+    const NestingGuard nested(context);
     r = group ? StreamGroup(*child, stream) : child->Transfer(stream);
     complete = r == kStreamOk && IsObjectComplete(*child);
   }
@@ -524,7 +526,7 @@ std::int16_t ReadObjectChunk(ModelObject& object, Stream& stream, std::uint32_t 
 }
 
 std::int16_t ReadObject(ModelObject& object, Stream& stream, Reader reader) {
-  if (ProgressAtPosition(stream.StreamPosition())) return kTransferCancelled;
+  if (ProgressAtPosition(stream)) return kTransferCancelled;
   ReadState state;
   state.reader = reader;
   CheckChunkOrder(object, kOrderStart, state.seen);
@@ -543,7 +545,7 @@ std::int16_t ReadObject(ModelObject& object, Stream& stream, Reader reader) {
   CheckChunkOrder(object, kOrderEnd, state.seen);
   // A damaged object is left incomplete, so that its container drops it.
   if (state.damaged && reader != Reader::kRoot) object.kind = kKindUnset;
-  if (result == kStreamOk && ProgressAtPosition(stream.StreamPosition())) result = kTransferCancelled;
+  if (result == kStreamOk && ProgressAtPosition(stream)) result = kTransferCancelled;
   return result;
 }
 
@@ -555,6 +557,7 @@ namespace {
 
 // Writing checks the whole subtree first, so that a refused save writes nothing.
 std::int16_t TransferObject(ModelObject& object, Stream& stream, Reader reader) {
+  const TransferContextScope scope(stream);
   if (stream.StreamMode() == kStreamRead) return ReadObject(object, stream, reader);
   if (!CountsFit(object)) return kStreamCountTooLarge;
   return WriteObject(object, stream, reader);
@@ -625,7 +628,7 @@ std::int16_t TransferObjectTextures(ModelObject& object, Stream& stream) {
       std::int32_t id = kNoTextureId;
       if ((tag == kTagTextureId || tag == kTagOutsideTextureId) && ChunkHolds(stream, 4) &&
           Move(stream, &id, 4) == kStreamOk && object.kind != kKindUnset) {
-        (tag == kTagTextureId ? object.insideTexture : object.outsideTexture) = TextureForId(id);
+        (tag == kTagTextureId ? object.insideTexture : object.outsideTexture) = TextureForId(stream, id);
       }
       if (const std::int16_t ended = stream.StreamEndChunk(); ended != kStreamOk) return ended;
     }
@@ -633,7 +636,7 @@ std::int16_t TransferObjectTextures(ModelObject& object, Stream& stream) {
   }
   for (const auto& [tag, entry] : {std::pair{kTagTextureId, object.insideTexture}, std::pair{kTagOutsideTextureId, object.outsideTexture}}) {
     if (entry == nullptr) continue;
-    std::int32_t id = IdForTexture(entry);
+    std::int32_t id = IdForTexture(stream, entry);
     if (const std::int16_t r = WriteChunk(stream, tag, [&] { return Move(stream, &id, 4); }); r != kStreamOk) return r;
   }
   return WriteChunk(stream, kTagTextureAttributes, [] { return kStreamOk; });

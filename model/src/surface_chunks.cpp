@@ -38,7 +38,7 @@ std::int16_t ReadTextureIds(Stream& stream, OnId&& onId) {
 }
 
 std::int16_t WriteTextureId(Stream& stream, std::uint32_t tag, TextureEntry* entry) {
-  std::int32_t id = IdForTexture(entry);
+  std::int32_t id = IdForTexture(stream, entry);
   return WriteChunk(stream, tag, [&] { return Move(stream, &id, 4); });
 }
 
@@ -135,7 +135,7 @@ std::int16_t ReadFeature(SurfaceFeature& feature, Stream& stream) {
       result = TransferFeatureColor(feature, stream, damaged);
     } else if (tag == kTagFeatureTextures) {
       result = ReadTextureIds(stream, [&](std::uint32_t idTag, std::int32_t id) {
-        if (idTag == kTagTextureId) AttachFeatureTexture(feature, TextureForId(id));
+        if (idTag == kTagTextureId) AttachFeatureTexture(feature, TextureForId(stream, id));
       });
     } else if (tag == kTagPolygon) {
       result = TransferFeatureOutline(feature, stream, damaged);
@@ -150,7 +150,7 @@ std::int16_t ReadFeature(SurfaceFeature& feature, Stream& stream) {
   if (damaged && feature.outline != nullptr) {
     if (const std::int16_t emptied = feature.outline->ArraySetCount(0); result == kStreamOk) result = emptied;
   }
-  if (result == kStreamOk && ProgressAtPosition(stream.StreamPosition())) result = kTransferCancelled;
+  if (result == kStreamOk && ProgressAtPosition(stream)) result = kTransferCancelled;
   return result;
 }
 
@@ -218,7 +218,7 @@ std::int16_t StreamSurfaceColors(Surface& surface, Stream& stream) {
 std::int16_t StreamSurfaceTextures(Surface& surface, Stream& stream) {
   if (Reading(stream)) {
     return ReadTextureIds(stream, [&](std::uint32_t tag, std::int32_t id) {
-      StoreSurfaceSideTexture(surface, TextureForId(id), tag == kTagTextureId ? kInsideSide : kOutsideSide);
+      StoreSurfaceSideTexture(surface, TextureForId(stream, id), tag == kTagTextureId ? kInsideSide : kOutsideSide);
     });
   }
   if (const std::int16_t r = WriteTextureId(stream, kTagTextureId, surface.texture0); r != kStreamOk) return r;

@@ -2,37 +2,42 @@
 
 namespace qc {
 
-namespace {
-
-TransferProgress* currentProgress = nullptr;
-TextureIdTable* currentTextureIds = nullptr;
-
-}  // namespace
-
-void SetTransferProgress(TransferProgress* progress) { currentProgress = progress; }
-
-bool ProgressAtPosition(std::int32_t position) {
-  if (currentProgress == nullptr) return false;
-  currentProgress->SetProgressValue(position);
-  return currentProgress->ProgressCheckCancel(0) != 0;
+TransferContextScope::TransferContextScope(Stream& stream, TransferContext& context)
+    : stream_(stream), previous_(stream.StreamContext()) {
+  stream_.StreamSetContext(&context);
 }
 
-bool ProgressNextObject() {
-  if (currentProgress == nullptr) return false;
-  currentProgress->SetProgressValue(currentProgress->ProgressValue() + 1);
-  return currentProgress->ProgressCheckCancel(0) != 0;
+TransferContextScope::TransferContextScope(Stream& stream) : stream_(stream), previous_(stream.StreamContext()) {
+  if (previous_ == nullptr) stream_.StreamSetContext(&own_);
 }
 
-void SetCurrentTextureIds(TextureIdTable* table) { currentTextureIds = table; }
+TransferContextScope::~TransferContextScope() { stream_.StreamSetContext(previous_); }
 
-std::int32_t IdForTexture(TextureEntry* entry) {
-  if (entry == nullptr || currentTextureIds == nullptr) return kNoTextureId;
-  return currentTextureIds->IdForTexture(entry);
+bool ProgressAtPosition(Stream& stream) {
+  const TransferContext* context = stream.StreamContext();
+  if (context == nullptr || context->progress == nullptr) return false;
+  context->progress->SetProgressValue(stream.StreamPosition());
+  return context->progress->ProgressCheckCancel(0) != 0;
 }
 
-TextureEntry* TextureForId(std::int32_t id) {
-  if (id == kNoTextureId || currentTextureIds == nullptr) return nullptr;
-  return currentTextureIds->TextureForId(id);
+bool ProgressNextObject(Stream& stream) {
+  const TransferContext* context = stream.StreamContext();
+  if (context == nullptr || context->progress == nullptr) return false;
+  TransferProgress& progress = *context->progress;
+  progress.SetProgressValue(progress.ProgressValue() + 1);
+  return progress.ProgressCheckCancel(0) != 0;
+}
+
+std::int32_t IdForTexture(Stream& stream, TextureEntry* entry) {
+  const TransferContext* context = stream.StreamContext();
+  if (entry == nullptr || context == nullptr || context->textureIds == nullptr) return kNoTextureId;
+  return context->textureIds->IdForTexture(entry);
+}
+
+TextureEntry* TextureForId(Stream& stream, std::int32_t id) {
+  const TransferContext* context = stream.StreamContext();
+  if (id == kNoTextureId || context == nullptr || context->textureIds == nullptr) return nullptr;
+  return context->textureIds->TextureForId(id);
 }
 
 }  // namespace qc

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "framework/typed_values.h"
@@ -26,19 +28,23 @@ using test::Chunk;
 std::string Be32(std::int32_t v) { return Bytes({v >> 24 & 0xFF, v >> 16 & 0xFF, v >> 8 & 0xFF, v & 0xFF}); }
 std::string Be16(int v) { return Bytes({v >> 8 & 0xFF, v & 0xFF}); }
 
-// A root read from the given "ROOT" payload.
-ObjectPtr ReadRoot(const std::string& payload, std::int16_t* result = nullptr) {
+// A root read from the given "ROOT" payload, with the context's progress
+// and texture IDs.
+ObjectPtr ReadRoot(const std::string& payload, std::int16_t* result = nullptr, TransferContext context = {}) {
   ObjectPtr root(test::NewRoot());
   Stream in;
   test::LoadStream(in, payload);
+  const TransferContextScope scope(in, context);
   const std::int16_t r = StreamModelRoot(*root, in);
   if (result != nullptr) *result = r;
   return root;
 }
 
 // The "PRSM" chunk of a detached shape.
-std::string ShapeChunk(ModelObject& shape) {
+std::string ShapeChunk(ModelObject& shape, TextureIdTable* ids = nullptr) {
   Stream out(kStreamWrite);
+  TransferContext context{.textureIds = ids};
+  const TransferContextScope scope(out, context);
   EXPECT_EQ(out.StreamBeginWriteChunk(kTagShape), 0);
   EXPECT_EQ(shape.Transfer(out), 0);
   EXPECT_EQ(out.StreamEndChunk(), 0);
@@ -71,11 +77,11 @@ TEST(ObjectTreeFormat, AnEmptySliceListIsStillWritten) {
 TEST(ObjectTreeFormat, WriteReadWriteGivesTheSameBytes) {
   test::FakeTextureIds ids;
   ObjectPtr model(test::NewSampleModel(ids));
-  const std::string first = test::WrittenRoot(*model);
+  const std::string first = test::WrittenRoot(*model, &ids);
   std::int16_t result = -1;
-  ObjectPtr back = ReadRoot(first, &result);
+  ObjectPtr back = ReadRoot(first, &result, {.textureIds = &ids});
   ASSERT_EQ(result, 0);
-  EXPECT_EQ(test::WrittenRoot(*back), first);
+  EXPECT_EQ(test::WrittenRoot(*back, &ids), first);
 
   ObjectTotals before{}, after{};
   TallyObjectTree(*model, before);
@@ -311,48 +317,113 @@ TEST(ObjectTreeRead, DeeplyNestedGroupsStopAtTheLimit) {
 TEST(ObjectTreeWrite, EveryFailedWriteIsReported) {
   test::FakeTextureIds ids;
   ObjectPtr model(test::NewSampleModel(ids));
-  const auto full = static_cast<std::int32_t>(test::WrittenRoot(*model).size());
+  TransferContext context{.textureIds = &ids};
+  const auto full = static_cast<std::int32_t>(test::WrittenRoot(*model, &ids).size());
   for (std::int32_t budget = 0; budget < full; ++budget) {
     test::FailingStream out(budget);
+    const TransferContextScope scope(out, context);
     ASSERT_NE(StreamModelRoot(*model, out), 0) << "budget " << budget;
   }
   test::FailingStream enough(full);
+  const TransferContextScope scope(enough, context);
   EXPECT_EQ(StreamModelRoot(*model, enough), 0);
 }
 
+// Cancels once `polls` polls have passed; can run an action at one poll.
 class CancelAfter : public TransferProgress {
  public:
-  explicit CancelAfter(int polls) : polls_(polls) { SetTransferProgress(this); }
-  ~CancelAfter() override { SetTransferProgress(nullptr); }
+  explicit CancelAfter(int polls) : polls_(polls) {}
+  // `action` runs at the poll numbered `at`, counted from 1.
+  void RunAtPoll(int at, std::function<void()> action) {
+    actionAt_ = at;
+    action_ = std::move(action);
+  }
   void SetProgressValue(std::int32_t value) override { value_ = value; }
   std::int32_t ProgressValue() const override { return value_; }
-  std::int16_t ProgressCheckCancel(std::int32_t) override { return --polls_ < 0 ? 1 : 0; }
+  std::int16_t ProgressCheckCancel(std::int32_t) override {
+    if (++seen_ == actionAt_) action_();
+    return --polls_ < 0 ? 1 : 0;
+  }
+  int Polls() const { return seen_; }
 
  private:
   int polls_;
+  int seen_ = 0;
+  int actionAt_ = 0;
+  std::function<void()> action_;
   std::int32_t value_ = 0;
 };
 
 TEST(ObjectTreeProgress, ACancelEndsTheTransferWithMinusTwo) {
   test::FakeTextureIds ids;
   ObjectPtr model(test::NewSampleModel(ids));
-  const std::string bytes = test::WrittenRoot(*model);
+  const std::string bytes = test::WrittenRoot(*model, &ids);
   {
     CancelAfter cancel(3);
     Stream out(kStreamWrite);
+    TransferContext context{.progress = &cancel, .textureIds = &ids};
+    const TransferContextScope scope(out, context);
     EXPECT_EQ(StreamModelRoot(*model, out), kTransferCancelled);
   }
   {
     CancelAfter cancel(5);
     std::int16_t result = 0;
-    ReadRoot(bytes, &result);
+    ReadRoot(bytes, &result, {.progress = &cancel, .textureIds = &ids});
     EXPECT_EQ(result, kTransferCancelled);
   }
   CancelAfter never(1 << 30);
   Stream out(kStreamWrite);
+  TransferContext context{.progress = &never, .textureIds = &ids};
+  const TransferContextScope scope(out, context);
   EXPECT_EQ(StreamModelRoot(*model, out), 0);
   // Writing counts one step per object.
   EXPECT_EQ(never.ProgressValue(), CountObjects(*model, true));
+}
+
+// A read started from a poll of another read deep in its groups (a paste,
+// a library read) has its own progress, texture IDs and nesting depth, and
+// leaves the other's as they were.
+TEST(ObjectTreeProgress, AReadDuringAnotherKeepsItsOwnContext) {
+  test::FakeTextureIds outerIds, innerIds;
+  ObjectPtr box(test::NewBox(0, 0, 0, 2, 2, 2));
+  box->insideTexture = outerIds.Entry(0);
+  // Written as ID 1: each read resolves it through its own table.
+  const std::string texturedBox = ShapeChunk(*box, &outerIds);
+  box->insideTexture = nullptr;
+
+  constexpr int kOuterDepth = 100;
+  std::string outer = texturedBox;
+  for (int i = 0; i < kOuterDepth; ++i) outer = Chunk("PGRP", outer);
+  std::string deep;
+  for (int i = 0; i < kMaxObjectNesting + 50; ++i) deep = Chunk("PGRP", deep);
+  const std::string inner = texturedBox + deep;
+
+  CancelAfter outerProgress(1 << 30), innerProgress(1 << 30);
+  ObjectPtr innerRoot;
+  std::int16_t innerResult = -1;
+  // The polls at the start of the root and of every group come first; the
+  // next one is the box's, at the bottom of the groups.
+  outerProgress.RunAtPoll(kOuterDepth + 2, [&] {
+    innerRoot = ReadRoot(inner, &innerResult, {.progress = &innerProgress, .textureIds = &innerIds});
+  });
+  std::int16_t outerResult = -1;
+  ObjectPtr outerRoot = ReadRoot(outer, &outerResult, {.progress = &outerProgress, .textureIds = &outerIds});
+  ASSERT_EQ(outerResult, 0);
+  ASSERT_EQ(innerResult, 0);
+  ASSERT_NE(innerRoot, nullptr);
+
+  const ModelObject* outerBox = outerRoot.get();
+  for (int i = 0; i <= kOuterDepth; ++i) outerBox = ChildAt(*outerBox, 0);
+  EXPECT_EQ(outerBox->insideTexture, outerIds.Entry(0));
+  ASSERT_EQ(ChildCount(*innerRoot), 2);
+  EXPECT_EQ(ChildAt(*innerRoot, 0)->insideTexture, innerIds.Entry(0));
+  int depth = 0;
+  for (const ModelObject* o = ChildAt(*innerRoot, 1); ChildCount(*o) > 0; o = ChildAt(*o, 0)) ++depth;
+  EXPECT_EQ(depth + 1, kMaxObjectNesting);
+  // Each window followed its own stream to its end.
+  EXPECT_EQ(outerProgress.ProgressValue(), static_cast<std::int32_t>(outer.size()));
+  EXPECT_EQ(innerProgress.ProgressValue(), static_cast<std::int32_t>(inner.size()));
+  EXPECT_GT(innerProgress.Polls(), kMaxObjectNesting);
 }
 
 // Counts the 16-bit words cannot hold: the save is refused and the stream

@@ -20,20 +20,22 @@ struct ReadBack {
   std::string written;
 };
 
-ReadBack ReadDamaged(const std::string& bytes) {
+ReadBack ReadDamaged(const std::string& bytes, TextureIdTable& ids) {
   ObjectPtr root(test::NewRoot());
   Stream in;
   test::LoadStream(in, bytes);
+  TransferContext context{.textureIds = &ids};
+  const TransferContextScope scope(in, context);
   ReadBack back{StreamModelRoot(*root, in), CountObjects(*root, true), ""};
-  back.written = test::WrittenRoot(*root);
+  back.written = test::WrittenRoot(*root, &ids);
   return back;
 }
 
-void ExpectSound(const std::string& bytes, std::int32_t original, const std::string& what) {
-  const ReadBack first = ReadDamaged(bytes);
+void ExpectSound(const std::string& bytes, std::int32_t original, TextureIdTable& ids, const std::string& what) {
+  const ReadBack first = ReadDamaged(bytes, ids);
   EXPECT_LE(first.objects, original) << what;
   // What the reader kept is a model of its own: saved, it reads back whole.
-  const ReadBack second = ReadDamaged(first.written);
+  const ReadBack second = ReadDamaged(first.written, ids);
   EXPECT_EQ(second.result, 0) << what;
   EXPECT_EQ(second.objects, first.objects) << what;
 }
@@ -42,7 +44,7 @@ class DamagedModels : public testing::Test {
  protected:
   void SetUp() override {
     ObjectPtr model(test::NewSampleModel(ids_));
-    bytes_ = test::WrittenRoot(*model);
+    bytes_ = test::WrittenRoot(*model, &ids_);
     objects_ = CountObjects(*model, true);
   }
   test::FakeTextureIds ids_;
@@ -52,7 +54,7 @@ class DamagedModels : public testing::Test {
 
 TEST_F(DamagedModels, EveryCutReadsAsASmallerModel) {
   for (std::size_t length = 0; length < bytes_.size(); ++length)
-    ExpectSound(bytes_.substr(0, length), objects_, "cut at " + std::to_string(length));
+    ExpectSound(bytes_.substr(0, length), objects_, ids_, "cut at " + std::to_string(length));
 }
 
 TEST_F(DamagedModels, EverySpoiledByteReadsSafely) {
@@ -61,7 +63,7 @@ TEST_F(DamagedModels, EverySpoiledByteReadsSafely) {
       std::string spoiled = bytes_;
       if (spoiled[i] == value) continue;
       spoiled[i] = value;
-      ExpectSound(spoiled, objects_, "byte " + std::to_string(i) + " = " + std::to_string(value));
+      ExpectSound(spoiled, objects_, ids_, "byte " + std::to_string(i) + " = " + std::to_string(value));
     }
   }
 }

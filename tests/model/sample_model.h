@@ -93,9 +93,11 @@ inline ModelObject* NewSampleModel(FakeTextureIds& ids) {
   return root;
 }
 
-// The "ROOT" payload of a root.
-inline std::string WrittenRoot(ModelObject& root) {
+// The "ROOT" payload of a root, its textures written through `ids`.
+inline std::string WrittenRoot(ModelObject& root, TextureIdTable* ids = nullptr) {
   Stream out(kStreamWrite);
+  TransferContext context{.textureIds = ids};
+  const TransferContextScope scope(out, context);
   const std::int16_t result = StreamModelRoot(root, out);
   return result == 0 ? StreamBytes(out) : std::string("write failed");
 }

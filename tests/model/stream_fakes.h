@@ -68,10 +68,9 @@ inline std::string Bytes(std::initializer_list<int> values) {
 }
 
 // Texture IDs 1 .. 4 stand for four entries that are never looked into.
+// A transfer uses them when its stream's context names them.
 class FakeTextureIds : public TextureIdTable {
  public:
-  FakeTextureIds() { SetCurrentTextureIds(this); }
-  ~FakeTextureIds() override { SetCurrentTextureIds(nullptr); }
   TextureEntry* Entry(int i) { return reinterpret_cast<TextureEntry*>(&slots_[i]); }
   std::int32_t IdForTexture(TextureEntry* entry) override {
     for (int i = 0; i < 4; ++i)

@@ -19,17 +19,21 @@ using test::F;
 
 using test::ObjectPtr;
 
-std::string Written(Surface& surface) {
+std::string Written(Surface& surface, TextureIdTable* ids = nullptr) {
   Stream out(kStreamWrite);
+  TransferContext context{.textureIds = ids};
+  const TransferContextScope scope(out, context);
   EXPECT_EQ(surface.Transfer(out), 0);
   return test::StreamBytes(out);
 }
 
 // Reads the payload into a fresh surface on the given face.
-Surface* ReadInto(ModelObject& object, std::int32_t face, const std::string& bytes) {
+Surface* ReadInto(ModelObject& object, std::int32_t face, const std::string& bytes, TextureIdTable* ids = nullptr) {
   Surface* surface = ObjectSurface(object, face);
   Stream in;
   test::LoadStream(in, bytes);
+  TransferContext context{.textureIds = ids};
+  const TransferContextScope scope(in, context);
   // The payload is read as the inside of a chunk that spans it.
   EXPECT_EQ(surface->Transfer(in), 0);
   return surface;
@@ -113,19 +117,19 @@ TEST(SurfaceTextures, AnUntexturedSideGoesOutAsTheNoTextureId) {
   ObjectPtr box(test::NewBox(0, 0, 0, 10, 10, 10));
   Surface* surface = ObjectSurface(*box, 1);
   StoreSurfaceSideTexture(*surface, ids.Entry(2), kOutsideSide);
-  const std::string bytes = Written(*surface);
+  const std::string bytes = Written(*surface, &ids);
   EXPECT_EQ(bytes, Chunk("SUTX", Chunk("TXID", Bytes({0xFF, 0xFF, 0xFF, 0xFE})) + Chunk("TXOD", Bytes({0, 0, 0, 3})) +
                                      Chunk("TATR", "")));
   // Read onto an object textured inside: side 0 stays explicitly untextured.
   ObjectPtr other(test::NewBox(0, 0, 0, 10, 10, 10));
   other->insideTexture = ids.Entry(0);
-  Surface* back = ReadInto(*other, 1, bytes);
+  Surface* back = ReadInto(*other, 1, bytes, &ids);
   EXPECT_EQ(SurfaceSideTexture(*back, kInsideSide), nullptr);
   EXPECT_EQ(SurfaceSideTexture(*back, kOpeningSide), ids.Entry(2));
   EXPECT_EQ(back->flags & kOwnTextureMask, kOwnTextureSide0 | kOwnTextureSide0 << 2);
   // On an untextured object the null side follows the object again.
   ObjectPtr plain(test::NewBox(0, 0, 0, 10, 10, 10));
-  EXPECT_EQ(ReadInto(*plain, 1, bytes)->flags & kOwnTextureMask, kOwnTextureSide0 << 2);
+  EXPECT_EQ(ReadInto(*plain, 1, bytes, &ids)->flags & kOwnTextureMask, kOwnTextureSide0 << 2);
 }
 
 TEST(SurfacePayload, FeaturesOfEverySideComeBackInOrder) {
@@ -144,10 +148,10 @@ TEST(SurfacePayload, FeaturesOfEverySideComeBackInOrder) {
   surface->AddFeature(*a, kOpeningSide);
   surface->AddFeature(*b, kInsideSide);
   surface->AddFeature(*c, kOpeningSide);
-  const std::string bytes = Written(*surface);
+  const std::string bytes = Written(*surface, &ids);
 
   ObjectPtr other(test::NewBox(0, 0, 0, 10, 10, 10));
-  Surface* back = ReadInto(*other, 1, bytes);
+  Surface* back = ReadInto(*other, 1, bytes, &ids);
   ASSERT_EQ(SurfaceFeatureCount(*back, kInsideSide), 1);
   ASSERT_EQ(SurfaceFeatureCount(*back, kOpeningSide), 2);
   EXPECT_EQ(SurfaceFeatureCount(*back, kOutsideSide), 0);
@@ -160,7 +164,7 @@ TEST(SurfacePayload, FeaturesOfEverySideComeBackInOrder) {
   EXPECT_EQ(SurfaceFeatureAt(*back, kOpeningSide, 1)->texture, ids.Entry(1));
   EXPECT_EQ(SurfaceFeatureAt(*back, kOpeningSide, 1)->subkind, 12);
   // Everything written comes back: the second write gives the same bytes.
-  EXPECT_EQ(Written(*back), bytes);
+  EXPECT_EQ(Written(*back, &ids), bytes);
 }
 
 // One FEAT chunk holding a square feature whose parts can be spoiled.

@@ -34,6 +34,12 @@ using WaitCursorStep = void (*)();
 // Installs the step; null restores the one that does nothing.
 void SetStreamWaitCursorStep(WaitCursorStep step);
 
+// What the code above the stream carries through one transfer (the
+// progress window to poll, the table of texture IDs, the depth of nested
+// objects). Defined by that code; the stream only holds it, so that every
+// transfer keeps its own, even while another runs.
+struct TransferContext;
+
 class Stream : public Streamable {
  public:
   // A fresh stream in the given mode (StreamReset).
@@ -109,6 +115,11 @@ class Stream : public Streamable {
   void StreamSetVersion(std::int32_t version) { version_ = version; }
   std::int32_t StreamVersion() const { return version_; }
 
+  // The context of the transfer under way, or null; the caller that sets it
+  // keeps ownership. StreamReset keeps it.
+  TransferContext* StreamContext() const { return context_; }
+  void StreamSetContext(TransferContext* context) { context_ = context; }
+
  protected:
   // The end of what a read may reach: the current chunk's end, when a chunk is
   // current, but never beyond `length`.
@@ -129,6 +140,7 @@ class Stream : public Streamable {
   std::unique_ptr<DynamicArray> data_;         // bytes, grow step 4096
   std::unique_ptr<DynamicArray> chunkStack_;   // ChunkRecord, innermost last
   std::int32_t version_ = 0;
+  TransferContext* context_ = nullptr;
 };
 
 }  // namespace qc

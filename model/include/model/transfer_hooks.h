@@ -1,12 +1,16 @@
 // What the model's chunk readers and writers need from outside the model
 // while a file is transferred: the progress window, which they poll after
-// every object or feature, and the document's texture table, which turns
-// texture references into file IDs and back. Both are process-wide, like the
-// one progress window and the texture manager's current table; either may be
-// absent, and then nothing is shown and no texture is referred to.
+// every object or feature, and the document's texture IDs, which turn
+// texture references into file IDs and back. Both travel with the stream in
+// its TransferContext, with the nesting depth of the object read, so that a
+// transfer started while another is under way (a paste during a read, a
+// library read from a progress poll) keeps its own. Either may be absent,
+// and then nothing is shown and no texture is referred to.
 #pragma once
 
 #include <cstdint>
+
+#include "framework/stream.h"
 
 namespace qc {
 
@@ -24,13 +28,6 @@ class TransferProgress {
   virtual std::int16_t ProgressCheckCancel(std::int32_t increment) = 0;
 };
 
-// The open progress window, or null; the caller keeps ownership.
-void SetTransferProgress(TransferProgress* progress);
-// Readers: the value becomes the stream position, then the window is polled.
-// Writers: the value grows by one object. True when the user cancelled.
-bool ProgressAtPosition(std::int32_t position);
-bool ProgressNextObject();
-
 // The file ID that stands for no texture.
 inline constexpr std::int32_t kNoTextureId = -2;
 
@@ -41,11 +38,42 @@ class TextureIdTable {
   virtual TextureEntry* TextureForId(std::int32_t id) = 0;
 };
 
-// The table of the document being transferred, or null.
-void SetCurrentTextureIds(TextureIdTable* table);
+// The caller that installs a context owns it and both pointers.
+struct TransferContext {
+  TransferProgress* progress = nullptr;
+  TextureIdTable* textureIds = nullptr;
+  // Groups nested in the object read under way on this stream.
+  int nesting = 0;
+};
+
+// Gives the stream a context for the scope's life. With a context of the
+// caller's, that one replaces whatever the stream had, which comes back at
+// the end; without, the stream keeps the one it has and gets an empty one
+// of the scope's only when it has none.
+class TransferContextScope {
+ public:
+  TransferContextScope(Stream& stream, TransferContext& context);
+  explicit TransferContextScope(Stream& stream);
+  ~TransferContextScope();
+  TransferContextScope(const TransferContextScope&) = delete;
+  TransferContextScope& operator=(const TransferContextScope&) = delete;
+
+  TransferContext& Context() const { return *stream_.StreamContext(); }
+
+ private:
+  Stream& stream_;
+  TransferContext* previous_;
+  TransferContext own_;
+};
+
+// Readers: the value becomes the stream position, then the window is polled.
+// Writers: the value grows by one object. True when the user cancelled.
+bool ProgressAtPosition(Stream& stream);
+bool ProgressNextObject(Stream& stream);
+
 // kNoTextureId for no entry and without a table.
-std::int32_t IdForTexture(TextureEntry* entry);
+std::int32_t IdForTexture(Stream& stream, TextureEntry* entry);
 // Null for kNoTextureId and without a table.
-TextureEntry* TextureForId(std::int32_t id);
+TextureEntry* TextureForId(Stream& stream, std::int32_t id);
 
 }  // namespace qc
