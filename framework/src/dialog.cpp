@@ -34,11 +34,16 @@ std::int16_t DialogPane::Key(std::uint16_t key, std::int32_t modifiers) {
   return 0;
 }
 
+std::int16_t DialogWidestWidth(std::int16_t screenWidth) {
+  const int third = screenWidth / 3;
+  return static_cast<std::int16_t>(third >= kNarrowScreenThird ? kWidestDialog : 2 * third);
+}
+
 std::int16_t DialogCenteredRect(ScreenRect* out, std::int16_t width, std::int16_t height, std::int16_t textWidth) {
   ScreenRect screen{};
   GetScreenRect(&screen);
   const int sw = screen.right - screen.left, sh = screen.bottom - screen.top;
-  const int widest = sw / 3 >= kNarrowScreenThird ? kWidestDialog : 2 * (sw / 3);
+  const int widest = DialogWidestWidth(static_cast<std::int16_t>(sw));
   int w = width;
   std::int16_t lines = 1;
   if (textWidth > 0) {

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "framework/application.h"
-#include "framework/save_question.h"
+#include "framework/dialog.h"
 #include "framework/menu.h"
 #include "framework/menu_bar.h"
 #include "framework/message_loop.h"
@@ -318,7 +318,13 @@ void DocumentBringToFront(Document& document, Window* window) {
 
 std::int16_t AskSaveChanges(Document& document) {
   if (document.HasUnsavedChanges() == 0) return kAnswerNo;
-  return AskSaveQuestion(document.title);
+  // A question ended otherwise than by Yes or No (a quit ended its loop) is
+  // Cancel: nothing is lost unasked.
+  switch (SaveChangesDialog(document.title)) {
+    case kSaveYes: return kAnswerYes;
+    case kSaveNo: return kAnswerNo;
+    default: return kAnswerCancel;
+  }
 }
 
 std::int16_t DocumentConfirmClose(Document& document) {
@@ -413,6 +419,8 @@ Document* FrontDocument() {
   if (Document* first = PointerAt<Document>(GlobalDocumentList(), 0)) return first;
   return ApplicationDocument();
 }
+
+const char* DocumentAppName(const Document& document) { return document.applicationName; }
 
 Document* DocumentRoot(Document& document) { return document.parent ? document.parent : &document; }
 

@@ -212,9 +212,9 @@ void PaneInit(Pane& pane, std::uint16_t paneFlags) {
   pane.redirect = nullptr;
   if (!pane.items) pane.items = new PaneItemList();
   pane.flags = paneFlags;
-  if ((paneFlags & kPaneVerticalBar) && !pane.verticalBar) pane.verticalBar = new ScrollBarItem{w16::SB_VERT};
+  if ((paneFlags & kPaneVerticalBar) && !pane.verticalBar) pane.verticalBar = new VerticalScrollBarItem;
   if ((paneFlags & kPaneHorizontalBar) && !pane.horizontalBar)
-    pane.horizontalBar = new ScrollBarItem{w16::SB_HORZ};
+    pane.horizontalBar = new HorizontalScrollBarItem;
   detail::PaneGlobals& g = detail::Panes();
   if (g.buttonHeld) {
     w16::ReleaseCapture();

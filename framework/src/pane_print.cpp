@@ -1,10 +1,8 @@
 // Printing a pane: the pane draws itself into another port (the printer's)
 // as though that port's page were its content, and gets its own
 // rectangles back afterwards.
-#include <cstdio>
-
+#include "framework/alert_sound.h"
 #include "framework/pane.h"
-#include "framework/show_alert.h"
 
 namespace qc {
 
@@ -36,13 +34,6 @@ void Restore(Pane &pane, const PaneLayoutState &s) {
   pane.palette = s.palette;
 }
 
-// The error alert: the bare code of the failed job.
-void ReportResult(std::int16_t code) {
-  char text[32];
-  std::snprintf(text, sizeof text, "Error #%d", code);
-  ShowAlert(text);
-}
-
 std::int16_t ReasonFor(const GraphicsPort &port) {
   if (port.kind == kPortPrinter) return kDrawPrinting;
   if (port.kind == kPortPicture) return kDrawPicture;
@@ -72,7 +63,8 @@ void PanePrintInto(Pane &pane, GraphicsPort &port) {
     SetCurrentPane(nullptr);
     PaneBeginDraw(pane);
     PaneEndDraw(pane);
-    if (result != 0) ReportResult(result);
+    // A job that failed after drawing has no message of its own: its code.
+    if (result != 0) ErrorAlert(result);
   }
   SetCurrentPane(nullptr);
 }

@@ -7,6 +7,7 @@
 
 #include "framework/dialog.h"
 #include "framework/dialog_item.h"
+#include "framework/document.h"
 #include "framework/drawing.h"
 #include "framework/message_loop.h"
 #include "framework/show_alert.h"
@@ -60,8 +61,9 @@ int Height(const ScreenRect& r) { return r.bottom - r.top; }
 // The dialog's title: the current document's application name; false when
 // there is no document.
 bool DocumentTitle(char* out) {
-  out[0] = '\0';
-  return !w16::IsNull(CurrentFrameWindow());
+  const Document* document = CurrentDocument();
+  std::snprintf(out, kDialogTitleSize, "%s", document ? DocumentAppName(*document) : "");
+  return document != nullptr;
 }
 
 int MeasureMessage(const char* message) {

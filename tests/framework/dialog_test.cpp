@@ -9,6 +9,7 @@
 #include "framework/alert_sound.h"
 #include "framework/dialog.h"
 #include "framework/dialog_item.h"
+#include "framework/document.h"
 #include "framework/show_alert.h"
 #include "w16/controls.h"
 #include "w16test/dialogs.h"
@@ -58,6 +59,15 @@ TEST(DialogCenteredRect, LimitsTheWidthAndCountsTheLines) {
     EXPECT_EQ(DialogCenteredRect(&r, c.width, c.height, c.textWidth), c.lines) << c.width;
     EXPECT_EQ(r, c.rect) << c.width;
   }
+}
+
+// The harness makes no screen narrower than 640 pixels: the narrow screens
+// are taken by the rule alone.
+TEST(DialogWidestWidth, IsFourHundredUnlessAThirdOfTheScreenIsUnderTwoHundred) {
+  const struct {
+    std::int16_t screen, widest;
+  } cases[] = {{1024, 400}, {640, 400}, {600, 400}, {599, 398}, {480, 320}};
+  for (const auto& c : cases) EXPECT_EQ(DialogWidestWidth(c.screen), c.widest) << c.screen;
 }
 
 class DialogTest : public WindowTest {};
@@ -191,11 +201,32 @@ TEST_F(DialogTest, TheErrorAlertShowsTheCodeWithItsSign) {
     char text[64] = {};
     const w16::HWND dialog = DialogWindow();
     // The message is drawn by the program; the alert's title is its document's.
-    EXPECT_FALSE(w16::IsNull(dialog));
+    ASSERT_FALSE(w16::IsNull(dialog));
     w16::GetWindowText(dialog, text, sizeof text);
+    EXPECT_STREQ(text, kStandInAppName);
     w16::testing::KeyDown(w16::VK_RETURN);
   });
   EXPECT_EQ(ErrorAlert(-108), 1);
+}
+
+TEST_F(DialogTest, TheQuestionsAreTitledByTheCurrentDocumentAndUntitledWithoutOne) {
+  std::string titled, untitled;
+  const auto answerNo = [](std::string* title) {
+    w16::testing::WhenIdle([title] {
+      char text[64] = {};
+      w16::GetWindowText(DialogWindow(), text, sizeof text);
+      *title = text;
+    });
+    ClickButtonWhenShown(w16::IDNO);
+  };
+  answerNo(&titled);
+  EXPECT_EQ(SaveChangesDialog("Room"), kSaveNo);
+  // Without a document the question is asked all the same, with no title.
+  SetCurrentDocument(nullptr);
+  answerNo(&untitled);
+  EXPECT_EQ(AskDiscardChanges("Room"), 0);
+  EXPECT_EQ(titled, kStandInAppName);
+  EXPECT_EQ(untitled, "");
 }
 
 }  // namespace

@@ -61,6 +61,13 @@ void InitApplicationObjects() {
 }
 
 void ReleaseApplicationObjects() {
+  // A quit that did not come from closing the documents (a session end
+  // during a question) leaves some open: they go here, so that a run frees
+  // everything it made.
+  while (Document* left = PointerAt<Document>(GlobalDocumentList(), 0)) {
+    left->DocumentClose();
+    delete left;
+  }
   if (Document* application = ApplicationDocument()) {
     application->DocumentClose();
     delete application;

@@ -7,10 +7,13 @@
 
 #include "framework/application.h"
 #include "framework/application_services.h"
+#include "framework/dialog_item.h"
 #include "framework/document.h"
+#include "framework/item_list.h"
 #include "framework/menu.h"
 #include "framework/menu_bar.h"
 #include "framework/message_loop.h"
+#include "framework/pane.h"
 #include "framework/typed_array.h"
 #include "framework/window.h"
 #include "framework/window_classes.h"
@@ -23,6 +26,7 @@
 #include "w16test/menus.h"
 #include "w16test/running.h"
 #include "w16test/session.h"
+#include "w16test/windows.h"
 
 namespace qc {
 namespace {
@@ -72,6 +76,32 @@ std::string ActiveWindowTitle() {
   char text[256] = {};
   WindowText(*active, text);
   return text;
+}
+
+// The text of the program's question that waits now.
+std::string QuestionText() {
+  Window* dialog = WindowFromHandle(w16::testing::FindTopLevel(kWindoidClass));
+  Pane* pane = dialog ? WindowPaneAt(*dialog, 0) : nullptr;
+  if (!pane || !pane->items) return "";
+  for (std::int32_t i = 0; i < pane->items->ArrayCount(); ++i)
+    if (auto* text = dynamic_cast<StaticTextItem*>(ItemListAt(*pane->items, i))) return text->text;
+  return "";
+}
+
+// Presses a button of the waiting question as its control reports a click.
+void PressQuestionButton(int id) {
+  const w16::HWND button = w16::testing::FindChild(w16::testing::FindTopLevel(kWindoidClass), static_cast<w16::WORD>(id));
+  ASSERT_FALSE(w16::IsNull(button)) << w16::testing::DescribeWindows();
+  w16::SendMessage(w16::GetParent(button), w16::WM_COMMAND, static_cast<w16::WPARAM>(id),
+                   w16::MAKELONG(w16::HandleWord(button), w16::BN_CLICKED));
+}
+
+// When the program next waits: the question's text is kept and the button pressed.
+void AnswerQuestion(int id, Strings* asked) {
+  w16::testing::WhenIdle([id, asked] {
+    asked->push_back(QuestionText());
+    PressQuestionButton(id);
+  });
 }
 
 TEST_F(ProgramStartTest, TheCommandLineOpensItsWordsOrOneUntitledDocument) {
@@ -181,10 +211,8 @@ TEST_F(ProgramStartTest, AScriptedSessionWithTwoDocumentsAndTheirWindowMenu) {
   Doubles().windowsOf["second.qmd"] = 2;
   Doubles().unsaved = {"second.qmd"};
   const std::string question = "Save changes to \"second.qmd\"?";
-  w16::testing::AnswerMessageBox(w16::IDCANCEL, question);
-  w16::testing::AnswerMessageBox(w16::IDNO, question);
 
-  Strings bar, windowMenu, afterCancel;
+  Strings bar, windowMenu, afterCancel, asked;
   std::string afterCtrl1, afterDocumentChoice;
   w16::testing::WhenIdle([&] {
     const w16::HMENU menuBar = w16::GetMenu(CurrentFrameWindow());
@@ -196,11 +224,13 @@ TEST_F(ProgramStartTest, AScriptedSessionWithTwoDocumentsAndTheirWindowMenu) {
   w16::testing::ChooseFromMenuBar("Window/1 first.qmd");
   w16::testing::WhenIdle([&] { afterDocumentChoice = Caption(w16::GetActiveWindow()); });
   w16::testing::Chord("Alt+F4");
+  AnswerQuestion(w16::IDCANCEL, &asked);
   w16::testing::WhenIdle([&] {
     for (std::int32_t i = 0; i < ArrayCountOf(GlobalDocumentList()); ++i)
       afterCancel.push_back(PointerAt<Document>(GlobalDocumentList(), i)->title);
   });
   w16::testing::Chord("Alt+F4");
+  AnswerQuestion(w16::IDNO, &asked);
 
   EXPECT_EQ(w16::testing::RunProgram({"first.qmd", "second.qmd"}), 0);
   EXPECT_EQ(OpenedNames(), (Strings{"first.qmd/8", "second.qmd/8"}));
@@ -209,7 +239,7 @@ TEST_F(ProgramStartTest, AScriptedSessionWithTwoDocumentsAndTheirWindowMenu) {
   EXPECT_EQ(afterCtrl1, "second.qmd 1");
   EXPECT_EQ(afterDocumentChoice, "first.qmd");
   EXPECT_EQ(afterCancel, (Strings{"first.qmd", "second.qmd"})) << "Cancel keeps every document open";
-  EXPECT_EQ(w16::testing::ShownMessageBoxes().size(), 2u);
+  EXPECT_EQ(asked, (Strings{question, question}));
 }
 
 TEST_F(ProgramStartTest, DroppedFilesOpenInDropOrderWithTheirWholePaths) {
@@ -224,11 +254,16 @@ TEST_F(ProgramStartTest, DroppedFilesOpenInDropOrderWithTheirWholePaths) {
 TEST_F(ProgramStartTest, ASessionEndDuringAQuestionReachesTheMainLoop) {
   w16::testing::Session session;
   Doubles().unsaved = {"Untitled"};
-  // The box is ended by the quit, not answered: that is Cancel, and the
-  // quit still ends the program.
+  Strings asked;
   w16::testing::QuitRequest();
-  w16::testing::AnswerMessageBox(w16::IDYES);
-  EXPECT_NE(w16::testing::RunProgram(), -1);
+  // The desktop ends the session while the question waits: the quit ends
+  // the question as Cancel, and still ends the program.
+  w16::testing::WhenIdle([&] {
+    asked.push_back(QuestionText());
+    w16::PostQuitMessage(0);
+  });
+  EXPECT_EQ(w16::testing::RunProgram(), 0);
+  EXPECT_EQ(asked, Strings{"Save changes to \"Untitled\"?"});
 }
 
 TEST_F(ProgramStartTest, TheWindowMenuListsWindowsWithShortcutsAndOnlyWhenThereIsAChoice) {
@@ -269,23 +304,30 @@ TEST_F(ProgramStartTest, TheWindowMenuListsWindowsWithShortcutsAndOnlyWhenThereI
   }
 }
 
-TEST_F(ProgramStartTest, ASaveQuestionEndedOtherwiseThanYesOrNoIsCancel) {
+TEST_F(ProgramStartTest, TheSaveQuestionAnswersYesNoOrCancelAndCancelWhenEndedOtherwise) {
   struct Case {
-    int button;
+    int button;  // 0: the question's loop is ended by the command that ends loops
     std::int16_t answer;
   };
   const Case cases[] = {{w16::IDYES, kAnswerYes}, {w16::IDNO, kAnswerNo}, {w16::IDCANCEL, kAnswerCancel},
-                        {w16::IDOK, kAnswerCancel}};
+                        {0, kAnswerCancel}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.button);
+    testing::ResetDoubles();
     w16::testing::Session session;
     Doubles().unsaved = {"Untitled"};
     std::int16_t answer = 0;
-    w16::testing::AnswerMessageBox(c.button, "Save changes to \"Untitled\"?");
+    std::string asked;
     w16::testing::WhenIdle([&] { answer = AskSaveChanges(*PointerAt<Document>(GlobalDocumentList(), 0)); });
+    w16::testing::WhenIdle([&] {
+      asked = QuestionText();
+      if (c.button) PressQuestionButton(c.button);
+      else w16::PostQuitMessage(kCodeEndLoop);
+    });
     w16::testing::WhenIdle([] { Doubles().unsaved.clear(); });
     w16::testing::QuitRequest();
     EXPECT_EQ(w16::testing::RunProgram(), 0);
+    EXPECT_EQ(asked, "Save changes to \"Untitled\"?");
     EXPECT_EQ(answer, c.answer);
   }
 }

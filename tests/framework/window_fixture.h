@@ -1,14 +1,16 @@
-// A stand-in document frame with its MDI client, made current, and panes
-// that record what reaches their operations, for the tests of the message
-// loop, windows and panes.
+// A stand-in document frame with its MDI client, made current together with
+// a document, and panes that record what reaches their operations, for the
+// tests of the message loop, windows, panes and dialogs.
 #pragma once
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
 #include "drawing_fixture.h"
+#include "framework/document.h"
 #include "framework/message_loop.h"
 #include "framework/offscreen.h"
 #include "framework/pane.h"
@@ -133,9 +135,12 @@ class WindowTest : public ::testing::Test {
                                0, 0, 640, 480, w16::HWND{}, w16::HMENU{}, w16::HINSTANCE{}, nullptr);
     ASSERT_FALSE(w16::IsNull(frame_));
     SetCurrentFrameWindows(frame_, StandInClient());
+    std::snprintf(document_.applicationName, sizeof document_.applicationName, "%s", kStandInAppName);
+    SetCurrentDocument(&document_);
     w16::SetActiveWindow(frame_);
   }
   void TearDown() override {
+    SetCurrentDocument(nullptr);
     SetCurrentFrameWindows(w16::HWND{}, w16::HWND{});
     SetMenuKeyFinder(nullptr);
     if (BackBuffer()) {
@@ -164,8 +169,13 @@ class WindowTest : public ::testing::Test {
     return out;
   }
 
+  static constexpr const char* kStandInAppName = "Stand-in Program";
+
   LayerSession session_;
   w16::HWND frame_{};
+  // The current document the dialogs take their title from (it has no frame
+  // of its own: the stand-in frame above serves).
+  Document document_;
 };
 
 }  // namespace qc::testing

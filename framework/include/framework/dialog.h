@@ -43,6 +43,8 @@ class DialogPane : public Pane {
   DialogItem* focusItem = nullptr;
 };
 
+// The widest a dialog with text may be on a screen that wide.
+std::int16_t DialogWidestWidth(std::int16_t screenWidth);
 // A rectangle of that size centred across and a third down the screen; the
 // width is limited to the widest dialog when a text width is given. The
 // number of lines the text takes (at least 1).

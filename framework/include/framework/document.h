@@ -34,7 +34,7 @@ inline constexpr std::int16_t kOpenWithFrame = 2;
 inline constexpr std::int16_t kWriteSave = 1;
 inline constexpr std::int16_t kWriteSaveAs = 2;
 
-// Answers of the save question.
+// Answers of the save question (AskSaveChanges).
 inline constexpr std::int16_t kAnswerYes = 1;
 inline constexpr std::int16_t kAnswerNo = 2;
 inline constexpr std::int16_t kAnswerCancel = 3;
@@ -83,6 +83,9 @@ class Document : public Streamable {
   std::int16_t parked = 0;
   ScreenRect savedFrameRect{};
 };
+
+// The caption prefix of the document's frame, which titles its dialogs.
+const char* DocumentAppName(const Document& document);
 
 // The window list menu of the document (or its parent), or null; and its
 // destruction, with the document's link to it.

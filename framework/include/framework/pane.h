@@ -9,13 +9,13 @@
 
 #include <cstdint>
 
+#include "framework/dialog_item.h"
 #include "framework/graphics_port.h"
 #include "framework/short_types.h"
 #include "w16/user.h"
 
 namespace qc {
 
-class DialogItem;
 class PaneItemList;
 class OwnerMenuList;
 class Window;
@@ -55,11 +55,24 @@ inline constexpr std::int16_t kLayoutPopUp = 4;
 inline constexpr ScreenPoint kMouseGone{-32000, -32000};
 
 // One of the pane's standard scroll bars (the child window's own).
-struct ScrollBarItem {
+class ScrollBarItem : public DialogItem {
+ public:
+  explicit ScrollBarItem(int barKind) : bar(barKind) {}
+
   int bar;  // w16::SB_HORZ or w16::SB_VERT
   std::int16_t pageStep = 1;
   std::int16_t lineStep = 1;
   std::int16_t value = 1;
+};
+
+class HorizontalScrollBarItem : public ScrollBarItem {
+ public:
+  HorizontalScrollBarItem() : ScrollBarItem(w16::SB_HORZ) {}
+};
+
+class VerticalScrollBarItem : public ScrollBarItem {
+ public:
+  VerticalScrollBarItem() : ScrollBarItem(w16::SB_VERT) {}
 };
 
 class Pane : public GraphicsPort {
