@@ -13,6 +13,7 @@
 #include "framework/menu.h"
 #include "framework/menu_bar.h"
 #include "framework/message_loop.h"
+#include "framework/printer_port.h"
 #include "framework/screen_services.h"
 #include "framework/typed_array.h"
 #include "framework/window.h"
@@ -93,6 +94,22 @@ Window* ActiveWindowOf(const Document& document) {
   return WindowFromHandle(w16::HWND{w16::LOWORD(static_cast<w16::DWORD>(active))});
 }
 
+// What a print job takes from the front document: its frame owns the
+// dialogs, its title names the job.
+PrintFront FrontForPrinting() {
+  Document* front = FrontDocument();
+  if (!front) return {};
+  return {front->frameWindow, front->title};
+}
+
+PrinterPort* MakePrinterPort() {
+  auto* port = new (std::nothrow) PrinterPort;
+  if (!port) return nullptr;
+  InitPrinterPort(*port);
+  port->front = &FrontForPrinting;
+  return port;
+}
+
 void FreeDocument(Document* document) {
   if (CurrentDocument() == document) SetCurrentDocument(nullptr);
   delete document;
@@ -127,6 +144,7 @@ Document::~Document() {
   delete windows;
   delete children;
   delete windowListMenu;
+  delete printerPort;
 }
 
 std::int16_t Document::Transfer(Stream&) { return 0; }
@@ -151,6 +169,7 @@ std::int16_t DocumentInit(Document& document, std::int16_t mode, std::int32_t ex
   document.DocumentSetTitle(title);
   document.untitled = 1;
   if (!document.windows) document.windows = new (std::nothrow) DynamicArray(0, sizeof(Window*), kWindowListGrowBy);
+  if (!document.printerPort) document.printerPort = MakePrinterPort();
   if (openFlag == kOpenWithFrame) document.DocumentOpenWindow(mode);
   if (DynamicArray* list = GlobalDocumentList()) {
     Document* self = &document;
@@ -220,6 +239,8 @@ void Document::DocumentClose() {
   delete menus;
   menus = nullptr;
   PostAppMessage(kCodeRebuildMenuBar);
+  if (printerPort) FreePrinterPort(printerPort);
+  printerPort = nullptr;
   if (parent) RemoveFromList(parent->children, this);
   parent = nullptr;
   if (children) {
@@ -266,6 +287,10 @@ void Document::DocumentGetTitle(char* out) const { std::snprintf(out, kDocumentT
 void Document::HandleAppMessage(std::int32_t code, std::int32_t extra) {
   if (parent) {
     parent->HandleAppMessage(code, extra);
+    return;
+  }
+  if (code == kCodePrintSetup) {
+    if (printerPort) PrintSetupDialog(*printerPort);
     return;
   }
   if (code == kCodeRebuildMenuBar) {

@@ -11,6 +11,7 @@
 #include "framework/menu_bar.h"
 #include "framework/message_loop.h"
 #include "framework/pane.h"
+#include "framework/printer_port.h"
 #include "framework/screen_devices.h"
 #include "w16/controls.h"
 #include "w16/mdi.h"
@@ -91,6 +92,10 @@ w16::LRESULT DOCUMENTWNDPROC(w16::HWND frame, w16::UINT message, w16::WPARAM wPa
       return Default(document, frame, message, wParam, lParam);
     case w16::WM_INITMENU:
       if (document) UpdateAllMenus(*document);
+      return 0;
+    case w16::WM_WININICHANGE:
+      // The default printer may have changed.
+      if (document && document->printerPort) ReadDefaultPrinterFlag(*document->printerPort);
       return 0;
     case w16::WM_NCHITTEST:
       // The mouse is over the frame, so it has left whatever pane it was in.

@@ -1,7 +1,7 @@
 // Document: the frame-level object of one open file, or of the application
 // itself. It owns the frame window ("Quarle:DocProc") with its MDI client,
-// its windows, the menus it adds to the bar, its window list menu and its
-// title. The contents and the file transactions belong to subclasses.
+// its windows, the menus it adds to the bar, its window list menu, its
+// title and its printer port. The contents and the file transactions belong to subclasses.
 #pragma once
 
 #include <cstdint>
@@ -15,6 +15,7 @@ namespace qc {
 
 class Menu;
 class OwnerMenuList;
+class PrinterPort;
 class Window;
 
 inline constexpr std::size_t kDocumentTitleSize = 256;
@@ -76,6 +77,7 @@ class Document : public Streamable {
   char title[kDocumentTitleSize] = {};
   char applicationName[kDocumentTitleSize] = {};
   std::int16_t untitled = 0;
+  PrinterPort* printerPort = nullptr;  // made by DocumentInit, freed by DocumentClose
   std::int16_t closing = 0;
   Menu* windowListMenu = nullptr;
   w16::HWND frameWindow{};
