@@ -1,6 +1,8 @@
 // Fill rate of the direct rasterizers: a large flat polygon filled straight
 // into a 1024 x 768 offscreen at 32 bits, against a memset of the frame's
-// bytes (bytes per row x rows).
+// bytes (bytes per row x rows); and the same fill at 8 bits against the
+// two 4-bit layouts (the packed one should stay within 2x of 8 bits, the
+// planar one within 3x).
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -36,11 +38,12 @@ std::vector<ScreenPoint> Circle(int n, double cx, double cy, double r) {
   return p;
 }
 
-// A 32-bit screen with its devices and the members registered, and a current
+// A screen with its devices and the members registered, and a current
 // offscreen of the frame's size.
 class DirectCanvas {
  public:
-  DirectCanvas() : session_(Options()) {
+  explicit DirectCanvas(w16::testing::ScreenFormat format = w16::testing::ScreenFormat::Rgb32)
+      : session_(Options(format)) {
     InitDrawingLayer(w16::HINSTANCE{});
     BuildScreenDevices();
     RegisterDirectRasterizers();
@@ -64,11 +67,11 @@ class DirectCanvas {
   std::size_t FrameBytes() const { return static_cast<std::size_t>(port_->rowBytes) * kHeight; }
 
  private:
-  static w16::testing::SessionOptions Options() {
+  static w16::testing::SessionOptions Options(w16::testing::ScreenFormat format) {
     w16::testing::SessionOptions o;
     o.width = kWidth;
     o.height = kHeight;
-    o.format = w16::testing::ScreenFormat::Rgb32;
+    o.format = format;
     return o;
   }
   w16::testing::Session session_;
@@ -120,5 +123,40 @@ void BM_FillPolygonDirect32(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * canvas.FrameBytes()));
 }
 BENCHMARK(BM_FillPolygonDirect32)->ArgNames({"screenDoor", "corners"})->Args({0, 4})->Args({1, 4})->Args({0, 64});
+
+// state.range(0): 0 for 8 bits, 1 packed 4 bits, 2 four planes;
+// state.range(1): 1 for the screen door. A dithered fill of a large circle
+// clipped on every side.
+void BM_FillPolygonDirectByFormat(benchmark::State& state) {
+  constexpr w16::testing::ScreenFormat kFormats[] = {w16::testing::ScreenFormat::Index8,
+                                                     w16::testing::ScreenFormat::Packed4,
+                                                     w16::testing::ScreenFormat::Planar4};
+  DirectCanvas canvas(kFormats[state.range(0)]);
+  const std::vector<ScreenPoint> polygon = Circle(64, kWidth / 2.0, kHeight / 2.0, 2000);
+  DynamicArray points(0, sizeof(ScreenPoint), 64);
+  if (!canvas.ready() || points.ArraySetCount(static_cast<std::int32_t>(polygon.size())) != kArrayOk) {
+    state.SkipWithError("no offscreen or points");
+    return;
+  }
+  std::memcpy(points.ArrayData(), polygon.data(), polygon.size() * sizeof(ScreenPoint));
+  const RGBColor teal{0x4000, 0x9000, 0xC000};
+  const auto fill = CurrentRasterizers().fillPolygon;
+  const auto door = static_cast<std::int16_t>(state.range(1));
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(fill(canvas.port(), points, &teal, nullptr, kDrawFill | kDrawDither, door));
+    benchmark::ClobberMemory();
+  }
+  const std::int64_t pixels = std::int64_t{kWidth} * kHeight / (door != 0 ? 2 : 1);
+  state.counters["pixels/s"] =
+      benchmark::Counter(static_cast<double>(pixels), benchmark::Counter::kIsIterationInvariantRate);
+}
+BENCHMARK(BM_FillPolygonDirectByFormat)
+    ->ArgNames({"format", "screenDoor"})
+    ->Args({0, 0})
+    ->Args({1, 0})
+    ->Args({2, 0})
+    ->Args({0, 1})
+    ->Args({1, 1})
+    ->Args({2, 1});
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include "framework/direct_drawing.h"
 #include "framework/drawing.h"
+#include "framework/graphics_port.h"
 #include "framework/screen_devices.h"
 #include "w16test/session.h"
 

@@ -4,141 +4,18 @@
 
 #include <algorithm>
 #include <cstring>
-#include <memory>
 #include <set>
 #include <utility>
 #include <vector>
 
-#include "framework/graphics_port.h"
-#include "../framework/offscreen_fixture.h"
+#include "direct_canvas.h"
 #include "framework/color_matching.h"
-#include "framework/offscreen.h"
-#include "region_fixture.h"
-#include "render/region_drawing.h"
-#include "render/region_module.h"
 #include "render/region_ops.h"
 
 namespace qc {
 namespace {
 
-using testing::OwnedRegion;
-using testing::RectPolygon;
-using w16::testing::ScreenFormat;
-
-constexpr RGBColor kRed{0xFFFF, 0, 0};
-constexpr RGBColor kBlue{0, 0, 0xFFFF};
-// Lies between palette entries, so the 8-bit dither mixes indices.
-constexpr RGBColor kDithered{0x4000, 0x9000, 0xC000};
-
-struct Member {
-  const char* name;
-  ScreenFormat screen;
-  RasterFormat format;
-  int pixelBytes;
-};
-constexpr Member kMembers[] = {
-    {"8", ScreenFormat::Index8, RasterFormat::Bits8, 1},
-    {"16", ScreenFormat::Rgb565, RasterFormat::Bits16, 2},
-    {"24", ScreenFormat::Rgb24, RasterFormat::Bits24, 3},
-    {"32", ScreenFormat::Rgb32, RasterFormat::Bits32, 4},
-};
-
-using Pixels = std::set<std::pair<int, int>>;
-
-// A 100 x 100 offscreen made current with the members registered, its bits
-// cleared to zero and the clip rectangle (0, 0, 100, 100).
-class Canvas {
- public:
-  explicit Canvas(const Member& m) : member_(m), screen_(Setup(m)) {
-    RegisterDirectRasterizers();
-    port_ = std::make_unique<Q_Offscreen>();
-    EXPECT_EQ(OffscreenCreate(*port_, {0, 0, kSize, kSize}, kDepthFromPort, nullptr, nullptr), 0);
-    EXPECT_EQ(OffscreenMakeCurrent(*port_), 1);
-    SetClipRect(*port_, {0, 0, kSize, kSize});
-    rasterizers_ = DirectRasterizers(m.format);
-    for (int y = 0; y < port_->height; ++y) std::memset(port_->rowTable[y], 0, port_->rowBytes);
-  }
-  ~Canvas() {
-    SetFlashGraphics(0);
-    SetBackBuffer(nullptr);
-    FreeRegionModule();
-  }
-  Canvas(const Canvas&) = delete;
-  Canvas& operator=(const Canvas&) = delete;
-
-  static constexpr std::int16_t kSize = 100;
-  Q_Offscreen& port() { return *port_; }
-  const DirectRasterizerMember& r() { return *rasterizers_; }
-
-  std::uint8_t* At(int x, int y) { return port_->rowTable[y] + member_.pixelBytes * x; }
-  std::uint32_t Pixel(int x, int y) {
-    std::uint32_t v = 0;
-    std::memcpy(&v, At(x, y), member_.pixelBytes);
-    return v;
-  }
-  // The pixels that are no longer zero.
-  Pixels Set() {
-    Pixels out;
-    for (int y = 0; y < port_->height; ++y)
-      for (int x = 0; x < port_->width; ++x)
-        if (Pixel(x, y) != 0) out.insert({x, y});
-    return out;
-  }
-  std::vector<std::uint8_t> Bytes() {
-    std::vector<std::uint8_t> out;
-    for (int y = 0; y < port_->height; ++y) out.insert(out.end(), port_->rowTable[y], port_->rowTable[y] + port_->rowBytes);
-    return out;
-  }
-
-  std::int16_t Fill(const std::vector<ScreenPoint>& points, std::int16_t mode, std::int16_t screenDoor = 0,
-                    const RGBColor& fill = kRed) {
-    DynamicArray array(0, sizeof(ScreenPoint), 4);
-    EXPECT_EQ(array.ArraySetCount(static_cast<std::int32_t>(points.size())), 0);
-    if (!points.empty()) std::memcpy(array.ArrayData(), points.data(), points.size() * sizeof(ScreenPoint));
-    return r().fillPolygon(*port_, array, &fill, &kBlue, mode, screenDoor);
-  }
-  std::int16_t FillIn(const Region& region, const std::vector<ScreenPoint>& points, std::int16_t mode) {
-    DynamicArray array(0, sizeof(ScreenPoint), 4);
-    EXPECT_EQ(array.ArraySetCount(static_cast<std::int32_t>(points.size())), 0);
-    if (!points.empty()) std::memcpy(array.ArrayData(), points.data(), points.size() * sizeof(ScreenPoint));
-    return r().fillRegionPolygon(*port_, array, &kRed, &kBlue, region, mode, 0);
-  }
-  void Line(ScreenPoint a, ScreenPoint b) { r().drawClippedLine(*port_, a, b, &kBlue); }
-
-  // Regions made from now on take the edge form, clipping in the module.
-  void ChooseEdgeForm() {
-    ASSERT_EQ(InitRegionModule(), 0);
-    port_->directReady = 1;
-    SetBackBuffer(port_.get());
-    SetFlashGraphics(1);
-  }
-
- private:
-  static testing::ScreenSetup Setup(const Member& m) {
-    testing::ScreenSetup s;
-    s.format = m.screen;
-    return s;
-  }
-  Member member_;
-  testing::ScreenSession screen_;
-  std::unique_ptr<Q_Offscreen> port_;
-  const DirectRasterizerMember* rasterizers_ = nullptr;
-};
-
-Pixels Rect(int left, int top, int right, int bottom) {
-  Pixels out;
-  for (int y = top; y < bottom; ++y)
-    for (int x = left; x < right; ++x) out.insert({x, y});
-  return out;
-}
-Pixels Union(std::initializer_list<Pixels> parts) {
-  Pixels out;
-  for (const Pixels& p : parts) out.insert(p.begin(), p.end());
-  return out;
-}
-// Row y from x0 up to but not including x1.
-Pixels Row(int y, int x0, int x1) { return Rect(x0, y, x1, y + 1); }
-Pixels Column(int x, int y0, int y1) { return Rect(x, y0, x + 1, y1); }
+using namespace testing;
 
 TEST(DirectFill, ResultsAndCoverage) {
   const std::vector<ScreenPoint> square = RectPolygon(10, 10, 20, 20);
@@ -215,7 +92,7 @@ TEST(DirectFill, ColoursOfFillAndFrame) {
   for (const Member& m : kMembers) {
     SCOPED_TRACE(m.name);
     Canvas canvas(m);
-    const std::uint32_t pixelMask = m.pixelBytes == 4 ? 0xFFFFFFFFu : (1u << (8 * m.pixelBytes)) - 1;
+    const std::uint32_t pixelMask = ValueMask(m);
     ASSERT_EQ(canvas.Fill(RectPolygon(10, 10, 20, 20), kDrawFill | kDrawFrame), 1);
     EXPECT_EQ(canvas.Pixel(15, 15), ColorToPixel(canvas.port(), kRed) & pixelMask);
     EXPECT_EQ(canvas.Pixel(15, 10), ColorToPixel(canvas.port(), kBlue) & pixelMask);
@@ -223,7 +100,7 @@ TEST(DirectFill, ColoursOfFillAndFrame) {
 }
 
 TEST(DirectFill, TheEightBitDitherTradesHalvesOnOddRows) {
-  Canvas canvas(kMembers[0]);
+  Canvas canvas(kEightBit);
   const std::uint32_t dither = ColorToIndex(canvas.port(), kDithered);
   const std::uint32_t nearest = ColorToPixel(canvas.port(), kDithered) & 0xFF;
   ASSERT_EQ(canvas.Fill(RectPolygon(3, 4, 40, 8), kDrawFill | kDrawDither, 0, kDithered), 1);
@@ -256,10 +133,10 @@ TEST(DirectFill, TheScreenDoorIsASeamlessCheckerboard) {
                 1);
     Pixels expected;
     for (const auto& [x, y] : Rect(10, 10, 40, 40))
-      if ((x + y) % 2 == 0) expected.insert({x, y});
+      if ((x + y) % 2 == m.doorPhase) expected.insert({x, y});
     for (int s = 0; s < 8; ++s)
       for (const auto& [x, y] : Rect(50 + s, 50 + 2 * s, 53 + 3 * s, 52 + 2 * s))
-        if ((x + y) % 2 == 0) expected.insert({x, y});
+        if ((x + y) % 2 == m.doorPhase) expected.insert({x, y});
     EXPECT_EQ(canvas.Set(), expected);
   }
 }
@@ -272,6 +149,7 @@ TEST(DirectSpan, WritesExactlyItsPixels) {
   // Inside one word, across words, ending on a word boundary, long.
   const Case cases[] = {{13, 1}, {16, 1}, {17, 2}, {14, 2}, {12, 4}, {13, 7}, {8, 8}, {3, 61}};
   for (const Member& m : kMembers) {
+    if (m.pixelBytes == 0) continue;  // the 4-bit spans have their own table of words
     for (const Case& c : cases) {
       for (int door = 0; door < 2; ++door) {
         SCOPED_TRACE(::testing::Message() << m.name << " x " << c.x << " count " << c.count << " door " << door);
@@ -357,7 +235,7 @@ TEST(DirectRegionFill, FramesOnlyInsideTheRegion) {
     for (const auto& [x, y] : canvas.Set()) {
       EXPECT_TRUE(x >= 20 && x < 60 && y >= 20 && y < 50) << x << ", " << y;
     }
-    EXPECT_EQ(canvas.Pixel(40, 30), ColorToPixel(canvas.port(), kBlue) & ((1ull << (8 * m.pixelBytes)) - 1));
+    EXPECT_EQ(canvas.Pixel(40, 30), ColorToPixel(canvas.port(), kBlue) & ValueMask(m));
     EXPECT_EQ(canvas.Pixel(70, 30), 0u);
   }
 }
@@ -376,9 +254,8 @@ TEST(DirectRegionFill, DrawsWhatTheRegionDrawingHandsIt) {
     for (ScreenPoint& p : view) p.y = static_cast<std::int16_t>(-p.y);  // view points while no pane is current
     EXPECT_EQ(DrawPolygonInRegion(window.get(), view, kDrawFill | kDrawFrame, 0, 0, &kRed, &kBlue, 1), 1);
     EXPECT_EQ(canvas.Set(), Rect(20, 20, 60, 50));
-    const std::uint64_t mask = (1ull << (8 * m.pixelBytes)) - 1;
-    const std::uint32_t fill = static_cast<std::uint32_t>(ColorToPixel(canvas.port(), kRed) & mask);
-    const std::uint32_t frame = static_cast<std::uint32_t>(ColorToPixel(canvas.port(), kBlue) & mask);
+    const std::uint32_t fill = ColorToPixel(canvas.port(), kRed) & ValueMask(m);
+    const std::uint32_t frame = ColorToPixel(canvas.port(), kBlue) & ValueMask(m);
     EXPECT_EQ(canvas.Pixel(40, 35), fill);
     for (const auto& [x, y] : std::vector<std::pair<int, int>>{{30, 20}, {59, 30}, {30, 49}, {20, 30}})
       EXPECT_EQ(canvas.Pixel(x, y), frame) << x << ", " << y;
@@ -392,8 +269,7 @@ TEST(DirectRasterizers, AreSelectedForTheirFormats) {
     EXPECT_EQ(CurrentRasterizers().fillPolygon, canvas.r().fillPolygon);
     EXPECT_EQ(CurrentRasterizers().fillRegionPolygon, canvas.r().fillRegionPolygon);
   }
-  EXPECT_EQ(DirectRasterizers(RasterFormat::Packed4), nullptr);
-  EXPECT_EQ(DirectRasterizers(RasterFormat::Planar4), nullptr);
+  EXPECT_NE(DirectRasterizers(RasterFormat::Packed4), DirectRasterizers(RasterFormat::Planar4));
 }
 
 }  // namespace
