@@ -12,6 +12,8 @@ namespace {
 constexpr std::int16_t kLimitedWidth = 640;
 constexpr std::int16_t kLimitedHeight = 480;
 
+std::int16_t gLowMemoryLevel = 0;
+
 bool KeyDown(int vk) { return w16::GetKeyState(vk) < 0; }
 
 // The child window of the current pane; without one points keep their
@@ -53,6 +55,9 @@ std::uint32_t QueueStatus(std::uint32_t flags) { return w16::GetQueueStatus(flag
 std::int16_t ButtonStillDown() { return 0; }
 
 std::int16_t AlwaysZero() { return 0; }
+
+std::int16_t CheckLowMemoryLevel() { return gLowMemoryLevel; }
+void SetLowMemoryLevel(std::int16_t level) { gLowMemoryLevel = level; }
 
 bool PointInRect(ScreenPoint point, const ScreenRect& rect) {
   const w16::RECT r{rect.left, rect.top, rect.right, rect.bottom};

@@ -33,6 +33,10 @@ std::int32_t MouseButtonState();
 std::uint32_t QueueStatus(std::uint32_t flags);
 std::int16_t ButtonStillDown();
 std::int16_t AlwaysZero();
+// The global low-memory level: the renderer stops a frame while it is not 0.
+// Nothing in the program raises it; only tests set it.
+std::int16_t CheckLowMemoryLevel();
+void SetLowMemoryLevel(std::int16_t level);
 
 // Left and top inclusive, right and bottom exclusive.
 bool PointInRect(ScreenPoint point, const ScreenRect& rect);

@@ -10,6 +10,7 @@
 #include "framework/streamable.h"
 #include "framework/fixed.h"
 #include "framework/short_types.h"
+#include "framework/typed_array.h"
 #include "model/short_box.h"
 
 namespace qc {
@@ -58,6 +59,13 @@ class ObjectRenderData : public Streamable {
   std::int16_t resolveCounter = 0;
   DepthSortArray* depthSort = nullptr;
   std::int16_t drawnCount = 0;
+  // The frame's eye vertices (the clipper appends its cut vertices), their
+  // screen points (one per eye vertex) and projection records: made on first
+  // use, valid for the visibility serial. Each record keeps its own, so that
+  // the parts of one object never share a frame's vertices.
+  ArrayPtr eyeVertices;       // EyeVertex
+  ArrayPtr screenPoints;      // ScreenPoint
+  ArrayPtr vertexAttributes;  // the renderer's projection records
 };
 
 class RenderItem : public Streamable {
