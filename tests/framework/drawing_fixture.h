@@ -30,8 +30,8 @@ inline const w16::ResourceTable kCursorTable{kCursorEntries, sizeof kCursorEntri
 class LayerSession {
  public:
   explicit LayerSession(w16::testing::ScreenFormat format = w16::testing::ScreenFormat::Rgb32,
-                        bool reportBitBlt = true)
-      : session_(Options(format, reportBitBlt)) {
+                        bool reportBitBlt = true, const w16::ResourceTable* resources = &kCursorTable)
+      : session_(Options(format, reportBitBlt, resources)) {
     InitDrawingLayer(kProgram);
   }
   ~LayerSession() { ShutdownDrawingLayer(); }
@@ -39,11 +39,12 @@ class LayerSession {
   LayerSession& operator=(const LayerSession&) = delete;
 
  private:
-  static w16::testing::SessionOptions Options(w16::testing::ScreenFormat format, bool reportBitBlt) {
+  static w16::testing::SessionOptions Options(w16::testing::ScreenFormat format, bool reportBitBlt,
+                                              const w16::ResourceTable* resources) {
     w16::testing::SessionOptions o;
     o.format = format;
     o.reportBitBlt = reportBitBlt;
-    o.resources = &kCursorTable;
+    o.resources = resources;
     return o;
   }
   w16::testing::Session session_;

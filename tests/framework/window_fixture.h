@@ -121,6 +121,10 @@ inline w16::LRESULT StandInFrameProc(w16::HWND hwnd, w16::UINT message, w16::WPA
 
 class WindowTest : public ::testing::Test {
  protected:
+  // The session's resources: the cursors, or a table that holds them.
+  explicit WindowTest(const w16::ResourceTable* resources = &kCursorTable)
+      : session_(w16::testing::ScreenFormat::Rgb32, true, resources) {}
+
   void SetUp() override {
     EventLog().clear();
     FrameCodes().clear();
