@@ -10,6 +10,7 @@ packages=(
   libsdl2-dev libfreetype-dev libfontconfig-dev fontconfig fonts-dejavu-core
   libcairo2-dev zlib1g-dev
   xvfb xdotool poppler-utils
+  python3-pil imagemagick
 )
 
 # The sanitizer and fuzzer runtime of the clang that is installed, or of the

@@ -7,8 +7,7 @@
 #include <new>
 
 #include "framework/drawing.h"
-#include "framework/file.h"
-#include "framework/show_alert.h"
+#include "image_file_alert.h"
 #include "w16/gdi.h"
 
 namespace qc {
@@ -51,15 +50,6 @@ struct BmpHeader {
   std::uint32_t compression = 0;
   std::uint32_t colorsUsed = 0;
 };
-
-void ReportBmpReadError(const BmpReader& reader, const char* format) {
-  std::string name;
-  if (reader.input->StreamKind() == kFileStreamKind) name = FileFormatName(static_cast<const File&>(*reader.input));
-  std::string text = format;
-  // The name is put in as text, never read as a format.
-  if (const std::size_t at = text.find("%s"); at != std::string::npos) text.replace(at, 2, name);
-  ShowAlert(text.c_str());
-}
 
 std::int32_t StreamLength(Stream& stream) {
   std::int32_t length = 0;
@@ -386,7 +376,7 @@ std::int16_t BmpReaderRead(BmpReader& reader, std::int16_t) {
   reader.image.reset();
   if (reader.input == nullptr) return kFailed;
   if (const char* failure = ReadBmp(reader)) {
-    ReportBmpReadError(reader, failure);
+    ShowImageFileAlert(reader.input, failure);
     reader.image.reset();
     return kFailed;
   }
