@@ -279,7 +279,9 @@ TEST_F(BmpWriterTest, FilesMatchTheirGoldenCopies) {
     std::ifstream in(path, std::ios::binary);
     const Bytes golden{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     EXPECT_EQ(file, golden) << "run with W16_UPDATE_GOLDEN=1 to remake " << path;
-    if (c.sameColours) EXPECT_EQ(ReadBack(file), Stripes(13, 5));
+    if (c.sameColours) {
+      EXPECT_EQ(ReadBack(file), Stripes(13, 5));
+    }
   }
 }
 
