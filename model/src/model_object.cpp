@@ -6,6 +6,7 @@
 #include "model/prism.h"
 #include "model/surface.h"
 #include "model/surface_features.h"
+#include "model/texture_entry.h"
 #include "framework/typed_array.h"
 #include "framework/typed_values.h"
 
@@ -90,6 +91,9 @@ ModelObject::~ModelObject() = default;
 // order; the arrays, lights, units and placements go with the record.
 void ModelObject::Destroy() {
   DestroyChildren(*this);
+  // One listing per side that shows an entry.
+  for (TextureEntry* entry : {insideTexture, outsideTexture})
+    if (entry != nullptr) static_cast<void>(RemoveTextureUserObject(*entry, this));  // -3: never listed
   for (std::int32_t i = 0; i < ArrayCountOf(surfaces); ++i) {
     if (Surface* surface = PointerAt<Surface>(surfaces, i); surface != nullptr) {
       UnlinkSurfaces(*surface, nullptr, nullptr, kAnyLinkKind);

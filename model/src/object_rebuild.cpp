@@ -1,6 +1,7 @@
 #include "model/object_rebuild.h"
 
 #include "model/object_faces.h"
+#include "model/object_textures.h"
 #include "model/prism.h"
 #include "model/surface.h"
 #include "framework/typed_array.h"
@@ -163,6 +164,7 @@ void RebuildFaceSurfaces(ModelObject& object) {
       RebuildSurface(*surface, item->localNormal, *item->indices, *object.vertices);
   }
   ForEachRecord(object, [](ObjectRenderData& record) { FreeRenderItemWorkArrays(record); });
+  ComputeObjectTextureCoords(object);
 }
 
 void UpdateGroupBounds(ModelObject& group) {

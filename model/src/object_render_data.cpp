@@ -425,7 +425,8 @@ DynamicArray* RenderItemOutline(RenderItem& item) {
       if (item.surface->outline != nullptr) item.outline = CopiedOutline(*item.surface->outline);
     } else if (Surface* temporary = ObjectSurface(owner, item.faceIndex); temporary != nullptr) {
       // A surface made for this alone: its outline is kept, the surface goes.
-      if (temporary->outline != nullptr) item.outline = CopiedOutline(*temporary->outline);
+      // Making it maps its textures, which may have copied the outline already.
+      if (item.outline == nullptr && temporary->outline != nullptr) item.outline = CopiedOutline(*temporary->outline);
       // Freeing it detaches it from the item again; its slot exists, as the
       // surface was just placed there.
       Surface* none = nullptr;

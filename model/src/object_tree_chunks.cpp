@@ -12,6 +12,7 @@
 #include "model/model_root_holder.h"
 #include "model/object_faces.h"
 #include "model/object_rebuild.h"
+#include "model/object_textures.h"
 #include "model/prism.h"
 #include "model/surface.h"
 #include "model/surface_chunks.h"
@@ -628,7 +629,9 @@ std::int16_t TransferObjectTextures(ModelObject& object, Stream& stream) {
       std::int32_t id = kNoTextureId;
       if ((tag == kTagTextureId || tag == kTagOutsideTextureId) && ChunkHolds(stream, 4) &&
           Move(stream, &id, 4) == kStreamOk && object.kind != kKindUnset) {
-        (tag == kTagTextureId ? object.insideTexture : object.outsideTexture) = TextureForId(stream, id);
+        // A pending entry lists the object now and counts it once its
+        // definition has been read.
+        SetObjectTexture(object, TextureForId(stream, id), tag == kTagTextureId ? kInsideSide : kOutsideSide);
       }
       if (const std::int16_t ended = stream.StreamEndChunk(); ended != kStreamOk) return ended;
     }

@@ -14,6 +14,7 @@
 #include "model/surface_features.h"
 #include "framework/typed_array.h"
 #include "model/object_render_data.h"
+#include "model/texture_entry.h"
 
 namespace qc {
 
@@ -254,6 +255,9 @@ void FreeSurfaceContents(Surface* surface) {
   DestroyArray(surface->texCoords2);
   DestroyArray(surface->clippedTexCoords0);
   DestroyArray(surface->clippedTexCoords2);
+  // One listing per side that shows an entry.
+  for (TextureEntry* entry : {surface->texture0, surface->texture2})
+    if (entry != nullptr) static_cast<void>(RemoveTextureUserSurface(*entry, surface));
   FreeSurfaceFeatures(*surface);
   ClearSurfaceItems(*surface);
   for (DynamicArray*& stack : surface->stacks) DestroyArray(stack);
@@ -300,6 +304,7 @@ void RebuildSurface(Surface& surface, ShortVector3 normal, const DynamicArray& i
   BuildSurfaceOutline(surface, indices, vertices);
   for (std::int16_t side = 0; side < kSideCount; ++side)
     for (std::int32_t i = 0; i < SurfaceFeatureCount(surface, side); ++i) SurfaceFeatureAt(surface, side, i)->RefreshFeature();
+  ComputeSurfaceTexCoords(surface);
 }
 
 void PlaceSurfacePlane(Surface& surface, const FixedVector3& point, std::int16_t nx, std::int16_t ny, std::int16_t nz) {

@@ -10,6 +10,7 @@
 #include "framework/typed_values.h"
 #include "framework/typed_array.h"
 #include "model/object_render_data.h"
+#include "model/texture_entry.h"
 
 namespace qc {
 
@@ -51,7 +52,10 @@ void SurfaceFeature::InitFeature() {
 }
 
 // The arrays and the placement go with the record.
-void SurfaceFeature::CleanupFeature() { delete this; }
+void SurfaceFeature::CleanupFeature() {
+  if (texture != nullptr) static_cast<void>(RemoveTextureUserFeature(*texture, this));  // -3: never listed
+  delete this;
+}
 
 void SurfaceFeature::SetFeatureSubkind(std::int16_t value) { subkind = value; }
 
@@ -223,14 +227,22 @@ void SetFeatureTexture(SurfaceFeature& feature, TextureEntry* entry) {
 
 void AttachFeatureTexture(SurfaceFeature& feature, TextureEntry* entry) {
   if (entry == feature.texture) return;
+  if (feature.texture != nullptr) static_cast<void>(RemoveTextureUserFeature(*feature.texture, &feature));
+  // A failed count (no picture, a pending entry) still keeps the reference.
+  if (entry != nullptr) static_cast<void>(AddTextureUserFeature(*entry, &feature));
   feature.texture = entry;
   ComputeFeatureTexCoords(feature);
 }
 
-void ComputeFeatureTexCoords(SurfaceFeature&) {
-  // The coordinates come from the texture's image and tiling settings, which
-  // texture entries carry; a feature keeps its coordinate arrays empty until
-  // they exist.
+void ComputeFeatureTexCoords(SurfaceFeature& feature) {
+  if (feature.texture == nullptr || feature.surface == nullptr || feature.surface->owner == nullptr ||
+      feature.outline == nullptr)
+    return;
+  const ScaleFactor* units = EffectiveUnits(*feature.surface->owner);
+  if (units == nullptr) return;
+  DynamicArray* coords = feature.texCoords.release();
+  MapOutlineToEntry(*feature.texture, *feature.outline, coords, GetScaleFactor(*units));
+  feature.texCoords.reset(coords);
 }
 
 void ComputeFeatureVertices(SurfaceFeature& feature) {

@@ -7,6 +7,7 @@
 #include "model/surface_feature.h"
 #include "framework/typed_array.h"
 #include "model/object_render_data.h"
+#include "model/texture_entry.h"
 
 namespace qc {
 
@@ -50,10 +51,22 @@ TextureEntry* SurfaceSideTexture(const Surface& surface, std::int16_t side) {
   return side == kInsideSide ? surface.owner->insideTexture : surface.owner->outsideTexture;
 }
 
+namespace {
+
+void ReplaceSurfaceTexture(Surface& surface, TextureEntry*& reference, TextureEntry* entry) {
+  if (reference == entry) return;
+  if (reference != nullptr) static_cast<void>(RemoveTextureUserSurface(*reference, &surface));  // -3: never listed
+  // A failed count (no picture, a pending entry) still keeps the reference.
+  if (entry != nullptr) static_cast<void>(AddTextureUserSurface(*entry, &surface));
+  reference = entry;
+}
+
+}  // namespace
+
 void StoreSurfaceSideTexture(Surface& surface, TextureEntry* entry, std::int16_t which) {
   if (!IsFaceSide(which)) return;
-  if (which != kOutsideSide) surface.texture0 = entry;
-  if (which != kInsideSide) surface.texture2 = entry;
+  if (which != kOutsideSide) ReplaceSurfaceTexture(surface, surface.texture0, entry);
+  if (which != kInsideSide) ReplaceSurfaceTexture(surface, surface.texture2, entry);
   const std::uint16_t mask = which == kInsideSide    ? kOwnTextureSide0
                              : which == kOutsideSide ? kOwnTextureSide2
                                                      : kOwnTextureSide0 | kOwnTextureSide2;
@@ -80,6 +93,22 @@ void SetSurfaceSideTexture(Surface& surface, TextureEntry* entry, std::int16_t w
   }
   if (same) return;
   StoreSurfaceSideTexture(surface, entry, which);
+  ComputeSurfaceTexCoords(surface);
+}
+
+void ComputeSurfaceTexCoords(Surface& surface) {
+  for (const std::int16_t side : {kInsideSide, kOutsideSide}) {
+    const TextureEntry* entry = SurfaceSideTexture(surface, side);
+    if (entry == nullptr) continue;
+    // The coordinates belong to the face's one render item; a face cut
+    // into several by slices, or not yet rendered, has none of its own.
+    if (surface.renderItem == nullptr || surface.renderItems != nullptr || surface.owner == nullptr) return;
+    const DynamicArray* outline = RenderItemOutline(*surface.renderItem);
+    const ScaleFactor* units = EffectiveUnits(*surface.owner);
+    if (outline == nullptr || units == nullptr) return;
+    MapOutlineToEntry(*entry, *outline, side == kInsideSide ? surface.texCoords0 : surface.texCoords2,
+                      GetScaleFactor(*units));
+  }
 }
 
 std::int32_t SurfaceFeatureCount(const Surface& surface, std::int16_t side) {

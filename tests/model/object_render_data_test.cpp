@@ -7,10 +7,12 @@
 #include <vector>
 
 #include "../model/model_builders.h"
+#include "../model/stream_fakes.h"
 #include "model/light_list.h"
 #include "model/object_faces.h"
 #include "model/prism.h"
 #include "model/object_rebuild.h"
+#include "model/object_textures.h"
 #include "model/surface.h"
 #include "model/separating_planes.h"
 #include "model/shading.h"
@@ -260,12 +262,12 @@ TEST(RenderItemOutline, FromTheSurfaceOrATemporaryOne) {
 }
 
 TEST(RenderItems, SideTexturesFromTheSurfaceOrTheOwner) {
+  test::FakeTextureIds textures;
   ObjectPtr box(test::NewBox(0, 0, 0, 2, 3, 1));
-  // Only the pointers matter here: the entries are never looked into.
-  auto* inside = reinterpret_cast<TextureEntry*>(0x1000);
-  auto* outside = reinterpret_cast<TextureEntry*>(0x2000);
-  box->insideTexture = inside;
-  box->outsideTexture = outside;
+  TextureEntry* inside = textures.Entry(0);
+  TextureEntry* outside = textures.Entry(1);
+  SetObjectTexture(*box, inside, kInsideSide);
+  SetObjectTexture(*box, outside, kOutsideSide);
   RenderItem& face = *ObjectFace(*box, 1);
   EXPECT_EQ(SideTextureOfRenderItem(face, kInsideSide), inside);
   EXPECT_EQ(SideTextureOfRenderItem(face, kOutsideSide), outside);
@@ -273,8 +275,6 @@ TEST(RenderItems, SideTexturesFromTheSurfaceOrTheOwner) {
   surface->flags |= kOwnTextureSide0 << 2;  // side 2 explicitly untextured
   EXPECT_EQ(SideTextureOfRenderItem(face, kInsideSide), inside);
   EXPECT_EQ(SideTextureOfRenderItem(face, kOutsideSide), nullptr);
-  box->insideTexture = nullptr;
-  box->outsideTexture = nullptr;
 }
 
 // What a viewer at `eye` sees of a face: its inside when the eye is behind
@@ -308,6 +308,7 @@ std::unique_ptr<Light> AmbientLight(std::uint16_t gray) {
 TEST(RenderItems, EachSideShowsItsOwnColourLightAndTexture) {
   // A room red inside and blue outside, textured differently on each side,
   // lit brightly inside and dimly by the space around it.
+  test::FakeTextureIds textures;
   ObjectPtr root(test::NewRoot());
   auto* around = new LightList();
   ASSERT_GE(around->AppendLight(AmbientLight(0x8000)), 0);
@@ -321,11 +322,10 @@ TEST(RenderItems, EachSideShowsItsOwnColourLightAndTexture) {
   const RGBColor blue{0, 0, 0xFFFF};
   SetObjectColor(*room, red, 0xFFFF, kObjectInside);
   SetObjectColor(*room, blue, 0xFFFF, kObjectOutside);
-  // Only the pointers matter here: the entries are never looked into.
-  auto* insideTexture = reinterpret_cast<TextureEntry*>(0x1000);
-  auto* outsideTexture = reinterpret_cast<TextureEntry*>(0x2000);
-  room->insideTexture = insideTexture;
-  room->outsideTexture = outsideTexture;
+  TextureEntry* insideTexture = textures.Entry(0);
+  TextureEntry* outsideTexture = textures.Entry(1);
+  SetObjectTexture(*room, insideTexture, kInsideSide);
+  SetObjectTexture(*room, outsideTexture, kOutsideSide);
 
   const SeenSide inside{red, {0xFFFE, 0, 0}, 1, insideTexture};
   const SeenSide outside{blue, {0, 0, 0x7FFF}, 16, outsideTexture};
@@ -364,8 +364,6 @@ TEST(RenderItems, EachSideShowsItsOwnColourLightAndTexture) {
       EXPECT_EQ(checked, view.face == -1 ? 6 : 1) << view.name << (withSurfaces ? " with surfaces" : "");
     }
   }
-  room->insideTexture = nullptr;
-  room->outsideTexture = nullptr;
 }
 
 TEST(SeparatingPlanes, WhichPairsGetAContact) {

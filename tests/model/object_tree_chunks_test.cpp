@@ -9,6 +9,7 @@
 
 #include "framework/typed_values.h"
 #include "model/object_faces.h"
+#include "model/object_textures.h"
 #include "model/prism.h"
 #include "model/surface.h"
 #include "model/surface_feature.h"
@@ -386,10 +387,9 @@ TEST(ObjectTreeProgress, ACancelEndsTheTransferWithMinusTwo) {
 TEST(ObjectTreeProgress, AReadDuringAnotherKeepsItsOwnContext) {
   test::FakeTextureIds outerIds, innerIds;
   ObjectPtr box(test::NewBox(0, 0, 0, 2, 2, 2));
-  box->insideTexture = outerIds.Entry(0);
+  SetObjectTexture(*box, outerIds.Entry(0), kInsideSide);
   // Written as ID 1: each read resolves it through its own table.
   const std::string texturedBox = ShapeChunk(*box, &outerIds);
-  box->insideTexture = nullptr;
 
   constexpr int kOuterDepth = 100;
   std::string outer = texturedBox;

@@ -10,6 +10,7 @@
 #include "framework/stream.h"
 #include "model/light_list.h"
 #include "model/object_faces.h"
+#include "model/object_textures.h"
 #include "model/object_tree_chunks.h"
 #include "model/prism.h"
 #include "model/surface.h"
@@ -46,7 +47,7 @@ inline ModelObject* NewSampleModel(FakeTextureIds& ids) {
   ModelObject* room = NewBox(0, 0, 0, 100, 80, 30);
   SetObjectName(*room, "room", 4);
   SetObjectColor(*room, {0x8000, 0x9000, 0xA000}, 0xFFFF, kObjectOutside);
-  room->outsideTexture = ids.Entry(3);
+  SetObjectTexture(*room, ids.Entry(3), kOutsideSide);
   InsertIntoContainer(*root, *room);
 
   ModelObject* furniture = NewGroup();

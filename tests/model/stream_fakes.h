@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "framework/stream.h"
+#include "model/texture_entry.h"
 #include "model/transfer_hooks.h"
 
 namespace qc::test {
@@ -67,11 +68,20 @@ inline std::string Bytes(std::initializer_list<int> values) {
   return bytes;
 }
 
-// Texture IDs 1 .. 4 stand for four entries that are never looked into.
-// A transfer uses them when its stream's context names them.
+// Texture IDs 1 .. 4 stand for four entries without pictures, which list
+// their users without counting them. A transfer uses them when its stream's
+// context names them; they must outlive their users.
 class FakeTextureIds : public TextureIdTable {
  public:
-  TextureEntry* Entry(int i) { return reinterpret_cast<TextureEntry*>(&slots_[i]); }
+  FakeTextureIds() {
+    for (TextureEntry*& entry : entries_) entry = NewTextureEntry(table_);
+  }
+  ~FakeTextureIds() override {
+    for (TextureEntry* entry : entries_) DestroyTextureEntry(entry);
+  }
+  FakeTextureIds(const FakeTextureIds&) = delete;
+  FakeTextureIds& operator=(const FakeTextureIds&) = delete;
+  TextureEntry* Entry(int i) { return entries_[i]; }
   std::int32_t IdForTexture(TextureEntry* entry) override {
     for (int i = 0; i < 4; ++i)
       if (entry == Entry(i)) return i + 1;
@@ -80,7 +90,8 @@ class FakeTextureIds : public TextureIdTable {
   TextureEntry* TextureForId(std::int32_t id) override { return id >= 1 && id <= 4 ? Entry(id - 1) : nullptr; }
 
  private:
-  char slots_[4] = {};
+  TextureTable table_;
+  TextureEntry* entries_[4] = {};
 };
 
 }  // namespace qc::test

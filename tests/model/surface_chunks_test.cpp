@@ -6,6 +6,7 @@
 #include <string>
 
 #include "model/object_faces.h"
+#include "model/object_textures.h"
 #include "model/surface.h"
 #include "model/surface_feature.h"
 #include "model/surface_features.h"
@@ -122,7 +123,7 @@ TEST(SurfaceTextures, AnUntexturedSideGoesOutAsTheNoTextureId) {
                                      Chunk("TATR", "")));
   // Read onto an object textured inside: side 0 stays explicitly untextured.
   ObjectPtr other(test::NewBox(0, 0, 0, 10, 10, 10));
-  other->insideTexture = ids.Entry(0);
+  SetObjectTexture(*other, ids.Entry(0), kInsideSide);
   Surface* back = ReadInto(*other, 1, bytes, &ids);
   EXPECT_EQ(SurfaceSideTexture(*back, kInsideSide), nullptr);
   EXPECT_EQ(SurfaceSideTexture(*back, kOpeningSide), ids.Entry(2));

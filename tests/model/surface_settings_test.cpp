@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "model/object_faces.h"
+#include "model/object_textures.h"
 #include "model/object_rebuild.h"
 #include "model/object_render_data.h"
 #include "model/surface.h"
@@ -75,7 +76,7 @@ TEST(SurfaceTexture, OwnSettingsPerSideAndExplicitlyUntexturedSides) {
   SetSurfaceSideTexture(*face, nullptr, kBothSides);
   EXPECT_EQ(face->flags & kOwnTextureMask, 0);
   // Null on a textured object: the side stays explicitly untextured.
-  box->insideTexture = ids.Entry(1);
+  SetObjectTexture(*box, ids.Entry(1), kInsideSide);
   EXPECT_EQ(SurfaceSideTexture(*face, kInsideSide), ids.Entry(1));
   SetSurfaceSideTexture(*face, nullptr, kInsideSide);
   EXPECT_EQ(face->flags & kOwnTextureMask, kOwnTextureSide0);

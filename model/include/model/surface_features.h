@@ -23,12 +23,18 @@ void SetSurfaceColor(Surface& surface, const RGBColor& color, std::uint16_t opac
 // Side 1 reads as side 2. With the own-texture flag of the side, the own
 // pointer (null: explicitly untextured); else the owner's texture of the side.
 TextureEntry* SurfaceSideTexture(const Surface& surface, std::int16_t side);
-// which: 0 side 0, 1 both, 2 side 2. Stores the pointer(s) and sets the
+// which: 0 side 0, 1 both, 2 side 2. Stores the pointer(s), the surface
+// leaving the old entries' users and joining the new one's, and sets the
 // own-texture flags; a null entry keeps the flag only where the owner is
 // textured, so that the side stays explicitly untextured.
 void StoreSurfaceSideTexture(Surface& surface, TextureEntry* entry, std::int16_t which);
-// Nothing when the sides named already show the entry; else stores it.
+// Nothing when the sides named already show the entry; else stores it and
+// maps the coordinates.
 void SetSurfaceSideTexture(Surface& surface, TextureEntry* entry, std::int16_t which);
+// The coordinates of both sides from the face's one render item's outline:
+// nothing for either side while the face has no single item or its owner
+// has no effective units.
+void ComputeSurfaceTexCoords(Surface& surface);
 
 // Adopts a polygon feature (a feature still of kind 10 is refused) at the end
 // of the side's list.

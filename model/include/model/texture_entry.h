@@ -19,6 +19,7 @@
 #include "framework/rgb_color.h"
 #include "framework/short_types.h"
 #include "framework/typed_array.h"
+#include "model/texture_mapping.h"
 
 namespace qc {
 
@@ -149,6 +150,20 @@ std::int16_t MakeTextureThumbnail(TextureEntry& entry, Q_Offscreen* port);
 void TextureEntryFileSpec(const TextureEntry& entry, FileSpec& spec);
 // The picture's "TXPD" chunk; -1 without holder or picture.
 std::int16_t WriteTexturePixMapChunk(TextureEntry& entry, Stream& stream);
+
+// Texture coordinates: MapOutlineToTexture onto the entry's level-0 picture
+// with its placement settings, `modelScale` metres per model unit.
+void MapOutlineToEntry(const TextureEntry& entry, const DynamicArray& outline, DynamicArray*& coords,
+                       double modelScale);
+
+// The users. Detaching clears the entry on every user (both sides of an
+// object or surface that shows it, even where the other side shows another
+// texture); moving hands every use over to `target`. Recomputing maps every
+// user's coordinates anew and advances the render serial of the model they
+// belong to once.
+void DetachTextureUsers(TextureEntry& entry);
+void MoveTextureUsers(TextureEntry& entry, TextureEntry* target);
+void RecomputeTextureUsers(TextureEntry& entry);
 
 // Attaching a picture; the entry takes the new holder only on success.
 //
