@@ -4,6 +4,7 @@
 
 #include "framework/four_char_code.h"
 #include "framework/stream.h"
+#include "model/editor_document.h"
 #include "model/light_list.h"
 #include "model/slice_plane.h"
 #include "chunk_io.h"

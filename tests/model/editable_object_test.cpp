@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "model/editor_document.h"
 #include "model/light.h"
 #include "model/light_list.h"
 #include "model/object_faces.h"
@@ -25,23 +26,24 @@ using test::F;
 // Two layers: 0 drawn in the walk view, 1 not.
 class FakeEditorDocument : public EditorModelDocument {
  public:
-  FakeEditorDocument() : layers_(0, sizeof(LayerListItem*), 4) {
-    shown_.number = 0;
-    unrendered_.number = 1;
-    unrendered_.flags = kLayerFeatures;
-    for (LayerListItem* layer : {&shown_, &unrendered_}) EXPECT_GE(layers_.ArrayAppend(&layer), 0);
+  FakeEditorDocument() {
+    shown_ = new LayerListItem();
+    unrendered_ = new LayerListItem();
+    shown_->number = 0;
+    unrendered_->number = 1;
+    unrendered_->flags = kLayerFeatures;
+    for (LayerListItem* layer : {shown_, unrendered_}) EXPECT_GE(layers->ArrayAppend(&layer), 0);
   }
-  const DynamicArray* LayerList() const override { return &layers_; }
   void ObjectRemoved(ModelObject& object) override { removed.push_back(&object); }
+  ModelObject* ModelRoot() const override { return nullptr; }
 
-  LayerListItem* Shown() { return &shown_; }
-  LayerListItem* Unrendered() { return &unrendered_; }
+  LayerListItem* Shown() { return shown_; }
+  LayerListItem* Unrendered() { return unrendered_; }
   std::vector<ModelObject*> removed;
 
  private:
-  LayerListItem shown_;
-  LayerListItem unrendered_;
-  DynamicArray layers_;
+  LayerListItem* shown_;
+  LayerListItem* unrendered_;
 };
 
 // An editor document's model.

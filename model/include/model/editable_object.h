@@ -21,15 +21,8 @@ class Stream;
 // later.
 class EditableSurface : public Surface {};
 
-// What an editable object needs of its editor document.
-class EditorModelDocument {
- public:
-  virtual ~EditorModelDocument() = default;
-  // The document's layers in their order: LayerListItem pointers, not owned.
-  virtual const DynamicArray* LayerList() const = 0;
-  // The object goes away from the model: editor windows showing it close.
-  virtual void ObjectRemoved(ModelObject& object) = 0;
-};
+// The editor document (editor_document.h) of an editor model.
+class EditorModelDocument;
 
 // The holder of an editor document's model: its root and every object read
 // into it are editable objects, through which they reach the document.

@@ -1,8 +1,15 @@
-// What the model needs of a layer of the editor document: its number in the
-// file and its flags. The rest of the layer record belongs to the editors.
+// A layer of the editor document: a row of the layers palette with its name,
+// colour, number in the file and flags. The model file keeps the layers that
+// are not trace layers in its "LAYR" chunk, one record each; objects name
+// their layer by its number. The palette that draws the rows belongs to the
+// editors.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+
+#include "framework/rgb_color.h"
+#include "framework/streamable.h"
 
 namespace qc {
 
@@ -12,17 +19,53 @@ inline constexpr std::uint16_t kLayerFeatures = 0x04;
 // Without it the layer's objects stay out of the walk view.
 inline constexpr std::uint16_t kLayerRender = 0x08;
 inline constexpr std::uint16_t kLayerColor = 0x10;
+// Made by the trace items of the model; never written to the file.
 inline constexpr std::uint16_t kLayerTrace = 0x20;
 // Features, render and layer colour: the flags of a new layer.
 inline constexpr std::uint16_t kNewLayerFlags = kLayerFeatures | kLayerRender | kLayerColor;
 
-struct LayerListItem {
+// The name of a layer the program makes when there is none.
+inline constexpr const char* kDefaultLayerName = "DrawLayer";
+// Room for a name of at most 255 characters and its terminator.
+inline constexpr std::size_t kLayerNameSize = 256;
+
+class LayerListItem : public Streamable {
+ public:
+  // StreamLayer.
+  [[nodiscard]] std::int16_t Transfer(Stream& stream) override;
+
+  char name[kLayerNameSize] = {};
+  RGBColor color{0, 0, 0};
   // The layer's position in the document's list, numbered when the layer
   // list is written or read; objects name their layer by it.
   std::int16_t number = 0;
   std::uint16_t flags = kNewLayerFlags;
+  // 1 for the current row of the palette, else 0.
+  std::int16_t state = 0;
 };
 
+// No owner, black, kNewLayerFlags and a copy of the name (cut to 255
+// characters).
+void InitLayerRecord(LayerListItem& layer, const char* name);
+// The record in the stream's direction: the name (typed 112), the colour
+// (typed 110: its high bytes) and the 16-bit file flags. Reading replaces
+// the whole flag word, so a read layer is never a trace layer. 0 or the
+// first failure; the values after it are not moved.
+[[nodiscard]] std::int16_t StreamLayer(LayerListItem& layer, Stream& stream);
+// The file flags of the layer flags and back: each layer bit but features
+// is stored inverted, the trace bit not at all.
+std::uint16_t LayerFileFlags(std::uint16_t layerFlags);
+std::uint16_t LayerFlagsFromFile(std::uint16_t fileFlags);
+
 inline std::uint16_t LayerFlags(const LayerListItem& layer) { return layer.flags; }
+inline void SetLayerNumber(LayerListItem& layer, std::int16_t number) { layer.number = number; }
+inline void SetLayerColor(LayerListItem& layer, RGBColor color) { layer.color = color; }
+// Sets the bits when `on` is non-zero, else clears them.
+inline void SetLayerFlag(LayerListItem& layer, std::uint16_t bits, std::int16_t on) {
+  layer.flags = on != 0 ? layer.flags | bits : layer.flags & ~bits;
+}
+// The row's state word, without drawing.
+inline void ListItemSetState(LayerListItem& layer, std::int16_t state) { layer.state = state; }
+inline std::int16_t ListItemState(const LayerListItem& layer) { return layer.state; }
 
 }  // namespace qc
