@@ -7,6 +7,7 @@
 #include "framework/progress_window.h"
 #include "framework/stream.h"
 #include "model/object_edits.h"
+#include "model/transfer_hooks.h"
 
 namespace qc {
 
@@ -16,7 +17,6 @@ constexpr std::int32_t kListGrowStep = 4;
 constexpr std::int32_t kTextGrowStep = 16;
 constexpr std::int16_t kWordType = 2;
 constexpr std::int16_t kOutOfMemory = -108;
-constexpr std::int16_t kCancelled = -2;
 
 // The outline mode that makes an object's outlines in every open view.
 constexpr std::int16_t kOutlinesOfEveryView = 1;
@@ -125,12 +125,6 @@ std::int16_t ReadCreditsPicture(EditorModelDocument& document, Stream& stream) {
   return kStreamOk;
 }
 
-// Polls the progress window at the stream's position; true when cancelled.
-bool CancelledAt(const Stream& stream) {
-  SetProgressValue(stream.StreamPosition());
-  return ProgressCheckCancel(0) != 0;
-}
-
 std::int16_t ReadTraceChunk(EditorModelDocument& document, Stream& stream) {
   TraceItem* item = NewTraceItem(document);
   if (item == nullptr) return kOutOfMemory;
@@ -222,7 +216,7 @@ std::int16_t ReadEditorDocumentChunk(EditorModelDocument& document, Stream& stre
 }
 
 std::int16_t ReadCreditsChunk(EditorModelDocument& document, Stream& stream) {
-  if (CancelledAt(stream)) return kCancelled;
+  if (ProgressAtPosition(stream)) return kTransferCancelled;
   std::int16_t result = kStreamOk;
   for (std::uint32_t tag = stream.StreamBeginReadChunk(); tag != 0 && result == kStreamOk;
        tag = stream.StreamBeginReadChunk()) {
@@ -233,7 +227,7 @@ std::int16_t ReadCreditsChunk(EditorModelDocument& document, Stream& stream) {
     }
     if (const std::int16_t ended = stream.StreamEndChunk(); result == kStreamOk) result = ended;
   }
-  if (CancelledAt(stream)) return kCancelled;
+  if (ProgressAtPosition(stream)) return kTransferCancelled;
   return result;
 }
 

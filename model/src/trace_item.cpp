@@ -32,7 +32,7 @@ constexpr const char* kMissingMessage = "Trace layer \"%s\" is missing. Do you w
 constexpr const char* kBadTypeMessage = "\"%s\" does not have a valid filetype and cannot be loaded.";
 constexpr const char* kLocateTitle = "Locate %s";
 
-// A texture of the program with the name put in, cut to the dialogs' room.
+// A text of the program with the name put in, cut to the dialogs' room.
 std::string Formatted(const char* format, const std::string& name) {
   char text[kDialogTitleSize];
   std::snprintf(text, sizeof text, format, name.c_str());

@@ -8,6 +8,7 @@
 #include "framework/drawing.h"
 #include "framework/offscreen.h"
 #include "framework/stream.h"
+#include "model/transfer_hooks.h"
 #include "stream_fakes.h"
 #include "w16test/session.h"
 
@@ -184,6 +185,30 @@ TEST_F(CreditsPicture, APictureTravelsAndABadOneIsLeftOut) {
   EXPECT_EQ(back.creditsPicture, nullptr);
   ASSERT_NE(back.creditsText, nullptr);
   EXPECT_EQ(back.creditsText->ArrayCount(), 2);
+}
+
+// A progress window whose user cancels at once.
+class Cancelled : public TransferProgress {
+ public:
+  void SetProgressValue(std::int32_t value) override { value_ = value; }
+  std::int32_t ProgressValue() const override { return value_; }
+  std::int16_t ProgressCheckCancel(std::int32_t) override { return 1; }
+
+ private:
+  std::int32_t value_ = 0;
+};
+
+TEST(EditorCredits, ACancelInTheProgressWindowStopsTheReading) {
+  TestEditorDocument document;
+  Stream in(kStreamRead);
+  test::LoadStream(in, Chunk("CRED", Chunk("TEXT", "Hi")));
+  Cancelled progress;
+  TransferContext context;
+  context.progress = &progress;
+  TransferContextScope scope(in, context);
+  ASSERT_EQ(in.StreamBeginReadChunk(), kCreditsTag);
+  EXPECT_EQ(ReadCreditsChunk(document, in), kTransferCancelled);
+  EXPECT_EQ(document.creditsText, nullptr);
 }
 
 TEST(EditorChunks, OtherTagsAreSkipped) {

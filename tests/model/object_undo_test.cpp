@@ -173,6 +173,11 @@ TEST_F(ObjectUndo, UndoGivesTheModelBeforeAndRedoTheModelAfter) {
            SetUndoSecondVectors(r, {F(2), F(2), F(2)}, {F(15), F(15), 0});
          });
        }},
+      {"hide on a locked layer", [](Model& t) {
+         SetObjectLayer(*t.a, t.doc.AddLayer("locked", kNewLayerFlags | kLayerLock), 0);
+         t.MarkBefore();
+         return Edit<ObjectVisibilityUndoRecord>(kUndoHide, t.a, [](auto&) {});
+       }},
       {"hide", [](Model& t) {
          t.MarkBefore();
          return Edit<ObjectVisibilityUndoRecord>(kUndoHide, t.a, [](auto&) {});
@@ -313,6 +318,90 @@ TEST_F(ObjectUndo, UndoGivesTheModelBeforeAndRedoTheModelAfter) {
     ASSERT_EQ(Undo(), 0);
     EXPECT_EQ(model.State(), before);
   }
+}
+
+TEST_F(ObjectUndo, ARefusedDeletionChangesNothingAndItsUndoNeither) {
+  Model model;
+  EditableObject* triangle = model.doc.NewObject();
+  const test::Outline points{{0, 0}, {0, F(4)}, {F(4), 0}};
+  ASSERT_EQ(MakePrism(*triangle, AxisZ, kFormPlain, points.Array(), 0, F(2)), 0);
+  ASSERT_EQ(InsertIntoContainer(*model.room, *triangle), 0);
+  const std::string before = model.State();
+  EXPECT_EQ(Edit<ObjectVectorUndoRecord>(kUndoDeleteVertex, triangle, [](auto& r) { SetUndoCount(r, 1); }), -1);
+  EXPECT_EQ(model.State(), before);
+  EXPECT_EQ(Undo(), 0);
+  EXPECT_EQ(OutlineCount(*triangle), 3);
+  EXPECT_EQ(Undo(), -1);
+  EXPECT_EQ(model.State(), before);
+}
+
+TEST_F(ObjectUndo, ARemovedObjectGoesWithTheNextGroupAndAnUndoneRemovalStays) {
+  Model model;
+  // The leak check sees the object if the next group leaves it.
+  ASSERT_EQ(Edit<ObjectExistenceUndoRecord>(kUndoRemoveObject, model.b, [](auto&) {}), 0);
+  EXPECT_EQ(model.b->container, nullptr);
+  EXPECT_EQ(model.b->hitPart, kHitNothing);
+  BeginUndoGroup(kUndoObjects);
+  EXPECT_EQ(ChildCount(*model.room), 2);
+
+  ASSERT_EQ(Edit<ObjectExistenceUndoRecord>(kUndoRemoveObject, model.a, [](auto&) {}), 0);
+  ASSERT_EQ(Undo(), 0);
+  EXPECT_EQ(model.a->container, model.room);
+  EXPECT_EQ(model.a->hitPart, kHitWhole);
+  BeginUndoGroup(kUndoObjects);
+  EXPECT_EQ(ChildAt(*model.room, 0), model.a);
+}
+
+TEST_F(ObjectUndo, AnEditWhoseOperationIsMissingIsRefused) {
+  SetObjectEdits(nullptr);
+  Model model;
+  const std::string before = model.State();
+  for (const std::int16_t code : {kUndoMove, kUndoInsertVertex, kUndoDeleteVertex, kUndoEditEdge, kUndoMoveVertex,
+                                  kUndoMoveEnd0, kUndoShiftOrigin, kUndoMoveEnd1, kUndoSetExtents}) {
+    EXPECT_EQ(Edit<ObjectVectorUndoRecord>(code, model.a, [](auto& r) { SetUndoVectors(r, ZeroVector3, {F(1), 0, 0}); }),
+              -1)
+        << code;
+  }
+  EXPECT_EQ(Edit<ObjectReparentUndoRecord>(kUndoReparent, model.a, [&](auto& r) { SetUndoOwner(r, &model.doc.Root()); }),
+            -1);
+  EXPECT_EQ(model.State(), before);
+}
+
+TEST_F(ObjectUndo, RefileZeroLeavesTheChildrenWhereTheyAre) {
+  for (const std::int16_t refile : {1, 0}) {
+    SCOPED_TRACE(refile);
+    Model model;
+    const ShortBox childBefore = model.a->worldBounds;
+    ASSERT_EQ(Edit<ObjectVectorUndoRecord>(kUndoMove, model.room, [&](ObjectVectorUndoRecord& r) {
+                SetUndoVectors(r, ZeroVector3, {F(5), 0, 0});
+                SetUndoByte(r, refile);
+              }),
+              0);
+    EXPECT_EQ(model.room->worldBounds.min.x, 5);
+    EXPECT_EQ(model.a->container, model.room);
+    EXPECT_EQ(model.a->worldBounds.min.x, childBefore.min.x + (refile != 0 ? 5 : 0));
+    EXPECT_EQ(ChildAt(*model.room, 0), model.a);
+  }
+}
+
+TEST_F(ObjectUndo, HidingAGroupKeepsEachMembersFlagsForTheUndo) {
+  Model model;
+  EditableObject* group = model.doc.NewObject();
+  MakeGroup(*group);
+  ASSERT_EQ(InsertIntoContainer(*model.room, *group), 0);
+  EditableObject* locked = model.doc.Box(*group, 40, 40, 50, 50);
+  EditableObject* hidden = model.doc.Box(*group, 60, 40, 70, 50);
+  locked->ownFlags = kObjectLocked;
+  hidden->ownFlags = kObjectHidden;
+  ASSERT_EQ(Edit<ObjectVisibilityUndoRecord>(kUndoHide, group, [](auto&) {}), 0);
+  EXPECT_EQ(locked->ownFlags, kObjectLocked | kObjectHidden);
+  EXPECT_EQ(hidden->ownFlags, kObjectHidden);
+  EXPECT_EQ(group->ownFlags, kObjectHidden);
+  ASSERT_EQ(Undo(), 0);
+  EXPECT_EQ(locked->ownFlags, kObjectLocked);
+  EXPECT_EQ(hidden->ownFlags, kObjectHidden);
+  EXPECT_EQ(group->ownFlags, 0);
+  EXPECT_EQ(group->hitPart, kHitWhole);
 }
 
 }  // namespace
