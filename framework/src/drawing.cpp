@@ -129,6 +129,7 @@ void RebuildPatternBitmap() {
 
 const DisplayCapabilities& DisplayCaps() { return MutableDisplayCaps(); }
 int ScreenDepth() { return MutableDisplayCaps().depth; }
+int ColorDisplayDepth() { return ScreenDepth() > 1 ? ScreenDepth() : 0; }
 
 void SetCurrentDC(w16::HDC dc) { Current() = dc; }
 w16::HDC CurrentDC() { return Current(); }

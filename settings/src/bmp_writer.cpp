@@ -170,9 +170,9 @@ std::int16_t WriteRows(BmpWriter& writer, BmpOutput& out, DibRecord& record) {
 
 }  // namespace
 
-std::int16_t BmpWriter::Write(const ImageExportSettings& settings) { return BmpWriterWrite(*this, settings); }
+std::int16_t BmpWriter::Write(const ExportSettingsRecord& settings) { return BmpWriterWrite(*this, settings); }
 
-std::int16_t BmpWriterWrite(BmpWriter& writer, const ImageExportSettings& settings) {
+std::int16_t BmpWriterWrite(BmpWriter& writer, const ExportSettingsRecord& settings) {
   if (!writer.output || !writer.source) return Fail(writer, kBmpWriteNoBits);
   BmpOutput out{*writer.output, writer.output->StreamPosition()};
 

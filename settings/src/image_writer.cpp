@@ -5,7 +5,7 @@
 namespace qc {
 
 std::int16_t ImageWriter::Transfer(Stream&) { return 0; }
-std::int16_t ImageWriter::Write(const ImageExportSettings&) { return 0; }
+std::int16_t ImageWriter::Write(const ExportSettingsRecord&) { return 0; }
 
 void InitImageWriter(ImageWriter& writer, Stream* output, Q_Offscreen* source) {
   writer.output = output;

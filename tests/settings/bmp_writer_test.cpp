@@ -44,6 +44,15 @@ Bytes Rle4(const Bytes& pixels) {
 
 Bytes Repeat(std::size_t n, std::uint8_t v) { return Bytes(n, v); }
 
+// The export settings the writer reads.
+ExportSettingsRecord Settings(std::int16_t depth, std::uint8_t colorFlag, std::int16_t compression) {
+  ExportSettingsRecord record;
+  record.colorDepth = depth;
+  record.colorFlag = colorFlag;
+  record.compression = compression;
+  return record;
+}
+
 TEST(RleEncoderTest, EightBitRowsAsCodes) {
   struct Case {
     const char* what;
@@ -118,7 +127,7 @@ class BmpWriterTest : public ::testing::Test {
   }
 
   // The file of the picture at those settings, or empty on failure.
-  static Bytes Write(Q_Offscreen& picture, ImageExportSettings settings, std::int16_t* result = nullptr,
+  static Bytes Write(Q_Offscreen& picture, ExportSettingsRecord settings, std::int16_t* result = nullptr,
                      Stream* into = nullptr) {
     Stream memory(kStreamWrite);
     Stream& stream = into ? *into : memory;
@@ -205,7 +214,7 @@ TEST_F(BmpWriterTest, TheHeaderFollowsTheDepthAndCompressionSettings) {
   auto picture = Picture(9, 3, Stripes(9, 3));
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message() << "depth " << c.depth << " compression " << c.compression);
-    const Bytes file = Write(*picture, {c.depth, 1, c.compression});
+    const Bytes file = Write(*picture, Settings(c.depth, 1, c.compression));
     ASSERT_GE(file.size(), 54u);
     EXPECT_EQ(file[0], 'B');
     EXPECT_EQ(file[1], 'M');
@@ -227,7 +236,7 @@ TEST_F(BmpWriterTest, TheHeaderFollowsTheDepthAndCompressionSettings) {
 
 TEST_F(BmpWriterTest, CompressedRowsEndWithEndOfLineAndTheLastWithEndOfBitmap) {
   auto picture = Picture(5, 3, std::vector<std::uint32_t>(15, 0x0000FF));
-  const Bytes file = Write(*picture, {8, 1, 1});
+  const Bytes file = Write(*picture, Settings(8, 1, 1));
   ASSERT_GT(file.size(), 1078u);
   const Bytes codes(file.begin() + 1078, file.end());
   const std::uint8_t v = codes[1];
@@ -237,8 +246,8 @@ TEST_F(BmpWriterTest, CompressedRowsEndWithEndOfLineAndTheLastWithEndOfBitmap) {
 
 TEST_F(BmpWriterTest, GreysApplyToTheTableAboveOneBit) {
   auto picture = Picture(9, 3, Stripes(9, 3));
-  const Bytes colour = Write(*picture, {8, 1, 0});
-  const Bytes grey = Write(*picture, {8, 0, 0});
+  const Bytes colour = Write(*picture, Settings(8, 1, 0));
+  const Bytes grey = Write(*picture, Settings(8, 0, 0));
   ASSERT_FALSE(colour.empty());
   ASSERT_FALSE(grey.empty());
   EXPECT_TRUE(std::equal(colour.begin() + 1078, colour.end(), grey.begin() + 1078));  // same indices
@@ -251,21 +260,21 @@ TEST_F(BmpWriterTest, GreysApplyToTheTableAboveOneBit) {
     EXPECT_EQ(greys[i], g << 16 | g << 8 | g) << i;
   }
   // At 24 and 1 bits the flag changes nothing.
-  EXPECT_EQ(Write(*picture, {24, 0, 0}), Write(*picture, {24, 1, 0}));
-  EXPECT_EQ(Write(*picture, {1, 0, 0}), Write(*picture, {1, 1, 0}));
+  EXPECT_EQ(Write(*picture, Settings(24, 0, 0)), Write(*picture, Settings(24, 1, 0)));
+  EXPECT_EQ(Write(*picture, Settings(1, 0, 0)), Write(*picture, Settings(1, 1, 0)));
 }
 
 // The golden files: the stripes at every depth, plain and compressed.
 TEST_F(BmpWriterTest, FilesMatchTheirGoldenCopies) {
   struct Case {
     const char* name;
-    ImageExportSettings settings;
+    ExportSettingsRecord settings;  // depth, colour flag, compression
     bool sameColours;  // the stripes' colours are in the file's table
   };
-  const Case cases[] = {{"stripes_1", {1, 1, 0}, false},    {"stripes_4", {4, 1, 0}, true},
-                        {"stripes_4_rle", {4, 1, 1}, true}, {"stripes_8", {8, 1, 0}, true},
-                        {"stripes_8_rle", {8, 1, 1}, true}, {"stripes_8_grey", {8, 0, 0}, false},
-                        {"stripes_24", {24, 1, 0}, true}};
+  const Case cases[] = {{"stripes_1", Settings(1, 1, 0), false},    {"stripes_4", Settings(4, 1, 0), true},
+                        {"stripes_4_rle", Settings(4, 1, 1), true}, {"stripes_8", Settings(8, 1, 0), true},
+                        {"stripes_8_rle", Settings(8, 1, 1), true}, {"stripes_8_grey", Settings(8, 0, 0), false},
+                        {"stripes_24", Settings(24, 1, 0), true}};
   auto picture = Picture(13, 5, Stripes(13, 5));
   const bool update = std::getenv("W16_UPDATE_GOLDEN") != nullptr;
   for (const Case& c : cases) {
@@ -289,8 +298,8 @@ TEST_F(BmpWriterTest, FilesMatchTheirGoldenCopies) {
 // depth's table, come back unchanged, plain and compressed.
 TEST_F(BmpWriterTest, RandomPicturesComeBackThroughTheReaderAtEveryDepth) {
   auto probe = Picture(4, 1, kFourColours);
-  std::vector<std::uint32_t> table8 = Table(Write(*probe, {8, 1, 0}));
-  std::vector<std::uint32_t> table4 = Table(Write(*probe, {4, 1, 0}));
+  std::vector<std::uint32_t> table8 = Table(Write(*probe, Settings(8, 1, 0)));
+  std::vector<std::uint32_t> table4 = Table(Write(*probe, Settings(4, 1, 0)));
   const std::vector<std::uint32_t> table1 = {0x000000, 0xFFFFFF};
   std::mt19937 random(20261227);
   struct Depth {
@@ -311,7 +320,7 @@ TEST_F(BmpWriterTest, RandomPicturesComeBackThroughTheReaderAtEveryDepth) {
       auto picture = Picture(width, height, colours);
       for (std::int16_t compression : {0, 1}) {
         SCOPED_TRACE(::testing::Message() << "width " << width << " depth " << d.depth << " compression " << compression);
-        const Bytes file = Write(*picture, {d.depth, 1, compression});
+        const Bytes file = Write(*picture, Settings(d.depth, 1, compression));
         ASSERT_FALSE(file.empty());
         EXPECT_EQ(ReadBack(file), colours);
       }
@@ -342,8 +351,8 @@ TEST_F(BmpWriterTest, PillowAndImageMagickReadTheSamePixels) {
       std::system((magick + " -version >/dev/null 2>&1").c_str()) != 0)
     GTEST_SKIP() << "python3-pil or imagemagick is not installed (scripts/deps.sh installs them)";
   auto probe = Picture(4, 1, kFourColours);
-  const std::vector<std::uint32_t> table8 = Table(Write(*probe, {8, 1, 0}));
-  const std::vector<std::uint32_t> table4 = Table(Write(*probe, {4, 1, 0}));
+  const std::vector<std::uint32_t> table8 = Table(Write(*probe, Settings(8, 1, 0)));
+  const std::vector<std::uint32_t> table4 = Table(Write(*probe, Settings(4, 1, 0)));
   const std::vector<std::uint32_t> table1 = {0x000000, 0xFFFFFF};
   testing::TempDirectory directory;
   std::mt19937 random(36);
@@ -361,7 +370,7 @@ TEST_F(BmpWriterTest, PillowAndImageMagickReadTheSamePixels) {
       for (std::int16_t compression : {0, 1}) {
         SCOPED_TRACE(::testing::Message() << "width " << width << " depth " << d.depth << " compression " << compression);
         const std::string bmp = directory.PathOf("picture.bmp"), rgb = directory.PathOf("picture.rgb");
-        const Bytes file = Write(*picture, {d.depth, 1, compression});
+        const Bytes file = Write(*picture, Settings(d.depth, 1, compression));
         std::ofstream(bmp, std::ios::binary).write(reinterpret_cast<const char*>(file.data()),
                                                   static_cast<std::streamsize>(file.size()));
         ASSERT_EQ(std::system((pillow + " " + bmp + " " + rgb).c_str()), 0);
@@ -378,13 +387,13 @@ TEST_F(BmpWriterTest, FailuresAlertAndAnswerMinusOne) {
   struct Case {
     const char* what;
     std::int32_t budget;  // bytes the stream takes before it refuses
-    ImageExportSettings settings;
+    ExportSettingsRecord settings;
     const char* alert;
   };
   const Case cases[] = {
-      {"the headers", 20, {24, 1, 0}, "Error in saving file \".\""},
-      {"a plain row", 54 + 40, {24, 1, 0}, "Error in saving file \".\""},
-      {"a compressed row", 1078 + 3, {8, 1, 1}, "An error occurred while compressing data.  Cannot write bitmap "},
+      {"the headers", 20, Settings(24, 1, 0), "Error in saving file \".\""},
+      {"a plain row", 54 + 40, Settings(24, 1, 0), "Error in saving file \".\""},
+      {"a compressed row", 1078 + 3, Settings(8, 1, 1), "An error occurred while compressing data.  Cannot write bitmap "},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -401,7 +410,7 @@ TEST_F(BmpWriterTest, FailuresAlertAndAnswerMinusOne) {
   const std::size_t before = w16::testing::ShownMessageBoxes().size();
   w16::testing::AnswerMessageBox(w16::IDOK);
   std::int16_t result = 0;
-  Write(*picture, {24, 1, 0}, &result);
+  Write(*picture, Settings(24, 1, 0), &result);
   EXPECT_EQ(result, -1);
   EXPECT_EQ(AlertsSince(before),
             std::vector<std::string>{"Cannot interrogate the driver for bitmap data.  Cannot write bitmap "});
@@ -441,7 +450,7 @@ TEST_F(BmpWriterTest, APaneDrawnIntoTheWriterIsWhatTheFileHolds) {
   InitImageWriter(writer, &stream, picture.get());
   RenderPaneIntoWriter(writer, *pane);
   EXPECT_EQ(pane->lastReason, kDrawPicture);
-  ASSERT_EQ(writer.Write({24, 1, 0}), 0);
+  ASSERT_EQ(writer.Write(Settings(24, 1, 0)), 0);
   const std::string bytes = test::StreamBytes(stream);
   EXPECT_EQ(ReadBack(Bytes(bytes.begin(), bytes.end())), std::vector<std::uint32_t>(12, 0x00FF00));
   pane->Destroy();

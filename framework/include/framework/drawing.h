@@ -30,6 +30,9 @@ struct DisplayCapabilities {
 const DisplayCapabilities& DisplayCaps();
 // Bits per pixel times planes of the display.
 int ScreenDepth();
+// The same on a colour display; 0 on a monochrome one and before the layer
+// is set up.
+int ColorDisplayDepth();
 
 // Patterns (SetPenPattern); any other number draws with a solid brush.
 inline constexpr std::int16_t kPatternSolid = 1;

@@ -18,7 +18,7 @@ inline constexpr std::int16_t kBmpWriteRle4 = 2;
 
 class BmpWriter : public ImageWriter {
  public:
-  std::int16_t Write(const ImageExportSettings& settings) override;
+  std::int16_t Write(const ExportSettingsRecord& settings) override;
 
   std::int16_t compression = kBmpWriteUncompressed;
   std::int16_t bitsPerPixel = 0;
@@ -27,7 +27,7 @@ class BmpWriter : public ImageWriter {
   std::int32_t height = 0;
 };
 
-std::int16_t BmpWriterWrite(BmpWriter& writer, const ImageExportSettings& settings);
+std::int16_t BmpWriterWrite(BmpWriter& writer, const ExportSettingsRecord& settings);
 // Keeps RLE8 only at 8 bits and RLE4 only at 4; anything else is stored as 0.
 void SetBmpCompression(BmpWriter& writer, std::int16_t mode);
 std::int16_t GetBmpCompression(const BmpWriter& writer);

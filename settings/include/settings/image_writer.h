@@ -8,6 +8,7 @@
 #include "framework/offscreen.h"
 #include "framework/stream.h"
 #include "framework/streamable.h"
+#include "model/export_settings.h"
 
 namespace qc {
 
@@ -15,19 +16,12 @@ class Pane;
 
 inline constexpr std::int32_t kWriterResolution = 72;  // dots per inch
 
-// What the writers read of the document's export settings.
-struct ImageExportSettings {
-  std::int16_t colorDepth = 0;  // bits per pixel asked for
-  std::uint8_t colorFlag = 1;   // 0: greys
-  std::int16_t compression = 0;  // nonzero: compress
-};
-
 class ImageWriter : public Streamable {
  public:
   std::int16_t Transfer(Stream& stream) override;
   // Writes the whole picture from the stream's position; the base writes
   // nothing. 0, or -1 once the failure has been shown.
-  virtual std::int16_t Write(const ImageExportSettings& settings);
+  virtual std::int16_t Write(const ExportSettingsRecord& settings);
 
   Stream* output = nullptr;      // not owned
   Q_Offscreen* source = nullptr;  // not owned
