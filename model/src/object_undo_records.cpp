@@ -12,8 +12,10 @@
 #include "model/editable_object.h"
 #include "model/object_faces.h"
 #include "model/object_rebuild.h"
+#include "model/object_textures.h"
 #include "model/prism.h"
 #include "model/slice_plane.h"
+#include "model/surface.h"
 
 namespace qc {
 
@@ -618,6 +620,31 @@ UndoRecord* ObjectOutlinePointsUndoRecord::Clone() const {
   return clone;
 }
 
+std::int16_t ObjectTextureUndoRecord::Apply() {
+  if (target == nullptr) return -1;
+  TextureEntry* const in = GetObjectTexture(*target, kInsideSide);
+  TextureEntry* const out = GetObjectTexture(*target, kOutsideSide);
+  if (!holdsState) {
+    SetObjectTextureAndUpdate(*target, entry, side);
+    holdsState = true;
+  } else {
+    SetObjectTextureAndUpdate(*target, inside, kInsideSide);
+    SetObjectTextureAndUpdate(*target, outside, kOutsideSide);
+  }
+  inside = in;
+  outside = out;
+  return 0;
+}
+
+UndoRecord* ObjectTextureUndoRecord::Clone() const {
+  auto* clone = NewRecord<ObjectTextureUndoRecord>();
+  if (clone == nullptr) return nullptr;
+  CopyInto(*clone, false, true, false);
+  clone->entry = entry;
+  clone->side = side;
+  return clone;
+}
+
 UndoRecord* MakeObjectUndoRecord(std::int16_t code) {
   switch (code) {
     case kUndoMove:
@@ -671,6 +698,8 @@ UndoRecord* MakeObjectUndoRecord(std::int16_t code) {
     case kUndoOutlinePoints:
     case kUndoLevels:
       return NewRecord<ObjectOutlinePointsUndoRecord>();
+    case kUndoTexture:
+      return NewRecord<ObjectTextureUndoRecord>();
     default:
       return nullptr;
   }

@@ -9,11 +9,15 @@
 #include "framework/stream.h"
 #include "geometry/trigonometry.h"
 #include "model/object_faces.h"
+#include "model/object_textures.h"
 #include "model/object_tree_chunks.h"
 #include "model/prism.h"
 #include "model/slice_plane.h"
 #include "model/surface.h"
+#include "model/texture_entry.h"
+#include "model/texture_image.h"
 #include "model/undo_group.h"
+#include "texture_fixture.h"
 #include "stream_fakes.h"
 
 namespace qc {
@@ -402,6 +406,54 @@ TEST_F(ObjectUndo, HidingAGroupKeepsEachMembersFlagsForTheUndo) {
   EXPECT_EQ(hidden->ownFlags, kObjectHidden);
   EXPECT_EQ(group->ownFlags, 0);
   EXPECT_EQ(group->hitPart, kHitWhole);
+}
+
+// Two entries with plain pictures, so that they count their users.
+class TexturedUndo : public ObjectUndo {
+ protected:
+  void SetUp() override {
+    ObjectUndo::SetUp();
+    for (TextureEntry*& entry : entries_) {
+      entry = NewTextureEntry(table_);
+      const auto picture = test::MakePicture(32, 32);
+      ASSERT_TRUE(entry != nullptr && picture != nullptr && AttachPortImage(*entry) == 0 &&
+                  SetTextureImageFromPort(*entry, picture.get()) == 0);
+    }
+  }
+  void TearDown() override {
+    for (TextureEntry* entry : entries_) DestroyTextureEntry(entry);
+    ObjectUndo::TearDown();
+  }
+
+  test::TextureSession session_;
+  TextureTable table_;
+  TextureEntry* entries_[2] = {};
+};
+
+TEST_F(TexturedUndo, UndoGivesEachSideItsTextureAndTheUsersBack) {
+  TextureEntry* wood = entries_[0];
+  TextureEntry* stone = entries_[1];
+  {
+    Model model;
+    SetObjectTextureAndUpdate(*model.a, wood, kOutsideSide);
+    ASSERT_EQ(wood->userCount, 1);
+    ASSERT_EQ(Edit<ObjectTextureUndoRecord>(kUndoTexture, model.a,
+                                            [&](ObjectTextureUndoRecord& r) { SetUndoTexture(r, stone, kBothSides); }),
+              0);
+    EXPECT_EQ(GetObjectTexture(*model.a, kInsideSide), stone);
+    EXPECT_EQ(GetObjectTexture(*model.a, kOutsideSide), stone);
+    EXPECT_EQ(wood->userCount, 0);
+    EXPECT_EQ(stone->userCount, 2);
+    ASSERT_EQ(Undo(), 0);
+    EXPECT_EQ(GetObjectTexture(*model.a, kInsideSide), nullptr);
+    EXPECT_EQ(GetObjectTexture(*model.a, kOutsideSide), wood);
+    EXPECT_EQ(wood->userCount, 1);
+    EXPECT_EQ(stone->userCount, 0);
+    ASSERT_EQ(Undo(), 0);
+    EXPECT_EQ(stone->userCount, 2);
+  }
+  // The model went with its users.
+  EXPECT_EQ(stone->userCount, 0);
 }
 
 }  // namespace

@@ -331,6 +331,25 @@ inline void SetOutlinePointsUndoValue(ObjectOutlinePointsUndoRecord& record, std
   record.value = value;
 }
 
+// Code 49: the texture of one side (or both, 1).
+class ObjectTextureUndoRecord : public ObjectUndoRecord {
+ public:
+  std::int16_t Apply() override;
+  UndoRecord* Clone() const override;
+
+  TextureEntry* entry = nullptr;
+  std::int16_t side = 0;
+  // After the first apply the record exchanges both sides' textures, so that
+  // a change of both gives each side its own back.
+  bool holdsState = false;
+  TextureEntry* inside = nullptr;
+  TextureEntry* outside = nullptr;
+};
+inline void SetUndoTexture(ObjectTextureUndoRecord& record, TextureEntry* entry, std::int16_t side) {
+  record.entry = entry;
+  record.side = side;
+}
+
 // The class of a kind-1 code, initialised; null for codes without one.
 UndoRecord* MakeObjectUndoRecord(std::int16_t code);
 
