@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
+#include <cwchar>
 
 #include "framework/offscreen.h"
 #include "render/clip_fixed.h"
@@ -48,10 +49,18 @@ inline void MaskedWrite(std::uint8_t* p, std::uint32_t c, std::uint32_t keep) {
   StoreWord(p, ((LoadWord(p) ^ c) & keep) ^ c);
 }
 
-// n whole words of c in one repeated store (the compiler turns the fill into
-// wide stores).
+// n whole words of c in one repeated store. Where the C library's wide
+// character is a 32-bit word, its fill is the platform's fastest one (as
+// fast as memset, with the widest stores the processor has); elsewhere the
+// compiler's own wide stores.
 inline void StoreWords(std::uint8_t* p, std::uint32_t c, std::size_t n) {
-  std::fill_n(reinterpret_cast<std::uint32_t*>(p), n, c);
+  if constexpr (sizeof(wchar_t) == sizeof(std::uint32_t)) {
+    wchar_t w;
+    std::memcpy(&w, &c, sizeof w);
+    std::wmemset(reinterpret_cast<wchar_t*>(p), w, n);
+  } else {
+    std::fill_n(reinterpret_cast<std::uint32_t*>(p), n, c);
+  }
 }
 
 inline const RGBColor& ColourOr(const RGBColor* colour) { return colour != nullptr ? *colour : kBlack; }

@@ -1,0 +1,237 @@
+// The reference scene of the walk view's benchmarks: a row of furnished
+// rooms joined by doors (clear openings in the shared walls, whose surfaces
+// are linked), with textured walls and floors and a few translucent pieces;
+// an observer stands in the first room looking along the row, with a view
+// of the frame's size. On a harness screen with the drawing layer, the
+// screen devices, the drawing module, the direct rasterizers and the
+// texture manager; the back buffer is current and locked.
+#pragma once
+
+#include <algorithm>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "framework/drawing.h"
+#include "framework/graphics_port.h"
+#include "framework/offscreen.h"
+#include "framework/screen_devices.h"
+#include "model/light_list.h"
+#include "model/model_object.h"
+#include "model/model_root_holder.h"
+#include "model/object_faces.h"
+#include "model/object_render_data.h"
+#include "model/prism.h"
+#include "model/surface.h"
+#include "model/surface_feature.h"
+#include "model/surface_features.h"
+#include "framework/typed_array.h"
+#include "model/texture_entry.h"
+#include "model/texture_manager.h"
+#include "render/direct_rasterizers.h"
+#include "render/observer.h"
+#include "render/region_drawing.h"
+#include "render/view_points.h"
+#include "w16test/session.h"
+
+namespace qc::bench {
+
+inline Fixed F(double v) { return static_cast<Fixed>(v * 65536.0); }
+
+class ReferenceScene {
+ public:
+  static constexpr std::int16_t kRoomWidth = 200;
+  static constexpr std::int16_t kRoomDepth = 160;
+  static constexpr std::int16_t kRoomHeight = 40;
+
+  ReferenceScene(int rooms, std::int16_t width, std::int16_t height) : session_(Options(width, height)) {
+    RegisterRegionModule();
+    InitDrawingLayer(w16::HINSTANCE{});
+    BuildScreenDevices();
+    RegisterDirectRasterizers();
+    CreateTextureManager(manager_);
+    BuildShadingTables();
+    SetTextureManager(&manager_);
+    // The pictures are offscreens too: made first, so that the back buffer
+    // is the one made current.
+    MakeTextures();
+    ready_ = OffscreenCreate(port_, {0, 0, width, height}, kDepthFromPort, nullptr, nullptr) == 0;
+    SetBackBuffer(&port_);
+    SetFlashGraphics(1);
+    port_.Lock();
+    centre_ = {static_cast<std::int16_t>(width / 2), static_cast<std::int16_t>(height / 2)};
+    SetCurrentPaneCentreHook([](ScreenPoint* centre) {
+      *centre = centre_;
+      return true;
+    });
+    holder_ = std::make_unique<ModelRootHolder>(nullptr);
+    holder_->InitModelRootHolder();
+    std::vector<ModelObject*> row;
+    for (int i = 0; i < rooms; ++i) row.push_back(AddRoom(i));
+    for (int i = 0; i + 1 < rooms; ++i) JoinByDoor(*row[static_cast<std::size_t>(i)], *row[static_cast<std::size_t>(i + 1)]);
+    observer_ = new Observer;
+    ready_ = ready_ && observer_->InitObserver(holder_.get()) == 0;
+    SetObserverFocalLength(*observer_, 35, 36);
+    SetObserverViewSize(*observer_, static_cast<std::int16_t>(width / 2), static_cast<std::int16_t>(height / 2));
+    observer_->SetObserverPosition(12, 30, 22);
+    observer_->SetObserverAngles(0, -6, 198);  // along the row (+x), a little down
+    ready_ = ready_ && observer_->space == row.front()->renderData;
+  }
+  ~ReferenceScene() {
+    observer_->CleanupObserver();
+    holder_.reset();
+    for (TextureEntry* entry : textures_) DestroyTextureEntry(entry);
+    SetCurrentPaneCentreHook(nullptr);
+    port_.Unlock();
+    SetFlashGraphics(0);
+    SetBackBuffer(nullptr);
+    SetTextureManager(nullptr);
+    DestroyTextureManager(manager_);
+    DestroyScreenDevices();
+    for (int f = 0; f < kRasterFormatCount; ++f) RegisterRasterizers(static_cast<RasterFormat>(f), {});
+    SetDirectDrawingAvailable(0);
+    ShutdownDrawingLayer();
+    SetRegionModuleHooks(nullptr, nullptr);
+  }
+  ReferenceScene(const ReferenceScene&) = delete;
+  ReferenceScene& operator=(const ReferenceScene&) = delete;
+
+  bool ready() const { return ready_; }
+  Observer& observer() { return *observer_; }
+  Q_Offscreen& port() { return port_; }
+  std::size_t FrameBytes() const { return static_cast<std::size_t>(port_.rowBytes) * port_.bounds.bottom; }
+
+ private:
+  static w16::testing::SessionOptions Options(std::int16_t width, std::int16_t height) {
+    w16::testing::SessionOptions o;
+    o.width = width;
+    o.height = height;
+    o.format = w16::testing::ScreenFormat::Rgb32;
+    return o;
+  }
+
+  static ModelObject* NewBox(double x0, double y0, double z0, double x1, double y1, double z1) {
+    auto* object = new ModelObject();
+    object->Init(nullptr);
+    DynamicArray outline(0, sizeof(FixedPoint), 4);
+    // Clockwise seen from +z, as prism outlines run.
+    for (const FixedPoint& p : {FixedPoint{F(x0), F(y0)}, FixedPoint{F(x0), F(y1)}, FixedPoint{F(x1), F(y1)},
+                                FixedPoint{F(x1), F(y0)}})
+      static_cast<void>(outline.ArrayAppend(&p));
+    MakePrism(*object, AxisZ, kFormPlain, outline, F(z0), F(z1));
+    return object;
+  }
+
+  // Two striped pictures: walls and floors.
+  void MakeTextures() {
+    const RGBColor colours[2][2] = {{{0xC000, 0xA000, 0x8000}, {0x9000, 0x7000, 0x5000}},
+                                    {{0x8000, 0x8000, 0x9000}, {0x5000, 0x5000, 0x6000}}};
+    for (const auto& pair : colours) {
+      Q_Offscreen picture;
+      if (OffscreenCreate(picture, {0, 0, 64, 64}, 32, &pair[0], nullptr) != 0) continue;
+      picture.Lock();
+      for (std::int16_t y = 0; y < 64; ++y)
+        for (std::int16_t x = 0; x < 64; ++x)
+          if (((x / 8) + (y / 8)) % 2 != 0) picture.SetPixel(x, y, pair[1]);
+      picture.Unlock();
+      TextureEntry* entry = NewTextureEntry(table_);
+      if (entry == nullptr) continue;
+      if (AttachPortImage(*entry) == 0) static_cast<void>(SetTextureImageFromPort(*entry, &picture));
+      textures_.push_back(entry);
+    }
+  }
+
+  ModelObject* AddRoom(int index) {
+    const double x0 = index * kRoomWidth;
+    ModelObject* room = NewBox(x0, 0, 0, x0 + kRoomWidth, kRoomDepth, kRoomHeight);
+    InsertIntoContainer(*holder_->Root(), *room);
+    auto ambient = std::make_unique<Light>();
+    ClearLightDirection(*ambient);
+    SetLightColorGray(*ambient, 0x5000);
+    auto sun = std::make_unique<Light>();
+    SetLightDirection(*sun, 110, -150, 181);
+    SetLightColorGray(*sun, 0xA000);
+    LightList* lights = ObjectLightsForEdit(*room);
+    lights->AppendLight(std::move(ambient));
+    lights->AppendLight(std::move(sun));
+    SetObjectColor(*room, {0xD000, 0xC800, 0xB000}, 0xFFFF, kObjectBothSides);
+    for (std::int32_t i = 0; i < RenderItemCount(*room->renderData); ++i) {
+      const RenderItem& item = *RenderItemAt(*room->renderData, i);
+      // Walls and floor are textured, the ceiling is plain.
+      if (item.worldNormal.z > 0 || textures_.size() < 2) continue;
+      Surface* surface = ObjectSurface(*room, item.faceIndex);
+      if (surface != nullptr) SetSurfaceSideTexture(*surface, textures_[item.worldNormal.z < 0 ? 1 : 0], 0);
+    }
+    const struct {
+      double x0, y0, z0, x1, y1, z1;
+      RGBColor colour;
+      std::uint16_t opacity;
+    } pieces[] = {
+        {70, 60, 0, 130, 100, 12, {0x8000, 0x4000, 0x2000}, 0xFFFF},   // table
+        {80, 45, 0, 92, 56, 8, {0x2000, 0x6000, 0xA000}, 0xFFFF},      // chairs
+        {108, 45, 0, 120, 56, 8, {0x2000, 0x6000, 0xA000}, 0xFFFF},
+        {80, 104, 0, 92, 115, 8, {0x2000, 0x6000, 0xA000}, 0xFFFF},
+        {108, 104, 0, 120, 115, 8, {0x2000, 0x6000, 0xA000}, 0xFFFF},
+        {20, 140, 0, 70, 160, 30, {0x6000, 0x6000, 0x6000}, 0xFFFF},   // cabinet
+        {150, 130, 0, 190, 150, 14, {0x4000, 0x8000, 0x4000}, 0xFFFF}, // sideboard
+        {160, 10, 0, 185, 40, 20, {0xA000, 0xD000, 0xF000}, 0x8000},   // glass case
+    };
+    for (const auto& p : pieces) {
+      ModelObject* piece = NewBox(x0 + p.x0, p.y0, p.z0, x0 + p.x1, p.y1, p.z1);
+      SetObjectColor(*piece, p.colour, p.opacity, kObjectBothSides);
+      InsertIntoContainer(*room, *piece);
+    }
+    return room;
+  }
+
+  // The face of the room whose outward normal points along +x (or -x).
+  static Surface* Wall(ModelObject& room, int direction) {
+    for (std::int32_t i = 0; i < RenderItemCount(*room.renderData); ++i) {
+      const RenderItem& item = *RenderItemAt(*room.renderData, i);
+      if (item.worldNormal.x * direction > 0) return ObjectSurface(room, item.faceIndex);
+    }
+    return nullptr;
+  }
+
+  // A clear opening in the middle of the wall.
+  static void AddDoor(Surface& wall) {
+    if (wall.outline == nullptr || wall.outline->ArrayCount() == 0) return;
+    FixedPoint lo = ArrayAt<FixedPoint>(*wall.outline, 0), hi = lo;
+    for (std::int32_t i = 1; i < wall.outline->ArrayCount(); ++i) {
+      const FixedPoint& p = ArrayAt<FixedPoint>(*wall.outline, i);
+      lo = {std::min(lo.x, p.x), std::min(lo.y, p.y)};
+      hi = {std::max(hi.x, p.x), std::max(hi.y, p.y)};
+    }
+    const Fixed cx = lo.x / 2 + hi.x / 2, cy = lo.y / 2 + hi.y / 2, half = F(12);
+    DynamicArray door(0, sizeof(FixedPoint), 4);
+    for (const FixedPoint& p : {FixedPoint{cx - half, cy - half}, FixedPoint{cx - half, cy + half},
+                                FixedPoint{cx + half, cy + half}, FixedPoint{cx + half, cy - half}})
+      static_cast<void>(door.ArrayAppend(&p));
+    SurfaceFeature* feature = NewInitializedFeature();
+    if (feature == nullptr) return;
+    MakePolygonFeature(*feature, door, 0, 0);
+    SetFeatureColor(*feature, {0, 0, 0}, 0);
+    wall.AddFeature(*feature, kOpeningSide);
+  }
+
+  static void JoinByDoor(ModelObject& a, ModelObject& b) {
+    Surface* left = Wall(a, 1);
+    Surface* right = Wall(b, -1);
+    if (left == nullptr || right == nullptr) return;
+    AddDoor(*left);
+    AddDoor(*right);
+    static_cast<void>(LinkSurfaces(*left, b, *right));
+  }
+
+  static inline ScreenPoint centre_{};
+  w16::testing::Session session_;
+  TextureManager manager_;
+  TextureTable table_;
+  std::vector<TextureEntry*> textures_;
+  Q_Offscreen port_;
+  std::unique_ptr<ModelRootHolder> holder_;
+  Observer* observer_ = nullptr;
+  bool ready_ = false;
+};
+
+}  // namespace qc::bench

@@ -1,0 +1,93 @@
+// Walk frames of the reference scene at 1024 x 768, 32 bits, one thread:
+// a walking observer (the view serial advances before every frame, so every
+// cache is rebuilt) and a repaint from the caches. Each frame is measured
+// against a memset of the frame's bytes in the same run (a flat frame should
+// cost at most 4 of them), and the frame's bytes must hash the same on every
+// iteration and in every run.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstring>
+#include <vector>
+
+#include "reference_scene.h"
+#include "render/walk_frame.h"
+
+namespace {
+
+using namespace qc;
+
+constexpr std::int16_t kWidth = 1024;
+constexpr std::int16_t kHeight = 768;
+constexpr int kRooms = 4;
+// FNV-1a (32 bits) of the frame's bytes: what the renderer and the
+// rasterizers draw of the reference scene must not change by accident.
+constexpr std::uint32_t kFlatFrameHash = 147160426u;
+
+// The frame's own pixels, without the bitmap's slack at the row ends.
+std::uint32_t FrameHash(const Q_Offscreen& port) {
+  const std::int32_t bytes = port.bounds.right * port.bitsPerPixel / 8;
+  std::uint32_t h = 2166136261u;
+  for (std::int16_t y = 0; y < port.bounds.bottom; ++y) {
+    const std::uint8_t* row = port.rowTable[y];
+    for (std::int32_t i = 0; i < bytes; ++i) h = (h ^ row[i]) * 16777619u;
+  }
+  return h;
+}
+
+// Seconds per memset of the frame's bytes: the median of a run of them, as
+// the frame time is a mean over many frames.
+double MemsetSeconds(Q_Offscreen& port, std::size_t bytes) {
+  constexpr int kRuns = 51;
+  std::vector<double> seconds;
+  for (int i = 0; i < kRuns; ++i) {
+    const auto start = std::chrono::steady_clock::now();
+    std::memset(port.rowTable[0], 0x5A, bytes);
+    benchmark::ClobberMemory();
+    seconds.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+  }
+  std::nth_element(seconds.begin(), seconds.begin() + kRuns / 2, seconds.end());
+  return seconds[kRuns / 2];
+}
+
+// state.range(0): 1 walks (a new view serial before each frame), 0 repaints
+// from the caches.
+void BM_WalkFrame(benchmark::State& state) {
+  bench::ReferenceScene scene(kRooms, kWidth, kHeight);
+  if (!scene.ready()) {
+    state.SkipWithError("the scene could not be made");
+    return;
+  }
+  Observer& o = scene.observer();
+  SetObserverOptions(o, kOptionFill | kOptionShaded | kOptionSeeIn | kOptionSeeOut | kOptionSeeThrough);
+  const bool walking = state.range(0) != 0;
+  RenderWalkFrame(o, scene.port(), 0);
+  const std::uint32_t first = FrameHash(scene.port());
+  double seconds = 0;
+  for (auto _ : state) {
+    if (walking) AdvanceViewSerial(o);
+    const auto start = std::chrono::steady_clock::now();
+    RenderWalkFrame(o, scene.port(), 0);
+    benchmark::ClobberMemory();
+    seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    state.PauseTiming();
+    const std::uint32_t hash = FrameHash(scene.port());
+    state.ResumeTiming();
+    if (hash != first) {
+      state.SkipWithError("the frame changed between iterations");
+      return;
+    }
+  }
+  if (first != kFlatFrameHash) state.SkipWithError("the frame differs from the reference frame");
+  const double frame = seconds / static_cast<double>(state.iterations());
+  state.counters["frame ms"] = frame * 1e3;
+  state.counters["memsets"] = frame / MemsetSeconds(scene.port(), scene.FrameBytes());
+  // Every pixel of the frame is written at least once (the room's own faces
+  // cover the view): the frame's pixels per second, the overdraw not counted.
+  state.counters["frame pixels/s"] = static_cast<double>(kWidth) * kHeight / frame;
+  state.counters["hash"] = static_cast<double>(first);
+}
+BENCHMARK(BM_WalkFrame)->ArgNames({"walking"})->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+
+}  // namespace
