@@ -221,6 +221,30 @@ TEST_F(WalkFrame, TheBusyCursorWaitsForThirtyTicksAndEveryTwentyFifthItem) {
   }
 }
 
+TEST_F(WalkFrame, WithTheFillOffThePortIsErasedAndNoBackgroundIsDrawn) {
+  StandOutside(scene_);
+  const struct {
+    std::uint16_t options;
+    bool anything;
+  } cases[] = {{0, false}, {kOptionFrame, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.options);
+    SetObserverOptions(O(), c.options);
+    screen_.Clear(kMagenta);
+    const Image frame = Frame();
+    int white = 0, other = 0;
+    for (int y = 0; y < frame.height; ++y)
+      for (int x = 0; x < frame.width; ++x) {
+        const w16::COLORREF rgb = frame.RgbAt(x, y);
+        ASSERT_NE(rgb, kMagentaRgb);
+        (rgb == 0xFFFFFF ? white : other) += 1;
+      }
+    // Only the room's frame lines, never the sky.
+    EXPECT_EQ(other > 0, c.anything);
+    EXPECT_LT(other, frame.width * frame.height / 10);
+  }
+}
+
 TEST_F(WalkFrame, DitheringSelectsItsPatternOnlyForTheFrame) {
   SetObserverOptions(O(), kOptionFill | kOptionDithering);
   SetPenPattern(kPatternCheckerboard);
