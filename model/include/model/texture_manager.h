@@ -13,6 +13,7 @@
 #include "framework/typed_array.h"
 #include "model/texture_entry.h"
 #include "model/texture_image.h"
+#include "model/transfer_hooks.h"
 
 namespace qc {
 
@@ -39,11 +40,26 @@ struct ShadingLevel {
 
 using ShadingSet = std::array<ShadingLevel, kShadingLevels>;
 
-struct TextureManager {
+// Between BeginTextureTable and EndTextureTable the manager is the texture
+// ID table of the transfer's stream: IDs go out in the order the written
+// data first refers to the entries, and IDs read find or make the entries
+// of the current table.
+struct TextureManager : TextureIdTable {
+  // -2 for no entry and outside a transfer; an active entry gets the next
+  // ID (and is pending until EndTextureTable), a pending one keeps its own.
+  std::int32_t IdForTexture(TextureEntry* entry) override;
+  // The current table's entry of the ID, else a new pending placeholder of
+  // that ID; null without a current table and for IDs below 1.
+  TextureEntry* TextureForId(std::int32_t id) override;
+
   OwningArrayPtr<TextureImageHolder> holderPool;  // every holder until it is destroyed
   std::int32_t acquireCount = 0;
   TextureTable* currentTable = nullptr;
   std::int32_t nextId = 1;
+  // The stream of the transfer under way, and the context the manager gave
+  // it when it had none.
+  Stream* transferStream = nullptr;
+  TransferContext ownContext;
 };
 
 // The program's manager (made by the application objects), or null.
