@@ -2,7 +2,6 @@
 // with their target, and the factory of kind 1.
 #include "model/object_undo_records.h"
 
-#include <cstring>
 #include <new>
 #include <utility>
 #include <vector>
@@ -47,8 +46,8 @@ std::uint8_t VisibilityBit(std::int16_t code) {
   return code == kUndoLock || code == kUndoUnlock ? kObjectLocked : kObjectHidden;
 }
 
-// Moves the object within its container's children to the index (the last
-// place at most); nothing for -1.
+// Moves the object within its container's children to the index; nothing
+// for -1 or an index beyond them.
 void MoveToIndex(ModelObject& object, std::int32_t index) {
   DynamicArray* children = object.container != nullptr ? object.container->children : nullptr;
   ModelObject* self = &object;

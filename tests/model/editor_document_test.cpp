@@ -10,6 +10,7 @@
 #include "framework/stream.h"
 #include "model/transfer_hooks.h"
 #include "stream_fakes.h"
+#include "w16/mempool.h"
 #include "w16test/session.h"
 
 namespace qc {
@@ -209,6 +210,17 @@ TEST(EditorCredits, ACancelInTheProgressWindowStopsTheReading) {
   ASSERT_EQ(in.StreamBeginReadChunk(), kCreditsTag);
   EXPECT_EQ(ReadCreditsChunk(document, in), kTransferCancelled);
   EXPECT_EQ(document.creditsText, nullptr);
+}
+
+TEST(EditorChunks, ATraceItemThatCannotBeMadeFailsTheRead) {
+  TestEditorDocument document;
+  Stream in(kStreamRead);
+  test::LoadStream(in, Chunk("TRAC", std::string(12, '\0')));
+  ASSERT_EQ(in.StreamBeginReadChunk(), kTraceItemTag);
+  w16::HeapFailNthAllocation(1);
+  EXPECT_EQ(ReadEditorDocumentChunk(document, in, kTraceItemTag), -108);
+  w16::HeapResetFailureInjection();
+  EXPECT_EQ(ArrayCountOf(document.traces), 0);
 }
 
 TEST(EditorChunks, OtherTagsAreSkipped) {

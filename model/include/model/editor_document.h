@@ -6,7 +6,6 @@
 #pragma once
 
 #include <cstdint>
-#include <memory>
 
 #include "framework/dynamic_array.h"
 #include "framework/four_char_code.h"
