@@ -10,11 +10,19 @@
 #include "model/light.h"
 #include "model/light_list.h"
 #include "model/object_faces.h"
+#include "model/object_textures.h"
 #include "model/object_tree_chunks.h"
+#include "model/surface.h"
+#include "model/surface_feature.h"
+#include "model/surface_features.h"
+#include "model/texture_entry.h"
+#include "model/texture_manager.h"
+#include "model/texture_table_chunks.h"
 #include "model/slice_plane.h"
 #include "model_builders.h"
 #include "sample_model.h"
 #include "stream_fakes.h"
+#include "texture_fixture.h"
 
 namespace qc {
 namespace {
@@ -176,6 +184,108 @@ TEST_F(EditableModel, WrittenReadAndWrittenAgainGivesTheSameBytes) {
   EXPECT_EQ(readSlice->sliceExtentB, slice->sliceExtentB);
   EXPECT_EQ(readSlice->normal, slice->normal);
   EXPECT_NE(dynamic_cast<EditableSurface*>(ObjectSurface(*readRoom, 0)), nullptr);
+}
+
+// A whole editor model as the model file holds it: the tree, then the
+// texture table, between the table's brackets.
+std::string SaveModel(ModelObject& root, TextureTable& table) {
+  TextureManager& manager = *TheTextureManager();
+  Stream out(kStreamWrite);
+  BeginTextureTable(manager, out, table);
+  std::int16_t result = out.StreamBeginWriteChunk(kTagRoot);
+  if (result == 0) result = StreamModelRoot(root, out);
+  if (result == 0) result = out.StreamEndChunk();
+  if (result == 0) result = TransferTextureTableChunk(manager, out);
+  EndTextureTable(manager);
+  EXPECT_EQ(result, 0);
+  return test::StreamBytes(out);
+}
+
+std::int16_t LoadModel(ModelObject& root, TextureTable& table, const std::string& bytes) {
+  TextureManager& manager = *TheTextureManager();
+  Stream in;
+  test::LoadStream(in, bytes);
+  BeginTextureTable(manager, in, table);
+  std::int16_t result = 0;
+  for (std::uint32_t tag = in.StreamBeginReadChunk(); tag != 0 && result == 0; tag = in.StreamBeginReadChunk()) {
+    if (tag == kTagRoot) result = StreamModelRoot(root, in);
+    if (tag == kTagTextureTable) result = TransferTextureTable(manager, in);
+    if (const std::int16_t ended = in.StreamEndChunk(); result == 0) result = ended;
+  }
+  EndTextureTable(manager);
+  return result;
+}
+
+// The entries of a table, freed after the models that use them.
+struct TableEntries {
+  TextureTable table;
+  ~TableEntries() {
+    while (table.ArrayCount() > 0) DestroyTextureEntry(TextureAt(table, 0));
+  }
+};
+
+TEST(EditableModelFile, TexturesLayersLocksAndSlicesReadBackToTheSameBytes) {
+  test::TextureSession session;
+  TableEntries textures, readTextures;
+  FakeEditorDocument document, other;
+  EditableRootHolder holder(&document), back(&other);
+  ASSERT_EQ(holder.InitModelRootHolder(), 0);
+  ASSERT_EQ(back.InitModelRootHolder(), 0);
+  ModelObject& root = *holder.Root();
+  const auto make = [&] {
+    EditableObject* object = NewEditableObject();
+    object->Init(&holder);
+    return object;
+  };
+  const auto box = [&](ModelObject& container, double x0, double y0, double x1, double y1) {
+    EditableObject* object = make();
+    EXPECT_EQ(MakePrism(*object, AxisZ, kFormPlain, test::Rectangle(x0, y0, x1, y1).Array(), 0, F(10)), 0);
+    EXPECT_EQ(InsertIntoContainer(container, *object), 0);
+    return object;
+  };
+
+  TextureEntry* brick = NewTextureEntry(textures.table);
+  SetTextureEntryName(*brick, "Brick");
+  brick->settings.repeatVertical = F(4);
+  const auto picture = test::MakePicture(8, 8);
+  ASSERT_EQ(AttachPortImage(*brick), 0);
+  ASSERT_EQ(SetTextureImageFromPort(*brick, picture.get()), 0);
+  TextureEntry* plain = NewTextureEntry(textures.table);
+  SetTextureEntryName(*plain, "Plain");
+
+  EditableObject* room = box(root, -50, -50, 50, 50);
+  SetObjectTexture(*room, brick, kInsideSide);
+  SetObjectTexture(*room, plain, kOutsideSide);
+  SetObjectLights(*room, OneLight());
+  auto* slice = static_cast<SlicePlane*>(room->NewSlicePlane());
+  slice->Init(FixedOne, 0, 0, -F(3));
+  AddObjectSlice(*room, slice);
+  Surface* wall = ObjectSurface(*room, 1);
+  SetSurfaceSideTexture(*wall, plain, kInsideSide);
+  SurfaceFeature* poster = NewInitializedFeature();
+  ASSERT_EQ(MakePolygonFeature(*poster, test::Rectangle(0, 0, 2, 2).Array(), F(1), F(1)), 0);
+  wall->AddFeature(*poster, kInsideSide);
+  SetFeatureTexture(*poster, brick);
+  EditableObject* group = make();
+  MakeGroup(*group);
+  ASSERT_EQ(InsertIntoContainer(*room, *group), 0);
+  EditableObject* table = box(*group, 0, 0, 4, 4);
+  table->ownFlags = kObjectLocked | kObjectHidden;
+  SetObjectTexture(*table, brick, kOutsideSide);
+  SetObjectLayer(*group, document.Unrendered(), 0);
+  ModelObject* tetrahedron = test::NewTetrahedron();
+  EditableObject* mesh = make();
+  ASSERT_EQ(MakeMesh(*mesh, tetrahedron->meshVertices.release(), tetrahedron->meshPolygons.release()), 0);
+  tetrahedron->Destroy();
+  ASSERT_EQ(InsertIntoContainer(*room, *mesh), 0);
+  SetSurfaceSideTexture(*ObjectSurface(*mesh, 0), brick, kBothSides);
+
+  const std::string first = SaveModel(root, textures.table);
+  ASSERT_EQ(LoadModel(*back.Root(), readTextures.table, first), 0);
+  EXPECT_EQ(SaveModel(*back.Root(), readTextures.table), first);
+  ASSERT_EQ(readTextures.table.ArrayCount(), 2);
+  // The room's inside, the poster, the table's outside and both sides of the mesh's face.
+  EXPECT_EQ(TextureAt(readTextures.table, 0)->userCount, 5);
 }
 
 // Reads one chunk into the object through its chunk hook.
