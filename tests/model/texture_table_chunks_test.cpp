@@ -10,6 +10,8 @@
 
 #include "framework/file.h"
 #include "model/object_faces.h"
+#include "model/object_rebuild.h"
+#include "model/object_render_data.h"
 #include "model/object_textures.h"
 #include "model/object_tree_chunks.h"
 #include "model/surface.h"
@@ -58,6 +60,7 @@ class Document {
     root_.reset();
     while (table_.ArrayCount() > 0) DestroyTextureEntry(TextureAt(table_, 0));
   }
+  Document() { root_->units.reset(test::NewUnits(0.0254)); }
   ModelObject& Root() { return *root_; }
   TextureTable& Table() { return table_; }
 
@@ -192,6 +195,11 @@ TEST_F(TextureTableFile, OnlyShownTexturesAreWrittenWithTheirOwnIds) {
   EXPECT_NE(saved.find(Chunk("PLTX", Chunk("TXID", Be32(1)) + Chunk("TXOD", Be32(1)) + Chunk("TATR", ""))),
             std::string::npos);
   EXPECT_NE(saved.find(Chunk("PLTX", Chunk("TXOD", Be32(2)) + Chunk("TATR", ""))), std::string::npos);
+  // Without textures the payload is the empty attributes alone.
+  ObjectPtr bare(test::NewBox(0, 0, 0, 1, 1, 1));
+  Stream out(kStreamWrite);
+  ASSERT_EQ(TransferObjectTextures(*bare, out), 0);
+  EXPECT_EQ(test::StreamBytes(out), Chunk("TATR", ""));
   // Table order; no picture chunk for an entry without one.
   const std::vector<std::string> entries = Document::Entries(saved);
   ASSERT_EQ(entries.size(), 2u);
@@ -232,7 +240,41 @@ TEST_F(TextureTableFile, AModelWithTexturesReadsBackToTheSameBytes) {
   const ModelObject& readBox = *ChildAt(back.Root(), 0);
   EXPECT_EQ(readBox.insideTexture, &readBrick);
   EXPECT_EQ(TextureEntryName(*readBox.outsideTexture), "Plain");
+  // The end of the transfer mapped the faces onto the picture read.
+  EXPECT_EQ(ArrayCountOf(FaceTexCoords(*ObjectFace(readBox, 0), kInsideSide)), 4);
   EXPECT_EQ(back.Save(), first);
+}
+
+class CancelAtPoll : public TransferProgress {
+ public:
+  explicit CancelAtPoll(int poll) : poll_(poll) {}
+  void SetProgressValue(std::int32_t) override {}
+  std::int32_t ProgressValue() const override { return 0; }
+  std::int16_t ProgressCheckCancel(std::int32_t) override { return --poll_ == 0 ? 1 : 0; }
+
+ private:
+  int poll_;
+};
+
+TEST_F(TextureTableFile, ACancelEndsTheReadAndDropsTheEntryBeingRead) {
+  const std::string entry = Chunk("TXID", Be32(1)) + Chunk("TXNM", NameField("Wood")) + SettingsChunk(kDefaultSettings);
+  const std::string table = Chunk("TXTB", Chunk("TXTE", entry) + Chunk("TXTE", entry));
+  // The polls come after each chunk of an entry, then after the entry.
+  struct Case {
+    int poll;
+    std::int32_t entriesLeft;
+  };
+  for (const Case c : {Case{1, 0}, Case{3, 0}, Case{4, 1}, Case{5, 1}}) {
+    SCOPED_TRACE(c.poll);
+    Document doc;
+    CancelAtPoll cancel(c.poll);
+    Stream in;
+    test::LoadStream(in, table);
+    TransferContext context{.progress = &cancel};
+    const TransferContextScope scope(in, context);
+    EXPECT_EQ(doc.Load(in), kTransferCancelled);
+    EXPECT_EQ(doc.Table().ArrayCount(), c.entriesLeft);
+  }
 }
 
 TEST_F(TextureTableFile, NamesakesMergeIntoTheEntryTheTableHas) {
