@@ -44,7 +44,9 @@ class ReferenceScene {
   static constexpr std::int16_t kRoomDepth = 160;
   static constexpr std::int16_t kRoomHeight = 40;
 
-  ReferenceScene(int rooms, std::int16_t width, std::int16_t height) : session_(Options(width, height)) {
+  ReferenceScene(int rooms, std::int16_t width, std::int16_t height,
+                 w16::testing::ScreenFormat format = w16::testing::ScreenFormat::Rgb32)
+      : session_(Options(width, height, format)) {
     RegisterRegionModule();
     InitDrawingLayer(w16::HINSTANCE{});
     BuildScreenDevices();
@@ -102,11 +104,12 @@ class ReferenceScene {
   std::size_t FrameBytes() const { return static_cast<std::size_t>(port_.rowBytes) * port_.bounds.bottom; }
 
  private:
-  static w16::testing::SessionOptions Options(std::int16_t width, std::int16_t height) {
+  static w16::testing::SessionOptions Options(std::int16_t width, std::int16_t height,
+                                              w16::testing::ScreenFormat format) {
     w16::testing::SessionOptions o;
     o.width = width;
     o.height = height;
-    o.format = w16::testing::ScreenFormat::Rgb32;
+    o.format = format;
     return o;
   }
 

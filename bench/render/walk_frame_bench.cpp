@@ -90,4 +90,28 @@ void BM_WalkFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_WalkFrame)->ArgNames({"walking"})->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 
+// The walking frame on a 16-colour back buffer against the 8-bit one in the
+// same run: state.range(0) 0 for 8 bits, 1 packed 4 bits (should stay within
+// 2x of 8 bits), 2 four planes (within 3x).
+void BM_WalkFrameByFormat(benchmark::State& state) {
+  constexpr w16::testing::ScreenFormat kFormats[] = {w16::testing::ScreenFormat::Index8,
+                                                     w16::testing::ScreenFormat::Packed4,
+                                                     w16::testing::ScreenFormat::Planar4};
+  bench::ReferenceScene scene(kRooms, kWidth, kHeight, kFormats[state.range(0)]);
+  if (!scene.ready()) {
+    state.SkipWithError("the scene could not be made");
+    return;
+  }
+  Observer& o = scene.observer();
+  SetObserverOptions(o, kOptionFill | kOptionShaded | kOptionSeeIn | kOptionSeeOut | kOptionSeeThrough);
+  for (auto _ : state) {
+    AdvanceViewSerial(o);
+    RenderWalkFrame(o, scene.port(), 0);
+    benchmark::ClobberMemory();
+  }
+  state.counters["frame pixels/s"] = benchmark::Counter(static_cast<double>(kWidth) * kHeight,
+                                                         benchmark::Counter::kIsIterationInvariantRate);
+}
+BENCHMARK(BM_WalkFrameByFormat)->ArgNames({"format"})->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+
 }  // namespace
