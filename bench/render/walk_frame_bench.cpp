@@ -23,7 +23,7 @@ constexpr std::int16_t kHeight = 768;
 constexpr int kRooms = 4;
 // FNV-1a (32 bits) of the frame's bytes: what the renderer and the
 // rasterizers draw of the reference scene must not change by accident.
-constexpr std::uint32_t kFlatFrameHash = 147160426u;
+constexpr std::uint32_t kFlatFrameHash = 1760903278u;
 
 // The frame's own pixels, without the bitmap's slack at the row ends.
 std::uint32_t FrameHash(const Q_Offscreen& port) {

@@ -4,12 +4,15 @@
 #include <new>
 #include <span>
 
+#include "frame_helpers.h"
 #include "framework/drawing.h"
 #include "framework/screen_services.h"
 #include "model/depth_order.h"
 #include "model/model_object.h"
 #include "model/model_root_holder.h"
+#include "model/surface.h"
 #include "render/eye_space.h"
+#include "render/openings.h"
 #include "render/region_drawing.h"
 #include "render/region_ops.h"
 #include "render/vertex_attributes.h"
@@ -20,7 +23,11 @@ namespace qc {
 
 namespace {
 
-constexpr RGBColor kWhite{0xFFFF, 0xFFFF, 0xFFFF};
+using frame::Elements;
+using frame::kWhite;
+using frame::ThreeQuarters;
+using frame::ViewSerial;
+
 // The pen pattern of a dithered frame: no pattern of its own, so GDI fills
 // solid and the rasterizers dither by the mode bit.
 constexpr std::int16_t kDitherPattern = 7;
@@ -32,13 +39,6 @@ constexpr std::uint8_t kFacingInside = 1;
 constexpr std::uint8_t kFacingOutside = 2;
 
 std::uint32_t FrameTicks() { return w16::GetTickCount() >> kTickShift; }
-
-std::uint16_t ViewSerial(const Observer& o) { return o.rootHolder == nullptr ? 0 : o.rootHolder->SerialNumber(); }
-
-template <typename T>
-std::span<const T> Elements(const DynamicArray& array) {
-  return {static_cast<const T*>(array.ArrayData()), static_cast<std::size_t>(array.ArrayCount())};
-}
 
 // Counts one item of the frame; every kFramePollInterval-th looks for input
 // and at the time. True when the frame is to stop.
@@ -76,11 +76,6 @@ bool PrepareForView(ObjectRenderData& r, Observer& o) {
   if (ClipPolygonToFrustum(o, *r.items, world, *r.eyeVertices, outcode) == 0) return false;
   return PrepareObjectForView(o, *r.eyeVertices, *r.screenPoints, r.vertexAttributes.get(), &r.screenMin,
                               &r.screenMax) == kArrayOk;
-}
-
-RGBColor ThreeQuarters(const RGBColor& c) {
-  const auto part = [](std::uint16_t v) { return static_cast<std::uint16_t>((v >> 1) + (v >> 2)); };
-  return {part(c.red), part(c.green), part(c.blue)};
 }
 
 // The model root's background: the view rectangle, filled only.
@@ -184,11 +179,23 @@ void DrawObjectFaces(ObjectRenderData& r, Observer& o, Region* region, std::int1
   }
   if (r.items == nullptr) return;
   const std::uint8_t facing = ownSpace != 0 ? kFacingInside : kFacingOutside;
+  const std::int16_t role = ownSpace != 0 ? 0 : 1;
+  const std::int16_t side = ownSpace != 0 ? kInsideSide : kOutsideSide;
   r.items->ArrayLock();
   for (std::int32_t i = 0; i < r.items->ArrayCount(); ++i) {
     RenderItem& item = *ArrayAt<RenderItem*>(*r.items, i);
     if (item.clippedAway != 0 || item.facing != facing) continue;
-    DrawFace(item, o, region, ownSpace, tint);
+    const Surface* surface = item.surface;
+    // Faces that something is seen through, or that openings go through,
+    // draw what lies behind them first.
+    const bool opening = item.opacity < kTintOpaque ||
+                         (surface != nullptr && (surface->features[kOpeningSide] != nullptr ||
+                                                 surface->seeThrough[kOpeningSide][role] != 0));
+    const std::int16_t drawn =
+        opening ? TraverseSpace(item, o, region, ownSpace, kPassThrough, tint) : DrawFace(item, o, region, ownSpace, tint);
+    if (drawn != 0 && surface != nullptr &&
+        (surface->features[side] != nullptr || surface->seeThrough[side][role] != 0))
+      TraverseSpace(item, o, region, ownSpace, kPassNear, tint);
   }
   r.items->ArrayUnlock();
 }

@@ -147,6 +147,9 @@ class Observer : public Streamable {
   std::int32_t guardNorm = 0;
   std::uint32_t frameStartTick = 0;
   std::int16_t stopRequested = 0;
+  // How many openings the frame is looking through at the moment; bounded,
+  // so that a cycle of linked faces cannot recurse without end.
+  std::int16_t openingDepth = 0;
   std::int16_t renderedMinX = 0;
   std::int16_t renderedMinY = 0;
   std::int16_t renderedMinZ = 0;

@@ -61,8 +61,9 @@ void DrawObjectFaces(ObjectRenderData& record, Observer& observer, Region* regio
                      RenderTint tint);
 
 // The per-face step of DrawObjectFaces: one face filled and framed in its
-// colours. Faces that can be seen through, carry a texture or openings take
-// this step too for now, drawn opaque and flat. The drawing call's answer.
+// colours. Faces that can be seen through, or that carry openings or lead
+// into linked spaces, take the traversal of openings instead. The drawing
+// call's answer.
 std::int16_t DrawFace(RenderItem& item, Observer& observer, Region* region, std::int16_t ownSpace,
                       RenderTint tint);
 

@@ -1,0 +1,343 @@
+#include "render/openings.h"
+
+#include <algorithm>
+
+#include "frame_helpers.h"
+#include "framework/drawing.h"
+#include "framework/typed_array.h"
+#include "model/feature_walk_paint.h"
+#include "model/model_object.h"
+#include "model/surface.h"
+#include "model/surface_feature.h"
+#include "render/eye_space.h"
+#include "render/region_drawing.h"
+#include "render/region_ops.h"
+#include "render/view_points.h"
+
+namespace qc {
+
+namespace {
+
+using frame::Elements;
+using frame::kWhite;
+using frame::ThreeQuarters;
+
+constexpr std::uint16_t kOpaque = 0xFFFF;
+constexpr std::int16_t kRoleOwn = 0;
+constexpr std::int16_t kRoleContent = 1;
+
+ObjectRenderData* DataOf(ModelObject* object) { return object == nullptr ? nullptr : object->renderData; }
+
+// (a x b + 0x7FFF) >> 16: a product of two 16-bit fractions, rounded.
+std::uint32_t Scale16(std::uint32_t a, std::uint32_t b) { return (a * b + 0x7FFFu) >> 16; }
+std::uint16_t Saturate(std::uint32_t v) { return static_cast<std::uint16_t>(std::min<std::uint32_t>(v, 0xFFFFu)); }
+
+std::int16_t RoleOf(std::int16_t own) { return own != 0 ? kRoleOwn : kRoleContent; }
+// The side a pass stands for: own faces are seen from side 0, contents from
+// side 2.
+std::int16_t SideOf(std::int16_t own, std::int16_t pass) { return own != 0 ? pass : kOutsideSide - pass; }
+
+// Looking out of a space through one of its faces: the space the face's
+// partners resolve to (stopping at the object the face is seen through),
+// else the space around the face's object.
+SpaceBehind OutwardView(const Surface* surface, ObjectRenderData& faceData, const Observer& o) {
+  SpaceBehind behind;
+  if (surface != nullptr && surface->stacks[0] != nullptr) {
+    behind.target = DataOf(surface->resolvedSpace);
+    behind.stopAt = DataOf(surface->resolvedObject);
+    behind.links = surface->stacks[0];
+    behind.linkCount = surface->stackPosition;
+  } else {
+    behind.target = faceData.owner == nullptr ? nullptr : DataOf(ContainingShape(*faceData.owner));
+    behind.stopAt = &faceData;
+  }
+  if (o.seeThrough == 0) {
+    behind.links = nullptr;
+    behind.linkCount = 0;
+  }
+  if (o.seeOut == 0) {
+    behind.target = nullptr;
+    behind.stopAt = nullptr;
+  }
+  return behind;
+}
+
+// Looking into an object through one of its faces from outside.
+SpaceBehind InwardView(const Surface* surface, ObjectRenderData& faceData) {
+  SpaceBehind behind;
+  behind.target = &faceData;
+  behind.links = surface == nullptr ? nullptr : surface->stacks[1];
+  behind.linkCount = ArrayCountOf(behind.links);
+  return behind;
+}
+
+RenderItem* ItemOf(const Surface* surface) {
+  return surface == nullptr || SurfaceItemCount(*surface) == 0 ? nullptr : SurfaceItemAt(*surface, 0);
+}
+
+// One partner of a face, behind its opening: its space seen through its own
+// face's outline.
+void RenderPartner(const DynamicArray& links, std::int32_t index, Observer& o, Region* region,
+                   const ObjectRenderData* stopAt, RenderTint tint) {
+  const SurfaceLink link = ArrayAt<SurfaceLink>(links, index);
+  ObjectRenderData* space = DataOf(link.object);
+  const RenderItem* via = ItemOf(link.surface);
+  if (space != nullptr && via != nullptr) RenderSpace(*space, o, region, stopAt, via, tint);
+}
+
+// The far side of the face whose traversal brought the frame here: its
+// features and partners there are behind everything the opening showed.
+void ContinueThroughOuterFace(RenderItem& outer, std::int16_t outerOwn, Observer& o, Region* region,
+                              RenderTint tint) {
+  const Surface* surface = outer.surface;
+  if (surface == nullptr) return;
+  const std::int16_t far = outerOwn != 0 ? kOutsideSide : kInsideSide;
+  if (surface->features[far] != nullptr || surface->seeThrough[far][RoleOf(outerOwn)] != 0)
+    TraverseSpace(outer, o, region, outerOwn, kPassFar, tint);
+}
+
+// Counts one level of openings for as long as it lives.
+class OpeningLevel {
+ public:
+  explicit OpeningLevel(Observer& o) : o_(o) { ++o_.openingDepth; }
+  ~OpeningLevel() { --o_.openingDepth; }
+  OpeningLevel(const OpeningLevel&) = delete;
+  OpeningLevel& operator=(const OpeningLevel&) = delete;
+
+ private:
+  Observer& o_;
+};
+
+bool TooDeep(const Observer& o) { return o.openingDepth >= kMaxOpeningDepth; }
+
+FeatureRenderOptions FeatureOptions(const Observer& o) {
+  return {o.frame != 0, o.fill != 0, o.shaded != 0, o.white != 0, o.blackFrames != 0, o.blendedTranslucency != 0};
+}
+
+// The linked faces of the item and their features, then its own features on
+// the pass's side.
+void TraverseLinksAndFeatures(RenderItem& item, Observer& o, Region* region, std::int16_t own, std::int16_t pass,
+                              const SpaceBehind& behind, RenderTint tint) {
+  Surface& surface = *item.surface;
+  const std::int16_t role = RoleOf(own);
+  const std::int16_t side = SideOf(own, pass);
+  const DynamicArray* stack = surface.stacks[role];
+  const bool through = pass == kPassThrough;
+  if (stack != nullptr && surface.seeThrough[side][role] != 0 && item.renderData != nullptr &&
+      item.renderData->screenPoints != nullptr && item.clippedList != nullptr) {
+    // The partners are seen only within this face's outline.
+    Region* narrow = nullptr;
+    Region* use = region;
+    if (own != 0) {
+      narrow = RegionFromPolygon(region, ScreenPointsFromIndices(Elements<ScreenPoint>(*item.renderData->screenPoints),
+                                                                 Elements<std::int16_t>(*item.clippedList), 0));
+      use = narrow;
+    }
+    if (use != nullptr && use->empty == 0) {
+      for (std::int32_t k = 0; k < stack->ArrayCount(); ++k) {
+        const SurfaceLink link = ArrayAt<SurfaceLink>(*stack, k);
+        ObjectRenderData* data = DataOf(link.object);
+        RenderItem* partner = ItemOf(link.surface);
+        if (data == nullptr || partner == nullptr || RenderObjectStep(*data, o) == 0) continue;
+        // Partners from the split on lie inside the space: they are seen
+        // from inside their own objects.
+        const std::int16_t inner = own != 0 && k >= surface.stackPosition ? 1 : 0;
+        const std::int16_t partnerSide = inner != 0 ? pass : kOutsideSide - pass;
+        const std::int16_t partnerRole = RoleOf(inner);
+        SpaceBehind next;
+        if (through && partner->renderData != nullptr) {
+          if (inner != 0) next = OutwardView(link.surface, *partner->renderData, o);
+          else if ((own != 0 && o.seeThrough != 0) || (own == 0 && o.seeIn != 0))
+            next = InwardView(link.surface, *partner->renderData);
+          if (partner->clippedAway == 0 && partner->opacity < kTintOpaque)
+            TraverseOpening(*partner, o, use, inner, next, link.surface->coverage[partnerRole], item, own, tint);
+        }
+        const DynamicArray* features = link.surface->features[partnerSide];
+        const std::int32_t n = ArrayCountOf(features);
+        for (std::int32_t i = 0; i < n; ++i) {
+          SurfaceFeature* feature = PointerAt<SurfaceFeature>(features, pass == kPassFar ? n - 1 - i : i);
+          if (PrepareFeatureForFrame(*feature, o, data->outcode) == 0) continue;
+          TraverseFeatures(*feature, o, use, inner, next, feature->coverage[partnerRole],
+                           feature->partners[partnerRole].get(), item, own, tint);
+        }
+      }
+    }
+    FreeRegion(narrow);
+  }
+  const DynamicArray* features = surface.features[side];
+  const std::int32_t n = ArrayCountOf(features);
+  const std::int8_t outcode = item.renderData == nullptr ? 0 : item.renderData->outcode;
+  for (std::int32_t i = 0; i < n; ++i) {
+    SurfaceFeature* feature = PointerAt<SurfaceFeature>(features, pass == kPassFar ? n - 1 - i : i);
+    if (PrepareFeatureForFrame(*feature, o, outcode) == 0) continue;
+    TraverseFeatures(*feature, o, region, own, behind, feature->coverage[role], feature->partners[role].get(),
+                     item, own, tint);
+  }
+}
+
+}  // namespace
+
+FacePaint PaintOfFace(const RenderItem& item, const Observer& o, std::int16_t ownView, RenderTint tint) {
+  FacePaint paint{kWhite, kBlack, item.opacity, {}};
+  if (o.white != 0) return paint;
+  const RGBColor flat = ownView != 0 ? item.insideColor : item.outsideColor;
+  paint.fill = o.shaded == 0 ? flat : (ownView != 0 ? item.litInsideColor : item.litOutsideColor);
+  if (o.blendedTranslucency != 0) {
+    const std::uint16_t op = paint.opacity;
+    if (tint.opacity < kTintMinOpacity) {
+      paint.tint = {static_cast<std::uint16_t>(Scale16(flat.red, op)), static_cast<std::uint16_t>(Scale16(flat.green, op)),
+                    static_cast<std::uint16_t>(Scale16(flat.blue, op)), op};
+    } else if (tint.opacity < kTintOpaque) {
+      // The share of the light the tint still lets through that this face takes.
+      const std::uint32_t c = Scale16(op, tint.opacity ^ 0xFFFFu);
+      const auto gather = [c](std::uint16_t colour, std::uint16_t under) { return Saturate(Scale16(c, colour) + under); };
+      paint.tint = {gather(flat.red, tint.red), gather(flat.green, tint.green), gather(flat.blue, tint.blue),
+                    Saturate(c + tint.opacity)};
+      paint.fill = {gather(paint.fill.red, tint.red), gather(paint.fill.green, tint.green),
+                    gather(paint.fill.blue, tint.blue)};
+    } else {
+      paint.opacity = kOpaque;
+      paint.fill = {tint.red, tint.green, tint.blue};
+      paint.tint = tint;
+    }
+  }
+  if (o.blackFrames == 0) paint.frame = ThreeQuarters(paint.fill);
+  return paint;
+}
+
+std::int16_t TraverseSpace(RenderItem& item, Observer& o, Region* region, std::int16_t ownFaces, std::int16_t pass,
+                           RenderTint tint) {
+  Surface* surface = item.surface;
+  SpaceBehind behind;
+  std::int16_t result = 1;
+  if (pass == kPassThrough) {
+    if (ownFaces != 0) {
+      if (item.renderData != nullptr) behind = OutwardView(surface, *item.renderData, o);
+      // A space entered from outside in this frame is not looked out of
+      // again when nothing is filled (nothing would hide the way back).
+      if (o.fill == 0 && behind.stopAt != nullptr && behind.stopAt->enteredSerial == frame::ViewSerial(o)) {
+        behind.target = nullptr;
+        behind.stopAt = nullptr;
+      }
+    } else if (o.seeIn != 0 && item.renderData != nullptr) {
+      behind = InwardView(surface, *item.renderData);
+      item.renderData->enteredSerial = frame::ViewSerial(o);
+    }
+    const std::uint16_t cover = surface == nullptr ? 1 : surface->coverage[RoleOf(ownFaces)];
+    result = TraverseOpening(item, o, region, ownFaces, behind, cover, item, ownFaces, tint);
+  }
+  if (result != 0 && surface != nullptr) TraverseLinksAndFeatures(item, o, region, ownFaces, pass, behind, tint);
+  return pass == kPassThrough ? result : 1;
+}
+
+std::int16_t TraverseOpening(RenderItem& item, Observer& o, Region* region, std::int16_t ownView,
+                             const SpaceBehind& behind, std::uint16_t cover, RenderItem& outerItem,
+                             std::int16_t outerOwn, RenderTint tint) {
+  const ObjectRenderData* data = item.renderData;
+  if (data == nullptr || data->screenPoints == nullptr || item.clippedList == nullptr) return 0;
+  const auto points = Elements<ScreenPoint>(*data->screenPoints);
+  const auto list = Elements<std::int16_t>(*item.clippedList);
+  // Seen from inside, a face's points run the other way round on the screen.
+  const std::int16_t forward = ownView != 0 ? 0 : 1;
+  FacePaint paint = PaintOfFace(item, o, ownView, tint);
+  if (paint.opacity < kTintOpaque) {
+    if ((behind.target == nullptr && behind.links == nullptr) || TooDeep(o)) {
+      paint.opacity = kOpaque;
+    } else {
+      Region* narrow = RegionFromPolygon(region, ScreenPointsFromIndices(points, list, forward));
+      if (narrow == nullptr || narrow->empty != 0) {
+        FreeRegion(narrow);
+        return 0;
+      }
+      {
+        const OpeningLevel level(o);
+        if (behind.target != nullptr && cover != 0)
+          RenderSpace(*behind.target, o, narrow, behind.stopAt, nullptr, paint.tint);
+        if (behind.links != nullptr) {
+          const std::int32_t count = std::min(behind.linkCount, behind.links->ArrayCount());
+          for (std::int32_t k = count - 1; k >= 0; --k)
+            RenderPartner(*behind.links, k, o, narrow, behind.stopAt, paint.tint);
+        }
+        ContinueThroughOuterFace(outerItem, outerOwn, o, narrow, paint.tint);
+      }
+      FreeRegion(narrow);
+    }
+  }
+  std::int16_t mode = static_cast<std::int16_t>(o.drawMode);
+  std::int16_t fillPattern = 0;
+  if (paint.opacity < kTintMinOpacity) {
+    // A clear face shows only its frame.
+    if (o.frame == 0) return 1;
+    mode = kDrawFrame;
+  } else if (paint.opacity < kTintOpaque && o.fill != 0) {
+    if (o.blendedTranslucency != 0 || o.white != 0) {
+      // What lies behind already carries the face's colour.
+      if (o.frame == 0) return 1;
+      mode = kDrawFrame;
+    } else {
+      // A screen door straight into the bits, a solid fill through GDI.
+      fillPattern = kPatternSolid;
+    }
+  }
+  return DrawIndexedPolygonInRegion(region, points, list, mode, fillPattern, kPatternSolid, &paint.fill, &paint.frame,
+                                    forward);
+}
+
+std::int16_t TraverseFeatures(SurfaceFeature& feature, Observer& o, Region* region, std::int16_t ownView,
+                              const SpaceBehind& behind, std::uint16_t cover,
+                              const DynamicArray* featureLinks, RenderItem& outerItem, std::int16_t outerOwn,
+                              RenderTint tint) {
+  const DynamicArray* screen = feature.screenPoints.get();
+  if (screen == nullptr) return 0;
+  const auto points = Elements<ScreenPoint>(*screen);
+  const std::int16_t forward = ownView != 0 ? 0 : 1;
+  TranslucencyTint gathered{{tint.red, tint.green, tint.blue}, tint.opacity};
+  const bool blending = o.blendedTranslucency != 0 && o.white == 0;
+  FeatureWalkPaint paint = FeatureWalkColors(feature, FeatureOptions(o), ownView != 0, blending ? &gathered : nullptr);
+  const RenderTint passed =
+      blending ? RenderTint{gathered.color.red, gathered.color.green, gathered.color.blue, gathered.opacity}
+               : RenderTint{};
+  // The partners behind the feature: those of the face's that it names.
+  const std::int32_t linkCount = behind.links == nullptr ? 0 : std::min(behind.linkCount, behind.links->ArrayCount());
+  const bool partnersBehind = linkCount > 0 && ArrayCountOf(featureLinks) > 0;
+  if (paint.seeThrough) {
+    if ((behind.target == nullptr && !partnersBehind) || TooDeep(o)) {
+      paint.drawing = FeatureDrawing::kFillAndFrame;
+    } else {
+      Region* narrow = RegionFromPolygon(region, ScreenPointsFromArray(points, forward));
+      if (narrow == nullptr || narrow->empty != 0) {
+        FreeRegion(narrow);
+        return 0;
+      }
+      {
+        const OpeningLevel level(o);
+        if (behind.target != nullptr && cover != 0)
+          RenderSpace(*behind.target, o, narrow, behind.stopAt, nullptr, passed);
+        // Stack indices ascend: the farthest partner is drawn first.
+        for (std::int32_t i = ArrayCountOf(featureLinks) - 1; partnersBehind && i >= 0; --i) {
+          const std::int32_t k = ArrayAt<std::int32_t>(*featureLinks, i);
+          if (k >= 0 && k < linkCount) RenderPartner(*behind.links, k, o, narrow, behind.stopAt, passed);
+        }
+        ContinueThroughOuterFace(outerItem, outerOwn, o, narrow, passed);
+      }
+      FreeRegion(narrow);
+    }
+  }
+  std::int16_t mode = static_cast<std::int16_t>(o.drawMode);
+  std::int16_t fillPattern = 0;
+  switch (paint.drawing) {
+    case FeatureDrawing::kNothing:
+      return 1;
+    case FeatureDrawing::kFillAndFrame:
+      break;
+    case FeatureDrawing::kScreenDoorAndFrame:
+      fillPattern = kPatternSolid;
+      break;
+    case FeatureDrawing::kFrameOnly:
+      mode = kDrawFrame;
+      break;
+  }
+  return DrawPolygonInRegion(region, points, mode, fillPattern, kPatternSolid, &paint.fill, &paint.frame, forward);
+}
+
+}  // namespace qc

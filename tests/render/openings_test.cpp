@@ -1,0 +1,278 @@
+// Looking through faces: translucent, blended and clear faces of a small room
+// seen from outside, doors in linked walls leading through a row of rooms,
+// and the tint that stacked translucent faces add up to.
+#include "render/openings.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "model/surface.h"
+#include "model/surface_feature.h"
+#include "render/region_ops.h"
+#include "walk_frame_fixture.h"
+
+namespace qc {
+namespace {
+
+using test::FramePath;
+using test::FrameScreen;
+using w16::testing::ExpectImage;
+using w16::testing::Image;
+
+constexpr RGBColor kSky{0x6000, 0x9000, 0xE000};
+constexpr RGBColor kBlock{0xE000, 0x2000, 0x2000};
+constexpr RGBColor kWall{0x2000, 0xC000, 0x4000};
+constexpr FramePath kDirect32 = test::kFramePaths[3];
+constexpr FramePath kGdi32 = test::kFramePaths[4];
+
+w16::COLORREF Rgb(const RGBColor& c) { return w16::RGB(c.red >> 8, c.green >> 8, c.blue >> 8); }
+
+// The face of a box whose normal points along the given axis direction.
+std::int32_t FaceAlong(ModelObject& box, int x, int y, int z) {
+  for (std::int32_t i = 0; i < RenderItemCount(*box.renderData); ++i) {
+    const ShortVector3 n = RenderItemAt(*box.renderData, i)->localNormal;
+    if ((x == 0 || n.x * x > 0) && (y == 0 || n.y * y > 0) && (z == 0 || n.z * z > 0) &&
+        (x != 0 || n.x == 0) && (y != 0 || n.y == 0) && (z != 0 || n.z == 0))
+      return RenderItemAt(*box.renderData, i)->faceIndex;
+  }
+  ADD_FAILURE() << "no such face";
+  return 0;
+}
+
+// A door in the middle of a face: the middle third across, up to two thirds
+// of its height, on the side that goes through the face.
+SurfaceFeature* AddDoor(Surface& surface, std::uint16_t opacity) {
+  const DynamicArray& outline = *surface.outline;
+  Fixed x0 = ArrayAt<FixedPoint>(outline, 0).x, x1 = x0, y0 = ArrayAt<FixedPoint>(outline, 0).y, y1 = y0;
+  for (std::int32_t i = 1; i < outline.ArrayCount(); ++i) {
+    const FixedPoint p = ArrayAt<FixedPoint>(outline, i);
+    x0 = std::min(x0, p.x), x1 = std::max(x1, p.x), y0 = std::min(y0, p.y), y1 = std::max(y1, p.y);
+  }
+  const Fixed w = (x1 - x0) / 3, h = (y1 - y0) / 3;
+  test::Outline door{{x0 + w, y0 + h}, {x0 + w, y1 - h}, {x1 - w, y1 - h}, {x1 - w, y0 + h}};
+  SurfaceFeature* feature = NewInitializedFeature();
+  MakePolygonFeature(*feature, door.Array(), 0, 0);
+  SetFeatureColor(*feature, {0, 0, 0}, opacity);
+  surface.AddFeature(*feature, kOpeningSide);
+  return feature;
+}
+
+// A room 0..60 x 0..60 x 0..30 in the sky holding a red block, seen from
+// outside through its near wall (the one facing -y); flat colours, so that
+// every pixel is one of the scene's colours or a mix of them.
+struct RoomSeenFromOutside {
+  RoomSeenFromOutside() {
+    model.Root().outsideColor = kSky;
+    room = test::NewBox(0, 0, 0, 60, 60, 30);
+    InsertIntoContainer(model.Root(), *room);
+    SetObjectColor(*room, {0x8000, 0x8000, 0x8000}, 0xFFFF, kObjectBothSides);
+    block = test::NewBox(20, 30, 0, 40, 45, 20);
+    SetObjectColor(*block, kBlock, 0xFFFF, kObjectBothSides);
+    InsertIntoContainer(*room, *block);
+    wall = ObjectSurface(*room, FaceAlong(*room, 0, -1, 0));
+    SetObserverFocalLength(O(), 35, 36);
+    SetObserverViewSize(O(), test::kFrameWidth / 2, test::kFrameHeight / 2);
+    O().SetObserverPosition(30, -70, 12);
+    O().SetObserverAngles(0, 0, 0);
+  }
+  Observer& O() { return *model.observer; }
+  void SetWall(std::uint16_t opacity) { SetSurfaceColor(*wall, kWall, opacity, kBothSides); }
+
+  test::ObservedModel model;
+  ModelObject* room = nullptr;
+  ModelObject* block = nullptr;
+  Surface* wall = nullptr;
+};
+
+// The block's middle on the port, straight ahead of the observer.
+constexpr int kMidX = test::kFrameWidth / 2;
+constexpr int kMidY = test::kFrameHeight / 2 + 4;
+
+struct FaceCase {
+  const char* name;
+  std::uint16_t opacity;
+  std::uint16_t options;
+};
+constexpr std::uint16_t kSee = kOptionSeeIn | kOptionSeeOut | kOptionSeeThrough | kOptionFill;
+constexpr FaceCase kFaceCases[] = {
+    {"translucent", 0x8000, kSee | kOptionFrame},
+    {"blended", 0x8000, kSee | kOptionFrame | kOptionBlendedTranslucency},
+    {"clear", 0x0800, kSee | kOptionFrame},
+    {"clear_no_frame", 0x0800, kSee},
+    {"opaque", 0xF000, kSee | kOptionFrame | kOptionBlendedTranslucency},
+};
+
+Image RenderRoom(const FramePath& path, const FaceCase& c) {
+  FrameScreen screen(path);
+  RoomSeenFromOutside scene;
+  scene.SetWall(c.opacity);
+  SetObserverOptions(scene.O(), c.options);
+  RenderWalkFrame(scene.O(), screen.port(), 0);
+  return screen.Read();
+}
+
+TEST(OpeningsGolden, ARoomSeenThroughItsNearWall) {
+  for (const FramePath& path : {kDirect32, kGdi32})
+    for (const FaceCase& c : kFaceCases)
+      ExpectImage(RenderRoom(path, c), std::string("golden/openings_") + c.name + "_" + path.name);
+}
+
+TEST(Openings, WhatShowsThroughEachKindOfFace) {
+  const Image door = RenderRoom(kDirect32, kFaceCases[0]);
+  // A screen door: the block and the wall every other pixel.
+  EXPECT_NE(door.RgbAt(kMidX, kMidY), door.RgbAt(kMidX + 1, kMidY));
+  EXPECT_EQ(door.RgbAt(kMidX, kMidY), door.RgbAt(kMidX + 1, kMidY + 1));
+  const bool blockFirst = door.RgbAt(kMidX, kMidY) == Rgb(kBlock);
+  EXPECT_EQ((blockFirst ? door.RgbAt(kMidX + 1, kMidY) : door.RgbAt(kMidX, kMidY)), Rgb(kWall));
+  // Through GDI the translucent face is filled solid.
+  EXPECT_EQ(RenderRoom(kGdi32, kFaceCases[0]).RgbAt(kMidX, kMidY), Rgb(kWall));
+  // Blended: the block mixed toward the wall, which itself is not filled.
+  const Image blended = RenderRoom(kDirect32, kFaceCases[1]);
+  const RenderTint tint{0x1000, 0x6000, 0x2000, 0x8000};
+  EXPECT_EQ(blended.RgbAt(kMidX, kMidY), Rgb(BlendUnderTint(kBlock, tint)));
+  EXPECT_EQ(blended.RgbAt(kMidX + 1, kMidY), blended.RgbAt(kMidX, kMidY));
+  // Clear: the block as it is.
+  EXPECT_EQ(RenderRoom(kDirect32, kFaceCases[2]).RgbAt(kMidX, kMidY), Rgb(kBlock));
+  EXPECT_EQ(RenderRoom(kGdi32, kFaceCases[2]).RgbAt(kMidX, kMidY), Rgb(kBlock));
+  // Opaque, with every option: the wall.
+  EXPECT_EQ(RenderRoom(kDirect32, kFaceCases[4]).RgbAt(kMidX, kMidY), Rgb(kWall));
+}
+
+TEST(Openings, WithoutSeeInOrOutNothingIsSeenBehindAFace) {
+  // From outside without seeIn, and from inside without seeOut and without
+  // outward links, a translucent face is drawn as if opaque.
+  FrameScreen screen(kDirect32);
+  RoomSeenFromOutside scene;
+  scene.SetWall(0x0800);
+  SetObserverOptions(scene.O(), kOptionFill | kOptionSeeOut | kOptionSeeThrough);
+  RenderWalkFrame(scene.O(), screen.port(), 0);
+  EXPECT_EQ(screen.Read().RgbAt(kMidX, kMidY), Rgb(kWall));
+  scene.O().SetObserverPosition(30, 25, 12);
+  scene.O().SetObserverAngles(0, 0, 128);  // inside, looking back at the wall
+  SetObserverOptions(scene.O(), kOptionFill | kOptionSeeIn | kOptionSeeThrough);
+  RenderWalkFrame(scene.O(), screen.port(), 0);
+  EXPECT_EQ(screen.Read().RgbAt(kMidX, kMidY), Rgb(kWall));
+  // With seeOut the sky shows through it.
+  SetObserverOptions(scene.O(), kOptionFill | kOptionSeeOut);
+  RenderWalkFrame(scene.O(), screen.port(), 0);
+  EXPECT_EQ(screen.Read().RgbAt(kMidX, kMidY), Rgb(kSky));
+}
+
+TEST(OpeningsTint, StackedFacesGatherTheirOpacity) {
+  test::ObservedModel model;
+  Observer& o = *model.observer;
+  o.blendedTranslucency = 1;
+  RenderItem face;
+  face.opacity = 0x8000;
+  face.outsideColor = {0xFFFF, 0, 0x8000};
+  const FacePaint first = PaintOfFace(face, o, 0, {});
+  EXPECT_EQ(first.tint.opacity, 0x8000);
+  EXPECT_EQ(first.tint.red, 0x7FFF);  // the colour times the opacity, rounded
+  EXPECT_EQ(first.tint.blue, 0x4000);
+  const FacePaint second = PaintOfFace(face, o, 0, first.tint);
+  // C = (0x8000 x 0x7FFF + 0x7FFF) >> 16 = 0x3FFF of the light still let through.
+  EXPECT_EQ(second.tint.opacity, 0xBFFF);
+  EXPECT_EQ(second.tint.red, 0x7FFF + 0x3FFF);
+  EXPECT_EQ(second.fill.red, 0x7FFF + 0x3FFF);
+  EXPECT_EQ(second.opacity, 0x8000);
+  // A tint that is opaque makes the next face opaque in its colour.
+  const RenderTint thick{0x1111, 0x2222, 0x3333, 0xF000};
+  const FacePaint third = PaintOfFace(face, o, 0, thick);
+  EXPECT_EQ(third.opacity, 0xFFFF);
+  EXPECT_EQ(third.fill.green, 0x2222);
+  // White mode gathers nothing.
+  o.white = 1;
+  EXPECT_EQ(PaintOfFace(face, o, 0, first.tint).tint.opacity, 0);
+}
+
+// Rooms 60 x 60 x 30 in a row along x, each linked to the next where they
+// meet, with a door in the middle of each wall between them; the observer
+// stands in the first, looking along the row through the doors.
+struct RowOfRooms {
+  explicit RowOfRooms(int n) {
+    model.Root().outsideColor = kSky;
+    for (int i = 0; i < n; ++i) {
+      ModelObject* room = test::NewBox(60.0 * i, 0, 0, 60.0 * (i + 1), 60, 30);
+      InsertIntoContainer(model.Root(), *room);
+      SetObjectColor(*room, {0x8000, 0x8000, 0x8000}, 0xFFFF, kObjectBothSides);
+      rooms.push_back(room);
+    }
+    for (int i = 0; i < n; ++i) {
+      Surface* far = ObjectSurface(*rooms[i], FaceAlong(*rooms[i], 1, 0, 0));
+      SetSurfaceColor(*far, kFarWalls[i % 3], 0xFFFF, kBothSides);
+      if (i + 1 == n) break;
+      LinkObjectFaces(*rooms[i], FaceAlong(*rooms[i], 1, 0, 0), *rooms[i + 1], FaceAlong(*rooms[i + 1], -1, 0, 0));
+      doors.push_back(AddDoor(*far, 0));
+    }
+    SetObserverFocalLength(O(), 35, 36);
+    SetObserverViewSize(O(), test::kFrameWidth / 2, test::kFrameHeight / 2);
+    O().SetObserverPosition(5, 30, 12);
+    O().SetObserverAngles(0, 0, 192);
+  }
+  Observer& O() { return *model.observer; }
+  static constexpr RGBColor kFarWalls[] = {{0xC000, 0xC000, 0x2000}, {0x2000, 0xC000, 0xC000}, {0xC000, 0x2000, 0xC000}};
+
+  test::ObservedModel model;
+  std::vector<ModelObject*> rooms;
+  std::vector<SurfaceFeature*> doors;
+};
+
+TEST(OpeningsLinked, DoorsLeadThroughARowOfRooms) {
+  for (const FramePath& path : {kDirect32, kGdi32}) {
+    FrameScreen screen(path);
+    RowOfRooms row(3);
+    SetObserverOptions(row.O(), kSee | kOptionFrame);
+    const Surface& wall = *ObjectSurface(*row.rooms[0], FaceAlong(*row.rooms[0], 1, 0, 0));
+    // The next room covers the door: the sky behind the row is not entered.
+    ASSERT_EQ(ArrayCountOf(wall.stacks[0]), 1);
+    ASSERT_EQ(row.doors[0]->coverage[0], 0);
+    RenderWalkFrame(row.O(), screen.port(), 0);
+    const Image frame = screen.Read();
+    ExpectImage(frame, std::string("golden/openings_rooms_") + path.name);
+    EXPECT_EQ(frame.RgbAt(kMidX, test::kFrameHeight / 2), Rgb(RowOfRooms::kFarWalls[2]));
+    for (std::uint32_t p : frame.pixels) ASSERT_NE(p, Rgb(kSky));
+    // Without seeOut the doors still lead along the links.
+    SetObserverOptions(row.O(), (kSee | kOptionFrame) & ~kOptionSeeOut);
+    RenderWalkFrame(row.O(), screen.port(), 0);
+    EXPECT_EQ(screen.Read().pixels, frame.pixels);
+    // Without seeThrough they lead nowhere, and the covered sky is not
+    // entered: the wall shows in the door.
+    SetObserverOptions(row.O(), kSee & ~kOptionSeeThrough);
+    RenderWalkFrame(row.O(), screen.port(), 0);
+    EXPECT_EQ(screen.Read().RgbAt(kMidX, test::kFrameHeight / 2), Rgb(RowOfRooms::kFarWalls[0]));
+    // Nor without seeOut: nothing lies behind, and the door is drawn opaque.
+    SetObserverOptions(row.O(), kOptionSeeIn | kOptionFill);
+    RenderWalkFrame(row.O(), screen.port(), 0);
+    EXPECT_EQ(screen.Read().RgbAt(kMidX, test::kFrameHeight / 2), 0u);
+  }
+}
+
+TEST(OpeningsLinked, ACycleOfLinksEndsAtTheDepthBound) {
+  // A translucent wall whose links resolve to its own room: every level
+  // looks into the room through the same outline, so only the bound ends
+  // the recursion.
+  FrameScreen screen(kDirect32);
+  RowOfRooms row(1);
+  ModelObject& room = *row.rooms[0];
+  Surface& wall = *ObjectSurface(room, FaceAlong(room, 1, 0, 0));
+  SetSurfaceColor(wall, kWall, 0x8000, kBothSides);
+  ASSERT_EQ(wall.stacks[0], nullptr);
+  wall.stacks[0] = new DynamicArray(0, sizeof(SurfaceLink), 1);
+  const SurfaceLink self{&room, &wall};
+  ASSERT_GE(wall.stacks[0]->ArrayAppend(&self), 0);
+  wall.stackPosition = 1;
+  wall.resolvedSpace = &room;
+  wall.resolvedObject = &room;
+  SetObserverOptions(row.O(), kSee | kOptionFrame);
+  RenderWalkFrame(row.O(), screen.port(), 0);
+  EXPECT_EQ(row.O().openingDepth, 0);
+  EXPECT_EQ(screen.Read().RgbAt(kMidX, test::kFrameHeight / 2), Rgb(kWall));
+  DestroyArray(wall.stacks[0]);
+  wall.stackPosition = 0;
+  ResolveSurfaceNode(wall);
+}
+
+}  // namespace
+}  // namespace qc
