@@ -38,6 +38,18 @@ namespace qc::bench {
 
 inline Fixed F(double v) { return static_cast<Fixed>(v * 65536.0); }
 
+// FNV-1a (32 bits) of a frame's own pixels, without the bitmap's slack at
+// the row ends: what the renderer draws must not change by accident.
+inline std::uint32_t FrameHash(const Q_Offscreen& port) {
+  const std::int32_t bytes = port.bounds.right * port.bitsPerPixel / 8;
+  std::uint32_t h = 2166136261u;
+  for (std::int16_t y = 0; y < port.bounds.bottom; ++y) {
+    const std::uint8_t* row = port.rowTable[y];
+    for (std::int32_t i = 0; i < bytes; ++i) h = (h ^ row[i]) * 16777619u;
+  }
+  return h;
+}
+
 class ReferenceScene {
  public:
   static constexpr std::int16_t kRoomWidth = 200;

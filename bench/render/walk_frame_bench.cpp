@@ -25,17 +25,6 @@ constexpr int kRooms = 4;
 // rasterizers draw of the reference scene must not change by accident.
 constexpr std::uint32_t kFlatFrameHash = 1760903278u;
 
-// The frame's own pixels, without the bitmap's slack at the row ends.
-std::uint32_t FrameHash(const Q_Offscreen& port) {
-  const std::int32_t bytes = port.bounds.right * port.bitsPerPixel / 8;
-  std::uint32_t h = 2166136261u;
-  for (std::int16_t y = 0; y < port.bounds.bottom; ++y) {
-    const std::uint8_t* row = port.rowTable[y];
-    for (std::int32_t i = 0; i < bytes; ++i) h = (h ^ row[i]) * 16777619u;
-  }
-  return h;
-}
-
 // Seconds per memset of the frame's bytes: the median of a run of them, as
 // the frame time is a mean over many frames.
 double MemsetSeconds(Q_Offscreen& port, std::size_t bytes) {
@@ -63,7 +52,7 @@ void BM_WalkFrame(benchmark::State& state) {
   SetObserverOptions(o, kOptionFill | kOptionShaded | kOptionSeeIn | kOptionSeeOut | kOptionSeeThrough);
   const bool walking = state.range(0) != 0;
   RenderWalkFrame(o, scene.port(), 0);
-  const std::uint32_t first = FrameHash(scene.port());
+  const std::uint32_t first = bench::FrameHash(scene.port());
   double seconds = 0;
   for (auto _ : state) {
     if (walking) AdvanceViewSerial(o);
@@ -72,7 +61,7 @@ void BM_WalkFrame(benchmark::State& state) {
     benchmark::ClobberMemory();
     seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     state.PauseTiming();
-    const std::uint32_t hash = FrameHash(scene.port());
+    const std::uint32_t hash = bench::FrameHash(scene.port());
     state.ResumeTiming();
     if (hash != first) {
       state.SkipWithError("the frame changed between iterations");
