@@ -249,6 +249,38 @@ TEST(OpeningsLinked, DoorsLeadThroughARowOfRooms) {
   }
 }
 
+TEST(OpeningsFeatures, PatchesAreDrawnOnTheNearSideAndPanesTintTheRoomBehind) {
+  FrameScreen screen(kDirect32);
+  RowOfRooms row(2);
+  Surface& wall = *ObjectSurface(*row.rooms[0], FaceAlong(*row.rooms[0], 1, 0, 0));
+  SetObserverOptions(row.O(), kSee);
+  RenderWalkFrame(row.O(), screen.port(), 0);
+  const Image open = screen.Read();
+  // A translucent pane in the door: a screen door over the next room, and
+  // with blending that room mixed toward the pane's colour.
+  SetFeatureColor(*row.doors[0], kBlock, 0x8000);
+  AdvanceViewSerial(row.O());
+  RenderWalkFrame(row.O(), screen.port(), 0);
+  const Image pane = screen.Read();
+  const int y = test::kFrameHeight / 2;
+  EXPECT_NE(pane.RgbAt(kMidX, y), pane.RgbAt(kMidX + 1, y));
+  EXPECT_TRUE(pane.RgbAt(kMidX, y) == Rgb(kBlock) || pane.RgbAt(kMidX + 1, y) == Rgb(kBlock));
+  SetObserverOptions(row.O(), kSee | kOptionBlendedTranslucency);
+  RenderWalkFrame(row.O(), screen.port(), 0);
+  const RenderTint tint{0x7000, 0x1000, 0x1000, 0x8000};
+  EXPECT_EQ(screen.Read().RgbAt(kMidX, y), Rgb(BlendUnderTint(RowOfRooms::kFarWalls[1], tint)));
+  // A patch on the near side, wider than the door, hides it.
+  SurfaceFeature* patch = NewInitializedFeature();
+  const DynamicArray& outline = *wall.outline;
+  MakePolygonFeature(*patch, outline, 0, 0);
+  SetFeatureColor(*patch, kWall, 0xFFFF);
+  wall.AddFeature(*patch, kInsideSide);
+  SetObserverOptions(row.O(), kSee);
+  RenderWalkFrame(row.O(), screen.port(), 0);
+  EXPECT_EQ(screen.Read().RgbAt(kMidX, y), Rgb(kWall));
+  EXPECT_NE(open.RgbAt(kMidX, y), Rgb(kWall));
+}
+
 TEST(OpeningsLinked, ACycleOfLinksEndsAtTheDepthBound) {
   // A translucent wall whose links resolve to its own room: every level
   // looks into the room through the same outline, so only the bound ends
