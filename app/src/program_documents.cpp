@@ -1,51 +1,74 @@
-// The application document, the frame documents and the opening of
-// documents: for now every document is an empty frame with one window.
 #include "app/program_documents.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 #include <new>
 #include <string>
 
+#include "app/model_file_transfer.h"
+#include "editing/editor_document.h"
+#include "editing/model_file.h"
 #include "framework/application_services.h"
 #include "framework/file.h"
-#include "framework/menu_bar.h"
 #include "framework/message_loop.h"
-#include "framework/pane.h"
-#include "framework/drawing.h"
-#include "framework/screen_services.h"
+#include "framework/show_alert.h"
 #include "framework/typed_array.h"
 #include "framework/window.h"
+#include "model/texture_manager.h"
+#include "render/render_pools.h"
 
 namespace qc {
 namespace {
 
 constexpr std::uint32_t kExitShortcut = 'Q';
 constexpr std::int16_t kExitItem = 1;
-// The document window's client area in the MDI client, and its size limits.
-constexpr ScreenRect kDocumentWindowRect{8, 8, 488, 328};
-constexpr ShortSize kDocumentWindowMinimum{100, 60};
-constexpr ShortSize kDocumentWindowMaximum{4000, 3000};
+// The content's own window kind: the frame's front window is the document.
+constexpr std::int16_t kFrontIsDocument = 44;
+// The first chunk's tag, length and type.
+constexpr std::int32_t kFileHeaderLength = 12;
 
-// The one pane of a document window: it erases itself.
-class ErasingPane : public Pane {
- public:
-  ErasingPane() { Init(0); }
-  void Draw(std::int16_t, std::int16_t, std::int16_t) override {
-    ScreenRect bounds{};
-    GetBounds(&bounds);
-    EraseRect(bounds);
+LibraryOpener& TheLibraryOpener() {
+  static LibraryOpener opener = nullptr;
+  return opener;
+}
+
+TextureManager* TheOwnedTextureManager = nullptr;
+
+void ShowNameAlert(const char* format, const std::string& name) {
+  char text[kDocumentTitleSize + 64];
+  std::snprintf(text, sizeof text, format, name.c_str());
+  ShowAlert(text);
+}
+
+std::string CanonicalPath(const File& file) {
+  std::string path;
+  if (FileFullPath(file, path) != 0) return {};
+  std::error_code error;
+  const std::filesystem::path canonical = std::filesystem::canonical(path, error);
+  return error ? std::string() : canonical.string();
+}
+
+// Offers the front document for saving and closes it; true when the
+// application document is in front afterwards.
+bool OfferAndCloseFront() {
+  Document* front = FrontDocument();
+  if (front != nullptr && front != ApplicationDocument()) DocumentCloseIfSaved(front);
+  return FrontDocument() == ApplicationDocument();
+}
+
+// A new model document; it takes the file. DocumentInit closes it when its
+// read fails.
+void OpenModelDocument(std::int16_t mode, std::unique_ptr<File> file) {
+  auto* document = new (std::nothrow) ModelFileDocument;
+  if (document == nullptr) return;
+  document->fileToOpen = file.release();
+  if (DocumentInit(*document, mode, 0, kOpenWithFrame) == 0) {
+    // Closed by DocumentInit; nothing may point at it any more.
+    if (CurrentDocument() == document) SetCurrentDocument(nullptr);
+    delete document;
   }
-};
-
-void OpenDocumentWindow(Document& document) {
-  Window* window = new (std::nothrow) Window;
-  if (!window) return;
-  WindowCreate(*window, kDocumentWindowRect, document.title, kDocumentWindowMinimum, kDocumentWindowMaximum, {0, 0},
-               kDocumentWindowStyle, kCloseDestroys);
-  DocumentAddWindow(document, window);
-  if (Pane* pane = new (std::nothrow) ErasingPane) AddPane(*window, pane);
-  WindowShow(*window);
+  PostAppMessage(kCodeRebuildMenuBar);
 }
 
 }  // namespace
@@ -61,54 +84,191 @@ void FileMenu::DoCommand(std::int16_t item, std::int32_t) {
   if (item == kExitItem) CloseAllDocuments(FrontDocument());
 }
 
-ProgramApplicationDocument::ProgramApplicationDocument() {
-  std::snprintf(applicationName, sizeof applicationName, "%s", kApplicationName);
+ProgramDocument::ProgramDocument() { std::snprintf(applicationName, sizeof applicationName, "%s", kApplicationName); }
+
+void ProgramDocument::DocumentSetTitle(const char* text) {
+  if (file != nullptr) FileSetBaseName(*file, text);
+  if (content != nullptr) content->SetTitle(text);
+  Document::DocumentSetTitle(text);
 }
 
-std::int16_t ProgramApplicationDocument::InitContents(std::int16_t, std::int32_t) {
-  fileMenu_ = new (std::nothrow) FileMenu(this);
-  if (fileMenu_ && menus && menus->ArrayAppend(&fileMenu_) < 0) return 0;
+std::int16_t ProgramDocument::Read(std::int16_t mode) {
+  if (mode == kOpenRevert || mode == kOpenChoose || mode == kOpenFile) OpenDocumentFile(nullptr, mode);
+  else if (mode == kOpenFromMenu) OpenDocumentFile(nullptr, kOpenChoose);
+  return 0;
+}
+
+std::int16_t ProgramDocument::HasUnsavedChanges() { return content != nullptr ? DocumentModified(*content) : 0; }
+
+std::int16_t ProgramDocument::InitContents(std::int16_t, std::int32_t) {
+  kind = kApplicationKind;
+  fileMenu = new (std::nothrow) FileMenu(this);
+  if (fileMenu != nullptr && menus != nullptr && menus->ArrayAppend(&fileMenu) < 0) return 0;
+  file = fileToOpen;
+  fileToOpen = nullptr;
+  std::snprintf(applicationName, sizeof applicationName, "%s", kApplicationName);
   return 1;
 }
 
-void ProgramApplicationDocument::ReleaseContents() {
-  delete fileMenu_;
-  fileMenu_ = nullptr;
+void ProgramDocument::ReleaseContents() {
+  delete fileMenu;
+  fileMenu = nullptr;
+  delete file;
+  file = nullptr;
+  delete fileToOpen;
+  fileToOpen = nullptr;
 }
 
-void FrameDocument::HandOverFrame() {
+void ProgramDocument::WindowChanged(Window* window, std::int16_t code) {
+  if (content == nullptr) return;
+  const std::int16_t answer = content->WindowEvent(window, code);
+  if (answer != -1) frontWindowKind = answer;
+}
+
+void ModelFileDocument::HandOverFrame() {
   Document* application = ApplicationDocument();
-  if (application && ArrayCountOf(GlobalDocumentList()) == 1) DocumentAttachWindow(*this, *application);
+  if (application != nullptr && ArrayCountOf(GlobalDocumentList()) == 1) DocumentAttachWindow(*this, *application);
+}
+
+std::int16_t ModelFileDocument::Write(std::int16_t mode) { return WriteModelFile(*this, mode); }
+
+std::int16_t ModelFileDocument::Read(std::int16_t mode) { return ReadModelFile(*this, mode); }
+
+std::int16_t ModelFileDocument::InitContents(std::int16_t mode, std::int32_t) {
+  kind = kModelKind;
+  fileMenu = new (std::nothrow) FileMenu(this);
+  if (fileMenu != nullptr && menus != nullptr && menus->ArrayAppend(&fileMenu) < 0) return 0;
+  file = fileToOpen;
+  fileToOpen = nullptr;
+  if (file != nullptr) DocumentSetTitle(FileFormatName(*file).c_str());
+  std::snprintf(applicationName, sizeof applicationName, "%s", kApplicationName);
+  frontWindowKind = kFrontIsDocument;
+  MakeModelContent(*this);
+  if (content == nullptr) return 0;
+  if (file == nullptr) {
+    file = new (std::nothrow) File;
+    if (file == nullptr) return 0;
+    FileInit(*file, mode, kModelFileType, kProgramCreator, kModelFileFilter, "Save As");
+    FileAddFilter(*file, kModelFileType, kSecondModelFileFilter);
+  }
+  return Read(mode) != 0 ? 0 : 1;
+}
+
+void ModelFileDocument::ReleaseContents() {
+  if (content != nullptr) content->Destroy();
+  content = nullptr;
+  ProgramDocument::ReleaseContents();
+}
+
+void MakeModelContent(ProgramDocument& document) {
+  if (document.content != nullptr) {
+    while (ArrayCountOf(document.windows) > 0) {
+      Window* window = PointerAt<Window>(document.windows, 0);
+      static_cast<void>(document.windows->ArrayRemoveAt(0));  // the list is not empty
+      if (window != nullptr) {
+        window->document = nullptr;
+        WindowDestroy(window);
+      }
+    }
+    document.content->Destroy();
+    document.content = nullptr;
+  }
+  auto* content = new (std::nothrow) EditorDocument;
+  if (content == nullptr) return;
+  content->Init(&document);
+  content->AttachToFrame(&document);
+  document.content = content;
+  char title[kDocumentTitleSize];
+  std::snprintf(title, sizeof title, "%s", document.title);
+  const std::int16_t untitled = document.untitled;
+  document.DocumentSetTitle(title);
+  document.untitled = untitled;
+}
+
+std::int16_t DocumentIsEmpty(const ProgramDocument& document) {
+  return document.content == nullptr ? 1 : document.content->IsEmpty();
+}
+
+std::int16_t SameDocumentFile(const Document& document, const File& file) {
+  const auto* program = dynamic_cast<const ProgramDocument*>(&document);
+  if (program == nullptr || program->file == nullptr || FileExistsOnDisk(file) != 0) return 0;
+  const std::string mine = CanonicalPath(*program->file);
+  return !mine.empty() && mine == CanonicalPath(file) ? 1 : 0;
+}
+
+Document* FindDocumentForFile(const Document* skip, const File& file) {
+  DynamicArray* list = GlobalDocumentList();
+  for (std::int32_t i = 0; i < ArrayCountOf(list); ++i) {
+    Document* document = PointerAt<Document>(list, i);
+    if (document != nullptr && document != skip && SameDocumentFile(*document, file) != 0) return document;
+  }
+  return nullptr;
+}
+
+void SetLibraryOpener(LibraryOpener opener) { TheLibraryOpener() = opener; }
+
+std::uint32_t DocumentFileType(const File& file) {
+  std::string path;
+  if (FileFullPath(file, path) != 0) return 0;
+  std::FILE* handle = std::fopen(path.c_str(), "rb");
+  if (handle == nullptr) return 0;
+  unsigned char header[kFileHeaderLength] = {};
+  const bool whole = std::fread(header, 1, sizeof header, handle) == sizeof header;
+  std::fclose(handle);
+  if (!whole) return 0;
+  return static_cast<std::uint32_t>(header[8]) << 24 | static_cast<std::uint32_t>(header[9]) << 16 |
+         static_cast<std::uint32_t>(header[10]) << 8 | header[11];
 }
 
 void InitApplicationObjects() {
-  auto* application = new (std::nothrow) ProgramApplicationDocument;
-  if (!application) return;
+  TheOwnedTextureManager = new (std::nothrow) TextureManager;
+  if (TheOwnedTextureManager != nullptr && CreateTextureManager(*TheOwnedTextureManager) == 0) {
+    SetTextureManager(TheOwnedTextureManager);
+  }
+  static_cast<void>(InitRenderPools());  // a walk view without pools draws nothing
+  auto* application = new (std::nothrow) ProgramDocument;
+  if (application == nullptr) return;
   DocumentInit(*application, kOpenUntitled, 0, kOpenWithoutFrame);
   SetApplicationDocument(application);
 }
 
 void ReleaseApplicationObjects() {
+  if (TheOwnedTextureManager != nullptr) {
+    SetTextureManager(nullptr);
+    DestroyTextureManager(*TheOwnedTextureManager);
+    delete TheOwnedTextureManager;
+    TheOwnedTextureManager = nullptr;
+  }
+  FreeRenderPools();
   Document* application = ApplicationDocument();
-  if (!application) return;
+  if (application == nullptr) return;
   application->DocumentClose();
+  SetApplicationDocument(nullptr);
   delete application;
 }
 
-void OpenDocumentFile(File* file, std::int16_t mode) {
-  std::unique_ptr<File> owned(file);
-  auto* document = new (std::nothrow) FrameDocument;
-  if (!document) return;
-  if (DocumentInit(*document, mode, 0, kOpenWithFrame) == 0) {
-    delete document;
+void OpenDocumentFile(File* given, std::int16_t mode) {
+  std::unique_ptr<File> file(given);
+  if (file == nullptr) {
+    if (OfferAndCloseFront()) OpenModelDocument(mode, nullptr);
     return;
   }
-  // Files are not read yet: the document only takes the file's name.
-  std::string path;
-  if (owned && FileFullPath(*owned, path) == 0 && !path.empty())
-    document->DocumentSetTitle(path.substr(path.rfind('/') + 1).c_str());
-  OpenDocumentWindow(*document);
-  PostAppMessage(kCodeRebuildMenuBar);
+  const std::uint32_t type = DocumentFileType(*file);
+  if (type == kFormLibrary && TheLibraryOpener() != nullptr) {
+    if (Document* open = FindDocumentForFile(nullptr, *file)) {
+      DocumentBringToFront(*open, nullptr);
+      return;
+    }
+    TheLibraryOpener()(file.release(), mode);
+    return;
+  }
+  if (!OfferAndCloseFront()) return;
+  if (type == kFormModel) {
+    OpenModelDocument(mode, std::move(file));
+    return;
+  }
+  OpenModelDocument(kOpenDefaultUntitled, nullptr);
+  ShowNameAlert("Cannot load \"%s.\"", FileFormatName(*file));
 }
 
 }  // namespace qc

@@ -1,0 +1,33 @@
+// The model file: one "FORM" chunk of form type 'QMDL' holding the format
+// version, the document's own chunks, the model tree and the texture table.
+// The document's transfer is TransferModelFile.
+#pragma once
+
+#include <cstdint>
+
+#include "framework/four_char_code.h"
+
+namespace qc {
+
+class ModelDocument;
+class Stream;
+
+inline constexpr std::uint32_t kTagForm = FourCharCode("FORM");
+inline constexpr std::uint32_t kFormModel = FourCharCode("QMDL");
+inline constexpr std::uint32_t kFormLibrary = FourCharCode("QCLP");
+inline constexpr std::uint32_t kTagVersion = FourCharCode("VERS");
+inline constexpr std::uint32_t kTagModelRoot = FourCharCode("ROOT");
+inline constexpr std::uint32_t kTagTextureTable = FourCharCode("TXTB");
+
+// Results besides 0 and the chunk readers' own.
+inline constexpr std::int16_t kModelFileBadVersion = 1;
+// Not a "FORM", or a form of another type.
+inline constexpr std::int16_t kModelFileNotAModel = -1;
+
+// Writing: the "FORM" around the body. Reading: the model is told before
+// (4, 1027) and after (1, 1027 when read, else 1, 1028 with the observer
+// placed in what was read).
+std::int16_t TransferModelFile(ModelDocument& document, Stream& stream);
+std::int16_t TransferModelFileBody(ModelDocument& document, Stream& stream);
+
+}  // namespace qc

@@ -1,0 +1,118 @@
+// WindowContent: what a document shows in a window of its own (and the model
+// document itself, which supervises its windows). It holds the title, the
+// window kind, the supervisor to which it forwards what only the document
+// can answer, and the context block of the objects the document shares with
+// its windows. Most operations do nothing here.
+#pragma once
+
+#include <cstdint>
+
+#include "framework/fixed.h"
+#include "framework/short_types.h"
+#include "framework/streamable.h"
+
+namespace qc {
+
+class Document;
+class ModelObject;
+class Pane;
+class PathObserver;
+class Stream;
+class TextureEntry;
+class Window;
+struct PreferenceSet;
+
+inline constexpr std::size_t kContentTitleSize = 256;
+
+// Window kinds.
+inline constexpr std::int16_t kKindModelDocument = 44;
+inline constexpr std::int16_t kKindViewWindow = 46;
+inline constexpr std::int16_t kKindWalkView = 49;
+inline constexpr std::int16_t kKindLibraryWalkView = 52;
+
+// State codes of ChangeState.
+inline constexpr std::int16_t kStateActivatedSameKind = 1;
+inline constexpr std::int16_t kStateDeactivated = 2;
+inline constexpr std::int16_t kStateJustMade = 3;
+inline constexpr std::int16_t kStateActivatedOtherKind = 7;
+inline constexpr std::int16_t kStateActivatedAgain = 12;
+
+// The objects a document shares with each of its windows.
+struct WindowContextBlock {
+  std::int16_t word = 0;
+  ModelObject* modelRoot = nullptr;
+  ModelObject* traceRoot = nullptr;
+  void* selection = nullptr;
+  PathObserver* walkObserver = nullptr;
+  void* layerList = nullptr;
+};
+
+class WindowContent : public Streamable {
+ public:
+  WindowContent() = default;
+  WindowContent(const WindowContent&) = delete;
+  WindowContent& operator=(const WindowContent&) = delete;
+
+  // Stores the owner and empties the title.
+  virtual void Init(Document* owner);
+  // Frees the context block and the content.
+  virtual void Destroy();
+  // Forwarded to the supervisor.
+  virtual void SetModified(std::int16_t flag);
+  // Stores the code as the state.
+  virtual void ChangeState(std::int16_t code);
+  // Makes nothing.
+  virtual Pane* CreatePane(WindowContent* requester, std::int16_t kind);
+  virtual void PaneRect(ScreenRect* rect, std::int16_t kind);
+  // The content's frame window; none here.
+  virtual Window* WindowForKind(std::int16_t kind);
+  // Forwarded to the supervisor.
+  virtual void ObjectChanged(ModelObject* object, std::int16_t how);
+  virtual TextureEntry* CurrentTexture();
+  virtual std::int16_t ShowsObject(ModelObject* object);
+  // A content sends its notifications through Message and receives them
+  // through Notify. Sender is none for the document's own.
+  virtual void Message(Streamable* sender, std::int16_t kind, std::int16_t code, std::int16_t extra);
+  virtual void Notify(Streamable* sender, std::int16_t kind, std::int16_t code, std::int16_t extra);
+  // Forwarded to the supervisor; none without one.
+  virtual PreferenceSet* PreferenceSetOf();
+  // 0 when the content agrees to the scale.
+  virtual std::int16_t ScaleBy(double factor);
+  virtual void ApplyPreferences(PreferenceSet* preferences, std::int16_t force);
+  virtual std::int16_t Query(std::int16_t value, std::int16_t code);
+  // Copies the text when given, then titles the content's window.
+  virtual void SetTitle(const char* text);
+  // Forwarded to the supervisor (the document's window factory).
+  virtual void OpenWindow(const ScreenRect& rect, std::int16_t value, Fixed scale, void* subject, std::int16_t kind);
+  virtual void StoreLayout(PreferenceSet* preferences);
+  virtual std::int16_t SelectionCount();
+  // 1 when the clipboard stream holds something (its position is not 0).
+  virtual std::int16_t CanPaste(const Stream& clipboard);
+  virtual std::uint32_t SelectionState();
+
+  Document* owner = nullptr;
+  WindowContent* supervisor = nullptr;
+  WindowContextBlock* context = nullptr;  // owned
+  char title[kContentTitleSize] = {};
+  std::int16_t kind = 0;
+  std::int16_t state = 0;
+
+ protected:
+  // Contents end through Destroy.
+  ~WindowContent() override;
+};
+
+inline void WindowContentSetKind(WindowContent& content, std::int16_t kind) { content.kind = kind; }
+inline std::int16_t WindowKind(const WindowContent& content) { return content.kind; }
+inline void SetSupervisor(WindowContent& content, WindowContent* supervisor) { content.supervisor = supervisor; }
+// Copies the title with its terminator (kContentTitleSize bytes at most).
+void WindowContentTitle(const WindowContent& content, char* out);
+
+// Ends a content through its Destroy.
+struct ContentEnder {
+  void operator()(WindowContent* content) const {
+    if (content != nullptr) content->Destroy();
+  }
+};
+
+}  // namespace qc

@@ -1,0 +1,63 @@
+// The walk observer of a document: an observer that keeps its position and
+// angles a second time in Fixed together with the ones before the latest
+// change (the plan views erase the old marker from them), and the path of
+// points it records.
+#pragma once
+
+#include <cstdint>
+
+#include "framework/fixed.h"
+#include "framework/typed_array.h"
+#include "render/observer.h"
+
+namespace qc {
+
+class ModelDocument;
+
+// One point of a recorded path: a position in model units and the angles in
+// 1/256 turn, both with fractions.
+class PathPoint : public Streamable {
+ public:
+  FixedVector3 position{};
+  FixedVector3 angles{};
+};
+
+class PathObserver : public Observer {
+ public:
+  // No document, the observer's own set-up, not recording, every Fixed
+  // copy zero and an empty path.
+  std::int16_t InitObserver(ModelRootHolder* holder) override;
+  // Frees the path, then the observer.
+  void CleanupObserver() override;
+  // The setters keep the previous Fixed copies and store the new whole
+  // values before the observer's own step.
+  void SetObserverPosition(std::int16_t x, std::int16_t y, std::int16_t z) override;
+  // Rounded to the nearest unit (halves up), saturated to 16 bits.
+  void SetObserverPositionFixed(Fixed x, Fixed y, Fixed z) override;
+  void SetObserverAngles(std::int16_t roll, std::int16_t pitch, std::int16_t heading) override;
+
+  ModelDocument* document = nullptr;  // not owned
+  OwningArrayPtr<PathPoint> points;
+  FixedVector3 positionFixed{};
+  FixedVector3 previousPositionFixed{};
+  FixedVector3 anglesFixed{};  // roll, pitch, heading; not reduced modulo 256
+  FixedVector3 previousAnglesFixed{};
+  std::int16_t recording = 0;
+  std::int16_t playbackIndex = 0;
+
+ protected:
+  ~PathObserver() override = default;
+};
+
+void SetObserverDocument(PathObserver& observer, ModelDocument* document);
+// Each angle rounded as the position is, then set.
+void SetAnglesRounded(PathObserver& observer, Fixed roll, Fixed pitch, Fixed heading);
+// Position and angles; while recording, the place joins the path.
+void MoveObserverTo(PathObserver& observer, const FixedVector3& position, const FixedVector3& angles);
+// The Fixed position, and the angles in radians (2 pi / 256 as the Fixed 1609).
+void ObserverPlacementRadians(const PathObserver& observer, FixedVector3& position, FixedVector3& angles);
+// Appends the current Fixed position and angles to the path; 0, or -108.
+std::int16_t RecordPathPoint(PathObserver& observer);
+void ClearPath(PathObserver& observer);
+
+}  // namespace qc

@@ -1,0 +1,98 @@
+#include "render/path_observer.h"
+
+#include <algorithm>
+#include <memory>
+#include <new>
+
+namespace qc {
+
+namespace {
+
+constexpr std::int16_t kOutOfMemory = -108;
+constexpr std::int32_t kPathGrowStep = 4;
+// 2 pi / 256 in 16.16: one 1/256 turn in radians.
+constexpr Fixed kRadiansPerAngleUnit = 1609;
+
+Fixed WholeFixed(std::int16_t v) { return static_cast<Fixed>(v) * FixedOne; }
+
+// The nearest integer (halves up), saturated to 16 bits: 32767.5 stays
+// 32767 instead of wrapping to -32768.
+std::int16_t RoundToShort(Fixed v) {
+  const std::int32_t rounded = (v >> 16) + ((v & 0xFFFF) >= 0x8000 ? 1 : 0);
+  return static_cast<std::int16_t>(std::clamp<std::int32_t>(rounded, INT16_MIN, INT16_MAX));
+}
+
+}  // namespace
+
+std::int16_t PathObserver::InitObserver(ModelRootHolder* holder) {
+  document = nullptr;
+  const std::int16_t result = Observer::InitObserver(holder);
+  recording = 0;
+  playbackIndex = 0;
+  positionFixed = previousPositionFixed = anglesFixed = previousAnglesFixed = FixedVector3{};
+  points.reset(NewArrayOf<PathPoint*>(kPathGrowStep));
+  if (result != 0) return result;
+  return points != nullptr ? 0 : kOutOfMemory;
+}
+
+void PathObserver::CleanupObserver() {
+  ClearPath(*this);
+  points.reset();
+  Observer::CleanupObserver();
+}
+
+void PathObserver::SetObserverPosition(std::int16_t newX, std::int16_t newY, std::int16_t newZ) {
+  previousPositionFixed = positionFixed;
+  positionFixed = {WholeFixed(newX), WholeFixed(newY), WholeFixed(newZ)};
+  Observer::SetObserverPosition(newX, newY, newZ);
+}
+
+void PathObserver::SetObserverPositionFixed(Fixed newX, Fixed newY, Fixed newZ) {
+  SetObserverPosition(RoundToShort(newX), RoundToShort(newY), RoundToShort(newZ));
+}
+
+void PathObserver::SetObserverAngles(std::int16_t newRoll, std::int16_t newPitch, std::int16_t newHeading) {
+  previousAnglesFixed = anglesFixed;
+  anglesFixed = {WholeFixed(newRoll), WholeFixed(newPitch), WholeFixed(newHeading)};
+  Observer::SetObserverAngles(newRoll, newPitch, newHeading);
+}
+
+void SetObserverDocument(PathObserver& observer, ModelDocument* document) { observer.document = document; }
+
+void SetAnglesRounded(PathObserver& observer, Fixed roll, Fixed pitch, Fixed heading) {
+  observer.SetObserverAngles(RoundToShort(roll), RoundToShort(pitch), RoundToShort(heading));
+}
+
+void MoveObserverTo(PathObserver& observer, const FixedVector3& position, const FixedVector3& angles) {
+  observer.SetObserverPositionFixed(position.x, position.y, position.z);
+  SetAnglesRounded(observer, angles.x, angles.y, angles.z);
+  // A point that cannot be had leaves the path as it was.
+  if (observer.recording == 1) static_cast<void>(RecordPathPoint(observer));
+}
+
+void ObserverPlacementRadians(const PathObserver& observer, FixedVector3& position, FixedVector3& angles) {
+  position = observer.positionFixed;
+  angles = {FixedMul(observer.anglesFixed.x, kRadiansPerAngleUnit), FixedMul(observer.anglesFixed.y, kRadiansPerAngleUnit),
+            FixedMul(observer.anglesFixed.z, kRadiansPerAngleUnit)};
+}
+
+std::int16_t RecordPathPoint(PathObserver& observer) {
+  if (observer.points == nullptr) return kOutOfMemory;
+  std::unique_ptr<PathPoint> point(new (std::nothrow) PathPoint);
+  if (point == nullptr) return kOutOfMemory;
+  point->position = observer.positionFixed;
+  point->angles = observer.anglesFixed;
+  PathPoint* raw = point.get();
+  if (observer.points->ArrayAppend(&raw) < 0) return kOutOfMemory;
+  point.release();
+  return 0;
+}
+
+void ClearPath(PathObserver& observer) {
+  if (observer.points == nullptr) return;
+  for (std::int32_t i = 0; i < observer.points->ArrayCount(); ++i) delete PointerAt<PathPoint>(observer.points.get(), i);
+  // Emptying shrinks in place; only a lock could refuse it.
+  static_cast<void>(observer.points->ArraySetCount(0));
+}
+
+}  // namespace qc

@@ -1,0 +1,103 @@
+// The model file: its layout, what a reader accepts and what it reports.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "document_fixture.h"
+#include "editing/model_file.h"
+#include "geometry/scale_factor.h"
+#include "render/path_observer.h"
+#include "model/model_object.h"
+
+namespace qc {
+namespace {
+
+using Bytes = std::vector<unsigned char>;
+using test::AddBox;
+using test::ModelFileBytes;
+using test::NewDocument;
+using test::StreamOf;
+
+void PutWord(Bytes& bytes, std::size_t at, std::uint32_t v) {
+  for (int i = 0; i < 4; ++i) bytes[at + i] = static_cast<unsigned char>(v >> (24 - 8 * i));
+}
+
+std::uint32_t WordAt(const Bytes& bytes, std::size_t at) {
+  return static_cast<std::uint32_t>(bytes[at]) << 24 | bytes[at + 1] << 16 | bytes[at + 2] << 8 | bytes[at + 3];
+}
+
+TEST(ModelFileTest, AFileBeginsWithTheFormAndItsVersion) {
+  test::DocumentPtr document = NewDocument();
+  const Bytes bytes = ModelFileBytes(*document);
+  ASSERT_GE(bytes.size(), 24u);
+  EXPECT_EQ(WordAt(bytes, 0), kTagForm);
+  EXPECT_EQ(WordAt(bytes, 4), bytes.size() - 8);
+  EXPECT_EQ(WordAt(bytes, 8), kFormModel);
+  EXPECT_EQ(WordAt(bytes, 12), kTagVersion);
+  EXPECT_EQ(WordAt(bytes, 16), 4u);
+  EXPECT_EQ(WordAt(bytes, 20), 0x01000000u);
+}
+
+TEST(ModelFileTest, AModelReadBackHasItsObjectsAndUnits) {
+  test::DocumentPtr written = NewDocument();
+  AddBox(*written, 0, 0, 10, 10);
+  AddBox(*written, 20, 0, 30, 10);
+  const Bytes bytes = ModelFileBytes(*written);
+  test::DocumentPtr read = NewDocument();
+  auto stream = StreamOf(bytes);
+  EXPECT_EQ(read->Transfer(*stream), 0);
+  EXPECT_EQ(ChildCount(*read->modelRoot), 2);
+  EXPECT_EQ(ModelFileBytes(*read), bytes);
+  ASSERT_NE(EffectiveUnits(*read->modelRoot), nullptr);
+  EXPECT_DOUBLE_EQ(EffectiveUnits(*read->modelRoot)->value, 0.0254);
+}
+
+TEST(ModelFileTest, TheReaderRefusesWhatIsNoModelAndVersionsOutsideTheRange) {
+  test::DocumentPtr source = NewDocument();
+  AddBox(*source, 0, 0, 10, 10);
+  const Bytes good = ModelFileBytes(*source);
+  struct Case {
+    const char* name;
+    std::size_t at;
+    std::uint32_t word;
+    std::int16_t result;
+  };
+  const Case cases[] = {
+      {"last version of the range", 20, 0x01FFFFFF, 0},
+      {"next major version", 20, 0x02000000, kModelFileBadVersion},
+      {"version below the range", 20, 0x00FFFFFF, kModelFileBadVersion},
+      {"negative version", 20, 0x80000000, kModelFileBadVersion},
+      {"another program's form", 8, 0x41494646, kModelFileNotAModel},  // 'AIFF'
+      {"a list instead of a form", 0, 0x43415420, kModelFileNotAModel},  // "CAT "
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Bytes bytes = good;
+    PutWord(bytes, c.at, c.word);
+    test::DocumentPtr read = NewDocument();
+    auto stream = StreamOf(bytes);
+    EXPECT_EQ(read->Transfer(*stream), c.result);
+    // A failed read sets the model up again: the observer stands at home.
+    if (c.result != 0) EXPECT_EQ(read->walkObserver->z, 66);
+  }
+  test::DocumentPtr empty = NewDocument();
+  auto nothing = StreamOf({});
+  EXPECT_EQ(empty->Transfer(*nothing), kModelFileNotAModel);
+}
+
+TEST(ModelFileTest, UnknownChunksAreSkipped) {
+  test::DocumentPtr source = NewDocument();
+  AddBox(*source, 0, 0, 10, 10);
+  Bytes bytes = ModelFileBytes(*source);
+  // An odd-length chunk of a tag nobody knows after "VERS": 5 bytes, a pad.
+  const Bytes extra = {'X', 'T', 'R', 'A', 0, 0, 0, 5, 1, 2, 3, 4, 5, 0};
+  bytes.insert(bytes.begin() + 24, extra.begin(), extra.end());
+  PutWord(bytes, 4, WordAt(bytes, 4) + static_cast<std::uint32_t>(extra.size()));
+  test::DocumentPtr read = NewDocument();
+  auto stream = StreamOf(bytes);
+  EXPECT_EQ(read->Transfer(*stream), 0);
+  EXPECT_EQ(ChildCount(*read->modelRoot), 1);
+}
+
+}  // namespace
+}  // namespace qc

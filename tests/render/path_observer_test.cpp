@@ -1,0 +1,101 @@
+// The document's walk observer: its Fixed copies of position and angles with
+// the ones before, the radian placement, and the recorded path.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "model/model_object.h"
+#include "model/model_root_holder.h"
+#include "render/path_observer.h"
+
+namespace qc {
+namespace {
+
+constexpr Fixed F(double v) { return static_cast<Fixed>(v * 65536.0); }
+
+struct PathObserverEnder {
+  void operator()(PathObserver* o) const { o->CleanupObserver(); }
+};
+
+class PathObserverTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_EQ(holder_.InitModelRootHolder(), 0);
+    observer_.reset(new PathObserver);
+    ASSERT_EQ(observer_->InitObserver(&holder_), 0);
+  }
+  PathObserver& O() { return *observer_; }
+
+  ModelRootHolder holder_{nullptr};
+  std::unique_ptr<PathObserver, PathObserverEnder> observer_;
+};
+
+TEST_F(PathObserverTest, StartsWithoutDocumentPathOrRecordingAtTheOrigin) {
+  EXPECT_EQ(O().document, nullptr);
+  EXPECT_EQ(O().recording, 0);
+  EXPECT_EQ(O().points->ArrayCount(), 0);
+  EXPECT_EQ(O().positionFixed, (FixedVector3{0, 0, 0}));
+  EXPECT_EQ(O().anglesFixed, (FixedVector3{0, 0, 0}));
+}
+
+TEST_F(PathObserverTest, SettersKeepWholeFixedCopiesAndTheOnesBefore) {
+  O().SetObserverPosition(10, -20, 30);
+  O().SetObserverPosition(1, 2, 3);
+  EXPECT_EQ(O().positionFixed, (FixedVector3{F(1), F(2), F(3)}));
+  EXPECT_EQ(O().previousPositionFixed, (FixedVector3{F(10), F(-20), F(30)}));
+  O().SetObserverAngles(300, 4, -1);
+  // The copies keep the angles as given; the observer wraps them.
+  EXPECT_EQ(O().anglesFixed, (FixedVector3{F(300), F(4), F(-1)}));
+  EXPECT_EQ(O().roll, 300 - 256);
+  EXPECT_EQ(O().heading, 255);
+}
+
+TEST_F(PathObserverTest, FixedPositionsRoundHalvesUpAndSaturate) {
+  struct Case {
+    Fixed in;
+    std::int16_t out;
+  };
+  const Case cases[] = {
+      {F(1.5), 2},         {F(1.49), 1},   {F(-1.5), -1},   {F(-1.51), -2},
+      {F(32767.5), 32767},  // would wrap to -32768
+      {F(32767.0), 32767}, {F(-32768.0), -32768}, {static_cast<Fixed>(0x7FFFFFFF), 32767},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.in);
+    O().SetObserverPositionFixed(c.in, c.in, 0);
+    EXPECT_EQ(O().x, c.out);
+    EXPECT_EQ(O().positionFixed.x, F(c.out));
+    SetAnglesRounded(O(), c.in, 0, 0);
+    EXPECT_EQ(O().anglesFixed.x, F(c.out));
+  }
+}
+
+TEST_F(PathObserverTest, PlacementGivesAnglesInRadiansThrough1609) {
+  O().SetObserverPosition(5, 6, 7);
+  O().SetObserverAngles(0, 64, 128);
+  FixedVector3 position{};
+  FixedVector3 angles{};
+  ObserverPlacementRadians(O(), position, angles);
+  EXPECT_EQ(position, (FixedVector3{F(5), F(6), F(7)}));
+  EXPECT_EQ(angles.x, 0);
+  EXPECT_EQ(angles.y, 64 * 1609);   // about pi / 2
+  EXPECT_EQ(angles.z, 128 * 1609);  // about pi
+}
+
+TEST_F(PathObserverTest, MovesToAPlaceRecordOnlyWhileRecordingAndClearEmptiesThePath) {
+  MoveObserverTo(O(), {F(1), F(2), F(3)}, {0, 0, F(10)});
+  EXPECT_EQ(O().points->ArrayCount(), 0);
+  EXPECT_EQ(O().heading, 10);
+  O().recording = 1;
+  MoveObserverTo(O(), {F(4.4), F(5), F(6)}, {F(1), F(2), F(3.6)});
+  MoveObserverTo(O(), {F(7), F(8), F(9)}, {0, 0, 0});
+  ASSERT_EQ(O().points->ArrayCount(), 2);
+  const PathPoint* first = PointerAt<PathPoint>(O().points.get(), 0);
+  EXPECT_EQ(first->position, (FixedVector3{F(4), F(5), F(6)}));
+  EXPECT_EQ(first->angles, (FixedVector3{F(1), F(2), F(4)}));
+  ClearPath(O());
+  EXPECT_EQ(O().points->ArrayCount(), 0);
+}
+
+}  // namespace
+}  // namespace qc
