@@ -40,7 +40,9 @@ inline void AddBox(ModelDocument& document, double x0, double y0, double x1, dou
 inline std::unique_ptr<Stream> StreamOf(const std::vector<unsigned char>& bytes) {
   auto stream = std::make_unique<Stream>(kStreamWrite);
   std::vector<unsigned char> copy = bytes;
-  if (!copy.empty()) EXPECT_EQ(stream->StreamTransferBytes(copy.data(), static_cast<std::int32_t>(copy.size())), 0);
+  if (!copy.empty()) {
+    EXPECT_EQ(stream->StreamTransferBytes(copy.data(), static_cast<std::int32_t>(copy.size())), 0);
+  }
   EXPECT_EQ(stream->StreamSetMode(kStreamRead), 0);
   EXPECT_EQ(stream->StreamSeek(0), 0);
   return stream;
@@ -54,7 +56,9 @@ inline std::vector<unsigned char> ModelFileBytes(ModelDocument& document) {
   EXPECT_EQ(stream.StreamGetLength(length), 0);
   std::vector<unsigned char> bytes(static_cast<std::size_t>(length));
   EXPECT_EQ(stream.StreamSetMode(kStreamRead), 0);
-  if (length > 0) EXPECT_EQ(stream.StreamTransferBytesAt(bytes.data(), length, 0), 0);
+  if (length > 0) {
+    EXPECT_EQ(stream.StreamTransferBytesAt(bytes.data(), length, 0), 0);
+  }
   return bytes;
 }
 

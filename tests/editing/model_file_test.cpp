@@ -78,7 +78,9 @@ TEST(ModelFileTest, TheReaderRefusesWhatIsNoModelAndVersionsOutsideTheRange) {
     auto stream = StreamOf(bytes);
     EXPECT_EQ(read->Transfer(*stream), c.result);
     // A failed read sets the model up again: the observer stands at home.
-    if (c.result != 0) EXPECT_EQ(read->walkObserver->z, 66);
+    if (c.result != 0) {
+      EXPECT_EQ(read->walkObserver->z, 66);
+    }
   }
   test::DocumentPtr empty = NewDocument();
   auto nothing = StreamOf({});
