@@ -16,6 +16,7 @@
 #include "framework/typed_array.h"
 #include "framework/window.h"
 #include "model/texture_manager.h"
+#include "model/undo_group.h"
 #include "render/render_pools.h"
 
 namespace qc {
@@ -240,6 +241,7 @@ void ReleaseApplicationObjects() {
     TheOwnedTextureManager = nullptr;
   }
   FreeRenderPools();
+  ReleaseUndoList();
   Document* application = ApplicationDocument();
   if (application == nullptr) return;
   application->DocumentClose();

@@ -16,6 +16,7 @@
 #include "model/model_object.h"
 #include "model/model_root_holder.h"
 #include "model/texture_entry.h"
+#include "model/undo_group.h"
 #include "render/path_observer.h"
 
 namespace qc {
@@ -109,8 +110,10 @@ void ModelDocument::Destroy() {
   for (std::int32_t i = 0; i < ArrayCountOf(viewRecords); ++i) DestroyViewRecord(RecordAt(viewRecords, i));
   DestroyArray(windows);
   DestroyArray(viewRecords);
-  // The model goes before the texture entries its objects point at, and the
-  // observer before the model it stands in.
+  // No undo record outlives the objects it names; the model goes before the
+  // texture entries its objects point at, and the observer before the model
+  // it stands in.
+  static_cast<void>(BeginUndoGroup(kUndoEmpty));  // without memory there is no group at all
   if (walkObserver != nullptr) walkObserver->CleanupObserver();
   walkObserver = nullptr;
   delete rootHolder;

@@ -25,7 +25,8 @@ inline DocumentPtr NewDocument() {
 
 constexpr Fixed F(double v) { return static_cast<Fixed>(v * 65536.0); }
 
-// A box along z in the document's model.
+// A box along z in the document's model, on the first layer as the editors
+// place it.
 inline void AddBox(ModelDocument& document, double x0, double y0, double x1, double y1) {
   DynamicArray outline(0, sizeof(FixedPoint), 4);
   for (const FixedPoint& p : {FixedPoint{F(x0), F(y0)}, {F(x0), F(y1)}, {F(x1), F(y1)}, {F(x1), F(y0)}})
@@ -33,6 +34,8 @@ inline void AddBox(ModelDocument& document, double x0, double y0, double x1, dou
   EditableObject* box = NewEditableObject();
   box->Init(document.rootHolder);
   MakePrism(*box, AxisZ, kFormPlain, outline, 0, F(10));
+  if (auto* editor = dynamic_cast<EditorDocument*>(&document))
+    SetObjectLayer(*box, PointerAt<LayerListItem>(editor->LayerList(), 0), 0);
   ASSERT_EQ(InsertIntoContainer(*document.modelRoot, *box), 0);
 }
 

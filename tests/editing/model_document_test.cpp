@@ -5,6 +5,7 @@
 #include "editing/preference_set.h"
 #include "geometry/scale_factor.h"
 #include "model/light_list.h"
+#include "model/undo_group.h"
 #include "render/path_observer.h"
 
 namespace qc {
@@ -36,10 +37,24 @@ TEST(ModelDocumentTest, ANewDocumentHasTheDefaultsOfItsPreferences) {
   EXPECT_EQ(document->modelRoot->outsideColor, (RGBColor{0x4D5F, 0xD83B, 0xFFF6}));
   EXPECT_EQ(document->modelRoot->insideColor, (RGBColor{0x4D5F, 0xD83B, 0xFFF6}));
   // The editor document gives a new model its one layer.
-  EXPECT_EQ(ArrayCountOf(document->LayerList()), 1);
+  ASSERT_EQ(ArrayCountOf(document->LayerList()), 1);
+  EXPECT_STREQ(PointerAt<LayerListItem>(document->LayerList(), 0)->name, "DrawLayer");
   ASSERT_NE(document->context, nullptr);
   EXPECT_EQ(document->context->modelRoot, document->modelRoot);
   EXPECT_EQ(document->context->walkObserver, document->walkObserver);
+}
+
+TEST(ModelDocumentTest, OpeningAndFreeingADocumentLeaveAnEmptyUndoGroup) {
+  ASSERT_NE(BeginUndoGroup(kUndoObjects), nullptr);
+  test::DocumentPtr document = NewDocument();
+  ASSERT_NE(CurrentUndoGroup(), nullptr);
+  EXPECT_EQ(CurrentUndoGroup()->kind, kUndoEmpty);
+  ASSERT_NE(BeginUndoGroup(kUndoObjects), nullptr);
+  document.reset();
+  // No record of the freed model is left to undo.
+  ASSERT_NE(CurrentUndoGroup(), nullptr);
+  EXPECT_EQ(CurrentUndoGroup()->kind, kUndoEmpty);
+  ReleaseUndoList();
 }
 
 TEST(ModelDocumentTest, ARootWithoutChildrenIsEmptyAlsoWithAnEmptyChildList) {

@@ -1,21 +1,20 @@
 // The content of a model file opened for editing: a model document whose
-// objects are editable, with the document's layers, and the factory of its
-// windows.
+// objects are editable, with the editor's layers, trace items and credits,
+// and the factory of its windows.
 #pragma once
 
 #include <cstdint>
 
 #include "editing/model_document.h"
-#include "model/editable_object.h"
+#include "model/editor_document.h"
 
 namespace qc {
 
 class EditorDocument : public ModelDocument, public EditorModelDocument {
  public:
-  // The layer list, then the model document's set-up (which gives the new
-  // model its layer).
+  // The trace root, the model document's set-up (which gives the new model
+  // its layer), then an empty undo group.
   void Init(Document* owner) override;
-  void Destroy() override;
   // 7 destroys every window; 1 (after a read or a new model) reopens the
   // stored window layout, of which there is none yet.
   void ChangeState(std::int16_t how) override;
@@ -26,11 +25,14 @@ class EditorDocument : public ModelDocument, public EditorModelDocument {
   void OpenWindow(const ScreenRect& rect, std::int16_t value, Fixed scale, void* subject, std::int16_t kind) override;
   ModelRootHolder* MakeRootHolder() override;
   void FillWindowContext(WindowContent& content) override;
+  // "TRAC", "LAYR" and "CRED".
+  std::int16_t ReadDocumentChunk(Stream& stream, std::uint32_t tag) override;
+  // "CRED" after "VERS"; "LAYR" and the trace items before "ROOT".
+  std::int16_t WriteLeadingChunks(Stream& stream) override;
+  std::int16_t WriteTrailingChunks(Stream& stream) override;
 
-  const DynamicArray* LayerList() const override { return layers; }
   void ObjectRemoved(ModelObject& object) override;
-
-  DynamicArray* layers = nullptr;  // LayerListItem*, owned
+  ModelObject* ModelRoot() const override { return modelRoot; }
 
  protected:
   ~EditorDocument() override = default;
