@@ -23,6 +23,7 @@
 #include "framework/window.h"
 #include "framework/window_classes.h"
 #include "model/model_object.h"
+#include "model/undo_group.h"
 #include "render/path_observer.h"
 #include "w16/kernel.h"
 #include "w16/user.h"
@@ -90,6 +91,8 @@ void Answer(int id, Strings* shown) {
 
 class DocumentsTest : public ::testing::Test {
  protected:
+  // The models the tests make outside the program leave their undo group.
+  void TearDown() override { ReleaseUndoList(); }
   std::string Path(const std::string& name) const { return directory_.PathOf(name); }
   std::string Model(const std::string& name, int boxes) const {
     WriteBytes(Path(name), ModelWithBoxes(boxes));
