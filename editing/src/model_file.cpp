@@ -5,15 +5,38 @@
 #include "framework/typed_values.h"
 #include "model/model_object.h"
 #include "model/object_tree_chunks.h"
+#include "model/texture_manager.h"
 #include "render/path_observer.h"
 
 namespace qc {
 
 namespace {
 
-// The texture table chunk's body; empty until the table is written.
-std::int16_t TransferTextureChunk(ModelDocument&, Stream&) { return 0; }
+// The texture table's payload; nothing without the program's manager.
+std::int16_t TransferTextureChunk(ModelDocument&, Stream& stream) {
+  TextureManager* manager = TheTextureManager();
+  return manager == nullptr ? 0 : TransferTextureTable(*manager, stream);
+}
 std::int16_t EmptyChunk(ModelDocument&, Stream&) { return 0; }
+
+// Texture IDs are numbered afresh for each file.
+class TextureTableScope {
+ public:
+  TextureTableScope(ModelDocument& document, Stream& stream) : manager_(TheTextureManager()) {
+    if (manager_ != nullptr && document.textureTable != nullptr)
+      BeginTextureTable(*manager_, stream, *document.textureTable);
+    else
+      manager_ = nullptr;
+  }
+  ~TextureTableScope() {
+    if (manager_ != nullptr) EndTextureTable(*manager_);
+  }
+  TextureTableScope(const TextureTableScope&) = delete;
+  TextureTableScope& operator=(const TextureTableScope&) = delete;
+
+ private:
+  TextureManager* manager_;
+};
 
 std::int16_t WriteChunk(Stream& stream, std::uint32_t tag, ModelDocument& document,
                         std::int16_t (*body)(ModelDocument&, Stream&)) {
@@ -81,6 +104,7 @@ std::int16_t ReadBody(ModelDocument& document, Stream& stream) {
 }  // namespace
 
 std::int16_t TransferModelFileBody(ModelDocument& document, Stream& stream) {
+  const TextureTableScope textures(document, stream);
   return stream.StreamMode() == kStreamWrite ? WriteBody(document, stream) : ReadBody(document, stream);
 }
 

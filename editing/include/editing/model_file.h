@@ -6,18 +6,16 @@
 #include <cstdint>
 
 #include "framework/four_char_code.h"
+#include "model/texture_table_chunks.h"
 
 namespace qc {
 
 class ModelDocument;
 class Stream;
 
-inline constexpr std::uint32_t kTagForm = FourCharCode("FORM");
-inline constexpr std::uint32_t kFormModel = FourCharCode("QMDL");
 inline constexpr std::uint32_t kFormLibrary = FourCharCode("QCLP");
 inline constexpr std::uint32_t kTagVersion = FourCharCode("VERS");
 inline constexpr std::uint32_t kTagModelRoot = FourCharCode("ROOT");
-inline constexpr std::uint32_t kTagTextureTable = FourCharCode("TXTB");
 
 // Results besides 0 and the chunk readers' own.
 inline constexpr std::int16_t kModelFileBadVersion = 1;

@@ -386,5 +386,44 @@ TEST_F(DocumentsTest, AnotherProgramsFormChosenInTheOpenDialogOrRevertedToIsRefu
   }
 }
 
+int libraryOpens = 0;
+
+// A library document as the object library will make it: its frame and file.
+bool OpenStandInLibrary(File* file, std::int16_t mode) {
+  ++libraryOpens;
+  auto* library = new ProgramDocument;
+  library->fileToOpen = file;
+  if (DocumentInit(*library, mode, 0, kOpenWithFrame) != 0) {
+    library->kind = kLibraryKind;
+    return true;
+  }
+  delete library;
+  return false;
+}
+
+TEST_F(DocumentsTest, ALibraryFileOpensBesideTheModelAndOnlyOnce) {
+  w16::testing::Session session;
+  const std::string house = Model("HOUSE.CRV", 1);
+  const std::string shelf = Path("SHELF.LIB");
+  WriteBytes(shelf, {'C', 'A', 'T', ' ', 0, 0, 0, 4, 'Q', 'C', 'L', 'P'});
+  std::filesystem::create_directory(Path("elsewhere"));
+  WriteBytes(Path("elsewhere/SHELF.LIB"), {'C', 'A', 'T', ' ', 0, 0, 0, 4, 'Q', 'C', 'L', 'P'});
+  libraryOpens = 0;
+  SetLibraryOpener(&OpenStandInLibrary);
+  w16::testing::WhenIdle([] {
+    // The model stays open beside the libraries; the same file again only
+    // comes to the front, a namesake in another folder is another library.
+    EXPECT_EQ(OpenDocuments(), 3);
+    EXPECT_EQ(libraryOpens, 2);
+    for (std::int32_t i = 0; i < OpenDocuments(); ++i) {
+      auto* document = PointerAt<ProgramDocument>(GlobalDocumentList(), i);
+      if (document->kind == kModelKind) EXPECT_STREQ(document->title, "HOUSE.CRV");
+    }
+  });
+  w16::testing::QuitRequest();
+  EXPECT_EQ(w16::testing::RunProgram({house, shelf, shelf, Path("elsewhere/SHELF.LIB")}), 0);
+  SetLibraryOpener(nullptr);
+}
+
 }  // namespace
 }  // namespace qc
