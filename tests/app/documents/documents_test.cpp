@@ -417,7 +417,9 @@ TEST_F(DocumentsTest, ALibraryFileOpensBesideTheModelAndOnlyOnce) {
     EXPECT_EQ(libraryOpens, 2);
     for (std::int32_t i = 0; i < OpenDocuments(); ++i) {
       auto* document = PointerAt<ProgramDocument>(GlobalDocumentList(), i);
-      if (document->kind == kModelKind) EXPECT_STREQ(document->title, "HOUSE.CRV");
+      if (document->kind == kModelKind) {
+        EXPECT_STREQ(document->title, "HOUSE.CRV");
+      }
     }
   });
   w16::testing::QuitRequest();
