@@ -95,3 +95,66 @@ TEST(ModelDocumentTest, ScalingMovesTheObserverAndSaturatesItsPosition) {
 
 }  // namespace
 }  // namespace qc
+
+namespace qc {
+namespace {
+
+// A walk window without a frame window: it counts what reaches it and
+// refuses scaling when told to.
+class StandInWalkWindow : public WindowContent {
+ public:
+  static inline int made = 0;
+  static inline bool refuseScale = false;
+  void Notify(Streamable*, std::int16_t kind, std::int16_t code, std::int16_t) override {
+    if (kind == kNotifyModel && code == kCodeModelSetUp) ++setUps;
+  }
+  std::int16_t ScaleBy(double) override { return refuseScale ? 1 : 0; }
+  int setUps = 0;
+};
+
+WindowContent* MakeStandInWalkWindow() {
+  ++StandInWalkWindow::made;
+  return new StandInWalkWindow;
+}
+
+class WalkWindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    StandInWalkWindow::made = 0;
+    StandInWalkWindow::refuseScale = false;
+    SetWalkWindowMaker(&MakeStandInWalkWindow);
+  }
+  void TearDown() override { SetWalkWindowMaker(nullptr); }
+};
+
+TEST_F(WalkWindowTest, AWalkWindowOpensOnceSharesTheModelAndIsToldOfItsSetUp) {
+  test::DocumentPtr document = NewDocument();
+  document->OpenWindow(ScreenRect{0, 0, 100, 100}, 0, FixedOne, nullptr, kKindWalkView);
+  document->OpenWindow(ScreenRect{0, 0, 100, 100}, 0, FixedOne, nullptr, kKindWalkView);
+  EXPECT_EQ(StandInWalkWindow::made, 1);
+  ASSERT_EQ(ArrayCountOf(document->windows), 1);
+  auto* walk = static_cast<StandInWalkWindow*>(FindViewByKind(*document, kKindWalkView));
+  ASSERT_NE(walk, nullptr);
+  EXPECT_EQ(walk->supervisor, document.get());
+  EXPECT_EQ(walk->context->walkObserver, document->walkObserver);
+  EXPECT_EQ(walk->context->modelRoot, document->modelRoot);
+  EXPECT_EQ(walk->setUps, 1);
+  document->Message(nullptr, kNotifyModel, kCodeModelSetUp, 0);
+  EXPECT_EQ(walk->setUps, 2) << "the document passes its notifications on";
+}
+
+TEST_F(WalkWindowTest, NewUnitsThatAWindowRefusesToScaleToLeaveTheModelsUnits) {
+  for (const bool refused : {true, false}) {
+    SCOPED_TRACE(refused);
+    test::DocumentPtr document = NewDocument();
+    document->OpenWindow(ScreenRect{0, 0, 100, 100}, 0, FixedOne, nullptr, kKindWalkView);
+    StandInWalkWindow::refuseScale = refused;
+    document->preferences->metresPerUnit = 0.3048;
+    document->preferences->unitsState = 1;
+    document->ApplyPreferences(document->preferences, 0);
+    EXPECT_DOUBLE_EQ(EffectiveUnits(*document->modelRoot)->value, refused ? 0.0254 : 0.3048);
+  }
+}
+
+}  // namespace
+}  // namespace qc

@@ -52,6 +52,28 @@ TEST(ModelFileTest, AModelReadBackHasItsObjectsAndUnits) {
   EXPECT_DOUBLE_EQ(EffectiveUnits(*read->modelRoot)->value, 0.0254);
 }
 
+TEST(ModelFileTest, AModelReadTakesTheFilesUnitsOrInchesWithoutAny) {
+  struct Case {
+    double written;  // 0: none
+    double read;
+  };
+  for (const Case c : {Case{0.3048, 0.3048}, Case{0, 0.0254}}) {
+    SCOPED_TRACE(c.written);
+    test::DocumentPtr written = NewDocument();
+    ClearObjectUnits(*written->modelRoot);
+    if (c.written != 0) {
+      ScaleFactor units;
+      SetScaleFactor(units, c.written);
+      ConvertObjectUnits(*written->modelRoot, units);
+    }
+    test::DocumentPtr read = NewDocument();
+    auto stream = StreamOf(ModelFileBytes(*written));
+    ASSERT_EQ(read->Transfer(*stream), 0);
+    ASSERT_NE(EffectiveUnits(*read->modelRoot), nullptr);
+    EXPECT_DOUBLE_EQ(EffectiveUnits(*read->modelRoot)->value, c.read);
+  }
+}
+
 TEST(ModelFileTest, TheReaderRefusesWhatIsNoModelAndVersionsOutsideTheRange) {
   test::DocumentPtr source = NewDocument();
   AddBox(*source, 0, 0, 10, 10);
