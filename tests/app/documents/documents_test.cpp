@@ -4,6 +4,7 @@
 
 #include <sys/stat.h>
 
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -60,6 +61,12 @@ Bytes ModelWithBoxes(int boxes) {
   test::DocumentPtr document = test::NewDocument();
   for (int i = 0; i < boxes; ++i) test::AddBox(*document, i * 20, 0, i * 20 + 10, 10);
   return test::ModelFileBytes(*document);
+}
+
+Strings FileNamesIn(const std::string& directory) {
+  Strings names;
+  for (const auto& entry : std::filesystem::directory_iterator(directory)) names.push_back(entry.path().filename());
+  return names;
 }
 
 ModelFileDocument* FrontModel() { return dynamic_cast<ModelFileDocument*>(FrontDocument()); }
@@ -289,6 +296,31 @@ TEST_F(DocumentsTest, SavesWriteOnlyWhatChangedAndNeverTouchTheTargetWhenTheyFai
   });
   w16::testing::QuitRequest();
   EXPECT_EQ(w16::testing::RunProgram({house}), 0);
+}
+
+TEST_F(DocumentsTest, ASaveThatCannotBeWrittenSaysSoAndKeepsTheChanges) {
+  w16::testing::Session session;
+  std::filesystem::create_directory(Path("folder"));
+  const std::string house = Path("folder/HOUSE.CRV");
+  WriteBytes(house, ModelWithBoxes(1));
+  Strings shown;
+  w16::testing::WhenIdle([&] {
+    ModelFileDocument* document = FrontModel();
+    ASSERT_NE(document, nullptr);
+    document->content->SetModified(1);
+    // The folder goes away under the open document.
+    std::filesystem::rename(Path("folder"), Path("moved"));
+    EXPECT_EQ(document->Write(kWriteSave), 1);
+    EXPECT_EQ(document->HasUnsavedChanges(), 1);
+    EXPECT_STREQ(document->title, "HOUSE.CRV");
+    document->content->SetModified(0);
+  });
+  Answer(w16::IDOK, &shown);
+  w16::testing::QuitRequest();
+  EXPECT_EQ(w16::testing::RunProgram({house}), 0);
+  EXPECT_EQ(shown, Strings{"Error in saving file \"HOUSE.CRV.\""});
+  EXPECT_EQ(ReadWholeFile(Path("moved/HOUSE.CRV")), ModelWithBoxes(1));
+  EXPECT_EQ(FileNamesIn(Path("moved")), Strings{"HOUSE.CRV"});
 }
 
 TEST_F(DocumentsTest, FilesThatDoNotReadAsModelsSayWhyAndCloseTheirDocument) {
