@@ -1,0 +1,132 @@
+// The span table, the choice of a polygon's span routine and the per-span
+// preparation shared by the textured fillers.
+#include "framework/offscreen.h"
+#include "model/texture_manager.h"
+#include "render/texture_spans.h"
+
+namespace qc {
+
+std::int16_t CurrentSpanFormat = 0;
+std::int16_t SpanStartBit = 0;
+
+namespace {
+
+constexpr int kCellsPerParity = 2;  // even and odd column of one row parity
+constexpr int kPlanarPlanes = 4;
+
+constexpr Fixed WholeFixed(std::int32_t v) { return static_cast<Fixed>(static_cast<std::uint32_t>(v) << 16); }
+
+constexpr bool PowerOfTwo(std::int32_t size) { return (size & (size - 1)) == 0; }
+
+// The byte offset of pixel x in its row, and the pixel's place in its byte.
+struct Placement {
+  std::int32_t offset;
+  std::int16_t startBit;
+};
+Placement PlacementOf(std::int16_t format, std::int32_t x) {
+  switch (format) {
+    case kSpanFormat1: return {x >> 3, static_cast<std::int16_t>(x & 7)};
+    case kSpanFormat2: return {x >> 2, static_cast<std::int16_t>(x & 3)};
+    case kSpanFormat4: return {x >> 1, static_cast<std::int16_t>(x & 1)};
+    case kSpanFormat16: return {2 * x, 0};
+    case kSpanFormat24: return {3 * x, 0};
+    case kSpanFormat32: return {4 * x, 0};
+    case kSpanFormatPlanar: return {x >> 3, static_cast<std::int16_t>(x & 7)};
+    default: return {x, 0};
+  }
+}
+
+}  // namespace
+
+// Row r holds member r of each column's family. Columns 0 (packed) and 5
+// (planes) have no members yet: they stay null, and a polygon that selects
+// them draws nothing.
+#define QC_TABLE_ROW(UNUSED, OPTIONS)                                                               \
+  {nullptr, &TextureSpan8##OPTIONS, &TextureSpan16##OPTIONS, &TextureSpan24##OPTIONS, &TextureSpan32##OPTIONS, \
+   nullptr},
+const SpanRoutine SpanRoutineTable[kSpanRows][kSpanColumns] = {QC_TEXTURE_SPAN_MEMBERS(QC_TABLE_ROW, 0)};
+#undef QC_TABLE_ROW
+
+ShadeTableSet ShadeTableSetOf(const ShadingLevel& level) {
+  ShadeTableSet set;
+  for (int format = 0; format < 4; ++format)
+    for (int cell = 0; cell < 4; ++cell) set.packed[format][cell] = level.patterns[4 * format + cell].data();
+  set.planarOdd = level.planeRow1.data();
+  set.planarEven = level.planeRow0.data();
+  set.pixel32 = level.pixel32.data();
+  set.pixel16 = level.pixel16.data();
+  set.pixel24 = level.pixel24.data();
+  return set;
+}
+
+void SetUpTextureMapping(const TextureParams& params, Q_Offscreen& port, PoolPair* coords, std::int32_t n,
+                         TextureMapping* mapping) {
+  mapping->params = &params;
+  mapping->port = &port;
+  ScreenRect bounds{};
+  if (params.image != nullptr) params.image->GetBounds(&bounds);
+  mapping->width = bounds.right;
+  mapping->height = bounds.bottom;
+  mapping->uMax = static_cast<std::int16_t>(mapping->width - 1);
+  mapping->vMax = static_cast<std::int16_t>(mapping->height - 1);
+  if (params.flipU != 0)
+    for (std::int32_t i = 0; i < n; ++i) coords[i].a = FixedSub(WholeFixed(mapping->uMax), coords[i].a);
+  if (params.flipV != 0)
+    for (std::int32_t i = 0; i < n; ++i) coords[i].b = FixedSub(WholeFixed(mapping->vMax), coords[i].b);
+  mapping->shadeTables = params.shadeTables;
+
+  switch (port.bitsPerPixel) {
+    case 16: mapping->format = kSpanFormat16, mapping->column = 2; break;
+    case 24: mapping->format = kSpanFormat24, mapping->column = 3; break;
+    case 32: mapping->format = kSpanFormat32, mapping->column = 4; break;
+    case 0:
+    case 8: mapping->format = kSpanFormat8, mapping->column = 1; break;
+    case 4:
+      if (port.planes == kPlanarPlanes) {
+        mapping->format = kSpanFormatPlanar, mapping->column = 5;
+      } else {
+        mapping->format = kSpanFormat4, mapping->column = 0;
+      }
+      break;
+    default: break;
+  }
+  const int row = (params.mirrorV != 0 ? kSpanRowMirrorV : 0) | (params.mirrorU != 0 ? kSpanRowMirrorU : 0) |
+                  (params.transparentZero != 0 ? kSpanRowTransparent : 0) |
+                  (PowerOfTwo(mapping->width) && PowerOfTwo(mapping->height) ? kSpanRowPowerOfTwo : 0);
+  // An empty texture, a missing table set or an unknown depth has nothing
+  // to draw with.
+  const bool drawable = mapping->column >= 0 && mapping->width > 0 && mapping->height > 0 &&
+                        mapping->shadeTables != nullptr;
+  mapping->spanRoutine = drawable ? SpanRoutineTable[row][mapping->column] : nullptr;
+}
+
+SpanTablePair SpanTablesFor(const TextureMapping& mapping, std::int32_t parity) {
+  const ShadeTableSet& set = *mapping.shadeTables;
+  switch (mapping.format) {
+    case kSpanFormat16: return {set.pixel16, set.pixel16};
+    case kSpanFormat24: return {set.pixel24, set.pixel24};
+    case kSpanFormat32: return {set.pixel32, set.pixel32};
+    case kSpanFormatPlanar: {
+      const void* planar = (parity & 1) != 0 ? set.planarOdd : set.planarEven;
+      return {planar, planar};
+    }
+    default: {
+      const int first = (parity & 1) * kCellsPerParity;
+      return {set.packed[mapping.format][first], set.packed[mapping.format][first + 1]};
+    }
+  }
+}
+
+void PrepareSpanDestination(const TextureMapping& mapping, std::uint8_t* row, std::int32_t x, SpanContext* span) {
+  const Placement at = PlacementOf(mapping.format, x);
+  if (mapping.format == kSpanFormatPlanar) {
+    span->planeBase = row + at.offset;
+    span->planeStride = mapping.port->planeStride;
+    span->dest = row;
+  } else {
+    span->dest = row + at.offset;
+  }
+  SpanStartBit = at.startBit;
+}
+
+}  // namespace qc
