@@ -474,27 +474,40 @@ std::int16_t MapTexturedPolygon(Q_Offscreen& port, const PoolPair* texCoords, co
   return 0;
 }
 
+std::int16_t DrawPerspectiveTexturedPolygon(Q_Offscreen& port, const PoolPair* texCoords,
+                                            std::span<const ScreenPoint> screenPoints,
+                                            const VertexAttributes* vertexAttributes, const Region& region,
+                                            const TextureParams& params) {
+  if (region.empty != 0) return 0;
+  const auto n = static_cast<std::int32_t>(screenPoints.size());
+  if (n <= 2) return 0;
+  // The count every buffer is grown to; one the pools cannot count is not
+  // drawn, and nothing grows for it.
+  const std::int32_t room = n + region.CornerCount() + kCutVertices;
+  if (room > std::numeric_limits<std::int16_t>::max()) return 0;
+  auto* vertices = static_cast<MapperVertex*>(GrowScratchBuffer(room));
+  if (vertices == nullptr) return 0;
+  for (std::int32_t i = 0; i < n; ++i)
+    vertices[i] = {WholeFixedOf(screenPoints[static_cast<std::size_t>(i)].x),
+                   WholeFixedOf(screenPoints[static_cast<std::size_t>(i)].y), Wrap(vertexAttributes[i].reciprocal)};
+  const std::int16_t result = MapTexturedPolygon(port, texCoords, vertices, n, region, params);
+  OffscreenMakeCurrent(port);
+  return result;
+}
+
 std::int16_t DrawPerspectiveTexturedPolygon(Q_Offscreen& port, DynamicArray& texCoords, DynamicArray& screenPoints,
                                             DynamicArray& vertexAttributes, const Region& region,
                                             const TextureParams& params) {
-  if (region.empty != 0) return 0;
   const std::int32_t n = screenPoints.ArrayCount();
-  if (n <= 2 || texCoords.ArrayCount() < n || vertexAttributes.ArrayCount() < n) return 0;
-  // The count every buffer is grown to; one the pools cannot count is not
-  // drawn, and nothing grows for it.
-  if (n + region.CornerCount() + kCutVertices > std::numeric_limits<std::int16_t>::max()) return 0;
-  auto* vertices = static_cast<MapperVertex*>(GrowScratchBuffer(n + region.CornerCount() + kCutVertices));
-  if (vertices == nullptr) return 0;
+  if (texCoords.ArrayCount() < n || vertexAttributes.ArrayCount() < n) return 0;
   const auto* points = static_cast<const ScreenPoint*>(screenPoints.ArrayLock());
   const auto* attributes = static_cast<const VertexAttributes*>(vertexAttributes.ArrayLock());
-  for (std::int32_t i = 0; i < n; ++i)
-    vertices[i] = {WholeFixedOf(points[i].x), WholeFixedOf(points[i].y), Wrap(attributes[i].reciprocal)};
+  const auto* coords = static_cast<const PoolPair*>(texCoords.ArrayLock());
+  const std::int16_t result = DrawPerspectiveTexturedPolygon(
+      port, coords, std::span<const ScreenPoint>(points, static_cast<std::size_t>(n)), attributes, region, params);
+  texCoords.ArrayUnlock();
   vertexAttributes.ArrayUnlock();
   screenPoints.ArrayUnlock();
-  const auto* coords = static_cast<const PoolPair*>(texCoords.ArrayLock());
-  const std::int16_t result = MapTexturedPolygon(port, coords, vertices, n, region, params);
-  texCoords.ArrayUnlock();
-  OffscreenMakeCurrent(port);
   return result;
 }
 

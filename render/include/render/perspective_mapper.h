@@ -10,12 +10,15 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 
 #include "framework/dynamic_array.h"
 #include "framework/fixed.h"
+#include "framework/short_types.h"
 #include "render/region.h"
 #include "render/render_pools.h"
 #include "render/texture_spans.h"
+#include "render/vertex_attributes.h"
 
 namespace qc {
 
@@ -33,6 +36,12 @@ inline constexpr std::int32_t MinimumBandPixels = 4;
 // fewer than three points and a polygon the scratch memory cannot hold.
 std::int16_t DrawPerspectiveTexturedPolygon(Q_Offscreen& port, DynamicArray& texCoords, DynamicArray& screenPoints,
                                             DynamicArray& vertexAttributes, const Region& region,
+                                            const TextureParams& params);
+
+// The same for n points with their records and coordinates in plain arrays.
+std::int16_t DrawPerspectiveTexturedPolygon(Q_Offscreen& port, const PoolPair* texCoords,
+                                            std::span<const ScreenPoint> screenPoints,
+                                            const VertexAttributes* vertexAttributes, const Region& region,
                                             const TextureParams& params);
 
 // Clipping, set-up, the choice between one affine pass and the depth bands,
