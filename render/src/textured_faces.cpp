@@ -15,8 +15,13 @@ namespace {
 
 constexpr int kUnshadedLevel = 0;
 
-bool SideTextured(const RenderItem& item, std::int16_t side, const Observer& observer, const Region& region) {
-  return observer.textures != 0 && region.direct != 0 && TextureHasImage(SideTextureOfRenderItem(item, side));
+// A side whose coordinates did not follow the face's clipping (its texture
+// was given none) is drawn flat rather than not at all.
+bool SideTextured(RenderItem& item, std::int16_t side, const Observer& observer, const Region& region) {
+  if (observer.textures == 0 || region.direct == 0 || !TextureHasImage(SideTextureOfRenderItem(item, side)))
+    return false;
+  const DynamicArray* coords = ClippedFaceTexCoords(item, side);
+  return coords != nullptr && item.clippedList != nullptr && coords->ArrayCount() == item.clippedList->ArrayCount();
 }
 
 // The image height times the v scale, rounded: the height v is turned over.
@@ -47,7 +52,7 @@ class Locked {
 
 }  // namespace
 
-FaceTexturing FaceTexturingOf(const RenderItem& item, const Observer& observer, const Region& region, bool outerOwn) {
+FaceTexturing FaceTexturingOf(RenderItem& item, const Observer& observer, const Region& region, bool outerOwn) {
   FaceTexturing t;
   t.inside = SideTextured(item, kInsideSide, observer, region);
   t.outside = SideTextured(item, kOutsideSide, observer, region);

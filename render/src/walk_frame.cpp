@@ -15,6 +15,7 @@
 #include "render/openings.h"
 #include "render/region_drawing.h"
 #include "render/region_ops.h"
+#include "render/textured_faces.h"
 #include "render/vertex_attributes.h"
 #include "render/view_points.h"
 #include "w16/kernel.h"
@@ -37,6 +38,7 @@ constexpr std::int32_t kFrameArrayGrowStep = 16;
 
 constexpr std::uint8_t kFacingInside = 1;
 constexpr std::uint8_t kFacingOutside = 2;
+constexpr std::uint16_t kOpaqueFace = 0xFFFF;  // the opacity of a face nothing is seen through
 
 std::uint32_t FrameTicks() { return w16::GetTickCount() >> kTickShift; }
 
@@ -166,10 +168,21 @@ std::int16_t DrawFace(RenderItem& item, Observer& o, Region* region, std::int16_
     if (o.blendedTranslucency != 0) fill = BlendUnderTint(fill, tint);
     if (o.blackFrames == 0) frame = ThreeQuarters(fill);
   }
+  // Nothing is seen through a face yet: each counts as opaque, so a texture
+  // without see-through texels replaces its flat polygon.
+  const bool own = ownSpace != 0;
+  const FaceTexturing texturing = region != nullptr ? FaceTexturingOf(item, o, *region, own) : FaceTexturing{};
+  std::int16_t result = 1;
   // Seen from inside, a space's faces run the other way round on the screen.
-  return DrawIndexedPolygonInRegion(region, Elements<ScreenPoint>(*points), Elements<std::int16_t>(*list),
-                                    static_cast<std::int16_t>(o.drawMode), 0, kPatternSolid, &fill, &frame,
-                                    ownSpace != 0 ? 0 : 1);
+  if (!SkipsFlatPolygon(texturing, kOpaqueFace))
+    result = DrawIndexedPolygonInRegion(region, Elements<ScreenPoint>(*points), Elements<std::int16_t>(*list),
+                                        static_cast<std::int16_t>(o.drawMode), 0, kPatternSolid, &fill, &frame,
+                                        own ? 0 : 1);
+  const DynamicArray* attributes = item.renderData->vertexAttributes.get();
+  if (result != 0 && texturing.textured && attributes != nullptr && attributes->ArrayCount() >= points->ArrayCount())
+    MapFaceTexture(item, texturing, o, Elements<ScreenPoint>(*points),
+                   static_cast<const VertexAttributes*>(attributes->ArrayData()), *region, own, own);
+  return result;
 }
 
 void DrawObjectFaces(ObjectRenderData& r, Observer& o, Region* region, std::int16_t ownSpace, RenderTint tint) {
