@@ -36,6 +36,24 @@ Placement PlacementOf(std::int16_t format, std::int32_t x) {
   }
 }
 
+// The format code and table column of the port's pixels; -1 for a depth
+// without them.
+struct FormatColumn {
+  std::int16_t format = -1;
+  std::int16_t column = -1;
+};
+FormatColumn FormatOf(const Q_Offscreen& port) {
+  switch (port.bitsPerPixel) {
+    case 16: return {kSpanFormat16, 2};
+    case 24: return {kSpanFormat24, 3};
+    case 32: return {kSpanFormat32, 4};
+    case 0:
+    case 8: return {kSpanFormat8, 1};
+    case 4: return port.planes == kPlanarPlanes ? FormatColumn{kSpanFormatPlanar, 5} : FormatColumn{kSpanFormat4, 0};
+    default: return {};
+  }
+}
+
 }  // namespace
 
 // Row r holds member r of each column's family. Columns 0 (packed) and 5
@@ -59,6 +77,11 @@ ShadeTableSet ShadeTableSetOf(const ShadingLevel& level) {
   return set;
 }
 
+bool TexturedSpansReach(const Q_Offscreen& port) {
+  const FormatColumn fc = FormatOf(port);
+  return fc.column >= 0 && SpanRoutineTable[0][fc.column] != nullptr;
+}
+
 void SetUpTextureMapping(const TextureParams& params, Q_Offscreen& port, PoolPair* coords, std::int32_t n,
                          TextureMapping* mapping) {
   mapping->params = &params;
@@ -75,21 +98,9 @@ void SetUpTextureMapping(const TextureParams& params, Q_Offscreen& port, PoolPai
     for (std::int32_t i = 0; i < n; ++i) coords[i].b = FixedSub(WholeFixed(mapping->vMax), coords[i].b);
   mapping->shadeTables = params.shadeTables;
 
-  switch (port.bitsPerPixel) {
-    case 16: mapping->format = kSpanFormat16, mapping->column = 2; break;
-    case 24: mapping->format = kSpanFormat24, mapping->column = 3; break;
-    case 32: mapping->format = kSpanFormat32, mapping->column = 4; break;
-    case 0:
-    case 8: mapping->format = kSpanFormat8, mapping->column = 1; break;
-    case 4:
-      if (port.planes == kPlanarPlanes) {
-        mapping->format = kSpanFormatPlanar, mapping->column = 5;
-      } else {
-        mapping->format = kSpanFormat4, mapping->column = 0;
-      }
-      break;
-    default: break;
-  }
+  const FormatColumn fc = FormatOf(port);
+  mapping->format = fc.format;
+  mapping->column = fc.column;
   const int row = (params.mirrorV != 0 ? kSpanRowMirrorV : 0) | (params.mirrorU != 0 ? kSpanRowMirrorU : 0) |
                   (params.transparentZero != 0 ? kSpanRowTransparent : 0) |
                   (PowerOfTwo(mapping->width) && PowerOfTwo(mapping->height) ? kSpanRowPowerOfTwo : 0);

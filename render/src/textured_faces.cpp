@@ -16,10 +16,14 @@ namespace {
 constexpr int kUnshadedLevel = 0;
 
 // A side whose coordinates did not follow the face's clipping (its texture
-// was given none) is drawn flat rather than not at all.
+// was given none) is drawn flat rather than not at all, and so is one that
+// the back buffer's format has no spans for.
 bool SideTextured(RenderItem& item, std::int16_t side, const Observer& observer, const Region& region) {
   if (observer.textures == 0 || region.direct == 0 || !TextureHasImage(SideTextureOfRenderItem(item, side)))
     return false;
+  // A back buffer whose pixels no span writes keeps its faces flat.
+  const Q_Offscreen* backBuffer = BackBuffer();
+  if (backBuffer == nullptr || !TexturedSpansReach(*backBuffer)) return false;
   const DynamicArray* coords = ClippedFaceTexCoords(item, side);
   return coords != nullptr && item.clippedList != nullptr && coords->ArrayCount() == item.clippedList->ArrayCount();
 }

@@ -152,6 +152,11 @@ TEST_F(TexturedFace, ASideIsTexturedWithTexturesOnThroughAnEdgeFormRegion) {
   EXPECT_TRUE(Colours().empty());
   SetFlashGraphics(1);
 
+  // A back buffer whose pixels no textured span writes keeps the face flat.
+  port_->bitsPerPixel = 4;
+  EXPECT_FALSE(FaceTexturingOf(Near(), *m_.observer, *edge_, false).textured);
+  port_->bitsPerPixel = 32;
+
   texture_.entry()->settings.transparentTexels = 1;
   EXPECT_TRUE(FaceTexturingOf(Near(), *m_.observer, *edge_, false).transparent);
   texture_.entry()->settings.transparentTexels = 0;

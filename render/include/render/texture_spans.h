@@ -118,6 +118,10 @@ struct TextureMapping {
 void SetUpTextureMapping(const TextureParams& params, Q_Offscreen& port, PoolPair* coords, std::int32_t n,
                          TextureMapping* mapping);
 
+// Whether textured spans can be written into the port's pixels: its
+// format's column of the table has members.
+bool TexturedSpansReach(const Q_Offscreen& port);
+
 // The two tables a span takes (the same one twice above 8 bits).
 struct SpanTablePair {
   const void* table = nullptr;

@@ -31,7 +31,8 @@ struct FaceTexturing {
 // has an image, and the Region is in the edge form (textures go straight
 // into the back buffer's bits; through GDI a face is drawn flat). The near
 // side is side 0 for the faces of the space being rendered (outerOwn), else
-// side 2. A side without coordinates for its clipped outline is not textured.
+// side 2. A side without coordinates for its clipped outline, or in a back
+// buffer that no textured span writes, is not textured.
 FaceTexturing FaceTexturingOf(RenderItem& item, const Observer& observer, const Region& region, bool outerOwn);
 
 // A textured face without see-through texels is covered by its texture, and
