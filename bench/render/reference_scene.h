@@ -80,6 +80,8 @@ class ReferenceScene {
     });
     holder_ = std::make_unique<ModelRootHolder>(nullptr);
     holder_->InitModelRootHolder();
+    // A unit of one metre, so that the textured faces get coordinates.
+    holder_->Root()->units = std::make_unique<ScaleFactor>();
     std::vector<ModelObject*> row;
     for (int i = 0; i < rooms; ++i) row.push_back(AddRoom(i));
     for (int i = 0; i + 1 < rooms; ++i) JoinByDoor(*row[static_cast<std::size_t>(i)], *row[static_cast<std::size_t>(i + 1)]);

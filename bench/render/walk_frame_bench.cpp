@@ -12,6 +12,8 @@
 #include <vector>
 
 #include "reference_scene.h"
+#include "model/texture_manager.h"
+#include "render/render_pools.h"
 #include "render/walk_frame.h"
 
 namespace {
@@ -102,5 +104,65 @@ void BM_WalkFrameByFormat(benchmark::State& state) {
                                                          benchmark::Counter::kIsIterationInvariantRate);
 }
 BENCHMARK(BM_WalkFrameByFormat)->ArgNames({"format"})->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+
+// The same walking frame with textures on: the walls and floors mapped
+// through the perspective mapper. Each iteration draws the frame flat and
+// textured; the textured pixels (those that differ from the flat frame) over
+// the time the textures add give the textured fill rate, to compare with
+// BM_BareTextureSpan32P of the same run.
+void BM_WalkFrameTextured(benchmark::State& state) {
+  bench::ReferenceScene scene(kRooms, kWidth, kHeight);
+  if (!scene.ready() || InitRenderPools() != 0) {
+    state.SkipWithError("the scene could not be made");
+    return;
+  }
+  Observer& o = scene.observer();
+  const std::uint16_t flatOptions = kOptionFill | kOptionShaded | kOptionSeeIn | kOptionSeeOut | kOptionSeeThrough;
+  const std::uint16_t texturedOptions = flatOptions | kOptionTextures;
+  TextureManager& manager = *TheTextureManager();
+  AcquireTexturePixels(manager);
+  SetObserverOptions(o, flatOptions);
+  RenderWalkFrame(o, scene.port(), 0);
+  const std::vector<std::uint8_t> flat(scene.port().rowTable[0], scene.port().rowTable[0] + scene.FrameBytes());
+  SetObserverOptions(o, texturedOptions);
+  RenderWalkFrame(o, scene.port(), 0);
+  const std::uint32_t first = FrameHash(scene.port());
+  std::int64_t textured = 0;
+  for (std::int16_t y = 0; y < kHeight; ++y) {
+    const std::size_t row = static_cast<std::size_t>(scene.port().rowTable[y] - scene.port().rowTable[0]);
+    for (std::int16_t x = 0; x < kWidth; ++x)
+      textured += std::memcmp(scene.port().rowTable[y] + 4 * x, &flat[row + 4 * static_cast<std::size_t>(x)], 4) != 0;
+  }
+  double flatSeconds = 0;
+  double texturedSeconds = 0;
+  const auto timed = [&](std::uint16_t options, double& seconds) {
+    SetObserverOptions(o, options);
+    AdvanceViewSerial(o);
+    const auto start = std::chrono::steady_clock::now();
+    RenderWalkFrame(o, scene.port(), 0);
+    benchmark::ClobberMemory();
+    seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  };
+  for (auto _ : state) {
+    timed(flatOptions, flatSeconds);
+    timed(texturedOptions, texturedSeconds);
+    state.PauseTiming();
+    const std::uint32_t hash = FrameHash(scene.port());
+    state.ResumeTiming();
+    if (hash != first) {
+      state.SkipWithError("the frame changed between iterations");
+      break;
+    }
+  }
+  ReleaseTexturePixels(manager);
+  FreeRenderPools();
+  const double n = static_cast<double>(std::max<std::int64_t>(state.iterations(), 1));
+  state.counters["frame ms"] = texturedSeconds / n * 1e3;
+  state.counters["flat frame ms"] = flatSeconds / n * 1e3;
+  state.counters["textured pixels"] = static_cast<double>(textured);
+  state.counters["textured pixels/s"] = static_cast<double>(textured) * n / std::max(texturedSeconds - flatSeconds, 1e-9);
+  state.counters["hash"] = static_cast<double>(first);
+}
+BENCHMARK(BM_WalkFrameTextured)->Unit(benchmark::kMillisecond);
 
 }  // namespace
