@@ -168,8 +168,8 @@ std::int16_t DrawFace(RenderItem& item, Observer& o, Region* region, std::int16_
     if (o.blendedTranslucency != 0) fill = BlendUnderTint(fill, tint);
     if (o.blackFrames == 0) frame = ThreeQuarters(fill);
   }
-  // Nothing is seen through a face yet: each counts as opaque, so a texture
-  // without see-through texels replaces its flat polygon.
+  // Nothing is seen through the faces drawn here: each counts as opaque, so
+  // a texture without see-through texels replaces its flat polygon.
   const bool own = ownSpace != 0;
   const FaceTexturing texturing = region != nullptr ? FaceTexturingOf(item, o, *region, own) : FaceTexturing{};
   std::int16_t result = 1;
