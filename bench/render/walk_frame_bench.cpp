@@ -126,7 +126,7 @@ void BM_WalkFrameTextured(benchmark::State& state) {
   const std::vector<std::uint8_t> flat(scene.port().rowTable[0], scene.port().rowTable[0] + scene.FrameBytes());
   SetObserverOptions(o, texturedOptions);
   RenderWalkFrame(o, scene.port(), 0);
-  const std::uint32_t first = FrameHash(scene.port());
+  const std::uint32_t first = bench::FrameHash(scene.port());
   std::int64_t textured = 0;
   for (std::int16_t y = 0; y < kHeight; ++y) {
     const std::size_t row = static_cast<std::size_t>(scene.port().rowTable[y] - scene.port().rowTable[0]);
@@ -147,7 +147,7 @@ void BM_WalkFrameTextured(benchmark::State& state) {
     timed(flatOptions, flatSeconds);
     timed(texturedOptions, texturedSeconds);
     state.PauseTiming();
-    const std::uint32_t hash = FrameHash(scene.port());
+    const std::uint32_t hash = bench::FrameHash(scene.port());
     state.ResumeTiming();
     if (hash != first) {
       state.SkipWithError("the frame changed between iterations");
