@@ -281,6 +281,23 @@ TEST(OpeningsFeatures, PatchesAreDrawnOnTheNearSideAndPanesTintTheRoomBehind) {
   EXPECT_NE(open.RgbAt(kMidX, y), Rgb(kWall));
 }
 
+// In 16 colours both layouts draw the same pixel values (one golden file for
+// the two): the screen door of a translucent wall, blended and clear faces,
+// and doors through a row of rooms.
+TEST(OpeningsGolden, SixteenColourLayoutsAgree) {
+  constexpr FramePath kFourBit[] = {{"planar4", w16::testing::ScreenFormat::Planar4, true},
+                                    {"packed4", w16::testing::ScreenFormat::Packed4, true}};
+  for (const FramePath& path : kFourBit) {
+    SCOPED_TRACE(path.name);
+    for (const FaceCase& c : kFaceCases) ExpectImage(RenderRoom(path, c), std::string("golden/openings_") + c.name + "_4");
+    FrameScreen screen(path);
+    RowOfRooms row(3);
+    SetObserverOptions(row.O(), kSee | kOptionFrame);
+    RenderWalkFrame(row.O(), screen.port(), 0);
+    ExpectImage(screen.Read(), "golden/openings_rooms_4");
+  }
+}
+
 TEST(OpeningsLinked, ACycleOfLinksEndsAtTheDepthBound) {
   // A translucent wall whose links resolve to its own room: every level
   // looks into the room through the same outline, so only the bound ends
