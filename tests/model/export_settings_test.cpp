@@ -27,7 +27,7 @@ TEST(FrameSizePresetTest, FixedPresetsGiveTheirSizeOthersLeaveIt) {
   }
 }
 
-TEST(ExportSettingsTest, ANewRecordTakesTheScreenAtMost640WideAndTheDisplayDepth) {
+TEST(ExportSettingsTest, ANewRecordTakesTheScreenAtMost640By480AndTheDisplayDepth) {
   w16::testing::SessionOptions options;
   options.width = 800;
   options.height = 600;
@@ -35,7 +35,7 @@ TEST(ExportSettingsTest, ANewRecordTakesTheScreenAtMost640WideAndTheDisplayDepth
   InitDrawingLayer(w16::HINSTANCE{});
   ExportSettingsRecord record;
   InitExportSettingsRecord(record);
-  EXPECT_EQ(record.customFrame, (ScreenRect{0, 0, 640, 600}));
+  EXPECT_EQ(record.customFrame, (ScreenRect{0, 0, 640, 480}));
   EXPECT_EQ(record.colorDepth, 32);
   EXPECT_EQ(record.sizePreset, kSizeWindow);
   EXPECT_EQ(record.exportFormat, kExportBmp);

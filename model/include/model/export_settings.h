@@ -8,6 +8,7 @@
 
 #include "framework/fixed.h"
 #include "framework/short_types.h"
+#include "model/preference_records.h"
 
 namespace qc {
 
@@ -25,7 +26,19 @@ inline constexpr std::int16_t kSize1024x768 = 9;
 
 inline constexpr std::int16_t kExportBmp = 10;  // the snapshot format of File > Snapshot > BMP...
 
-struct ExportSettingsRecord {
+// The preference record of kind 8 ("TRNS").
+struct ExportSettingsRecord : PreferenceRecord {
+  // Import options, view, colour by object, extrusions, surface type, line
+  // termination, fill colour, black frame, snapshot format, size preset,
+  // custom frame, depth, picture format, colour, smooth path: a chain that
+  // stops at the first failure. Then include preview, option word,
+  // compression and frame rate, moved without looking, so an older 44-byte
+  // chunk reads whole and keeps them. Out-of-range values are mended in
+  // both directions.
+  [[nodiscard]] std::int16_t Transfer(Stream& stream) override;
+  // The values below, then the display's (InitExportSettingsRecord).
+  void SetDefaults() override;
+
   std::int16_t colorByObject = 1;  // 1 object, 0 layer
   std::int16_t useExtrusions = 1;
   std::int16_t dxfSurfaceType = 2;  // 2 POLYLINE, 1 3DFACE
@@ -44,12 +57,15 @@ struct ExportSettingsRecord {
   std::int16_t fillColor = 2;  // 1 none, 2 object, 3 white
   std::uint8_t colorFlag = 1;  // 0: greys
   std::int16_t includePreview = 1;
+  std::int16_t optionWord = 2;  // 0 to 2; stored, read by no dialog
   std::int16_t compression = 0;  // nonzero: compress
   std::int16_t frameRate = 10;
 };
 
+using TransferPreferences = ExportSettingsRecord;
+
 // A new record's values that depend on the display: the screen's rectangle
-// at most 640 pixels wide as the custom frame, and the display's bits per
+// at most 640 x 480 as the custom frame, and the display's bits per
 // pixel as the depth (0 on a display without colour).
 void InitExportSettingsRecord(ExportSettingsRecord& record);
 
