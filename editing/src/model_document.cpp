@@ -5,7 +5,6 @@
 #include <new>
 #include <numbers>
 
-#include "editing/preference_set.h"
 #include "framework/document.h"
 #include "framework/pane.h"
 #include "framework/screen_services.h"
@@ -15,6 +14,7 @@
 #include "model/light_list.h"
 #include "model/model_object.h"
 #include "model/model_root_holder.h"
+#include "model/preference_set.h"
 #include "model/texture_entry.h"
 #include "model/undo_group.h"
 #include "render/path_observer.h"
@@ -78,11 +78,17 @@ void SetWalkWindowMaker(WalkWindowMaker maker) { TheWalkWindowMaker() = maker; }
 void ModelDocument::Init(Document* newOwner) {
   WindowContent::Init(newOwner);
   modified = 0;
-  preferences = MakePreferenceSet();
+  preferences = new (std::nothrow) PreferenceSet;
+  if (preferences != nullptr && MakePreferenceSet(*preferences) != 0) {
+    delete preferences;
+    preferences = nullptr;
+  }
+  // A missing defaults file keeps the built-in defaults.
+  if (preferences != nullptr) static_cast<void>(LoadSaveDefaultsFile(*preferences, kDefaultsLoad));
   rootHolder = MakeRootHolder();
   if (rootHolder != nullptr && rootHolder->InitModelRootHolder() == 0) modelRoot = rootHolder->Root();
   if (modelRoot != nullptr && preferences != nullptr)
-    SetObjectColor(*modelRoot, preferences->skyColor, kOpaque, kObjectBothSides);
+    SetObjectColor(*modelRoot, preferences->lighting->skyColor, kOpaque, kObjectBothSides);
   windows = NewArrayOf<WindowContent*>(kListGrowStep);
   viewRecords = NewArrayOf<ViewRecord*>(kListGrowStep);
   textureTable = new (std::nothrow) TextureTable;
@@ -121,7 +127,7 @@ void ModelDocument::Destroy() {
   modelRoot = nullptr;
   DestroyTextureTable(textureTable);
   textureTable = nullptr;
-  FreePreferenceSet(preferences);
+  delete preferences;
   preferences = nullptr;
   WindowContent::Destroy();
 }
@@ -169,13 +175,13 @@ void ModelDocument::Message(Streamable* sender, std::int16_t notifyKind, std::in
       if (EffectiveUnits(*modelRoot) == nullptr) ApplyUnits(*modelRoot, kDefaultMetresPerUnit);
     } else if (notifyKind == kNotifyModel && code == kCodeModelSetUp && preferences != nullptr) {
       ClearObjectUnits(*modelRoot);
-      ApplyUnits(*modelRoot, preferences->metresPerUnit);
-      DocumentCameraMove(*this, preferences->observerHome, FixedVector3{});
-      DocumentSetFocalLength(*this, preferences->focalLength, preferences->filmWidth);
+      ApplyUnits(*modelRoot, preferences->units->metersPerUnit);
+      DocumentCameraMove(*this, preferences->modelDefaults->observerHome, FixedVector3{});
+      DocumentSetFocalLength(*this, preferences->navigation->focalLength, preferences->navigation->filmWidth);
       SetObjectLights(*modelRoot, nullptr);
-      if (preferences->lights != nullptr) {
+      if (preferences->lighting->lights != nullptr) {
         if (LightList* lights = ObjectLightsForEdit(*modelRoot))
-          static_cast<void>(CopyLightList(*preferences->lights, *lights));  // a light short leaves the rest
+          static_cast<void>(CopyLightList(*preferences->lighting->lights, *lights));  // a light short leaves the rest
       }
     }
   }
@@ -207,14 +213,15 @@ std::int16_t ModelDocument::ScaleBy(double ratio) {
 
 void ModelDocument::ApplyPreferences(PreferenceSet* set, std::int16_t force) {
   if (set == nullptr) return;
-  if ((set->navigationState != kPreferenceUnchanged || force != 0) && walkObserver != nullptr &&
-      (set->focalLength != walkObserver->focalLength || set->filmWidth != walkObserver->filmWidth))
-    SetObserverFocalLength(*walkObserver, set->focalLength, set->filmWidth);
-  if ((set->unitsState != kPreferenceUnchanged || force != 0) && modelRoot != nullptr) {
+  const NavigationPrefs& navigation = *set->navigation;
+  if ((navigation.state != kPreferenceDefaults || force != 0) && walkObserver != nullptr &&
+      (navigation.focalLength != walkObserver->focalLength || navigation.filmWidth != walkObserver->filmWidth))
+    SetObserverFocalLength(*walkObserver, navigation.focalLength, navigation.filmWidth);
+  if ((set->units->state != kPreferenceDefaults || force != 0) && modelRoot != nullptr) {
     const ScaleFactor* old = EffectiveUnits(*modelRoot);
-    if (old == nullptr || old->value != set->metresPerUnit) {
+    if (old == nullptr || old->value != set->units->metersPerUnit) {
       ScaleFactor units;
-      SetScaleFactor(units, set->metresPerUnit);
+      SetScaleFactor(units, set->units->metersPerUnit);
       if (old == nullptr || ScaleBy(ScaleFactorRatioInverse(units, *old)) == 0) ConvertObjectUnits(*modelRoot, units);
     }
   }

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "document_fixture.h"
-#include "editing/preference_set.h"
+#include "model/preference_set.h"
 #include "geometry/scale_factor.h"
 #include "model/light_list.h"
 #include "model/undo_group.h"
@@ -149,8 +149,8 @@ TEST_F(WalkWindowTest, NewUnitsThatAWindowRefusesToScaleToLeaveTheModelsUnits) {
     test::DocumentPtr document = NewDocument();
     document->OpenWindow(ScreenRect{0, 0, 100, 100}, 0, FixedOne, nullptr, kKindWalkView);
     StandInWalkWindow::refuseScale = refused;
-    document->preferences->metresPerUnit = 0.3048;
-    document->preferences->unitsState = 1;
+    document->preferences->units->metersPerUnit = 0.3048;
+    SetPreferenceState(*document->preferences->units, kPreferenceChanged);
     document->ApplyPreferences(document->preferences, 0);
     EXPECT_DOUBLE_EQ(EffectiveUnits(*document->modelRoot)->value, refused ? 0.0254 : 0.3048);
   }

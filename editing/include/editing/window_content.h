@@ -20,7 +20,7 @@ class PathObserver;
 class Stream;
 class TextureEntry;
 class Window;
-struct PreferenceSet;
+class PreferenceSet;
 
 inline constexpr std::size_t kContentTitleSize = 256;
 
