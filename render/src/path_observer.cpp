@@ -4,6 +4,8 @@
 #include <memory>
 #include <new>
 
+#include "framework/alert_sound.h"
+
 namespace qc {
 
 namespace {
@@ -57,6 +59,43 @@ void PathObserver::SetObserverAngles(std::int16_t newRoll, std::int16_t newPitch
   Observer::SetObserverAngles(newRoll, newPitch, newHeading);
 }
 
+void PathObserver::LevelObserver() {
+  previousPositionFixed = positionFixed;
+  previousAnglesFixed = anglesFixed;
+  Observer::LevelObserver();
+  anglesFixed = {WholeFixed(roll), WholeFixed(pitch), WholeFixed(heading)};
+}
+
+namespace {
+
+// After one of the observer's own moves: the new whole values, and the
+// place on the path while recording.
+void TakeMove(PathObserver& o) {
+  o.positionFixed = {WholeFixed(o.x), WholeFixed(o.y), WholeFixed(o.z)};
+  o.anglesFixed = {WholeFixed(o.roll), WholeFixed(o.pitch), WholeFixed(o.heading)};
+  // A point that cannot be had is dropped; the move stands.
+  if (o.recording == 1) static_cast<void>(RecordPathPoint(o));
+}
+
+}  // namespace
+
+void PathObserver::MoveObserver(std::int16_t forward, std::int16_t sideways, std::int16_t rise,
+                                std::int16_t turnHeading, std::int16_t turnPitch, std::int16_t turnRoll) {
+  previousPositionFixed = positionFixed;
+  previousAnglesFixed = anglesFixed;
+  Observer::MoveObserver(forward, sideways, rise, turnHeading, turnPitch, turnRoll);
+  TakeMove(*this);
+}
+
+void PathObserver::MoveObserverWithCollision(std::int16_t forward, std::int16_t sideways, std::int16_t rise,
+                                             std::int16_t turnHeading, std::int16_t turnPitch,
+                                             std::int16_t turnRoll) {
+  previousPositionFixed = positionFixed;
+  previousAnglesFixed = anglesFixed;
+  Observer::MoveObserverWithCollision(forward, sideways, rise, turnHeading, turnPitch, turnRoll);
+  TakeMove(*this);
+}
+
 void SetObserverDocument(PathObserver& observer, ModelDocument* document) { observer.document = document; }
 
 void SetAnglesRounded(PathObserver& observer, Fixed roll, Fixed pitch, Fixed heading) {
@@ -77,7 +116,7 @@ void ObserverPlacementRadians(const PathObserver& observer, FixedVector3& positi
 }
 
 std::int16_t RecordPathPoint(PathObserver& observer) {
-  if (observer.points == nullptr) return kOutOfMemory;
+  if (observer.points == nullptr || observer.points->ArrayCount() >= kMaxPathPoints) return kOutOfMemory;
   std::unique_ptr<PathPoint> point(new (std::nothrow) PathPoint);
   if (point == nullptr) return kOutOfMemory;
   point->position = observer.positionFixed;
@@ -93,6 +132,35 @@ void ClearPath(PathObserver& observer) {
   for (std::int32_t i = 0; i < observer.points->ArrayCount(); ++i) delete PointerAt<PathPoint>(observer.points.get(), i);
   // Emptying shrinks in place; only a lock could refuse it.
   static_cast<void>(observer.points->ArraySetCount(0));
+}
+
+void SetRecording(PathObserver& observer, std::int16_t flag, std::int16_t clear) {
+  observer.recording = flag;
+  if (clear == 1) ClearPath(observer);
+}
+
+std::int16_t StartPlayback(PathObserver& observer, std::int16_t index) {
+  const std::int32_t count = ArrayCountOf(observer.points);
+  if (count == 0) {
+    PlayAlertSound(kAlertBeep);
+    return 1;
+  }
+  std::int16_t result = 0;
+  std::int32_t at = index;
+  if (at > count - 1) {
+    at = count - 1;
+    result = 1;
+  } else if (at < 0) {
+    at = 0;
+    result = 1;
+  }
+  observer.playbackIndex = static_cast<std::int16_t>(at);
+  const PathPoint& point = *PointerAt<PathPoint>(observer.points.get(), at);
+  MoveObserverTo(observer, point.position, point.angles);
+  // The exact sines of fractional angles.
+  SetObserverAnglesFixed(observer, point.angles.x, point.angles.y, point.angles.z);
+  if (result == 1) PlayAlertSound(kAlertBeep);
+  return result;
 }
 
 }  // namespace qc

@@ -35,6 +35,13 @@ class PathObserver : public Observer {
   // Rounded to the nearest unit (halves up), saturated to 16 bits.
   void SetObserverPositionFixed(Fixed x, Fixed y, Fixed z) override;
   void SetObserverAngles(std::int16_t roll, std::int16_t pitch, std::int16_t heading) override;
+  // The moves keep the previous Fixed copies, take the observer's new whole
+  // values afterwards and, while recording, add the new place to the path.
+  void LevelObserver() override;
+  void MoveObserver(std::int16_t forward, std::int16_t sideways, std::int16_t rise, std::int16_t turnHeading,
+                    std::int16_t turnPitch, std::int16_t turnRoll) override;
+  void MoveObserverWithCollision(std::int16_t forward, std::int16_t sideways, std::int16_t rise,
+                                 std::int16_t turnHeading, std::int16_t turnPitch, std::int16_t turnRoll) override;
 
   ModelDocument* document = nullptr;  // not owned
   OwningArrayPtr<PathPoint> points;
@@ -56,8 +63,20 @@ void SetAnglesRounded(PathObserver& observer, Fixed roll, Fixed pitch, Fixed hea
 void MoveObserverTo(PathObserver& observer, const FixedVector3& position, const FixedVector3& angles);
 // The Fixed position, and the angles in radians (2 pi / 256 as the Fixed 1609).
 void ObserverPlacementRadians(const PathObserver& observer, FixedVector3& position, FixedVector3& angles);
-// Appends the current Fixed position and angles to the path; 0, or -108.
+// The most points a path holds: the model file counts them in 16 bits, and
+// a reader that takes the count as signed must read it whole. Recording
+// goes on past it without adding points.
+inline constexpr std::int32_t kMaxPathPoints = 32767;
+
+// Appends the current Fixed position and angles to the path; 0, or -108
+// when the point could not be had or the path is full (it is then as it
+// was).
 std::int16_t RecordPathPoint(PathObserver& observer);
 void ClearPath(PathObserver& observer);
+// Recording on or off; `clear` 1 empties the path first.
+void SetRecording(PathObserver& observer, std::int16_t flag, std::int16_t clear);
+// Shows the path's point `index` (clamped into the path). 0, or 1 after a
+// beep when the path is empty (nothing shown) or the index was outside it.
+std::int16_t StartPlayback(PathObserver& observer, std::int16_t index);
 
 }  // namespace qc
