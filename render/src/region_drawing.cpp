@@ -82,6 +82,9 @@ std::int16_t DrawConverted(Region* region, std::span<const ScreenPoint> points, 
   const RasterizerPair& pair = CurrentRasterizers();
   DynamicArray& portPoints = *gRegionModule.screenPoints;
   if (backBuffer == nullptr) return 0;
+  // The rasterizers address the published target; making any other offscreen
+  // since (a picture, a snapshot) published that one, or none.
+  if (CurrentDirectTarget().port != backBuffer) OffscreenMakeCurrent(*backBuffer);
   if (region->bounded != 0) {
     if (pair.fillRegionPolygon == nullptr) return 0;
     return pair.fillRegionPolygon(*backBuffer, portPoints, fill, frame, *region, mode, fillPattern);

@@ -194,10 +194,12 @@ struct RasterizerCalls {
   std::vector<ScreenPoint> points;
   std::int16_t mode = 0;
   std::int16_t fillPattern = 0;
+  const Q_Offscreen* target = nullptr;  // the bitmap the rasterizer would write
 };
 RasterizerCalls gCalls;
 
 void Record(DynamicArray& points, std::int16_t mode, std::int16_t fillPattern) {
+  gCalls.target = CurrentDirectTarget().port;
   const auto* p = static_cast<const ScreenPoint*>(points.ArrayData());
   gCalls.points.assign(p, p + points.ArrayCount());
   gCalls.mode = mode;
@@ -254,6 +256,39 @@ TEST(RegionDrawing, TheEdgeFormDrawsThroughTheSelectedRasterizerPair) {
     gPrintJobRunning = 0;
   }
   EXPECT_TRUE(AllWhite(s.canvas().Read()));  // nothing went through GDI
+  SetFlashGraphics(0);
+  SetBackBuffer(nullptr);
+  backBuffer.reset();
+  RegisterRasterizers(RasterFormat::Bits32, {});
+  DestroyScreenDevices();
+}
+
+// Making or resizing any other offscreen (a picture, a snapshot) publishes that
+// one as the current target; the walk view's polygons must still land in the
+// back buffer, not in the other bitmap and not through an empty row table.
+TEST(RegionDrawing, TheEdgeFormWritesTheBackBufferWhicheverOffscreenWasMadeLast) {
+  DrawingSession s(ScreenFormat::Rgb32, 40, 40);
+  BuildScreenDevices();
+  RegisterRasterizers(RasterFormat::Bits32, {PlainEntry, ClippedEntry});
+  auto backBuffer = std::make_unique<Q_Offscreen>();
+  ASSERT_EQ(OffscreenCreate(*backBuffer, {0, 0, 40, 40}, kDepthFromPort, nullptr, nullptr), 0);
+  SetBackBuffer(backBuffer.get());
+  SetCurrentDC(s.canvas().dc());
+  SetFlashGraphics(1);
+  {
+    OwnedRegion screen;
+    ASSERT_EQ(screen->direct, 1);
+    const std::vector<ScreenPoint> square = View(RectPolygon(5, 5, 30, 30));
+    auto picture = std::make_unique<Q_Offscreen>();
+    ASSERT_EQ(OffscreenCreate(*picture, {0, 0, 8, 8}, kDepthFromPort, nullptr, nullptr), 0);
+    gCalls = {};
+    EXPECT_EQ(DrawPolygonInRegion(screen.get(), square, kDrawFill, 0, 0, &kRed, nullptr, 1), 7);
+    EXPECT_EQ(gCalls.target, backBuffer.get());
+    picture.reset();  // destroying the current one leaves no target at all
+    gCalls = {};
+    EXPECT_EQ(DrawPolygonInRegion(screen.get(), square, kDrawFill, 0, 0, &kRed, nullptr, 1), 7);
+    EXPECT_EQ(gCalls.target, backBuffer.get());
+  }
   SetFlashGraphics(0);
   SetBackBuffer(nullptr);
   backBuffer.reset();
