@@ -3,6 +3,7 @@
 #include "framework/offscreen.h"
 #include "model/texture_manager.h"
 #include "render/texture_spans.h"
+#include "render/texture_spans_4bit.h"
 
 namespace qc {
 
@@ -43,7 +44,9 @@ struct FormatColumn {
   std::int16_t column = -1;
 };
 FormatColumn FormatOf(const Q_Offscreen& port) {
-  switch (port.bitsPerPixel) {
+  // The depth counts every plane: a four-plane bitmap has 1 bit a pixel in
+  // each of its 4 planes.
+  switch ((port.planes > 1 ? port.planes : 1) * port.bitsPerPixel) {
     case 16: return {kSpanFormat16, 2};
     case 24: return {kSpanFormat24, 3};
     case 32: return {kSpanFormat32, 4};
@@ -56,12 +59,10 @@ FormatColumn FormatOf(const Q_Offscreen& port) {
 
 }  // namespace
 
-// Row r holds member r of each column's family. Columns 0 (packed) and 5
-// (planes) have no members yet: they stay null, and a polygon that selects
-// them draws nothing.
-#define QC_TABLE_ROW(UNUSED, OPTIONS)                                                               \
-  {nullptr, &TextureSpan8##OPTIONS, &TextureSpan16##OPTIONS, &TextureSpan24##OPTIONS, &TextureSpan32##OPTIONS, \
-   nullptr},
+// Row r holds member r of each column's family.
+#define QC_TABLE_ROW(UNUSED, OPTIONS)                                                                  \
+  {&PackedTextureSpan##OPTIONS, &TextureSpan8##OPTIONS,  &TextureSpan16##OPTIONS,                     \
+   &TextureSpan24##OPTIONS,     &TextureSpan32##OPTIONS, &PlanarTextureSpan##OPTIONS},
 const SpanRoutine SpanRoutineTable[kSpanRows][kSpanColumns] = {QC_TEXTURE_SPAN_MEMBERS(QC_TABLE_ROW, 0)};
 #undef QC_TABLE_ROW
 

@@ -9,6 +9,7 @@
 
 #include "framework/memory_offscreen.h"
 #include "framework/offscreen.h"
+#include "render/texture_spans_4bit.h"
 
 namespace qc {
 namespace {
@@ -270,12 +271,12 @@ TEST(TextureSpanTable, FormatAndColumnComeFromThePortsDepth) {
     std::int16_t column;
     SpanRoutine routine;
   };
-  // The packed and planar columns have no members here: they draw nothing.
+  // A four-plane bitmap has 1 bit a pixel in each plane.
   const Case cases[] = {
       {8, 1, kSpanFormat8, 1, &TextureSpan8P},   {0, 1, kSpanFormat8, 1, &TextureSpan8P},
       {16, 1, kSpanFormat16, 2, &TextureSpan16P}, {24, 1, kSpanFormat24, 3, &TextureSpan24P},
-      {32, 1, kSpanFormat32, 4, &TextureSpan32P}, {4, 4, kSpanFormatPlanar, 5, nullptr},
-      {4, 1, kSpanFormat4, 0, nullptr},           {1, 1, -1, -1, nullptr},
+      {32, 1, kSpanFormat32, 4, &TextureSpan32P}, {1, 4, kSpanFormatPlanar, 5, &PlanarTextureSpanP},
+      {4, 1, kSpanFormat4, 0, &PackedTextureSpanP}, {1, 1, -1, -1, nullptr},
   };
   for (const Case& c : cases) {
     const Selection s = Select(8, 8, c.bits, c.planes, TextureParams{});

@@ -152,8 +152,9 @@ TEST_F(TexturedFace, ASideIsTexturedWithTexturesOnThroughAnEdgeFormRegion) {
   EXPECT_TRUE(Colours().empty());
   SetFlashGraphics(1);
 
-  // A back buffer whose pixels no textured span writes keeps the face flat.
-  port_->bitsPerPixel = 4;
+  // A back buffer whose pixels no textured span writes (one bit a pixel)
+  // keeps the face flat.
+  port_->bitsPerPixel = 1;
   EXPECT_FALSE(FaceTexturingOf(Near(), *m_.observer, *edge_, false).textured);
   port_->bitsPerPixel = 32;
 

@@ -115,6 +115,19 @@ TEST(TexturedWalkFrameGolden, TheRoomsFacesShowTheirTextureOnTheDirectPath) {
   }
 }
 
+// In 16 colours the packed and the four-plane back buffer show the textures
+// with the same pixel values: one golden file for both.
+TEST(TexturedWalkFrameGolden, SixteenColourLayoutsAgree) {
+  constexpr FramePath kFourBit[] = {{"planar4", w16::testing::ScreenFormat::Planar4, true},
+                                    {"packed4", w16::testing::ScreenFormat::Packed4, true}};
+  for (const FramePath& path : kFourBit) {
+    SCOPED_TRACE(path.name);
+    const Image textured = RenderTextured(path, true);
+    ExpectImage(textured, "golden/walk_textured_4");
+    EXPECT_NE(textured.pixels, RenderTextured(path, false).pixels);
+  }
+}
+
 TEST(TexturedWalkFrame, ThroughGdiOrWithTexturesOffTheFacesAreFlat) {
   const FramePath& direct = test::kFramePaths[3];
   const FramePath& gdi = test::kFramePaths[4];
