@@ -5,6 +5,7 @@
 #include "framework/typed_values.h"
 #include "model/model_object.h"
 #include "model/object_tree_chunks.h"
+#include "model/preference_set.h"
 #include "model/texture_manager.h"
 #include "render/path_observer.h"
 
@@ -48,6 +49,18 @@ std::int16_t WriteChunk(Stream& stream, std::uint32_t tag, ModelDocument& docume
 
 std::int16_t WriteVersion(ModelDocument&, Stream& stream) { return TransferStreamVersion(stream); }
 
+std::int16_t TransferPreferences(ModelDocument& document, Stream& stream) {
+  return document.preferences == nullptr ? 0 : TransferPreferenceForm(*document.preferences, stream);
+}
+
+std::int16_t TransferCompact(ModelDocument& document, Stream& stream) {
+  return document.preferences == nullptr ? 0 : TransferCompactPreferences(*document.preferences, stream);
+}
+
+std::int16_t TransferObserver(ModelDocument& document, Stream& stream) {
+  return document.walkObserver == nullptr ? 0 : StreamPathObserver(*document.walkObserver, stream);
+}
+
 std::int16_t WriteRoot(ModelDocument& document, Stream& stream) {
   return document.modelRoot == nullptr ? kModelFileNotAModel : StreamModelRoot(*document.modelRoot, stream);
 }
@@ -55,12 +68,16 @@ std::int16_t WriteRoot(ModelDocument& document, Stream& stream) {
 std::int16_t WriteBody(ModelDocument& document, Stream& stream) {
   std::uint32_t form = kFormModel;
   if (const std::int16_t result = stream.StreamTransferValue(&form, 4); result != 0) return result;
-  // The version and the document's chunks are not looked at: a failure
-  // shows in the model tree's chunk or at the sync that follows.
-  static_cast<void>(WriteChunk(stream, kTagVersion, document, &WriteVersion));
-  static_cast<void>(document.WriteLeadingChunks(stream));
-  static_cast<void>(document.WriteTrailingChunks(stream));
-  std::int16_t result = WriteChunk(stream, kTagModelRoot, document, &WriteRoot);
+  // The first step that fails is the result: a file without its
+  // preferences or layers is not reported saved.
+  std::int16_t result = WriteChunk(stream, kTagVersion, document, &WriteVersion);
+  if (result == 0) result = document.WriteLeadingChunks(stream);
+  if (result == 0) document.StoreLayout(document.preferences);
+  if (result == 0) result = WriteChunk(stream, kTagPreferences, document, &TransferPreferences);
+  if (result == 0) result = WriteChunk(stream, kTagCompactPreferences, document, &TransferCompact);
+  if (result == 0) result = WriteChunk(stream, kTagObserver, document, &TransferObserver);
+  if (result == 0) result = document.WriteTrailingChunks(stream);
+  if (result == 0) result = WriteChunk(stream, kTagModelRoot, document, &WriteRoot);
   // The texture chunk is always there; empty when the tree failed.
   const std::int16_t textures =
       WriteChunk(stream, kTagTextureTable, document, result == 0 ? &TransferTextureChunk : &EmptyChunk);
@@ -68,8 +85,21 @@ std::int16_t WriteBody(ModelDocument& document, Stream& stream) {
   return result;
 }
 
-std::int16_t ReadChunk(ModelDocument& document, Stream& stream, std::uint32_t tag) {
+std::int16_t ReadChunk(ModelDocument& document, Stream& stream, std::uint32_t tag, bool& preferencesRead) {
   switch (tag) {
+    // The preferences and the observer are read as far as they are sound;
+    // what they could not read keeps its values and the model still loads.
+    case kTagPreferences:
+      static_cast<void>(TransferPreferences(document, stream));
+      preferencesRead = true;
+      return 0;
+    case kTagCompactPreferences:
+      // The older form stands in only for files without the whole set.
+      if (!preferencesRead) static_cast<void>(TransferCompact(document, stream));
+      return 0;
+    case kTagObserver:
+      static_cast<void>(TransferObserver(document, stream));
+      return 0;
     case kTagVersion: {
       if (const std::int16_t result = TransferStreamVersion(stream); result != 0) return result;
       return StreamVersionAccepted(stream.StreamVersion()) ? 0 : kModelFileBadVersion;
@@ -91,10 +121,11 @@ std::int16_t ReadBody(ModelDocument& document, Stream& stream) {
   if (form != kFormModel) return kModelFileNotAModel;
   stream.StreamSetVersion(0);
   std::int16_t result = 0;
+  bool preferencesRead = false;
   while (result == 0) {
     const std::uint32_t tag = stream.StreamBeginReadChunk();
     if (tag == 0) break;
-    result = ReadChunk(document, stream, tag);
+    result = ReadChunk(document, stream, tag, preferencesRead);
     const std::int16_t ended = stream.StreamEndChunk();
     if (result == 0) result = ended;
   }

@@ -51,9 +51,17 @@ inline std::unique_ptr<Stream> StreamOf(const std::vector<unsigned char>& bytes)
   return stream;
 }
 
-// The bytes of the document's model file.
+// A memory stream that the writers take for a disk file (which, unlike a
+// memory copy, leaves out the machine's own settings).
+class FileLikeStream : public Stream {
+ public:
+  FileLikeStream() : Stream(kStreamWrite) {}
+  std::int16_t StreamKind() const override { return kFileStreamKind; }
+};
+
+// The bytes of the document's model file, as they stand on the disk.
 inline std::vector<unsigned char> ModelFileBytes(ModelDocument& document) {
-  Stream stream(kStreamWrite);
+  FileLikeStream stream;
   EXPECT_EQ(document.Transfer(stream), 0);
   std::int32_t length = 0;
   EXPECT_EQ(stream.StreamGetLength(length), 0);

@@ -1,5 +1,6 @@
 // The model file: one "FORM" chunk of form type 'QMDL' holding the format
-// version, the document's own chunks, the model tree and the texture table.
+// version, the document's own chunks, its preferences and walk observer,
+// the model tree and the texture table.
 // The document's transfer is TransferModelFile.
 #pragma once
 
@@ -16,6 +17,9 @@ class Stream;
 inline constexpr std::uint32_t kFormLibrary = FourCharCode("QCLP");
 inline constexpr std::uint32_t kTagVersion = FourCharCode("VERS");
 inline constexpr std::uint32_t kTagModelRoot = FourCharCode("ROOT");
+inline constexpr std::uint32_t kTagPreferences = FourCharCode("PREF");
+inline constexpr std::uint32_t kTagCompactPreferences = FourCharCode("CPRF");
+inline constexpr std::uint32_t kTagObserver = FourCharCode("QPRF");
 
 // Results besides 0 and the chunk readers' own.
 inline constexpr std::int16_t kModelFileBadVersion = 1;

@@ -79,4 +79,15 @@ void SetRecording(PathObserver& observer, std::int16_t flag, std::int16_t clear)
 // beep when the path is empty (nothing shown) or the index was outside it.
 std::int16_t StartPlayback(PathObserver& observer, std::int16_t index);
 
+// The "QPRF" payload: version 1, the Fixed position, the angles in radians
+// (with pi as the Fixed 205887), focal length, film width, the number of
+// points and each point (StreamPathPoint). Reading a later version changes
+// nothing; a lens the lens pane cannot show becomes 35 mm on 36 mm film; the
+// count is unsigned and never more than the chunk holds, and reading stops
+// at the first failure, keeping the whole points before it. 0, or the first
+// failure (-108 when a point cannot be made).
+[[nodiscard]] std::int16_t StreamPathObserver(PathObserver& observer, Stream& stream);
+// A point's position (typed 107) and its angles in radians (typed 108).
+[[nodiscard]] std::int16_t StreamPathPoint(PathPoint& point, Stream& stream);
+
 }  // namespace qc

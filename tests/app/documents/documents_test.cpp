@@ -4,6 +4,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -61,6 +62,22 @@ Bytes ModelWithBoxes(int boxes) {
   test::DocumentPtr document = test::NewDocument();
   for (int i = 0; i < boxes; ++i) test::AddBox(*document, i * 20, 0, i * 20 + 10, 10);
   return test::ModelFileBytes(*document);
+}
+
+// The model tree's chunk of a model file: what a save writes of the model
+// itself, while the preferences beside it follow the open windows and the
+// screens.
+Bytes TreeOf(const Bytes& file) {
+  constexpr std::size_t kFormHeader = 12, kChunkHeader = 8;
+  for (std::size_t at = kFormHeader; at + kChunkHeader <= file.size();) {
+    const std::size_t length = static_cast<std::size_t>(file[at + 4]) << 24 | static_cast<std::size_t>(file[at + 5]) << 16 |
+                               static_cast<std::size_t>(file[at + 6]) << 8 | file[at + 7];
+    const std::size_t end = std::min(file.size(), at + kChunkHeader + length);
+    if (std::equal(file.begin() + static_cast<std::ptrdiff_t>(at), file.begin() + static_cast<std::ptrdiff_t>(at) + 4, "ROOT"))
+      return Bytes(file.begin() + static_cast<std::ptrdiff_t>(at), file.begin() + static_cast<std::ptrdiff_t>(end));
+    at += kChunkHeader + length + (length & 1);
+  }
+  return {};
 }
 
 Strings FileNamesIn(const std::string& directory) {
@@ -217,7 +234,10 @@ TEST_F(DocumentsTest, OpeningAnotherModelFromAChangedOneAsksFirst) {
     w16::testing::QuitRequest();
     EXPECT_EQ(w16::testing::RunProgram({changed}), 0);
     EXPECT_EQ(asked, Strings{"Save changes to \"HOUSE.CRV\"?"});
-    EXPECT_EQ(ReadWholeFile(changed), ModelWithBoxes(c.savedBoxes));
+    if (c.answer == w16::IDYES)
+      EXPECT_EQ(TreeOf(ReadWholeFile(changed)), TreeOf(ModelWithBoxes(c.savedBoxes)));
+    else
+      EXPECT_EQ(ReadWholeFile(changed), ModelWithBoxes(c.savedBoxes));
   }
 }
 
@@ -252,7 +272,7 @@ TEST_F(DocumentsTest, AReadOnlyModelOpensUntitledAndIsSavedUnderANewName) {
   EXPECT_EQ(shown, Strings{"\"LOCKED.CRV\" is a read-only file, changes cannot be saved to it."});
   EXPECT_EQ(w16::testing::ShownFileDialogs().size(), 1u);
   EXPECT_EQ(ReadWholeFile(locked), ModelWithBoxes(1));
-  EXPECT_EQ(ReadWholeFile(copy), ModelWithBoxes(3));
+  EXPECT_EQ(TreeOf(ReadWholeFile(copy)), TreeOf(ModelWithBoxes(3)));
 }
 
 TEST_F(DocumentsTest, ASaveOntoAFileMadeReadOnlySaysSoAndChangesNothing) {
@@ -292,7 +312,7 @@ TEST_F(DocumentsTest, SavesWriteOnlyWhatChangedAndNeverTouchTheTargetWhenTheyFai
     EXPECT_FALSE(std::filesystem::exists(house));
     document->content->SetModified(1);
     EXPECT_EQ(document->Write(kWriteSave), 0);
-    EXPECT_EQ(ReadWholeFile(house), ModelWithBoxes(1));
+    EXPECT_EQ(TreeOf(ReadWholeFile(house)), TreeOf(ModelWithBoxes(1)));
   });
   w16::testing::QuitRequest();
   EXPECT_EQ(w16::testing::RunProgram({house}), 0);
