@@ -14,7 +14,9 @@
 #include <limits>
 #include <map>
 
+#include "model/texture_manager.h"
 #include "reference_scene.h"
+#include "render/render_pools.h"
 #include "render/walk_frame.h"
 
 namespace {
@@ -39,10 +41,13 @@ std::map<int, RowFrame>& RowFrames() {
 void BM_RowOfRooms(benchmark::State& state) {
   const int rooms = static_cast<int>(state.range(0));
   bench::ReferenceScene scene(rooms, kWidth, kHeight);
-  if (!scene.ready()) {
+  if (!scene.ready() || InitRenderPools() != 0) {
     state.SkipWithError("the scene could not be made");
     return;
   }
+  // As the walk pane does around its frames.
+  TextureManager& manager = *TheTextureManager();
+  AcquireTexturePixels(manager);
   Observer& o = scene.observer();
   SetObserverOptions(o, kOptionFill | kOptionShaded | kOptionFrame | kOptionSeeIn | kOptionSeeOut |
                             kOptionSeeThrough | kOptionTextures);
@@ -64,9 +69,12 @@ void BM_RowOfRooms(benchmark::State& state) {
     state.ResumeTiming();
     if (hash != first) {
       state.SkipWithError("the frame changed between iterations");
-      return;
+      break;
     }
   }
+  ReleaseTexturePixels(manager);
+  FreeRenderPools();
+  if (state.error_occurred()) return;
   const double frame = seconds / static_cast<double>(state.iterations());
   state.counters["frame ms"] = frame * 1e3;
   state.counters["frame pixels/s"] = static_cast<double>(kWidth) * kHeight / frame;

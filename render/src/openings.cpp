@@ -12,6 +12,7 @@
 #include "render/eye_space.h"
 #include "render/region_drawing.h"
 #include "render/region_ops.h"
+#include "render/textured_faces.h"
 #include "render/view_points.h"
 
 namespace qc {
@@ -175,6 +176,31 @@ void TraverseLinksAndFeatures(RenderItem& item, Observer& o, Region* region, std
   }
 }
 
+// The flat drawing of a face once what lies behind it is drawn: opaque,
+// as a screen door, as its frame alone, or nothing. 1 when nothing is drawn.
+std::int16_t DrawFaceOverWhatLiesBehind(const RenderItem& item, const Observer& o, Region* region,
+                                        const FacePaint& paint, std::int16_t forward) {
+  std::int16_t mode = static_cast<std::int16_t>(o.drawMode);
+  std::int16_t fillPattern = 0;
+  if (paint.opacity < kTintMinOpacity) {
+    // A clear face shows only its frame.
+    if (o.frame == 0) return 1;
+    mode = kDrawFrame;
+  } else if (paint.opacity < kTintOpaque && o.fill != 0) {
+    if (o.blendedTranslucency != 0 || o.white != 0) {
+      // What lies behind already carries the face's colour.
+      if (o.frame == 0) return 1;
+      mode = kDrawFrame;
+    } else {
+      // A screen door straight into the bits, a solid fill through GDI.
+      fillPattern = kPatternSolid;
+    }
+  }
+  return DrawIndexedPolygonInRegion(region, Elements<ScreenPoint>(*item.renderData->screenPoints),
+                                    Elements<std::int16_t>(*item.clippedList), mode, fillPattern, kPatternSolid,
+                                    &paint.fill, &paint.frame, forward);
+}
+
 }  // namespace
 
 FacePaint PaintOfFace(const RenderItem& item, const Observer& o, std::int16_t ownView, RenderTint tint) {
@@ -239,8 +265,11 @@ std::int16_t TraverseOpening(RenderItem& item, Observer& o, Region* region, std:
   const auto list = Elements<std::int16_t>(*item.clippedList);
   // Seen from inside, a face's points run the other way round on the screen.
   const std::int16_t forward = ownView != 0 ? 0 : 1;
+  // The side near to the outer view carries the texture, if any.
+  const FaceTexturing texturing = region != nullptr ? FaceTexturingOf(item, o, *region, outerOwn != 0) : FaceTexturing{};
   FacePaint paint = PaintOfFace(item, o, ownView, tint);
-  if (paint.opacity < kTintOpaque) {
+  // A texture without see-through texels hides whatever lies behind.
+  if (paint.opacity < kTintOpaque && !(texturing.textured && !texturing.transparent)) {
     if ((behind.target == nullptr && behind.links == nullptr) || TooDeep(o)) {
       paint.opacity = kOpaque;
     } else {
@@ -263,24 +292,15 @@ std::int16_t TraverseOpening(RenderItem& item, Observer& o, Region* region, std:
       FreeRegion(narrow);
     }
   }
-  std::int16_t mode = static_cast<std::int16_t>(o.drawMode);
-  std::int16_t fillPattern = 0;
-  if (paint.opacity < kTintMinOpacity) {
-    // A clear face shows only its frame.
-    if (o.frame == 0) return 1;
-    mode = kDrawFrame;
-  } else if (paint.opacity < kTintOpaque && o.fill != 0) {
-    if (o.blendedTranslucency != 0 || o.white != 0) {
-      // What lies behind already carries the face's colour.
-      if (o.frame == 0) return 1;
-      mode = kDrawFrame;
-    } else {
-      // A screen door straight into the bits, a solid fill through GDI.
-      fillPattern = kPatternSolid;
-    }
-  }
-  return DrawIndexedPolygonInRegion(region, points, list, mode, fillPattern, kPatternSolid, &paint.fill, &paint.frame,
-                                    forward);
+  const std::int16_t result = SkipsFlatPolygon(texturing, paint.opacity)
+                                   ? 1
+                                   : DrawFaceOverWhatLiesBehind(item, o, region, paint, forward);
+  const DynamicArray* attributes = data->vertexAttributes.get();
+  if (result != 0 && texturing.textured && attributes != nullptr &&
+      attributes->ArrayCount() >= data->screenPoints->ArrayCount())
+    MapFaceTexture(item, texturing, o, points, static_cast<const VertexAttributes*>(attributes->ArrayData()), *region,
+                   ownView != 0, outerOwn != 0);
+  return result;
 }
 
 std::int16_t TraverseFeatures(SurfaceFeature& feature, Observer& o, Region* region, std::int16_t ownView,

@@ -11,6 +11,10 @@
 #include "model/surface.h"
 #include "model/surface_feature.h"
 #include "render/region_ops.h"
+#include "checked_texture.h"
+#include "framework/offscreen.h"
+#include "model/surface_features.h"
+#include "model/texture_manager.h"
 #include "walk_frame_fixture.h"
 
 namespace qc {
@@ -185,6 +189,60 @@ TEST(OpeningsTint, StackedFacesGatherTheirOpacity) {
   // White mode gathers nothing.
   o.white = 1;
   EXPECT_EQ(PaintOfFace(face, o, 0, first.tint).tint.opacity, 0);
+}
+
+// The near wall, translucent, textured on its outside with white and yellow
+// stripes: white is texel 0, which the texture may leave see-through.
+constexpr RGBColor kStripe{0xFFFF, 0xFFFF, 0};
+constexpr RGBColor kTexelZero{0xFFFF, 0xFFFF, 0xFFFF};
+RGBColor Stripes(int x, int) { return (x / 8) % 2 == 0 ? kTexelZero : kStripe; }
+
+Image RenderTexturedWall(const FramePath& path, bool seeThroughTexels, std::uint16_t options) {
+  FrameScreen screen(path);
+  test::CheckedTexture texture(Stripes);
+  texture.entry()->settings.transparentTexels = seeThroughTexels ? 1 : 0;
+  texture.entry()->settings.shaded = 0;
+  RoomSeenFromOutside scene;
+  scene.SetWall(0x8000);
+  SetSurfaceSideTexture(*scene.wall, texture.entry(), kOutsideSide);
+  test::PlanarTexCoords(*SurfaceItemAt(*scene.wall, 0), *scene.room->worldVertices, kOutsideSide);
+  SetObserverOptions(scene.O(), options);
+  OffscreenMakeCurrent(screen.port());
+  AcquireTexturePixels(texture.manager());
+  RenderWalkFrame(scene.O(), screen.port(), 0);
+  ReleaseTexturePixels(texture.manager());
+  SetSurfaceSideTexture(*scene.wall, nullptr, kOutsideSide);
+  return screen.Read();
+}
+
+int Count(const Image& image, const RGBColor& colour) {
+  int n = 0;
+  for (std::uint32_t p : image.pixels) n += p == Rgb(colour);
+  return n;
+}
+
+TEST(OpeningsTextured, ATextureHidesWhatLiesBehindUnlessItsTexelsAreSeeThrough) {
+  constexpr std::uint16_t kTextured = kSee | kOptionTextures;
+  // Without see-through texels neither the room behind nor the face's own
+  // screen door shows.
+  const Image solid = RenderTexturedWall(kDirect32, false, kTextured);
+  ExpectImage(solid, "golden/openings_textured_solid_32");
+  EXPECT_EQ(Count(solid, kBlock), 0);
+  EXPECT_EQ(Count(solid, kWall), 0);
+  EXPECT_GT(Count(solid, kStripe), 0);
+  // With them, the black stripes show the screen door over the room.
+  const Image holes = RenderTexturedWall(kDirect32, true, kTextured);
+  ExpectImage(holes, "golden/openings_textured_holes_32");
+  EXPECT_GT(Count(holes, kBlock), 0);
+  EXPECT_GT(Count(holes, kWall), 0);
+  EXPECT_GT(Count(holes, kStripe), 0);
+  EXPECT_EQ(Count(holes, kTexelZero), 0);
+  // With the fill off nothing is drawn at all, not even the frame: the port
+  // stays erased to white.
+  for (std::uint32_t p : RenderTexturedWall(kDirect32, false, (kTextured & ~kOptionFill) | kOptionFrame).pixels)
+    ASSERT_EQ(p, Rgb(kTexelZero));
+  // Through GDI the face is drawn flat.
+  EXPECT_EQ(RenderTexturedWall(kGdi32, false, kTextured).pixels, RenderTexturedWall(kGdi32, false, kSee).pixels);
 }
 
 // Rooms 60 x 60 x 30 in a row along x, each linked to the next where they
