@@ -3,6 +3,7 @@
 
 #include <memory>
 
+#include "framework/stream.h"
 #include "model/model_object.h"
 #include "model/model_root_holder.h"
 #include "render/path_observer.h"
@@ -95,6 +96,38 @@ TEST_F(PathRecording, PlaybackStartsAtAPointAndBeepsForABadIndexOrAnEmptyPath) {
   // is the rounded one.
   EXPECT_EQ(O().heading, 20);
   EXPECT_EQ(Points(), 2);
+}
+
+TEST_F(PathRecording, ARecordedPathReadsBackWithTheSameWholePlaces) {
+  SetRecording(O(), 1, 1);
+  O().MoveObserver(12, 0, 0, 3, 0, 0);
+  O().MoveObserverWithCollision(5, -7, 2, 250, 10, 0);
+  O().MoveObserver(0, 0, 0, 0, 0, 1);
+  SetRecording(O(), 0, 0);
+  ASSERT_EQ(Points(), 3);
+  // Written and read inside its chunk, as the model file holds it.
+  constexpr std::uint32_t kTag = 0x51505246;
+  Stream stream(kStreamWrite);
+  ASSERT_EQ(stream.StreamBeginWriteChunk(kTag), 0);
+  ASSERT_EQ(StreamPathObserver(O(), stream), 0);
+  ASSERT_EQ(stream.StreamEndChunk(), 0);
+  ASSERT_EQ(stream.StreamSetMode(kStreamRead), 0);
+  ASSERT_EQ(stream.StreamSeek(0), 0);
+  ASSERT_NE(stream.StreamBeginReadChunk(), 0u);
+  std::unique_ptr<PathObserver, PathObserverEnder> read(new PathObserver);
+  ASSERT_EQ(read->InitObserver(&holder_), 0);
+  ASSERT_EQ(StreamPathObserver(*read, stream), 0);
+  ASSERT_EQ(stream.StreamEndChunk(), 0);
+  ASSERT_EQ(ArrayCountOf(read->points), 3);
+  const auto whole = [](Fixed v) { return (v + FixedOne / 2) >> 16; };
+  for (std::int32_t i = 0; i < 3; ++i) {
+    const PathPoint& a = *PointerAt<PathPoint>(O().points.get(), i);
+    const PathPoint& b = *PointerAt<PathPoint>(read->points.get(), i);
+    EXPECT_EQ(a.position, b.position) << i;
+    EXPECT_EQ(whole(a.angles.x), whole(b.angles.x)) << i;
+    EXPECT_EQ(whole(a.angles.y), whole(b.angles.y)) << i;
+    EXPECT_EQ(whole(a.angles.z), whole(b.angles.z)) << i;
+  }
 }
 
 }  // namespace
