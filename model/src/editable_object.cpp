@@ -7,6 +7,7 @@
 #include "model/editor_document.h"
 #include "model/light_list.h"
 #include "model/slice_plane.h"
+#include "model/view_outlines.h"
 #include "chunk_io.h"
 
 namespace qc {
@@ -69,13 +70,29 @@ EditorModelDocument* EditorDocumentOf(const ModelObject& object) {
 
 void EditableObject::Init(ModelRootHolder* objectHolder) {
   ModelObject::Init(objectHolder);
-  viewOutlines.reset(NewArrayOf<void*>(kOutlineGrowStep));
+  viewOutlines.reset(NewArrayOf<ObjectOutline*>(kOutlineGrowStep));
   layer = nullptr;
   hitPart = kHitNothing;
   hitVertex = -1;
   hitFace = -1;
   view = kViewPolygon;
   ownFlags = 0;
+}
+
+EditableObject::~EditableObject() {
+  for (std::int32_t i = 0; i < ArrayCountOf(viewOutlines.get()); ++i)
+    FreeObjectOutline(PointerAt<ObjectOutline>(viewOutlines.get(), i));
+}
+
+std::int16_t EditableObject::RebuildAll() {
+  const std::int16_t result = ModelObject::RebuildAll();
+  UpdateObjectOutlines(*this, true);
+  return result;
+}
+
+void EditableObject::RebuildChanged() {
+  ModelObject::RebuildChanged();
+  UpdateObjectOutlines(*this, IsTiltedOffAxis(*this) != 0);
 }
 
 Plane* EditableObject::NewSlicePlane() { return new (std::nothrow) SlicePlane(); }

@@ -1,5 +1,6 @@
-// 16-bit screen points, rectangles and vectors: the integer geometry of the
-// editing views and of render records, next to the Fixed model geometry.
+// 16-bit screen points, rectangles and vectors and 32-bit view points: the
+// integer geometry of the editing views and of render records, next to the
+// Fixed model geometry.
 #pragma once
 
 #include <cstdint>
@@ -20,6 +21,14 @@ struct ScreenRect {
   std::int16_t right;
   std::int16_t bottom;
   friend constexpr bool operator==(const ScreenRect&, const ScreenRect&) = default;
+};
+
+// A point of 32-bit whole numbers: the editing views' scaled view units,
+// before the scroll origin brings them into a pane's 16-bit pixels.
+struct LongPoint {
+  std::int32_t x;
+  std::int32_t y;
+  friend constexpr bool operator==(const LongPoint&, const LongPoint&) = default;
 };
 
 // Three signed 16-bit components: face normals of length 256, light

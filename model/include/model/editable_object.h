@@ -52,6 +52,11 @@ class EditableObject : public ModelObject {
   // The base defaults, then no outlines, no layer, nothing hit, the polygon
   // outline style and no own flags.
   void Init(ModelRootHolder* objectHolder) override;
+  // The base rebuilds, then the outlines follow: all of them reselected
+  // after a full rebuild, after a placement change only when the object is
+  // tilted off its axis (a box outline).
+  std::int16_t RebuildAll() override;
+  void RebuildChanged() override;
   // SlicePlanes and EditableSurfaces.
   Plane* NewSlicePlane() override;
   Surface* NewSurface() override;
@@ -63,8 +68,8 @@ class EditableObject : public ModelObject {
   // every prism and mesh that has a slice list.
   std::int16_t WriteTrailingChunks(Stream& stream) override;
 
-  // Element i: the outline of the view with index i, or null. Outlines are
-  // made by the editing views.
+  // Element i: the ObjectOutline of the view with index i, or null; owned.
+  // The editing views make them (MakeViewOutlines).
   ArrayPtr viewOutlines;
   LayerListItem* layer = nullptr;  // not owned
   std::uint8_t ownFlags = 0;       // kObjectLocked, kObjectHidden
@@ -73,7 +78,8 @@ class EditableObject : public ModelObject {
   std::int16_t hitFace = -1;
 
  protected:
-  ~EditableObject() override = default;
+  // Frees the outlines.
+  ~EditableObject() override;
 };
 
 // A fresh, zero-filled object; the caller runs Init.

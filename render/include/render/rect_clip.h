@@ -10,12 +10,6 @@
 
 namespace qc {
 
-struct LongPoint {
-  std::int32_t x;
-  std::int32_t y;
-  friend constexpr bool operator==(const LongPoint&, const LongPoint&) = default;
-};
-
 // The polygon of the points less `offset` (port pixels, y down) clipped to
 // the rectangle, as view points (relative to the current pane's centre, y
 // up) in the module's result array. Empty when nothing remains or the work
