@@ -17,7 +17,7 @@
 
 namespace qc {
 
-struct LayerListItem;
+class LayerListItem;
 class ObjectRenderData;
 
 // Shape kinds: the view looks along the extrusion axis (a cap), across it
