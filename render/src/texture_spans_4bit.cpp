@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "render/texture_spans_4bit.h"
+#include "span_row_of.h"
 
 namespace qc {
 namespace {
@@ -190,29 +191,10 @@ void PlanarTextureSpan(const SpanContext& span) {
 
 }  // namespace
 
-#define QC_ROW_OF_(OPTIONS) kRowOf4_##OPTIONS
-constexpr int kRowOf4_ = 0;
-constexpr int kRowOf4_V = kSpanRowMirrorV;
-constexpr int kRowOf4_U = kSpanRowMirrorU;
-constexpr int kRowOf4_UV = kSpanRowMirrorU | kSpanRowMirrorV;
-constexpr int kRowOf4_T = kSpanRowTransparent;
-constexpr int kRowOf4_VT = kSpanRowTransparent | kSpanRowMirrorV;
-constexpr int kRowOf4_UT = kSpanRowTransparent | kSpanRowMirrorU;
-constexpr int kRowOf4_UVT = kSpanRowTransparent | kSpanRowMirrorU | kSpanRowMirrorV;
-constexpr int kRowOf4_P = kSpanRowPowerOfTwo;
-constexpr int kRowOf4_PV = kSpanRowPowerOfTwo | kRowOf4_V;
-constexpr int kRowOf4_PU = kSpanRowPowerOfTwo | kRowOf4_U;
-constexpr int kRowOf4_PUV = kSpanRowPowerOfTwo | kRowOf4_UV;
-constexpr int kRowOf4_PT = kSpanRowPowerOfTwo | kRowOf4_T;
-constexpr int kRowOf4_PVT = kSpanRowPowerOfTwo | kRowOf4_VT;
-constexpr int kRowOf4_PUT = kSpanRowPowerOfTwo | kRowOf4_UT;
-constexpr int kRowOf4_PUVT = kSpanRowPowerOfTwo | kRowOf4_UVT;
-
 #define QC_DEFINE_4BIT_TEXTURE_SPANS(UNUSED, OPTIONS)                                                            \
-  void PackedTextureSpan##OPTIONS(const SpanContext& span) { PackedTextureSpan<QC_ROW_OF_(OPTIONS)>(span); } \
-  void PlanarTextureSpan##OPTIONS(const SpanContext& span) { PlanarTextureSpan<QC_ROW_OF_(OPTIONS)>(span); }
+  void PackedTextureSpan##OPTIONS(const SpanContext& span) { PackedTextureSpan<QC_SPAN_ROW_OF(OPTIONS)>(span); } \
+  void PlanarTextureSpan##OPTIONS(const SpanContext& span) { PlanarTextureSpan<QC_SPAN_ROW_OF(OPTIONS)>(span); }
 QC_TEXTURE_SPAN_MEMBERS(QC_DEFINE_4BIT_TEXTURE_SPANS, 0)
 #undef QC_DEFINE_4BIT_TEXTURE_SPANS
-#undef QC_ROW_OF_
 
 }  // namespace qc

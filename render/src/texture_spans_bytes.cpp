@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "render/texture_spans.h"
+#include "span_row_of.h"
 
 namespace qc {
 namespace {
@@ -127,33 +128,14 @@ void TextureSpan(const SpanContext& span) {
 
 }  // namespace
 
-#define QC_ROW_OF_(OPTIONS) kRowOf_##OPTIONS
-constexpr int kRowOf_ = 0;
-constexpr int kRowOf_V = kSpanRowMirrorV;
-constexpr int kRowOf_U = kSpanRowMirrorU;
-constexpr int kRowOf_UV = kSpanRowMirrorU | kSpanRowMirrorV;
-constexpr int kRowOf_T = kSpanRowTransparent;
-constexpr int kRowOf_VT = kSpanRowTransparent | kSpanRowMirrorV;
-constexpr int kRowOf_UT = kSpanRowTransparent | kSpanRowMirrorU;
-constexpr int kRowOf_UVT = kSpanRowTransparent | kSpanRowMirrorU | kSpanRowMirrorV;
-constexpr int kRowOf_P = kSpanRowPowerOfTwo;
-constexpr int kRowOf_PV = kSpanRowPowerOfTwo | kRowOf_V;
-constexpr int kRowOf_PU = kSpanRowPowerOfTwo | kRowOf_U;
-constexpr int kRowOf_PUV = kSpanRowPowerOfTwo | kRowOf_UV;
-constexpr int kRowOf_PT = kSpanRowPowerOfTwo | kRowOf_T;
-constexpr int kRowOf_PVT = kSpanRowPowerOfTwo | kRowOf_VT;
-constexpr int kRowOf_PUT = kSpanRowPowerOfTwo | kRowOf_UT;
-constexpr int kRowOf_PUVT = kSpanRowPowerOfTwo | kRowOf_UVT;
-
 #define QC_DEFINE_TEXTURE_SPAN(BITS, OPTIONS)                     \
   void TextureSpan##BITS##OPTIONS(const SpanContext& span) {      \
-    TextureSpan<(BITS) / 8, QC_ROW_OF_(OPTIONS)>(span);           \
+    TextureSpan<(BITS) / 8, QC_SPAN_ROW_OF(OPTIONS)>(span);           \
   }
 QC_TEXTURE_SPAN_MEMBERS(QC_DEFINE_TEXTURE_SPAN, 8)
 QC_TEXTURE_SPAN_MEMBERS(QC_DEFINE_TEXTURE_SPAN, 16)
 QC_TEXTURE_SPAN_MEMBERS(QC_DEFINE_TEXTURE_SPAN, 24)
 QC_TEXTURE_SPAN_MEMBERS(QC_DEFINE_TEXTURE_SPAN, 32)
 #undef QC_DEFINE_TEXTURE_SPAN
-#undef QC_ROW_OF_
 
 }  // namespace qc
