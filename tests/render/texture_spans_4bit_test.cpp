@@ -9,6 +9,8 @@
 #include <utility>
 #include <vector>
 
+#include "texel_grid.h"
+
 namespace qc {
 namespace {
 
@@ -17,18 +19,7 @@ constexpr Fixed kHalf = FixedOne / 2;
 constexpr int kPlanes = 4;
 constexpr int kStride = 16;  // bytes from one plane row to the next
 
-struct Texture {
-  int width;
-  int height;
-  std::vector<std::uint8_t> texels;
-  std::vector<const std::uint8_t*> rows;
-  template <class F>
-  Texture(int w, int h, F texel) : width(w), height(h), texels(static_cast<std::size_t>(w * h)) {
-    for (int r = 0; r < h; ++r)
-      for (int c = 0; c < w; ++c) texels[static_cast<std::size_t>(r * w + c)] = static_cast<std::uint8_t>(texel(c, r));
-    for (int r = 0; r < h; ++r) rows.push_back(&texels[static_cast<std::size_t>(r * w)]);
-  }
-};
+using test::Texture;
 
 // Packed entries hold one value in both nibbles; planar ones the value's
 // bit k in every bit of plane k's byte.

@@ -11,24 +11,14 @@
 #include "framework/offscreen.h"
 #include "render/texture_spans_4bit.h"
 
+#include "texel_grid.h"
+
 namespace qc {
 namespace {
 
 constexpr std::uint8_t kGuard = 0xEE;
 
-// A texture whose texel (c, r) is given by a function, rows of their own.
-struct Texture {
-  int width;
-  int height;
-  std::vector<std::uint8_t> texels;
-  std::vector<const std::uint8_t*> rows;
-  template <class F>
-  Texture(int w, int h, F texel) : width(w), height(h), texels(static_cast<std::size_t>(w * h)) {
-    for (int r = 0; r < h; ++r)
-      for (int c = 0; c < w; ++c) texels[static_cast<std::size_t>(r * w + c)] = static_cast<std::uint8_t>(texel(c, r));
-    for (int r = 0; r < h; ++r) rows.push_back(&texels[static_cast<std::size_t>(r * w)]);
-  }
-};
+using test::Texture;
 
 // Distinct tables: every entry differs between the tables and from the
 // guard bytes, so a wrong table or a wrong texel shows.
