@@ -4,11 +4,14 @@
 
 #include "frame_helpers.h"
 #include "framework/drawing.h"
+#include "framework/offscreen.h"
 #include "framework/typed_array.h"
 #include "model/feature_walk_paint.h"
 #include "model/model_object.h"
 #include "model/surface.h"
 #include "model/surface_feature.h"
+#include "model/texture_entry.h"
+#include "render/perspective_mapper.h"
 #include "render/eye_space.h"
 #include "render/region_drawing.h"
 #include "render/region_ops.h"
@@ -201,6 +204,59 @@ std::int16_t DrawFaceOverWhatLiesBehind(const RenderItem& item, const Observer& 
                                     &paint.fill, &paint.frame, forward);
 }
 
+// The flat drawing of a feature by its paint.
+std::int16_t DrawFeatureFlat(const SurfaceFeature& feature, const Observer& o, Region* region,
+                             const FeatureWalkPaint& paint, std::int16_t forward) {
+  std::int16_t mode = static_cast<std::int16_t>(o.drawMode);
+  std::int16_t fillPattern = 0;
+  switch (paint.drawing) {
+    case FeatureDrawing::kNothing:
+      return 1;
+    case FeatureDrawing::kFillAndFrame:
+      break;
+    case FeatureDrawing::kScreenDoorAndFrame:
+      fillPattern = kPatternSolid;
+      break;
+    case FeatureDrawing::kFrameOnly:
+      mode = kDrawFrame;
+      break;
+  }
+  return DrawPolygonInRegion(region, Elements<ScreenPoint>(*feature.screenPoints), mode, fillPattern, kPatternSolid,
+                             &paint.fill, &paint.frame, forward);
+}
+
+// A feature is textured as a face is: textures on, an image, the edge form,
+// a back buffer the spans write, and coordinates that followed its clipping.
+FaceTexturing FeatureTexturingOf(const SurfaceFeature& f, const Observer& o, const Region* region) {
+  FaceTexturing t;
+  const Q_Offscreen* backBuffer = BackBuffer();
+  if (o.textures == 0 || region == nullptr || region->direct == 0 || !TextureHasImage(f.texture) ||
+      backBuffer == nullptr || !TexturedSpansReach(*backBuffer))
+    return t;
+  const std::int32_t n = ArrayCountOf(f.screenPoints);
+  if (ArrayCountOf(f.clippedTexCoords) != n || ArrayCountOf(f.screenVertices) < n) return t;
+  t.textured = true;
+  t.transparent = f.texture->settings.transparentTexels != 0;
+  return t;
+}
+
+// Maps the feature's texture over what the frame drew, in the shade of the
+// side it is seen from.
+std::int16_t MapFeatureTexture(SurfaceFeature& f, const Observer& o, const Region& region, std::int16_t ownView) {
+  Q_Offscreen* backBuffer = BackBuffer();
+  if (o.fill == 0 || backBuffer == nullptr) return 0;
+  ShadeTableSet set;
+  TextureParams params;
+  if (!TextureParamsAtLevel(*f.texture, ownView != 0 ? f.shadeLevelA : f.shadeLevelB, &set, &params)) return 0;
+  const DynamicArray& coords = *f.clippedTexCoords;
+  const AttributedPoints polygon = ScreenPointsWithAttributes(
+      Elements<ScreenPoint>(*f.screenPoints), static_cast<const VertexAttributes*>(f.screenVertices->ArrayData()),
+      static_cast<const PoolPair*>(coords.ArrayData()), TextureTurnHeight(*f.texture), ownView != 0 ? 0 : 1);
+  TextureEntryImageQuery(*f.texture);
+  return DrawPerspectiveTexturedPolygon(*backBuffer, polygon.texCoords, polygon.points, polygon.attributes, region,
+                                        params);
+}
+
 }  // namespace
 
 FacePaint PaintOfFace(const RenderItem& item, const Observer& o, std::int16_t ownView, RenderTint tint) {
@@ -320,7 +376,8 @@ std::int16_t TraverseFeatures(SurfaceFeature& feature, Observer& o, Region* regi
   // The partners behind the feature: those of the face's that it names.
   const std::int32_t linkCount = behind.links == nullptr ? 0 : std::min(behind.linkCount, behind.links->ArrayCount());
   const bool partnersBehind = linkCount > 0 && ArrayCountOf(featureLinks) > 0;
-  if (paint.seeThrough) {
+  const FaceTexturing texturing = FeatureTexturingOf(feature, o, region);
+  if (paint.seeThrough && !(texturing.textured && !texturing.transparent)) {
     if ((behind.target == nullptr && !partnersBehind) || TooDeep(o)) {
       paint.drawing = FeatureDrawing::kFillAndFrame;
     } else {
@@ -343,21 +400,10 @@ std::int16_t TraverseFeatures(SurfaceFeature& feature, Observer& o, Region* regi
       FreeRegion(narrow);
     }
   }
-  std::int16_t mode = static_cast<std::int16_t>(o.drawMode);
-  std::int16_t fillPattern = 0;
-  switch (paint.drawing) {
-    case FeatureDrawing::kNothing:
-      return 1;
-    case FeatureDrawing::kFillAndFrame:
-      break;
-    case FeatureDrawing::kScreenDoorAndFrame:
-      fillPattern = kPatternSolid;
-      break;
-    case FeatureDrawing::kFrameOnly:
-      mode = kDrawFrame;
-      break;
-  }
-  return DrawPolygonInRegion(region, points, mode, fillPattern, kPatternSolid, &paint.fill, &paint.frame, forward);
+  std::int16_t result = 1;
+  if (!SkipsFlatPolygon(texturing, paint.opacity)) result = DrawFeatureFlat(feature, o, region, paint, forward);
+  if (result != 0 && texturing.textured) MapFeatureTexture(feature, o, *region, ownView);
+  return result;
 }
 
 }  // namespace qc

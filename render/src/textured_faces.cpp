@@ -28,15 +28,6 @@ bool SideTextured(RenderItem& item, std::int16_t side, const Observer& observer,
   return coords != nullptr && item.clippedList != nullptr && coords->ArrayCount() == item.clippedList->ArrayCount();
 }
 
-// The image height times the v scale, rounded: the height v is turned over.
-std::int16_t TurnHeight(const TextureEntry& texture) {
-  ScreenRect rect{};
-  TextureEntryImageRect(texture, &rect, 0);
-  const Fixed h = FixedMul(static_cast<Fixed>(static_cast<std::uint32_t>(rect.bottom - rect.top) << 16),
-                           texture.settings.repeatVertical);
-  return static_cast<std::int16_t>((h + FixedOne / 2) >> 16);
-}
-
 // Unlocks on every way out.
 class Locked {
  public:
@@ -56,6 +47,14 @@ class Locked {
 
 }  // namespace
 
+std::int16_t TextureTurnHeight(const TextureEntry& texture) {
+  ScreenRect rect{};
+  TextureEntryImageRect(texture, &rect, 0);
+  const Fixed h = FixedMul(static_cast<Fixed>(static_cast<std::uint32_t>(rect.bottom - rect.top) << 16),
+                           texture.settings.repeatVertical);
+  return static_cast<std::int16_t>((h + FixedOne / 2) >> 16);
+}
+
 FaceTexturing FaceTexturingOf(RenderItem& item, const Observer& observer, const Region& region, bool outerOwn) {
   FaceTexturing t;
   t.inside = SideTextured(item, kInsideSide, observer, region);
@@ -69,10 +68,13 @@ FaceTexturing FaceTexturingOf(RenderItem& item, const Observer& observer, const 
 
 bool FaceTextureParams(const RenderItem& item, std::int16_t side, const TextureEntry& texture, ShadeTableSet* set,
                        TextureParams* params) {
+  const int level = side == kInsideSide ? item.insideShadeLevel : item.outsideShadeLevel;
+  return TextureParamsAtLevel(texture, level, set, params);
+}
+
+bool TextureParamsAtLevel(const TextureEntry& texture, int level, ShadeTableSet* set, TextureParams* params) {
   const TextureSettings& s = texture.settings;
-  const int level = s.shaded != 0 ? (side == kInsideSide ? item.insideShadeLevel : item.outsideShadeLevel)
-                                  : kUnshadedLevel;
-  const ShadingLevel* row = ShadingRowA(level);
+  const ShadingLevel* row = ShadingRowA(s.shaded != 0 ? level : kUnshadedLevel);
   if (row == nullptr) return false;
   *set = ShadeTableSetOf(*row);
   params->transparentZero = s.transparentTexels;
@@ -108,7 +110,7 @@ std::int16_t MapFaceTexture(RenderItem& item, const FaceTexturing& t, const Obse
                                               static_cast<std::size_t>(item.clippedList->ArrayCount()));
   const AttributedPoints polygon =
       IndexedScreenPointsWithAttributes(viewPoints, attributes, lockedCoords.data<PoolPair>(), indices,
-                                        TurnHeight(*texture), ownView ? 0 : 1);
+                                        TextureTurnHeight(*texture), ownView ? 0 : 1);
   TextureEntryImageQuery(*texture);
   return DrawPerspectiveTexturedPolygon(*backBuffer, polygon.texCoords, polygon.points, polygon.attributes, region,
                                         params);

@@ -356,6 +356,33 @@ TEST(OpeningsGolden, SixteenColourLayoutsAgree) {
   }
 }
 
+TEST(OpeningsFeatures, ATexturedPatchShowsItsTexture) {
+  FrameScreen screen(kDirect32);
+  test::CheckedTexture texture(Stripes);
+  texture.entry()->settings.shaded = 0;
+  RowOfRooms row(1);
+  Surface& wall = *ObjectSurface(*row.rooms[0], FaceAlong(*row.rooms[0], 1, 0, 0));
+  SurfaceFeature* patch = NewInitializedFeature();
+  MakePolygonFeature(*patch, *wall.outline, 0, 0);
+  SetFeatureColor(*patch, kWall, 0xFFFF);
+  wall.AddFeature(*patch, kInsideSide);
+  SetFeatureTexture(*patch, texture.entry());
+  // Coordinates in the wall's plane, in model units.
+  ASSERT_EQ(patch->texCoords->ArraySetCount(patch->outline->ArrayCount()), kArrayOk);
+  for (std::int32_t i = 0; i < patch->outline->ArrayCount(); ++i)
+    ArrayAt<FixedPoint>(*patch->texCoords, i) = ArrayAt<FixedPoint>(*patch->outline, i);
+  SetObserverOptions(row.O(), kSee | kOptionTextures);
+  OffscreenMakeCurrent(screen.port());
+  AcquireTexturePixels(texture.manager());
+  RenderWalkFrame(row.O(), screen.port(), 0);
+  ReleaseTexturePixels(texture.manager());
+  SetFeatureTexture(*patch, nullptr);
+  const Image frame = screen.Read();
+  ExpectImage(frame, "golden/openings_textured_patch_32");
+  EXPECT_GT(Count(frame, kStripe), 0);
+  EXPECT_EQ(Count(frame, kWall), 0);
+}
+
 TEST(OpeningsLinked, ACycleOfLinksEndsAtTheDepthBound) {
   // A translucent wall whose links resolve to its own room: every level
   // looks into the room through the same outline, so only the bound ends

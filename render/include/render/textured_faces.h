@@ -46,6 +46,10 @@ constexpr bool SkipsFlatPolygon(const FaceTexturing& t, std::uint16_t opacity) {
 // point at. False when the shading tables are not built.
 bool FaceTextureParams(const RenderItem& item, std::int16_t side, const TextureEntry& texture, ShadeTableSet* set,
                        TextureParams* params);
+// The same for any drawing at a shade level (a feature's side).
+bool TextureParamsAtLevel(const TextureEntry& texture, int level, ShadeTableSet* set, TextureParams* params);
+// The image height times the v scale, rounded: the height v is turned over.
+std::int16_t TextureTurnHeight(const TextureEntry& texture);
 
 // Maps the textured near side of the face over what the frame drew, when
 // `fill` is on and the back buffer exists. viewPoints and attributes are the
