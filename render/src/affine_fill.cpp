@@ -7,6 +7,7 @@
 
 #include "framework/offscreen.h"
 #include "render/perspective_mapper.h"
+#include "wrapping_fixed.h"
 
 namespace qc {
 namespace {
@@ -16,18 +17,11 @@ constexpr int kNarrowEndRatio = 2;         // a trapezoid end this much narrower
 constexpr std::int32_t kMinimumMiddleRows = 4;
 constexpr int kScaledBits = 31;            // gradients are scaled up to fill 31 bits
 
-// Edge values step by 32-bit additions that wrap, as the arithmetic of the
-// fillers always has; nothing drawn depends on a wrapped value.
-constexpr Fixed Add(Fixed a, Fixed b) {
-  return static_cast<Fixed>(static_cast<std::uint32_t>(a) + static_cast<std::uint32_t>(b));
-}
-constexpr Fixed Sub(Fixed a, Fixed b) {
-  return static_cast<Fixed>(static_cast<std::uint32_t>(a) - static_cast<std::uint32_t>(b));
-}
-constexpr Fixed Times(std::int32_t k, Fixed a) {
-  return static_cast<Fixed>(static_cast<std::uint32_t>(k) * static_cast<std::uint32_t>(a));
-}
-constexpr Fixed WholeFixed(std::int32_t v) { return static_cast<Fixed>(static_cast<std::uint32_t>(v) << 16); }
+using wrapping::Add;
+using wrapping::Sub;
+using wrapping::Times;
+using wrapping::WholeFixed;
+
 constexpr std::int32_t Round(Fixed v) { return (v >> 16) + ((v & 0xFFFF) >= 0x8000 ? 1 : 0); }
 constexpr Fixed ShiftUp(Fixed v, int s) {
   return s >= 0 ? static_cast<Fixed>(static_cast<std::uint32_t>(v) << s) : v >> -s;
