@@ -129,8 +129,10 @@ std::int16_t RecordPathPoint(PathObserver& observer) {
 
 void ClearPath(PathObserver& observer) {
   if (observer.points == nullptr) return;
+  // A playback reads the points under the list's lock; they stay until it ends.
+  if (observer.points->ArrayLockCount() != 0) return;
   for (std::int32_t i = 0; i < observer.points->ArrayCount(); ++i) delete PointerAt<PathPoint>(observer.points.get(), i);
-  // Emptying shrinks in place; only a lock could refuse it.
+  // Emptying an unlocked list shrinks in place and cannot be refused.
   static_cast<void>(observer.points->ArraySetCount(0));
 }
 

@@ -97,5 +97,21 @@ TEST_F(PathObserverTest, MovesToAPlaceRecordOnlyWhileRecordingAndClearEmptiesThe
   EXPECT_EQ(O().points->ArrayCount(), 0);
 }
 
+// A playback reads the points under the list's lock: clearing then must leave
+// every point in place (freeing them left the reader, and the cleanup after
+// it, holding freed points).
+TEST_F(PathObserverTest, ClearingALockedPathKeepsItsPoints) {
+  O().recording = 1;
+  MoveObserverTo(O(), {F(1), F(2), F(3)}, {0, 0, 0});
+  MoveObserverTo(O(), {F(4), F(5), F(6)}, {0, 0, 0});
+  O().points->ArrayLock();
+  ClearPath(O());
+  ASSERT_EQ(O().points->ArrayCount(), 2);
+  EXPECT_EQ(PointerAt<PathPoint>(O().points.get(), 1)->position, (FixedVector3{F(4), F(5), F(6)}));
+  O().points->ArrayUnlock();
+  ClearPath(O());
+  EXPECT_EQ(O().points->ArrayCount(), 0);
+}
+
 }  // namespace
 }  // namespace qc
