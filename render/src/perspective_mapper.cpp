@@ -11,6 +11,7 @@
 #include "framework/offscreen.h"
 #include "render/clip_fixed.h"
 #include "render/vertex_attributes.h"
+#include "wrapping_fixed.h"
 
 namespace qc {
 
@@ -45,11 +46,10 @@ constexpr int kSecondBandPoints = 3;
 
 constexpr std::uint32_t W(const MapperVertex& v) { return static_cast<std::uint32_t>(v.w); }
 constexpr Fixed Wrap(std::uint32_t v) { return static_cast<Fixed>(v); }
-constexpr Fixed Add(Fixed a, Fixed b) { return Wrap(static_cast<std::uint32_t>(a) + static_cast<std::uint32_t>(b)); }
-constexpr Fixed Sub(Fixed a, Fixed b) { return Wrap(static_cast<std::uint32_t>(a) - static_cast<std::uint32_t>(b)); }
+using wrapping::Add;
+using wrapping::Sub;
 constexpr Fixed WeightDifference(std::uint32_t a, std::uint32_t b) { return Wrap(a - b); }
 constexpr Fixed Abs(Fixed v) { return Wrap(fixed_detail::Magnitude(v)); }
-constexpr Fixed WholeFixedOf(std::int16_t v) { return Wrap(static_cast<std::uint32_t>(v) << 16); }
 
 // Room in the buffers for one polygon, counted in elements.
 struct Work {
@@ -488,8 +488,8 @@ std::int16_t DrawPerspectiveTexturedPolygon(Q_Offscreen& port, const PoolPair* t
   auto* vertices = static_cast<MapperVertex*>(GrowScratchBuffer(room));
   if (vertices == nullptr) return 0;
   for (std::int32_t i = 0; i < n; ++i)
-    vertices[i] = {WholeFixedOf(screenPoints[static_cast<std::size_t>(i)].x),
-                   WholeFixedOf(screenPoints[static_cast<std::size_t>(i)].y), Wrap(vertexAttributes[i].reciprocal)};
+    vertices[i] = {wrapping::WholeFixed(screenPoints[static_cast<std::size_t>(i)].x),
+                   wrapping::WholeFixed(screenPoints[static_cast<std::size_t>(i)].y), Wrap(vertexAttributes[i].reciprocal)};
   const std::int16_t result = MapTexturedPolygon(port, texCoords, vertices, n, region, params);
   OffscreenMakeCurrent(port);
   return result;
