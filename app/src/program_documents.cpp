@@ -13,6 +13,7 @@
 #include "framework/file.h"
 #include "framework/message_loop.h"
 #include "framework/show_alert.h"
+#include "framework/stream.h"
 #include "framework/typed_array.h"
 #include "framework/window.h"
 #include "model/texture_manager.h"
@@ -22,8 +23,6 @@
 namespace qc {
 namespace {
 
-constexpr std::uint32_t kExitShortcut = 'Q';
-constexpr std::int16_t kExitItem = 1;
 // The content's own window kind: the frame's front window is the document.
 constexpr std::int16_t kFrontIsDocument = 44;
 // The first chunk's tag, length and type.
@@ -74,15 +73,8 @@ void OpenModelDocument(std::int16_t mode, std::unique_ptr<File> file) {
 
 }  // namespace
 
-FileMenu::FileMenu(Document* document) : Menu("File", document) {
-  MenuSetSortKey(*this, kSortFile);
-  MenuAppendItem("Exit");
-  MenuSetItemShortcut(*this, kExitItem, kExitShortcut);
-  MenuSetItemMnemonicPosition(*this, kExitItem, 1);
-}
-
-void FileMenu::DoCommand(std::int16_t item, std::int32_t) {
-  if (item == kExitItem) CloseAllDocuments(FrontDocument());
+bool AppendMenu(ProgramDocument& document, Menu* menu) {
+  return menu != nullptr && document.menus != nullptr && document.menus->ArrayAppend(&menu) >= 0;
 }
 
 ProgramDocument::ProgramDocument() { std::snprintf(applicationName, sizeof applicationName, "%s", kApplicationName); }
@@ -103,8 +95,7 @@ std::int16_t ProgramDocument::HasUnsavedChanges() { return content != nullptr ? 
 
 std::int16_t ProgramDocument::InitContents(std::int16_t, std::int32_t) {
   kind = kApplicationKind;
-  fileMenu = new (std::nothrow) FileMenu(this);
-  if (fileMenu != nullptr && menus != nullptr && menus->ArrayAppend(&fileMenu) < 0) return 0;
+  if (!MakeDocumentMenus(*this, false)) return 0;
   file = fileToOpen;
   fileToOpen = nullptr;
   std::snprintf(applicationName, sizeof applicationName, "%s", kApplicationName);
@@ -112,8 +103,12 @@ std::int16_t ProgramDocument::InitContents(std::int16_t, std::int32_t) {
 }
 
 void ProgramDocument::ReleaseContents() {
+  delete helpMenu;
+  helpMenu = nullptr;
   delete fileMenu;
   fileMenu = nullptr;
+  delete editMenu;
+  editMenu = nullptr;
   delete file;
   file = nullptr;
   delete fileToOpen;
@@ -137,8 +132,7 @@ std::int16_t ModelFileDocument::Read(std::int16_t mode) { return ReadModelFile(*
 
 std::int16_t ModelFileDocument::InitContents(std::int16_t mode, std::int32_t) {
   kind = kModelKind;
-  fileMenu = new (std::nothrow) FileMenu(this);
-  if (fileMenu != nullptr && menus != nullptr && menus->ArrayAppend(&fileMenu) < 0) return 0;
+  if (!MakeDocumentMenus(*this, true)) return 0;
   file = fileToOpen;
   fileToOpen = nullptr;
   if (file != nullptr) DocumentSetTitle(FileFormatName(*file).c_str());
@@ -156,8 +150,10 @@ std::int16_t ModelFileDocument::InitContents(std::int16_t mode, std::int32_t) {
 }
 
 void ModelFileDocument::ReleaseContents() {
-  if (content != nullptr) content->Destroy();
+  ModelDocument* gone = content;
   content = nullptr;
+  ShowContentInMenus(*this);
+  if (gone != nullptr) gone->Destroy();
   ProgramDocument::ReleaseContents();
 }
 
@@ -171,19 +167,41 @@ void MakeModelContent(ProgramDocument& document) {
         WindowDestroy(window);
       }
     }
-    document.content->Destroy();
+    ModelDocument* gone = document.content;
     document.content = nullptr;
+    ShowContentInMenus(document);
+    gone->Destroy();
   }
   auto* content = new (std::nothrow) EditorDocument;
   if (content == nullptr) return;
   content->Init(&document);
   content->AttachToFrame(&document);
   document.content = content;
+  ShowContentInMenus(document);
   char title[kDocumentTitleSize];
   std::snprintf(title, sizeof title, "%s", document.title);
   const std::int16_t untitled = document.untitled;
   document.DocumentSetTitle(title);
   document.untitled = untitled;
+}
+
+bool MakeDocumentMenus(ProgramDocument& document, bool selectionEdit) {
+  document.helpMenu = new (std::nothrow) HelpMenu(&document);
+  if (!AppendMenu(document, document.helpMenu)) return false;
+  document.fileMenu = new (std::nothrow) FileMenu(&document);
+  if (!AppendMenu(document, document.fileMenu)) return false;
+  document.editMenu = selectionEdit ? new (std::nothrow) SelectionEditMenu(&document)
+                                    : new (std::nothrow) EditMenu(&document);
+  if (document.editMenu == nullptr) return false;
+  document.editMenu->Build();
+  if (!AppendMenu(document, document.editMenu)) return false;
+  ShowContentInMenus(document);
+  return true;
+}
+
+void ShowContentInMenus(ProgramDocument& document) {
+  if (document.fileMenu != nullptr) SetFileMenuDocument(*document.fileMenu, document.content);
+  if (document.editMenu != nullptr) document.editMenu->SetContent(document.content);
 }
 
 std::int16_t DocumentIsEmpty(const ProgramDocument& document) {
@@ -227,6 +245,7 @@ void InitApplicationObjects() {
     SetTextureManager(TheOwnedTextureManager);
   }
   static_cast<void>(InitRenderPools());  // a walk view without pools draws nothing
+  SetClipboardStream(new (std::nothrow) Stream(kStreamWrite));  // none: nothing can be pasted
   auto* application = new (std::nothrow) ProgramDocument;
   if (application == nullptr) return;
   DocumentInit(*application, kOpenUntitled, 0, kOpenWithoutFrame);
@@ -242,6 +261,8 @@ void ReleaseApplicationObjects() {
   }
   FreeRenderPools();
   ReleaseUndoList();
+  delete ClipboardStream();
+  SetClipboardStream(nullptr);
   Document* application = ApplicationDocument();
   if (application == nullptr) return;
   application->DocumentClose();

@@ -200,12 +200,14 @@ void RebuildActiveMenuBar() {
     if (owner) DocumentBuildMenuBar(*owner);
     return;
   }
-  if (Document* application = ApplicationDocument()) {
+  // The application document's menus while it holds the frame; a document
+  // that took the frame over shows its own, windows or not.
+  Document* application = ApplicationDocument();
+  if (application && !w16::IsNull(application->frameWindow)) {
     application->WindowChanged(nullptr, kWindowActivated);
     DocumentBuildMenuBar(*application);
     return;
   }
-  // A frame without windows still shows its document's menus.
   if (current) DocumentBuildMenuBar(*current);
 }
 

@@ -10,6 +10,8 @@
 #include "framework/document.h"
 #include "framework/menu.h"
 
+#include "app/document_menus.h"
+
 namespace qc {
 
 class File;
@@ -31,13 +33,6 @@ inline constexpr std::int16_t kOpenRevert = 4;
 inline constexpr std::int16_t kOpenChoose = 5;
 inline constexpr std::int16_t kOpenFromMenu = 500;
 
-// "File" with "Exit" (Ctrl+Q), which closes every document.
-class FileMenu : public Menu {
- public:
-  explicit FileMenu(Document* document);
-  void DoCommand(std::int16_t item, std::int32_t modifiers) override;
-};
-
 class ProgramDocument : public Document {
  public:
   ProgramDocument();
@@ -48,7 +43,7 @@ class ProgramDocument : public Document {
   std::int16_t Read(std::int16_t mode) override;
   // DocumentModifiedFlag.
   std::int16_t HasUnsavedChanges() override;
-  // SetUpApplicationDocument.
+  // SetUpApplicationDocument: Help, File and the plain Edit menu.
   std::int16_t InitContents(std::int16_t mode, std::int32_t extra) override;
   // ReleaseApplicationDocument.
   void ReleaseContents() override;
@@ -58,7 +53,10 @@ class ProgramDocument : public Document {
   ModelDocument* content = nullptr;  // owned
   File* file = nullptr;              // owned
   std::int16_t kind = kApplicationKind;
-  FileMenu* fileMenu = nullptr;  // owned
+  // Owned; the File and Edit menus show the content.
+  HelpMenu* helpMenu = nullptr;
+  FileMenu* fileMenu = nullptr;
+  EditMenu* editMenu = nullptr;
   std::int16_t frontWindowKind = 0;
   // The file DocumentInit hands to the contents, until they take it.
   File* fileToOpen = nullptr;
@@ -77,6 +75,13 @@ class ModelFileDocument : public ProgramDocument {
   // ReleaseModelFileDocument.
   void ReleaseContents() override;
 };
+
+// Makes the Help, File and Edit menus (the selection Edit menu with
+// `selectionEdit`) and appends them to the document's menus; false when
+// they could not be made.
+bool MakeDocumentMenus(ProgramDocument& document, bool selectionEdit);
+// The File and Edit menus show the document's content (or none).
+void ShowContentInMenus(ProgramDocument& document);
 
 // Replaces the document's content by a fresh editor document (the windows of
 // the old one close).

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "../../editing/document_fixture.h"
+#include "program_script.h"
 #include "../../framework/temp_directory.h"
 #include "app/model_file_transfer.h"
 #include "app/program_documents.h"
@@ -43,75 +44,6 @@ int WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR commandLine, int show)
 
 namespace qc {
 namespace {
-
-using Bytes = std::vector<unsigned char>;
-using Strings = std::vector<std::string>;
-
-Bytes ReadWholeFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-void WriteBytes(const std::string& path, const Bytes& bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-}
-
-// A model file of that many boxes.
-Bytes ModelWithBoxes(int boxes) {
-  test::DocumentPtr document = test::NewDocument();
-  for (int i = 0; i < boxes; ++i) test::AddBox(*document, i * 20, 0, i * 20 + 10, 10);
-  return test::ModelFileBytes(*document);
-}
-
-// The model tree's chunk of a model file: what a save writes of the model
-// itself, while the preferences beside it follow the open windows and the
-// screens.
-Bytes TreeOf(const Bytes& file) {
-  constexpr std::size_t kFormHeader = 12, kChunkHeader = 8;
-  for (std::size_t at = kFormHeader; at + kChunkHeader <= file.size();) {
-    const std::size_t length = static_cast<std::size_t>(file[at + 4]) << 24 | static_cast<std::size_t>(file[at + 5]) << 16 |
-                               static_cast<std::size_t>(file[at + 6]) << 8 | file[at + 7];
-    const std::size_t end = std::min(file.size(), at + kChunkHeader + length);
-    if (std::equal(file.begin() + static_cast<std::ptrdiff_t>(at), file.begin() + static_cast<std::ptrdiff_t>(at) + 4, "ROOT"))
-      return Bytes(file.begin() + static_cast<std::ptrdiff_t>(at), file.begin() + static_cast<std::ptrdiff_t>(end));
-    at += kChunkHeader + length + (length & 1);
-  }
-  return {};
-}
-
-Strings FileNamesIn(const std::string& directory) {
-  Strings names;
-  for (const auto& entry : std::filesystem::directory_iterator(directory)) names.push_back(entry.path().filename());
-  return names;
-}
-
-ModelFileDocument* FrontModel() { return dynamic_cast<ModelFileDocument*>(FrontDocument()); }
-
-std::int32_t OpenDocuments() { return ArrayCountOf(GlobalDocumentList()); }
-
-// The text of the program's alert or question that waits now.
-std::string WaitingText() {
-  Window* dialog = WindowFromHandle(w16::testing::FindTopLevel(kWindoidClass));
-  Pane* pane = dialog ? WindowPaneAt(*dialog, 0) : nullptr;
-  if (!pane || !pane->items) return "";
-  for (std::int32_t i = 0; i < pane->items->ArrayCount(); ++i)
-    if (auto* text = dynamic_cast<StaticTextItem*>(ItemListAt(*pane->items, i))) return text->text;
-  return "";
-}
-
-// When the program next waits in a dialog: its text is kept and the button
-// with the id pressed.
-void Answer(int id, Strings* shown) {
-  w16::testing::WhenIdle([id, shown] {
-    shown->push_back(WaitingText());
-    const w16::HWND button =
-        w16::testing::FindChild(w16::testing::FindTopLevel(kWindoidClass), static_cast<w16::WORD>(id));
-    ASSERT_FALSE(w16::IsNull(button)) << w16::testing::DescribeWindows();
-    w16::SendMessage(w16::GetParent(button), w16::WM_COMMAND, static_cast<w16::WPARAM>(id),
-                     w16::MAKELONG(w16::HandleWord(button), w16::BN_CLICKED));
-  });
-}
 
 class DocumentsTest : public ::testing::Test {
  protected:
