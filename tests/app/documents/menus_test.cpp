@@ -372,5 +372,29 @@ TEST_F(MenuProgramTest, AUserSavesRevertsStartsAfreshAndExitsByShortcutsAndClick
   EXPECT_EQ(TreeOf(ReadWholeFile(house)), TreeOf(ModelWithBoxes(2)));
 }
 
+TEST_F(MenuProgramTest, ARevertWhoseFileNoLongerReadsClosesTheModelFromItsOwnMenu) {
+  w16::testing::Session session;
+  const std::string house = Path("HOUSE.CRV");
+  WriteBytes(house, ModelWithBoxes(1));
+  Bytes newer = ModelWithBoxes(1);
+  newer[20] = 0x02;  // a version this program cannot read
+  Strings asked;
+  w16::testing::WhenIdle([&] {
+    FrontModel()->content->SetModified(1);
+    WriteBytes(house, newer);
+  });
+  w16::testing::ChooseFromMenuBar("File/Revert to Saved");
+  Answer(w16::IDYES, &asked);
+  Answer(w16::IDOK, &asked);
+  // The application document holds the frame and shows its own menus.
+  w16::testing::WhenIdle([] {
+    EXPECT_EQ(OpenDocuments(), 0);
+    EXPECT_EQ(GlobalMenuList()->document, ApplicationDocument());
+  });
+  w16::testing::ChooseFromMenuBar("File/Exit");
+  EXPECT_EQ(w16::testing::RunProgram({house}), 0);
+  EXPECT_EQ(asked, (Strings{"Discard changes to \"HOUSE.CRV\"?", "Error in loading file \"HOUSE.CRV.\""}));
+}
+
 }  // namespace
 }  // namespace qc
