@@ -359,6 +359,35 @@ TEST_F(EditableModel, EditSlicesUpdateTheSlicesThatExist) {
   EXPECT_EQ(slices[1]->slicePoint, (FixedVector3{F(2), 0, 0}));
 }
 
+TEST_F(EditableModel, ASliceKeepsItsPointAndExtentsThroughItsChunk) {
+  EditableObject* box = Box(Root(), 0, 0, 4, 4);
+  auto* slice = static_cast<SlicePlane*>(box->NewSlicePlane());
+  slice->Init(0, 0, FixedOne, -F(1));
+  SetSlicePlanePoint(*slice, {F(1), F(2), FixedOne / 2});
+  SetSlicePlaneExtents(*slice, {F(-3), F(-2)}, {F(3), F(2)});
+  AddObjectSlice(*box, slice);
+  const std::string form = std::string(12, '\0') + Bytes({0, 1, 0, 0, 0, 2, 0, 0, 0, 0, 0x80, 0}) +
+                           Bytes({0xFF, 0xFD, 0, 0, 0xFF, 0xFE, 0, 0}) + Bytes({0, 3, 0, 0, 0, 2, 0, 0});
+  const std::string chunk = std::string("ESLC") + Bytes({0, 0, 0, 0x2A, 0, 1}) + form;
+  EXPECT_EQ(Trailing(*box), chunk);
+
+  // Read into a slice of another plane: the point and extents return, the
+  // plane stays the one its own chunk made.
+  EditableObject* other = Box(Root(), 0, 0, 4, 4);
+  auto* read = static_cast<SlicePlane*>(other->NewSlicePlane());
+  read->Init(FixedOne, 0, 0, F(7));
+  AddObjectSlice(*other, read);
+  EXPECT_EQ(ReadChunk(*other, chunk), 0);
+  FixedPoint a{};
+  FixedPoint b{};
+  SlicePlaneExtents(*read, a, b);
+  EXPECT_EQ(SlicePlanePoint(*read), (FixedVector3{F(1), F(2), FixedOne / 2}));
+  EXPECT_EQ(a, (FixedPoint{F(-3), F(-2)}));
+  EXPECT_EQ(b, (FixedPoint{F(3), F(2)}));
+  EXPECT_EQ(read->normal, (FixedVector3{FixedOne, 0, 0}));
+  EXPECT_EQ(read->offset, F(7));
+}
+
 TEST_F(EditableModel, ObjectsWithoutALayerGoOnTheFirst) {
   EditableObject* group = Group(Root());
   EditableObject* box = Box(*group, 0, 0, 4, 4);

@@ -15,8 +15,9 @@ using test::StreamBytes;
 
 SlicePlane Sample() {
   SlicePlane slice;
-  slice.Init(FixedOne, -2 * FixedOne, 0, 7 * FixedOne);
-  slice.slicePoint = {0x10000, 0x20000, -0x30000};
+  slice.Init(0, 0, 0, 0);
+  SetSlicePlane(slice, FixedOne, -2 * FixedOne, 0, 7 * FixedOne);
+  SetSlicePlanePoint(slice, {0x10000, 0x20000, -0x30000});
   SetSlicePlaneExtents(slice, {0x11, 0x22}, {-0x33, 0x44});
   return slice;
 }

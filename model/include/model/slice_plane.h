@@ -23,9 +23,14 @@ class SlicePlane : public Plane {
 
 inline void SetSlicePlanePoint(SlicePlane& slice, const FixedVector3& point) { slice.slicePoint = point; }
 inline FixedVector3 SlicePlanePoint(const SlicePlane& slice) { return slice.slicePoint; }
+inline void SetSlicePlane(SlicePlane& slice, Fixed a, Fixed b, Fixed c, Fixed d) { slice.SetPlane(a, b, c, d); }
 inline void SetSlicePlaneExtents(SlicePlane& slice, const FixedPoint& a, const FixedPoint& b) {
   slice.sliceExtentA = a;
   slice.sliceExtentB = b;
+}
+inline void SlicePlaneExtents(const SlicePlane& slice, FixedPoint& a, FixedPoint& b) {
+  a = slice.sliceExtentA;
+  b = slice.sliceExtentB;
 }
 
 // Keeps the other side of the shape: the plane's coefficients negated and the
