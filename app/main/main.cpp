@@ -1,6 +1,8 @@
 // The program's entry: the modules that live above the framework plug into
-// it first (the drawing layer's start-up makes the Region module), then the
-// framework's start-up, message loop and shutdown run.
+// it first (the drawing layer's start-up makes the Region module; the edits
+// of objects go to the model's undo records), then the framework's
+// start-up, message loop and shutdown run.
+#include "editing/object_edit_table.h"
 #include "framework/application.h"
 #include "render/direct_rasterizers.h"
 #include "render/region_drawing.h"
@@ -11,6 +13,7 @@ namespace w16 {
 
 int WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR commandLine, int show) {
   qc::RegisterRegionModule();
+  qc::InstallObjectEdits();
   qc::RegisterDirectRasterizers();
   qc::InstallBmpPictureReader();
   return qc::ApplicationMain(instance, previous, commandLine, show);
