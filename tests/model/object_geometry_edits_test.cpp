@@ -3,12 +3,17 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
+#include <tuple>
 #include <vector>
 
 #include "geometry/trigonometry.h"
 #include "model/object_rebuild.h"
 #include "model/object_render_data.h"
+#include "model/object_faces.h"
 #include "model/prism.h"
+#include "model/surface.h"
+#include "model/surface_feature.h"
 #include "model_builders.h"
 
 namespace qc {
@@ -221,6 +226,31 @@ TEST(ObjectEditTest, FacesAndPlanes) {
   const std::int16_t same = ArrayAt<std::int16_t>(*item->indices, 0);
   for (std::int32_t i = 0; i < item->indices->ArrayCount(); ++i) ArrayAt<std::int16_t>(*item->indices, i) = same;
   EXPECT_EQ(ProjectPointOntoFace(*box, {F(3), F(4), F(25)}, top), (FixedVector3{F(3), F(4), F(25)}));
+}
+
+TEST(ObjectEditTest, ATraceOutlineFitsAroundItsFeatures) {
+  ObjectPtr trace(test::NewBox(0, 0, 0, 10, 10, 1));
+  Surface* top = ObjectSurface(*trace, CapFaceIndex(*trace, 1));
+  ASSERT_NE(top, nullptr);
+  for (const auto& [size, x, y] : {std::tuple{2.0, 3.0, 4.0}, std::tuple{1.0, 7.0, 1.0}}) {
+    SurfaceFeature* feature = NewInitializedFeature();
+    ASSERT_EQ(MakePolygonFeature(*feature, test::Rectangle(0, 0, size, size).Array(), F(x), F(y)), 0);
+    top->AddFeature(*feature, kInsideSide);
+  }
+  EXPECT_EQ(FitOutlineToFeatures(*trace), 0);
+  // The features start at the surface's origin; the outline is their box.
+  FixedPoint min{F(32767), F(32767)};
+  FixedPoint max{F(-32767), F(-32767)};
+  for (std::int32_t i = 0; i < ArrayCountOf(top->features[kInsideSide]); ++i)
+    FeatureBounds2D(*PointerAt<SurfaceFeature>(top->features[kInsideSide], i), min, max);
+  EXPECT_EQ(min, (FixedPoint{0, 0}));
+  EXPECT_EQ(max, (FixedPoint{F(5), F(5)}));
+  const std::vector<FixedPoint> outline = OutlineOf(*trace);
+  ASSERT_EQ(outline.size(), 4u);
+  EXPECT_EQ(outline[0], (FixedPoint{0, 0}));
+  EXPECT_EQ(std::abs(outline[2].x), F(5));
+  EXPECT_EQ(std::abs(outline[2].y), F(5));
+  ExpectAxisAligned(outline);
 }
 
 TEST(ObjectEditTest, StateTests) {
