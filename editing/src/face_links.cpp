@@ -48,10 +48,9 @@ std::int16_t Component(const ShortVector3& n, Dominant axis) {
   return axis == Dominant::kX ? n.x : (axis == Dominant::kY ? n.y : n.z);
 }
 
-// The face seen along the axis, in whole units, as screen points in the
-// winding Regions take: reversed when the face's normal points along the
-// axis. Empty when a vertex is missing or memory runs out.
-std::vector<ScreenPoint> FacePolygon(const ModelObject& object, const RenderItem& face, Dominant axis) {
+// The face seen along the axis, in whole units, as screen points: reversed
+// when `reversed`. Empty when a vertex is missing or memory runs out.
+std::vector<ScreenPoint> FacePolygon(const ModelObject& object, const RenderItem& face, Dominant axis, bool reversed) {
   std::vector<ScreenPoint> seen;
   for (std::int32_t i = 0; i < ArrayCountOf(face.indices); ++i) {
     const FixedVector3* v = FaceVertex(object, face, i);
@@ -70,7 +69,7 @@ std::vector<ScreenPoint> FacePolygon(const ModelObject& object, const RenderItem
   }
   // The converter's output lives in shared scratch until the next call.
   const std::span<const ScreenPoint> screen =
-      ScreenPointsFromArray(seen, Component(face.worldNormal, axis) > 0 ? 0 : 1);
+      ScreenPointsFromArray(seen, reversed ? 0 : 1);
   return {screen.begin(), screen.end()};
 }
 
@@ -114,9 +113,11 @@ std::int16_t FacesStillTouch(const ModelObject& object, const ModelObject& partn
   PlaneFromPoints(*p1, *p2, *p3, pa, pb, pc, pd);
   if (std::abs(FixedToDouble(PointPlaneDistance(q->x, q->y, q->z, pa, pb, pc, pd))) > kFaceTouchDistance) return 0;
 
+  // Both polygons are seen from the side the object's face looks to.
   const Dominant axis = DominantAxis(a);
-  const std::vector<ScreenPoint> ownPolygon = FacePolygon(object, *own, axis);
-  const std::vector<ScreenPoint> partnerPolygon = FacePolygon(partner, *other, axis);
+  const bool reversed = Component(a, axis) > 0;
+  const std::vector<ScreenPoint> ownPolygon = FacePolygon(object, *own, axis, reversed);
+  const std::vector<ScreenPoint> partnerPolygon = FacePolygon(partner, *other, axis, reversed);
   return PolygonsOverlap(ownPolygon, partnerPolygon) ? 1 : 0;
 }
 

@@ -25,6 +25,14 @@ std::int32_t FaceTowardsX(const ModelObject& box, int direction) {
   return -1;
 }
 
+// The face of the box whose normal points along z (+1 or -1).
+std::int32_t FaceTowardsZ(const ModelObject& box, int direction) {
+  for (std::int32_t face = 0; face < TotalFaceCount(box); ++face)
+    if (const RenderItem* item = ObjectFace(box, face); item != nullptr && item->worldNormal.z * direction > 0)
+      return face;
+  return -1;
+}
+
 // Two rooms side by side whose facing walls, at x = 100, are linked.
 class LinkedRooms : public testing::Test {
  protected:
@@ -84,6 +92,13 @@ TEST_F(LinkedRooms, FacesThatNoLongerTouch) {
     EXPECT_EQ(FacesStillTouch(*roomA_, *moved, wallB_, wallA_), c.touching) << c.name;
     RemoveFromContainer(*root_, *moved);
   }
+  // A rug on the floor of a room: the faces of container and child point
+  // the same way.
+  ModelObject* rug = NewBox(10, 10, 0, 30, 30, 1);
+  ASSERT_EQ(InsertIntoContainer(*roomA_, *rug), 0);
+  EXPECT_EQ(FacesStillTouch(*rug, *roomA_, FaceTowardsZ(*roomA_, -1), FaceTowardsZ(*rug, -1)), 1);
+  EXPECT_EQ(FacesStillTouch(*rug, *roomA_, FaceTowardsZ(*roomA_, 1), FaceTowardsZ(*rug, -1)), 0);
+
   // A face that is not there, and faces that point the same way.
   EXPECT_EQ(FacesStillTouch(*roomA_, *roomB_, 99, wallA_), 0);
   EXPECT_EQ(FacesStillTouch(*roomA_, *roomB_, FaceTowardsX(*roomB_, 1), wallA_), 0);
