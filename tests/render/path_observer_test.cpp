@@ -5,30 +5,13 @@
 #include <memory>
 
 #include "model/model_object.h"
-#include "model/model_root_holder.h"
-#include "render/path_observer.h"
+#include "path_observer_fixture.h"
 
 namespace qc {
 namespace {
 
-constexpr Fixed F(double v) { return static_cast<Fixed>(v * 65536.0); }
-
-struct PathObserverEnder {
-  void operator()(PathObserver* o) const { o->CleanupObserver(); }
-};
-
-class PathObserverTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    ASSERT_EQ(holder_.InitModelRootHolder(), 0);
-    observer_.reset(new PathObserver);
-    ASSERT_EQ(observer_->InitObserver(&holder_), 0);
-  }
-  PathObserver& O() { return *observer_; }
-
-  ModelRootHolder holder_{nullptr};
-  std::unique_ptr<PathObserver, PathObserverEnder> observer_;
-};
+using test::F;
+using PathObserverTest = test::PathObserverFixture;
 
 TEST_F(PathObserverTest, StartsWithoutDocumentPathOrRecordingAtTheOrigin) {
   EXPECT_EQ(O().document, nullptr);

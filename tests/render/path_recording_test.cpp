@@ -5,33 +5,21 @@
 
 #include "framework/stream.h"
 #include "model/model_object.h"
-#include "model/model_root_holder.h"
-#include "render/path_observer.h"
+#include "path_observer_fixture.h"
 #include "w16test/session.h"
 #include "w16test/sound.h"
 
 namespace qc {
 namespace {
 
-constexpr Fixed F(double v) { return static_cast<Fixed>(v * 65536.0); }
+using test::F;
+using test::PathObserverEnder;
 
-struct PathObserverEnder {
-  void operator()(PathObserver* o) const { o->CleanupObserver(); }
-};
-
-class PathRecording : public ::testing::Test {
+class PathRecording : public test::PathObserverFixture {
  protected:
-  void SetUp() override {
-    ASSERT_EQ(holder_.InitModelRootHolder(), 0);
-    observer_.reset(new PathObserver);
-    ASSERT_EQ(observer_->InitObserver(&holder_), 0);
-  }
-  PathObserver& O() { return *observer_; }
   std::int32_t Points() { return O().points->ArrayCount(); }
 
   w16::testing::Session session_;
-  ModelRootHolder holder_{nullptr};
-  std::unique_ptr<PathObserver, PathObserverEnder> observer_;
 };
 
 TEST_F(PathRecording, EveryMoveAddsOnePointAndSettersAddNone) {
