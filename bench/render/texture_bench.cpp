@@ -17,7 +17,7 @@
 #include "framework/screen_devices.h"
 #include "model/texture_manager.h"
 #include "render/direct_rasterizers.h"
-#include "render/perspective_mapper.h"
+#include "render/texture_mapper.h"
 #include "render/region.h"
 #include "render/region_module.h"
 #include "render/region_ops.h"

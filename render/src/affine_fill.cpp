@@ -6,7 +6,7 @@
 #include <utility>
 
 #include "framework/offscreen.h"
-#include "render/perspective_mapper.h"
+#include "render/texture_mapper.h"
 #include "wrapping_fixed.h"
 
 namespace qc {

@@ -11,7 +11,7 @@
 #include "model/surface.h"
 #include "model/surface_feature.h"
 #include "model/texture_entry.h"
-#include "render/perspective_mapper.h"
+#include "render/texture_mapper.h"
 #include "render/eye_space.h"
 #include "render/region_drawing.h"
 #include "render/region_ops.h"

@@ -7,7 +7,7 @@
 #include "model/texture_manager.h"
 #include "render/eye_space.h"
 #include "render/observer.h"
-#include "render/perspective_mapper.h"
+#include "render/texture_mapper.h"
 #include "render/view_points.h"
 
 namespace qc {

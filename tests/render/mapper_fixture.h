@@ -22,7 +22,7 @@
 #include "model/texture_manager.h"
 #include "region_fixture.h"
 #include "render/direct_rasterizers.h"
-#include "render/perspective_mapper.h"
+#include "render/texture_mapper.h"
 #include "render/region_module.h"
 #include "render/region_ops.h"
 #include "render/render_pools.h"

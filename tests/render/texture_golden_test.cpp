@@ -6,7 +6,7 @@
 
 #include "mapper_fixture.h"
 #include "model/texture_manager.h"
-#include "render/perspective_mapper.h"
+#include "render/texture_mapper.h"
 #include "w16test/image.h"
 
 namespace qc {

@@ -1,4 +1,4 @@
-#include "render/perspective_mapper.h"
+#include "render/texture_mapper.h"
 
 #include <gtest/gtest.h>
 

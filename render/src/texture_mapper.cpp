@@ -3,7 +3,7 @@
 // Weights w are unsigned 16.16 values; every comparison of weights is
 // unsigned. Differences of weights and coordinates wrap in 32 bits, as the
 // band arithmetic always has: it only ever narrows where a cut goes.
-#include "render/perspective_mapper.h"
+#include "render/texture_mapper.h"
 
 #include <algorithm>
 #include <limits>
