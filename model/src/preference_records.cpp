@@ -115,7 +115,7 @@ std::int16_t NavigationPrefs::Transfer(Stream& stream) {
 
 void RenderPrefs::SetDefaults() {
   PreferenceRecord::SetDefaults();
-  drawing = kDrawFill | kDrawFrame;
+  drawing = kDrawingFill | kDrawingFrame;
   shading = kShadeShaded;
   openings = kSeeIn | kSeeOut | kSeeThrough;
   blackFrames = 0;

@@ -111,7 +111,7 @@ TEST_F(PreferenceRecordTest, ShortPayloadsFailOrKeepTheirTails) {
   set.rendering->dithering = 0;
   set.rendering->blendedTranslucency = 0;
   EXPECT_EQ(ReadPayload(*set.rendering, Hex("00 00 00 01 00 00 00 01 00 00 00 00 01 01")), 0);
-  EXPECT_EQ(set.rendering->drawing, kDrawFill);
+  EXPECT_EQ(set.rendering->drawing, kDrawingFill);
   EXPECT_EQ(set.rendering->printWithoutFill, 1);
   EXPECT_EQ(set.rendering->dithering, 0);
   EXPECT_EQ(set.rendering->blendedTranslucency, 0);

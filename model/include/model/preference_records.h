@@ -97,10 +97,11 @@ class NavigationPrefs : public PreferenceRecord {
   std::int16_t filmWidth = 0;
 };
 
-// Drawing modes and shading of the walk view.
-inline constexpr std::int32_t kDrawFill = 1;
-inline constexpr std::int32_t kDrawFrame = 2;
-inline constexpr std::int32_t kDrawNoTextures = 8;
+// The walk view's drawing word (not the polygon mode word of the Region
+// drawing) and its shading and openings options.
+inline constexpr std::int32_t kDrawingFill = 1;
+inline constexpr std::int32_t kDrawingFrame = 2;
+inline constexpr std::int32_t kDrawingNoTextures = 8;
 inline constexpr std::int32_t kShadeUnshaded = 1;
 inline constexpr std::int32_t kShadeWhite = 2;
 inline constexpr std::int32_t kShadeShaded = 4;
