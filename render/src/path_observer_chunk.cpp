@@ -6,6 +6,7 @@
 
 #include "framework/stream.h"
 #include "framework/typed_values.h"
+#include "model/preference_records.h"
 
 namespace qc {
 namespace {
@@ -18,10 +19,6 @@ constexpr std::int32_t kPointBytes = 24;
 // Half a turn: 128 units of 1/256 turn, and pi as the file has always held it.
 constexpr Fixed kHalfTurnUnits = 128 * FixedOne;
 constexpr Fixed kFilePi = 205887;
-
-// The lens pane's range, and the lens a spoiled file gets instead.
-constexpr std::int16_t kMinFocalLength = 15, kMaxFocalLength = 500;
-constexpr std::int16_t kDefaultFocalLength = 35, kDefaultFilmWidth = 36;
 
 Fixed ToRadians(Fixed angle) { return FixedDiv(FixedMul(angle, kFilePi), kHalfTurnUnits); }
 Fixed FromRadians(Fixed radians) { return FixedDiv(FixedMul(radians, kHalfTurnUnits), kFilePi); }
