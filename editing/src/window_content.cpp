@@ -48,6 +48,8 @@ std::int16_t WindowContent::ScaleBy(double) { return 0; }
 
 void WindowContent::ApplyPreferences(PreferenceSet*, std::int16_t) {}
 
+std::int16_t WindowContent::Snapshot(Stream&, std::int16_t) { return -1; }
+
 std::int16_t WindowContent::Query(std::int16_t, std::int16_t) { return -1; }
 
 void WindowContent::SetTitle(const char* text) {

@@ -79,6 +79,8 @@ class WindowContent : public Streamable {
   // 0 when the content agrees to the scale.
   virtual std::int16_t ScaleBy(double factor);
   virtual void ApplyPreferences(PreferenceSet* preferences, std::int16_t force);
+  // Writes the content as a picture of the format; -1 when it has none.
+  virtual std::int16_t Snapshot(Stream& target, std::int16_t format);
   virtual std::int16_t Query(std::int16_t value, std::int16_t code);
   // Copies the text when given, then titles the content's window.
   virtual void SetTitle(const char* text);

@@ -1,0 +1,211 @@
+#include "editing/walk_view_window.h"
+
+#include <cstdio>
+#include <new>
+
+#include "editing/model_document.h"
+#include "editing/path_playback.h"
+#include "framework/pop_up_item_list.h"
+#include "framework/window.h"
+#include "model/model_object.h"
+#include "model/preference_set.h"
+#include "render/path_observer.h"
+
+namespace qc {
+
+namespace {
+
+// Notification kinds of the walk window's messages and of the document's
+// broadcast, and the codes it acts on.
+constexpr std::int16_t kNotifyOrientation = 7;
+constexpr std::int16_t kNotifyPalette = 6;
+constexpr std::int16_t kNotifyRecording = 8;
+constexpr std::int16_t kNotifyPlay = 9;
+constexpr std::int16_t kNotifyModelEdited = 3;
+constexpr std::int16_t kCodeObjectAdded = 1001;
+constexpr std::int16_t kCodeSwatchColor = 1006;
+constexpr std::int16_t kCodeNavigationAids = 1014;
+constexpr std::int16_t kCodeObjectRenamed = 1018;
+constexpr std::int16_t kCodeObjectSelected = 1019;
+constexpr std::int16_t kCodePreviewTurned = 1020;
+constexpr std::int16_t kCodeOpenLighting = 1021;
+constexpr std::int16_t kCodeModelReplaced = 1026;
+
+// The record pop-up sits at the bottom left of the floating palette.
+constexpr std::int16_t kPopUpPlacement = kPlaceBottomLeft;
+
+// Snapshot formats that write nothing of a walk view.
+constexpr std::int16_t kEmptyFormats[] = {4, 5, 12, 14};
+
+template <std::size_t N>
+bool OneOf(std::int16_t value, const std::int16_t (&list)[N]) {
+  for (const std::int16_t item : list)
+    if (item == value) return true;
+  return false;
+}
+
+// The observer's option word from the rendering record, bit by bit.
+std::uint16_t RenderOptionWord(const RenderPrefs& render) {
+  const auto bit = [](bool on, std::uint16_t mask) { return on ? mask : std::uint16_t{0}; };
+  return static_cast<std::uint16_t>(
+      (render.openings & (kSeeIn | kSeeOut | kSeeThrough)) | bit((render.drawing & kDrawingFrame) != 0, kOptionFrame) |
+      bit((render.drawing & kDrawingFill) != 0, kOptionFill) | bit((render.shading & kShadeShaded) != 0, kOptionShaded) |
+      bit((render.shading & kShadeUnshaded) != 0, kOptionUnshaded) | bit((render.shading & kShadeWhite) != 0, kOptionWhite) |
+      bit(render.blackFrames != 0, kOptionBlackFrames) | bit(render.blendedTranslucency != 0, kOptionBlendedTranslucency) |
+      bit(render.dithering != 0, kOptionDithering) | bit((render.drawing & kDrawingNoTextures) == 0, kOptionTextures));
+}
+
+bool Applies(const PreferenceRecord& record, std::int16_t force) {
+  return force != 0 || record.state != kPreferenceDefaults;
+}
+
+}  // namespace
+
+void WalkViewWindow::Init(Document* newOwner) {
+  recordMode = kWalkStopped;
+  WindowContent::Init(newOwner);
+  if (supervisor == nullptr || supervisor == this) return;
+  for (const std::int16_t paneKind :
+       {kPaneKindRecordPopUp, kPaneKindSwatch, kPaneKindOrientation, kPaneKindLens, kPaneKindRecordButtons}) {
+    Pane* pane = supervisor->CreatePane(this, paneKind);
+    if (paneKind == kPaneKindRecordPopUp) buttonPopUp = dynamic_cast<PopUpItemList*>(pane);
+  }
+}
+
+void WalkViewWindow::Destroy() { WindowContent::Destroy(); }
+
+void WalkViewWindow::ChangeState(std::int16_t code) {
+  WindowContent::ChangeState(code);
+  if (code == kStateDeactivated) return;
+  if (code == kStateJustMade) SetTitle(nullptr);
+  if (code == kStateActivatedOtherKind && context != nullptr) {
+    subject = context->modelRoot;
+    Message(this, kNotifyOrientation, kCodePreviewTurned, 0);
+  }
+}
+
+Pane* WalkViewWindow::CreatePane(WindowContent*, std::int16_t paneKind) {
+  if (paneKind == kPaneKindRecordPopUp) {
+    auto* popUp = new (std::nothrow) PopUpItemList;
+    if (popUp == nullptr) return nullptr;
+    popUp->Init(0);
+    ItemPaneSetAnchor(*popUp, nullptr, kPopUpPlacement);
+    return popUp;
+  }
+  return nullptr;
+}
+
+void WalkViewWindow::PaneRect(ScreenRect*, std::int16_t) {}
+
+Window* WalkViewWindow::WindowForKind(std::int16_t windowKind) {
+  const bool hasDocument = supervisor != nullptr && supervisor != this;
+  if (windowKind == kKindFloatingPalette) return hasDocument ? supervisor->WindowForKind(windowKind) : nullptr;
+  return nullptr;
+}
+
+void WalkViewWindow::Message(Streamable* sender, std::int16_t notifyKind, std::int16_t code, std::int16_t extra) {
+  ModelDocument* document = WalkViewDocument(*this);
+  if (document == nullptr) return;
+  switch (notifyKind) {
+    case kNotifyView:
+      document->Message(nullptr, kNotifyView, code, 0);
+      if (code == kCodeObserverMoved) SetModified(1);
+      return;
+    case kNotifyPalette:
+      if (code == kCodeObjectSelected) {
+        document->Message(sender, notifyKind, code, extra);
+      } else if (code == kCodeObjectRenamed) {
+        document->Message(sender == static_cast<Streamable*>(subject) ? nullptr : sender, notifyKind, code, extra);
+      } else if (code == kCodeSwatchColor) {
+        SetModified(1);
+      } else if (code != kCodeOpenLighting) {
+        document->Message(nullptr, notifyKind, code, 0);
+      }
+      return;
+    case kNotifyOrientation:
+      if (code != kCodePreviewTurned) document->Message(nullptr, notifyKind, code, 0);
+      return;
+    case kNotifyRecording:
+      if (code == kCodeObserverMoved) DocumentSetRecording(*document, extra);
+      return;
+    case kNotifyPlay:
+      if (code == kCodeObserverMoved) static_cast<void>(DocumentPlayPath(*document));  // an empty path beeps
+      return;
+    default:
+      return;
+  }
+}
+
+void WalkViewWindow::Notify(Streamable*, std::int16_t notifyKind, std::int16_t code, std::int16_t) {
+  const bool modelChanged = code == kCodeObjectAdded || code == kCodeEditDone || code == kCodeObserverMoved ||
+                            code == kCodeModelReplaced;
+  if (notifyKind == kNotifyModel || notifyKind == kNotifyOrientation) {
+    if (modelChanged) {
+      if (observer != nullptr) AttachObserverToModel(*observer);
+    } else if (code == kCodeNavigationAids || code == kCodeModelRead || code == kCodeModelSetUp) {
+      ApplyPreferences(PreferenceSetOf(), notifyKind == kNotifyModel ? 1 : 0);
+    }
+  } else if (notifyKind == kNotifyModelEdited || notifyKind == kNotifyModelChanging || notifyKind == kNotifyPalette) {
+    if ((modelChanged || code == kCodeNavigationAids) && observer != nullptr) AttachObserverToModel(*observer);
+  }
+}
+
+void WalkViewWindow::ApplyPreferences(PreferenceSet* set, std::int16_t force) {
+  if (set == nullptr || observer == nullptr) return;
+  const NavigationPrefs& navigation = *set->navigation;
+  if (Applies(navigation, force) &&
+      (navigation.focalLength != observer->focalLength || navigation.filmWidth != observer->filmWidth))
+    SetObserverFocalLength(*observer, navigation.focalLength, navigation.filmWidth);
+  if (Applies(*set->rendering, force)) SetObserverOptions(*observer, RenderOptionWord(*set->rendering));
+  AttachObserverToModel(*observer);
+}
+
+std::int16_t WalkViewWindow::Snapshot(Stream&, std::int16_t format) {
+  // The picture formats wait for the navigation pane.
+  return OneOf(format, kEmptyFormats) ? 0 : -1;
+}
+
+void WalkViewWindow::SetTitle(const char*) {
+  std::snprintf(title, sizeof title, "%s %s", "Walk", "View");
+  WindowContent::SetTitle(title);
+}
+
+WindowContent* MakeWalkViewWindow() { return new (std::nothrow) WalkViewWindow; }
+
+void SetWalkViewRenderer(WalkViewWindow& window, PathObserver* observer) { window.observer = observer; }
+
+void PlaceWalkObserver(WalkViewWindow& window, const FixedVector3& position, const FixedVector3& angles) {
+  if (window.observer == nullptr) return;
+  // Both round halves up and keep within 16 bits, so 32767.5 stays 32767.
+  window.observer->SetObserverPositionFixed(position.x, position.y, position.z);
+  SetAnglesRounded(*window.observer, angles.x, angles.y, angles.z);
+}
+
+void ApplyRenderPrefsToWalkView(WalkViewWindow& window) {
+  PreferenceSet* set = window.PreferenceSetOf();
+  if (set == nullptr || window.observer == nullptr) return;
+  SetObserverOptions(*window.observer, RenderOptionWord(*set->rendering));
+}
+
+std::int16_t WalkRecordMode(const WalkViewWindow& window) { return window.recordMode; }
+
+void SetWalkRecordMode(WalkViewWindow& window, std::int16_t mode) {
+  window.recordMode = mode;
+  if (mode == kWalkRecording) {
+    window.Message(&window, kNotifyRecording, kCodeObserverMoved, 1);
+  } else if (mode == kWalkPlaying) {
+    // Returns when playback stops.
+    window.Message(&window, kNotifyPlay, kCodeObserverMoved, 0);
+    window.recordMode = kWalkStopped;
+  } else if (mode == kWalkStopped) {
+    window.Message(&window, kNotifyRecording, kCodeObserverMoved, 0);
+  }
+}
+
+void SetWalkFullScreen(WalkViewWindow&, std::int16_t) {}
+
+ModelDocument* WalkViewDocument(const WalkViewWindow& window) {
+  return window.supervisor != &window ? dynamic_cast<ModelDocument*>(window.supervisor) : nullptr;
+}
+
+}  // namespace qc
