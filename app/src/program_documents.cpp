@@ -159,6 +159,9 @@ void ModelFileDocument::ReleaseContents() {
 
 void MakeModelContent(ProgramDocument& document) {
   if (document.content != nullptr) {
+    // As when the frame closes: the content gives back what its windows
+    // hold but do not own.
+    document.WindowChanged(nullptr, kWindowDestroyed);
     while (ArrayCountOf(document.windows) > 0) {
       Window* window = PointerAt<Window>(document.windows, 0);
       static_cast<void>(document.windows->ArrayRemoveAt(0));  // the list is not empty

@@ -2,6 +2,9 @@
 
 #include <new>
 
+#include "framework/document.h"
+#include "framework/pane.h"
+#include "framework/screen_services.h"
 #include "framework/typed_array.h"
 #include "framework/window.h"
 #include "model/layer_record.h"
@@ -15,6 +18,20 @@ namespace {
 constexpr std::int16_t kNotifyModelEdited = 3;
 constexpr std::int16_t kNotifyWindowEdit = 6;
 constexpr std::int16_t kNotifyModelView = 7;
+
+// The windows of the view kinds.
+constexpr ShortSize kViewWindowMinimum{100, 100};
+constexpr ShortSize kViewWindowMaximum{32000, 32000};
+constexpr ShortSize kViewWindowCollapse{430, 430};
+
+// The Tools window: a column along the left of the screen (at most 640
+// pixels wide), its height down to 10 pixels above the screen's bottom.
+constexpr std::int16_t kToolsLeft = 12;
+constexpr std::int16_t kToolsTop = 34;
+constexpr std::int16_t kToolsWidth = 75;
+constexpr std::int16_t kToolsBottomMargin = 10;
+constexpr std::int16_t kToolsMinimumHeight = 305;
+constexpr ShortSize kToolsCollapse{0, 430};
 
 void EmptyLayers(EditorModelDocument& document) {
   DynamicArray* layers = document.layers.get();
@@ -31,6 +48,24 @@ void GiveFirstLayer(EditorModelDocument& document) {
   InitLayerRecord(*layer, kDefaultLayerName);
   layer->state = 1;
   if (document.layers->ArrayAppend(&layer) < 0) delete layer;
+}
+
+bool IsViewWindowKind(std::int16_t kind) {
+  return kind == kKindViewWindow || kind == kKindWalkView || kind == kKindLibraryWalkView;
+}
+
+ViewRecord* ToolsRecord(const DynamicArray* records) {
+  for (std::int32_t i = 0; i < ArrayCountOf(records); ++i) {
+    auto* record = PointerAt<ViewRecord>(records, i);
+    if (record->kind == kKindToolsWindow) return record;
+  }
+  return nullptr;
+}
+
+// The palette panes belong to the document, not to the window that shows
+// them: they leave it without being destroyed.
+void EmptyFloatingPalette(Window& window) {
+  while (WindowPaneCount(window) > 0) RemovePane(window, WindowPaneAt(window, WindowPaneCount(window) - 1));
 }
 
 }  // namespace
@@ -54,6 +89,7 @@ void EditorDocument::ChangeState(std::int16_t how) {
     if (window != nullptr) WindowDestroy(window);
   }
   activeView = this;
+  PutAwayToolsWindow();
 }
 
 void EditorDocument::ObjectChanged(ModelObject* object, std::int16_t how) {
@@ -94,7 +130,95 @@ void EditorDocument::Message(Streamable* sender, std::int16_t kind, std::int16_t
 
 void EditorDocument::OpenWindow(const ScreenRect& rect, std::int16_t value, Fixed scale, void* subject,
                                 std::int16_t kind) {
+  lastFrameRect = rect;
   ModelDocument::OpenWindow(rect, value, scale, subject, kind);
+}
+
+Window* EditorDocument::WindowForKind(std::int16_t windowKind) {
+  if (windowKind == kKindToolPalette) return FloatingPaletteWindow();
+  if (!IsViewWindowKind(windowKind)) return ModelDocument::WindowForKind(windowKind);
+  if (owner == nullptr) return nullptr;
+  auto* window = new (std::nothrow) Window;
+  if (window == nullptr) return nullptr;
+  WindowCreate(*window, lastFrameRect, title, kViewWindowMinimum, kViewWindowMaximum, kViewWindowCollapse,
+               kDocumentWindowStyle, kCloseDestroys);
+  DocumentAddWindow(*owner, window);
+  return window;
+}
+
+Window* EditorDocument::FloatingPaletteWindow() {
+  if (ViewRecord* record = ToolsRecord(viewRecords); record != nullptr && record->window != nullptr)
+    return record->window;
+  if (owner == nullptr || viewRecords == nullptr) return nullptr;
+  ScreenRect screen{};
+  ScreenRectLimited(&screen);
+  const auto bottom = static_cast<std::int16_t>(screen.bottom - kToolsBottomMargin);
+  const ScreenRect rect{kToolsLeft, kToolsTop, static_cast<std::int16_t>(kToolsLeft + kToolsWidth), bottom};
+  auto* window = new (std::nothrow) Window;
+  if (window == nullptr) return nullptr;
+  WindowCreate(*window, rect, "", ShortSize{kToolsWidth, kToolsMinimumHeight},
+               ShortSize{kToolsWidth, static_cast<std::int16_t>(bottom - kToolsTop)}, kToolsCollapse, kPaletteStyle,
+               kCloseHides);
+  if (ViewRecord* record = ToolsRecord(viewRecords)) {
+    record->window = window;
+  } else {
+    auto* made = new (std::nothrow) ViewRecord{nullptr, nullptr, kKindToolsWindow, window};
+    if (made == nullptr || viewRecords->ArrayAppend(&made) < 0) {
+      delete made;
+      WindowDestroy(window);
+      return nullptr;
+    }
+  }
+  DocumentAddWindow(*owner, window);
+  return window;
+}
+
+std::uint16_t EditorDocument::VisiblePalettes() const {
+  const ViewRecord* tools = ToolsRecord(viewRecords);
+  return tools != nullptr && tools->window != nullptr && WindowIsVisible(*tools->window) ? kPaletteToolsShown : 0;
+}
+
+void EditorDocument::PutAwayToolsWindow() {
+  const ViewRecord* tools = ToolsRecord(viewRecords);
+  if (tools == nullptr || tools->window == nullptr) return;
+  WindowHide(*tools->window);
+  EmptyFloatingPalette(*tools->window);
+}
+
+std::int16_t EditorDocument::WindowEvent(Window* window, std::int16_t event) {
+  if (window == nullptr) {
+    // The frame is closing: its windows are about to be destroyed with the
+    // panes they hold.
+    if (event == kEventClosed) PutAwayToolsWindow();
+    return kKindModelDocument;
+  }
+  if (ViewRecord* tools = ToolsRecord(viewRecords); tools != nullptr && tools->window == window) {
+    if (event == kEventClosed) {
+      EmptyFloatingPalette(*window);
+      tools->window = nullptr;
+    }
+    return -1;
+  }
+  const std::int16_t answer = ModelDocument::WindowEvent(window, event);
+  // The palette panes go back with the last window, so that the next window
+  // puts them in again.
+  if (event == kEventClosed && ArrayCountOf(windows) == 0) PutAwayToolsWindow();
+  return answer;
+}
+
+std::int32_t EditorDocument::SetFullScreen(WindowContent& content, std::int16_t on) {
+  const std::uint8_t wanted = on != 0 ? 1 : 0;
+  if (wanted == fullScreen || RecordedWindow(&content) == nullptr) return fullScreen;
+  const ViewRecord* tools = ToolsRecord(viewRecords);
+  Window* palette = tools != nullptr ? tools->window : nullptr;
+  if (wanted != 0) {
+    palettesBeforeFullScreen = VisiblePalettes();
+    if (palette != nullptr) WindowHide(*palette);
+  }
+  const std::int32_t answer = ModelDocument::SetFullScreen(content, on);
+  // Shown once the pop-up is gone, which kept every other window disabled.
+  if (wanted == 0 && palette != nullptr && (palettesBeforeFullScreen & kPaletteToolsShown) != 0) WindowShow(*palette);
+  return answer;
 }
 
 ModelRootHolder* EditorDocument::MakeRootHolder() { return new (std::nothrow) EditableRootHolder(this); }

@@ -4,9 +4,12 @@
 #include <cmath>
 #include <new>
 #include <numbers>
+#include <vector>
 
 #include "framework/document.h"
+#include "framework/offscreen.h"
 #include "framework/pane.h"
+#include "framework/screen_devices.h"
 #include "framework/screen_services.h"
 #include "framework/typed_array.h"
 #include "framework/window.h"
@@ -35,6 +38,12 @@ constexpr ShortSize kPaletteMinimum{50, 50};
 constexpr ShortSize kPaletteMaximum{32000, 32000};
 constexpr ShortSize kPaletteCollapse{430, 430};
 constexpr std::uint16_t kFloatingPaletteStyle = 0x807;
+
+// The full-screen pop-up and the child window it turns back into; neither
+// limits its size.
+constexpr std::uint16_t kFullScreenStyle = kWindowAlert | kWindowVariant0;
+constexpr ShortSize kFullScreenNoLimit{0, 0};
+constexpr ShortSize kFullScreenMaximum{32000, 32000};
 
 WalkWindowMaker& TheWalkWindowMaker() {
   static WalkWindowMaker maker = nullptr;
@@ -353,6 +362,60 @@ std::int16_t ModelDocument::ReadDocumentChunk(Stream&, std::uint32_t) { return 0
 std::int16_t ModelDocument::WriteLeadingChunks(Stream&) { return 0; }
 
 std::int16_t ModelDocument::WriteTrailingChunks(Stream&) { return 0; }
+
+std::int32_t ModelDocument::SetFullScreen(WindowContent& content, std::int16_t on) {
+  const std::uint8_t wanted = on != 0 ? 1 : 0;
+  ViewRecord* record = nullptr;
+  for (std::int32_t i = 0; i < ArrayCountOf(viewRecords) && record == nullptr; ++i)
+    if (RecordAt(viewRecords, i)->content == &content) record = RecordAt(viewRecords, i);
+  // Switching again to the state it is in would lose the rectangle to come
+  // back to; without a window there is nothing to switch.
+  if (wanted == fullScreen || record == nullptr || record->window == nullptr || owner == nullptr) return fullScreen;
+  auto* window = new (std::nothrow) Window;
+  if (window == nullptr) return fullScreen;
+  Window* old = record->window;
+  if (wanted != 0) {
+    wasZoomed = w16::IsZoomed(old->handle) ? 1 : 0;
+    if (wasZoomed != 0) w16::SendMessage(old->handle, w16::WM_SYSCOMMAND, w16::SC_RESTORE, 0);
+  }
+  std::vector<Pane*> kept;  // last first, as they are taken out
+  for (std::int32_t i = WindowPaneCount(*old) - 1; i >= 0; --i) {
+    Pane* pane = WindowPaneAt(*old, i);
+    RemovePane(*old, pane);
+    kept.push_back(pane);
+  }
+  ScreenRect rect = normalRect;
+  if (wanted != 0) {
+    ScreenRect onScreen{};
+    WindowContentRectOnScreen(*old, &onScreen);
+    w16::POINT topLeft{onScreen.left, onScreen.top};
+    w16::ScreenToClient(owner->mdiClient, &topLeft);
+    normalRect = {static_cast<std::int16_t>(topLeft.x), static_cast<std::int16_t>(topLeft.y),
+                  static_cast<std::int16_t>(topLeft.x + onScreen.right - onScreen.left),
+                  static_cast<std::int16_t>(topLeft.y + onScreen.bottom - onScreen.top)};
+    // One pixel up and left of the largest screen, so that no edge of the
+    // window shows.
+    const Q_Offscreen* device = FindLargestDevice();
+    const ScreenRect bounds = device != nullptr ? device->bounds : ScreenRect{};
+    rect = {static_cast<std::int16_t>(bounds.left - 1), static_cast<std::int16_t>(bounds.top - 1),
+            static_cast<std::int16_t>(bounds.right - 1), static_cast<std::int16_t>(bounds.bottom - 1)};
+  }
+  fullScreen = wanted;
+  WindowCreate(*window, rect, content.title, kFullScreenNoLimit, kFullScreenMaximum, kFullScreenNoLimit,
+               wanted != 0 ? kFullScreenStyle : kDocumentWindowStyle, kCloseDestroys);
+  DocumentAddWindow(*owner, window);
+  record->window = window;
+  WindowDestroy(old);
+  for (auto pane = kept.rbegin(); pane != kept.rend(); ++pane) AddPane(*window, *pane);
+  content.SetTitle(content.title);
+  WindowShow(*window);
+  if (wanted != 0) w16::SetActiveWindow(window->handle);
+  else if (wasZoomed != 0) w16::SendMessage(window->handle, w16::WM_SYSCOMMAND, w16::SC_MAXIMIZE, 0);
+  // The old window's end told the frame document that no window of the
+  // document is in front.
+  owner->WindowChanged(window, kEventActivated);
+  return fullScreen;
+}
 
 WindowContent* FindViewByKind(const ModelDocument& document, std::int16_t windowKind) {
   for (std::int32_t i = ArrayCountOf(document.windows) - 1; i >= 0; --i) {

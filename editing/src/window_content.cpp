@@ -73,6 +73,8 @@ std::int16_t WindowContent::CanPaste(const Stream& clipboard) { return clipboard
 
 std::uint32_t WindowContent::SelectionState() { return 0; }
 
+std::int16_t WindowContent::WritePicture(Stream&, std::int16_t) { return -1; }
+
 void WindowContentTitle(const WindowContent& content, char* out) {
   std::memcpy(out, content.title, std::strlen(content.title) + 1);
 }

@@ -23,6 +23,15 @@ class EditorDocument : public ModelDocument, public EditorModelDocument {
   void Message(Streamable* sender, std::int16_t kind, std::int16_t code, std::int16_t extra) override;
   // The window factory: the walk view kinds go to the model document.
   void OpenWindow(const ScreenRect& rect, std::int16_t value, Fixed scale, void* subject, std::int16_t kind) override;
+  // The frame window of a content: the Tools window for its palette
+  // (kKindToolPalette), a child window at the last frame rectangle for the
+  // view kinds.
+  Window* WindowForKind(std::int16_t kind) override;
+  // The model document's part; the Tools window gives the shared panes back
+  // before the frame's windows go, and hides when no window is left.
+  std::int16_t WindowEvent(Window* window, std::int16_t event) override;
+  // The Tools window hides while full screen and comes back as it was.
+  std::int32_t SetFullScreen(WindowContent& content, std::int16_t on) override;
   ModelRootHolder* MakeRootHolder() override;
   void FillWindowContext(WindowContent& content) override;
   // "TRAC", "LAYR" and "CRED".
@@ -34,11 +43,28 @@ class EditorDocument : public ModelDocument, public EditorModelDocument {
   void ObjectRemoved(ModelObject& object) override;
   ModelObject* ModelRoot() const override { return modelRoot; }
 
+  // The Tools window, made hidden on first use.
+  Window* FloatingPaletteWindow();
+  // kPaletteToolsShown when the Tools window is visible.
+  std::uint16_t VisiblePalettes() const;
+  // Hides the Tools window and takes the shared panes out of it.
+  void PutAwayToolsWindow();
+
+  ScreenRect lastFrameRect{};  // the rectangle last given to OpenWindow
+  std::uint16_t palettesBeforeFullScreen = 0;
+
  protected:
   ~EditorDocument() override = default;
 };
 
 // What ObjectChanged's how says of a deleted object.
 inline constexpr std::int16_t kObjectDeleted = 4;
+
+// The floating Tools window: its record's kind, and the kind a content asks
+// for the window its palette panes go into.
+inline constexpr std::int16_t kKindToolsWindow = 42;
+inline constexpr std::int16_t kKindToolPalette = 1011;
+// VisiblePalettes bits.
+inline constexpr std::uint16_t kPaletteToolsShown = 0x1;
 
 }  // namespace qc

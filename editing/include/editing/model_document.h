@@ -89,6 +89,10 @@ class ModelDocument : public WindowContent {
   virtual std::int16_t ReadDocumentChunk(Stream& stream, std::uint32_t tag);
   virtual std::int16_t WriteLeadingChunks(Stream& stream);
   virtual std::int16_t WriteTrailingChunks(Stream& stream);
+  // Moves the content's window to a pop-up over the largest screen (on) or
+  // back to a child window where it stood (off), with its panes; a window
+  // maximised before comes back maximised. Answers fullScreen afterwards.
+  virtual std::int32_t SetFullScreen(WindowContent& content, std::int16_t on);
 
   DynamicArray* viewRecords = nullptr;  // ViewRecord*, owned
   DynamicArray* windows = nullptr;      // WindowContent*, owned, in opening order
@@ -98,7 +102,7 @@ class ModelDocument : public WindowContent {
   ModelObject* modelRoot = nullptr;
   PreferenceSet* preferences = nullptr;  // owned
   TextureTable* textureTable = nullptr;  // owned
-  ScreenRect normalRect{};
+  ScreenRect normalRect{};  // the full-screen window's client area before, in the MDI client
   std::uint8_t fullScreen = 0;
   std::int16_t modified = 0;
   std::int16_t wasZoomed = 0;

@@ -91,6 +91,10 @@ class WindowContent : public Streamable {
   // 1 when the clipboard stream holds something (its position is not 0).
   virtual std::int16_t CanPaste(const Stream& clipboard);
   virtual std::uint32_t SelectionState();
+  // Writes the picture the content shows (or, for a document, the picture
+  // of the window it picks) to the stream in the format; 0 when written,
+  // -1 when the content has no picture of that format.
+  virtual std::int16_t WritePicture(Stream& target, std::int16_t format);
 
   Document* owner = nullptr;
   WindowContent* supervisor = nullptr;

@@ -1,0 +1,193 @@
+// A model document's walk window going full screen and back, with the Tools
+// window that holds its palette panes, in the headless harness.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+
+#include "program_script.h"
+#include "editing/editor_document.h"
+#include "framework/offscreen.h"
+#include "framework/screen_devices.h"
+#include "model/undo_group.h"
+#include "w16test/running.h"
+#include "w16test/session.h"
+
+namespace qc {
+namespace {
+
+constexpr std::int16_t kPalettePaneKind = 7;
+
+// A walk window of two plain panes: they go into its window when it is
+// made, as the real one's navigation pane does; the palette pane it asks the
+// document for goes into the Tools window when it is activated.
+class PanedWalkWindow : public WindowContent {
+ public:
+  void Init(Document* frame) override {
+    WindowContent::Init(frame);
+    for (Pane*& pane : panes) {
+      pane = new Pane;
+      pane->Init(0);
+    }
+    std::snprintf(title, sizeof title, "%s", "Walk View");
+  }
+  void ChangeState(std::int16_t code) override {
+    WindowContent::ChangeState(code);
+    if (code == kStateActivatedOtherKind && supervisor != nullptr) {
+      Pane* palettePane = supervisor->CreatePane(this, kPalettePaneKind);
+      Window* palette = WindowForKind(kKindToolPalette);
+      if (palettePane != nullptr && palette != nullptr) AddPane(*palette, palettePane);
+    }
+    if (code != kStateJustMade) return;
+    if (Window* window = WindowForKind(kind))
+      for (Pane* pane : panes) AddPane(*window, pane);
+  }
+  Pane* CreatePane(WindowContent*, std::int16_t paneKind) override {
+    if (paneKind != kPalettePaneKind) return nullptr;
+    auto* pane = new Pane;
+    pane->Init(0);
+    return pane;
+  }
+  Window* WindowForKind(std::int16_t windowKind) override {
+    if (windowKind == kind && panes[0]->window != nullptr) return panes[0]->window;
+    return supervisor != nullptr ? supervisor->WindowForKind(windowKind) : nullptr;
+  }
+
+  std::array<Pane*, 2> panes{};  // owned by the window they are in
+};
+
+WindowContent* MakePanedWalkWindow() { return new PanedWalkWindow; }
+
+class FullScreenTest : public ::testing::Test {
+ protected:
+  void SetUp() override { SetWalkWindowMaker(&MakePanedWalkWindow); }
+  void TearDown() override {
+    SetWalkWindowMaker(nullptr);
+    ReleaseUndoList();
+  }
+};
+
+EditorDocument* FrontContent() {
+  ModelFileDocument* frame = FrontModel();
+  return frame != nullptr ? dynamic_cast<EditorDocument*>(frame->content) : nullptr;
+}
+
+PanedWalkWindow* OpenWalkWindow(EditorDocument& document) {
+  document.OpenWindow(ScreenRect{30, 80, 330, 280}, 0, FixedOne, nullptr, kKindWalkView);
+  return dynamic_cast<PanedWalkWindow*>(FindViewByKind(document, kKindWalkView));
+}
+
+ScreenRect OnScreen(const Window& window) {
+  ScreenRect rect{};
+  WindowContentRectOnScreen(window, &rect);
+  return rect;
+}
+
+bool IsChildOfFrame(const Window& window) {
+  return w16::GetParent(window.handle) == FrontModel()->mdiClient;
+}
+
+TEST_F(FullScreenTest, AWalkWindowGoesFullScreenAndComesBackAsItWasWithItsPanes) {
+  struct Case {
+    bool maximised;
+    bool toolsShown;
+  };
+  for (const Case c : {Case{true, false}, Case{false, true}}) {
+    SCOPED_TRACE(c.maximised);
+    w16::testing::Session session;
+    w16::testing::WhenIdle([c] {
+      EditorDocument* document = FrontContent();
+      ASSERT_NE(document, nullptr);
+      PanedWalkWindow* walk = OpenWalkWindow(*document);
+      ASSERT_NE(walk, nullptr);
+      Window* child = walk->WindowForKind(kKindWalkView);
+      ASSERT_NE(child, nullptr);
+      EXPECT_TRUE(IsChildOfFrame(*child));
+      Window* tools = document->WindowForKind(kKindToolPalette);
+      ASSERT_NE(tools, nullptr);
+      EXPECT_EQ(document->WindowForKind(kKindToolPalette), tools) << "one Tools window";
+      if (c.toolsShown) WindowShow(*tools);
+      if (c.maximised) w16::SendMessage(child->handle, w16::WM_SYSCOMMAND, w16::SC_MAXIMIZE, 0);
+      EXPECT_EQ(w16::IsZoomed(child->handle) != 0, c.maximised);
+      const ScreenRect before = OnScreen(*child);
+
+      EXPECT_EQ(document->SetFullScreen(*walk, 1), 1);
+      Window* popUp = walk->WindowForKind(kKindWalkView);
+      ASSERT_NE(popUp, nullptr);
+      EXPECT_FALSE(IsChildOfFrame(*popUp));
+      const ScreenRect screen = FindLargestDevice()->bounds;
+      EXPECT_EQ(OnScreen(*popUp), (ScreenRect{static_cast<std::int16_t>(screen.left - 1),
+                                              static_cast<std::int16_t>(screen.top - 1),
+                                              static_cast<std::int16_t>(screen.right - 1),
+                                              static_cast<std::int16_t>(screen.bottom - 1)}));
+      EXPECT_EQ(w16::GetActiveWindow(), popUp->handle);
+      EXPECT_TRUE(WindowIsVisible(*popUp));
+      ASSERT_EQ(WindowPaneCount(*popUp), 2);
+      EXPECT_EQ(WindowPaneAt(*popUp, 0), walk->panes[0]);
+      EXPECT_EQ(WindowPaneAt(*popUp, 1), walk->panes[1]);
+      char caption[256] = {};
+      WindowText(*popUp, caption);
+      EXPECT_STREQ(caption, "Walk View");
+      EXPECT_FALSE(WindowIsVisible(*tools));
+      EXPECT_EQ(FrontModel()->frontWindowKind, kKindWalkView);
+      EXPECT_EQ(document->SetFullScreen(*walk, 1), 1) << "already full screen";
+      EXPECT_EQ(walk->WindowForKind(kKindWalkView), popUp);
+
+      EXPECT_EQ(document->SetFullScreen(*walk, 0), 0);
+      Window* back = walk->WindowForKind(kKindWalkView);
+      ASSERT_NE(back, nullptr);
+      EXPECT_TRUE(IsChildOfFrame(*back));
+      EXPECT_EQ(w16::IsZoomed(back->handle) != 0, c.maximised);
+      EXPECT_EQ(OnScreen(*back), before);
+      ASSERT_EQ(WindowPaneCount(*back), 2);
+      EXPECT_EQ(WindowPaneAt(*back, 0), walk->panes[0]);
+      EXPECT_EQ(WindowPaneAt(*back, 1), walk->panes[1]);
+      EXPECT_EQ(WindowIsVisible(*tools), c.toolsShown);
+      EXPECT_EQ(FrontModel()->frontWindowKind, kKindWalkView);
+      ASSERT_EQ(WindowPaneCount(*tools), 1) << "the palette pane stayed where it was";
+      // Once more, and the program ends while the walk window is full screen.
+      EXPECT_EQ(document->SetFullScreen(*walk, 1), 1);
+    });
+    w16::testing::QuitRequest();
+    EXPECT_EQ(w16::testing::RunProgram(), 0);
+  }
+}
+
+TEST_F(FullScreenTest, ThePalettePanesStayTheDocumentsWhenTheirWindowsGo) {
+  w16::testing::Session session;
+  w16::testing::WhenIdle([] {
+    EditorDocument* document = FrontContent();
+    ASSERT_NE(document, nullptr);
+    PanedWalkWindow* walk = OpenWalkWindow(*document);
+    ASSERT_NE(walk, nullptr);
+    Window* tools = document->FloatingPaletteWindow();
+    ASSERT_NE(tools, nullptr);
+    ASSERT_EQ(WindowPaneCount(*tools), 1);
+    Pane* palettePane = WindowPaneAt(*tools, 0);
+    EXPECT_EQ(document->CreatePane(walk, kPalettePaneKind), palettePane) << "kept by the document";
+    WindowShow(*tools);
+    // The end of the last window puts the Tools window away, empty, so that
+    // the next walk window puts the same pane in once.
+    WindowDestroy(walk->WindowForKind(kKindWalkView));
+    EXPECT_EQ(FindViewByKind(*document, kKindWalkView), nullptr);
+    EXPECT_EQ(WindowPaneCount(*tools), 0);
+    EXPECT_FALSE(WindowIsVisible(*tools));
+    walk = OpenWalkWindow(*document);
+    ASSERT_NE(walk, nullptr);
+    ASSERT_EQ(WindowPaneCount(*tools), 1);
+    EXPECT_EQ(WindowPaneAt(*tools, 0), palettePane);
+    // A revert replaces the content and destroys the frame's windows first.
+    MakeModelContent(*FrontModel());
+    document = FrontContent();
+    ASSERT_NE(document, nullptr);
+    walk = OpenWalkWindow(*document);
+    ASSERT_NE(walk, nullptr);
+    EXPECT_EQ(WindowPaneCount(*document->FloatingPaletteWindow()), 1);
+  });
+  // Closing the frame with the pane in the Tools window frees it once.
+  w16::testing::QuitRequest();
+  EXPECT_EQ(w16::testing::RunProgram(), 0);
+}
+
+}  // namespace
+}  // namespace qc
