@@ -105,6 +105,14 @@ int main(int argc, char** argv) {
   constexpr int kW = 17, kH = 16, kDescent = 3;
   std::vector<Glyph> buttons;
   for (unsigned c = 0x21; c <= 0x7E; ++c) buttons.push_back({c, Render(face, c, 13, kW, kH, kH - kDescent)});
+  // The walk view's record buttons show pictures, not the letters of their codes.
+  auto replace = [&buttons](unsigned code, Bitmap bits) {
+    for (Glyph& g : buttons)
+      if (g.code == code) g.bits = std::move(bits);
+  };
+  replace(121, Picture({"..###..", ".#####.", "#######", "#######", "#######", ".#####.", "..###.."}, kW, kH));  // Record
+  replace(122, Picture({"#######", "#######", "#######", "#######", "#######", "#######", "#######"}, kW, kH));  // Stop
+  replace(123, Picture({"#......", "###....", "#####..", "#######", "#####..", "###....", "#......"}, kW, kH));  // Play
   buttons.push_back({0x8F, Render(face, 0xC5, 13, kW, kH, kH - kDescent)});  // the Angstrom sign
   // The symbols the program draws by code.
   buttons.push_back({128, Picture({"#########", ".#######.", "..#####..", "...###...", "....#...."}, kW, kH)});  // pop-up

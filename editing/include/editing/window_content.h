@@ -70,6 +70,9 @@ class WindowContent : public Streamable {
   virtual void ObjectChanged(ModelObject* object, std::int16_t how);
   virtual TextureEntry* CurrentTexture();
   virtual std::int16_t ShowsObject(ModelObject* object);
+  // A tool palette's choice: the tool's character, the mouse flags and the
+  // use (1 a press, 2 a double click, 0 from the zoom buttons).
+  virtual void ToolCommand(std::int16_t character, std::int32_t mouseFlags, std::int16_t use);
   // A content sends its notifications through Message and receives them
   // through Notify. Sender is none for the document's own.
   virtual void Message(Streamable* sender, std::int16_t kind, std::int16_t code, std::int16_t extra);
