@@ -1,8 +1,11 @@
 // The program's entry: the modules that live above the framework plug into
 // it first (the drawing layer's start-up makes the Region module; the edits
-// of objects go to the model's undo records), then the framework's
+// of objects go to the model's undo records, a model document's walk
+// windows are the walk view's), then the framework's
 // start-up, message loop and shutdown run.
+#include "editing/model_document.h"
 #include "editing/object_edit_table.h"
+#include "editing/walk_view_window.h"
 #include "framework/application.h"
 #include "render/direct_rasterizers.h"
 #include "render/region_drawing.h"
@@ -16,6 +19,7 @@ int WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR commandLine, int show)
   qc::InstallObjectEdits();
   qc::RegisterDirectRasterizers();
   qc::InstallBmpPictureReader();
+  qc::SetWalkWindowMaker(&qc::MakeWalkViewWindow);
   return qc::ApplicationMain(instance, previous, commandLine, show);
 }
 

@@ -5,6 +5,7 @@
 
 #include "editing/model_document.h"
 #include "editing/path_playback.h"
+#include "framework/pane.h"
 #include "framework/pop_up_item_list.h"
 #include "framework/window.h"
 #include "model/model_object.h"
@@ -33,6 +34,10 @@ constexpr std::int16_t kCodeModelReplaced = 1026;
 
 // The record pop-up sits at the bottom left of the floating palette.
 constexpr std::int16_t kPopUpPlacement = kPlaceBottomLeft;
+
+// The palette column: the swatch's and the orientation preview's heights.
+constexpr std::int16_t kSwatchHeight = 15;
+constexpr std::int16_t kPreviewHeight = 83;
 
 // Snapshot formats that write nothing of a walk view.
 constexpr std::int16_t kEmptyFormats[] = {4, 5, 12, 14};
@@ -68,18 +73,49 @@ void WalkViewWindow::Init(Document* newOwner) {
   for (const std::int16_t paneKind :
        {kPaneKindRecordPopUp, kPaneKindSwatch, kPaneKindOrientation, kPaneKindLens, kPaneKindRecordButtons}) {
     Pane* pane = supervisor->CreatePane(this, paneKind);
+    for (std::size_t i = 0; i < std::size(kPalettePaneKinds); ++i)
+      if (kPalettePaneKinds[i] == paneKind) palettePanes_[i] = pane;
     if (paneKind == kPaneKindRecordPopUp) buttonPopUp = dynamic_cast<PopUpItemList*>(pane);
   }
 }
 
-void WalkViewWindow::Destroy() { WindowContent::Destroy(); }
+void WalkViewWindow::Destroy() {
+  TakePalettePanesBack();
+  WindowContent::Destroy();
+}
+
+Pane* WalkViewWindow::PalettePane(std::int16_t paneKind) const {
+  for (std::size_t i = 0; i < std::size(kPalettePaneKinds); ++i)
+    if (kPalettePaneKinds[i] == paneKind) return palettePanes_[i];
+  return nullptr;
+}
+
+void WalkViewWindow::ShowPalettePanes() {
+  Window* palette = WindowForKind(kKindFloatingPalette);
+  if (palette == nullptr) return;
+  for (Pane* pane : palettePanes_) {
+    if (pane == nullptr || pane->window == palette) continue;
+    // A pane lives in one window at a time.
+    if (pane->window != nullptr) RemovePane(*pane->window, pane);
+    AddPane(*palette, pane);
+  }
+  if (WindowPaneCount(*palette) > 0 && !WindowIsVisible(*palette)) WindowShow(*palette);
+}
+
+// The palette panes outlive this window in their document; none of them may
+// be left aiming at it.
+void WalkViewWindow::TakePalettePanesBack() {
+  for (Pane* pane : palettePanes_)
+    if (pane != nullptr && pane->window != nullptr) RemovePane(*pane->window, pane);
+}
 
 void WalkViewWindow::ChangeState(std::int16_t code) {
   WindowContent::ChangeState(code);
   if (code == kStateDeactivated) return;
   if (code == kStateJustMade) SetTitle(nullptr);
-  if (code == kStateActivatedOtherKind && context != nullptr) {
-    subject = context->modelRoot;
+  if (code == kStateActivatedOtherKind) {
+    ShowPalettePanes();
+    if (context != nullptr) subject = context->modelRoot;
     Message(this, kNotifyOrientation, kCodePreviewTurned, 0);
   }
 }
@@ -95,7 +131,19 @@ Pane* WalkViewWindow::CreatePane(WindowContent*, std::int16_t paneKind) {
   return nullptr;
 }
 
-void WalkViewWindow::PaneRect(ScreenRect*, std::int16_t) {}
+void WalkViewWindow::PaneRect(ScreenRect* rect, std::int16_t paneKind) {
+  if (rect == nullptr) return;
+  const Pane* swatch = PalettePane(kPaneKindSwatch);
+  const Pane* preview = PalettePane(kPaneKindOrientation);
+  if (paneKind == kPaneKindSwatch) {
+    rect->bottom = static_cast<std::int16_t>(rect->top + kSwatchHeight);
+  } else if (paneKind == kPaneKindOrientation && buttonPopUp != nullptr) {
+    const ScreenRect& popUp = buttonPopUp->frame;
+    *rect = {popUp.left, static_cast<std::int16_t>(popUp.top - kPreviewHeight), popUp.right, popUp.top};
+  } else if (paneKind == kPaneKindLens && swatch != nullptr && preview != nullptr) {
+    *rect = {preview->frame.left, swatch->frame.bottom, preview->frame.right, preview->frame.top};
+  }
+}
 
 Window* WalkViewWindow::WindowForKind(std::int16_t windowKind) {
   const bool hasDocument = supervisor != nullptr && supervisor != this;

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <iterator>
 
 #include "editing/window_content.h"
 #include "framework/fixed.h"
@@ -75,6 +76,15 @@ class WalkViewWindow : public WindowContent {
   ~WalkViewWindow() override = default;
 
  private:
+  // The panes of kinds 4, 7, 20 and 21 as the document lent them: they go
+  // into the floating palette and leave it with this window.
+  static constexpr std::int16_t kPalettePaneKinds[] = {kPaneKindRecordPopUp, kPaneKindSwatch, kPaneKindOrientation,
+                                                       kPaneKindLens};
+  Pane* PalettePane(std::int16_t kind) const;
+  void ShowPalettePanes();
+  void TakePalettePanesBack();
+
+  Pane* palettePanes_[std::size(kPalettePaneKinds)] = {};
   // Set once a window holds the navigation pane: from then on the window
   // destroys it, possibly before this content.
   bool paneInWindow_ = false;
