@@ -8,8 +8,10 @@
 #include "framework/typed_array.h"
 #include "framework/window.h"
 #include "model/layer_record.h"
+#include "model/preference_set.h"
 #include "model/trace_item.h"
 #include "model/undo_group.h"
+#include "model/window_layout.h"
 
 namespace qc {
 
@@ -18,6 +20,8 @@ namespace {
 constexpr std::int16_t kNotifyModelEdited = 3;
 constexpr std::int16_t kNotifyWindowEdit = 6;
 constexpr std::int16_t kNotifyModelView = 7;
+// The document's ChangeState after a read or a new set-up.
+constexpr std::int16_t kReopenLayout = 1;
 
 // The windows of the view kinds.
 constexpr ShortSize kViewWindowMinimum{100, 100};
@@ -68,6 +72,14 @@ void EmptyFloatingPalette(Window& window) {
   while (WindowPaneCount(window) > 0) RemovePane(window, WindowPaneAt(window, WindowPaneCount(window) - 1));
 }
 
+// The window kind a layout entry reopens; 0 for the frame and numbers of no
+// window. The View windows' entries run Top, Bottom, Left, Right, Front,
+// Back; their kinds Top, Bottom, Front, Back, Right, Left.
+std::int16_t KindOfLayoutEntry(std::int16_t number) {
+  constexpr std::int16_t kKinds[] = {1, 2, 6, 5, 3, 4, kKindWalkView, kKindToolsWindow, kKindDepthWindow};
+  return number >= kLayoutTopView && number <= kLayoutDepth ? kKinds[number - kLayoutTopView] : 0;
+}
+
 }  // namespace
 
 void EditorDocument::Init(Document* frame) {
@@ -80,6 +92,7 @@ void EditorDocument::Init(Document* frame) {
 
 void EditorDocument::ChangeState(std::int16_t how) {
   ModelDocument::ChangeState(how);
+  if (how == kReopenLayout) SetUpWindows();
   if (how != kStateActivatedOtherKind) return;
   while (ArrayCountOf(windows) > 0) {
     WindowContent* content = PointerAt<WindowContent>(windows, 0);
@@ -131,7 +144,25 @@ void EditorDocument::Message(Streamable* sender, std::int16_t kind, std::int16_t
 void EditorDocument::OpenWindow(const ScreenRect& rect, std::int16_t value, Fixed scale, void* subject,
                                 std::int16_t kind) {
   lastFrameRect = rect;
-  ModelDocument::OpenWindow(rect, value, scale, subject, kind);
+  // The walk views are the only windows there are yet.
+  if (kind == kKindWalkView || kind == kKindLibraryWalkView) ModelDocument::OpenWindow(rect, value, scale, subject, kind);
+}
+
+void EditorDocument::SetUpWindows() {
+  const WindowLayoutPrefs* layout = preferences != nullptr ? preferences->windowLayout.get() : nullptr;
+  if (layout == nullptr) return;
+  const auto& entries = layout->entries;
+  for (const auto& entry : entries) {
+    if (entry->number != kLayoutFrame) continue;
+    if (owner != nullptr) DocumentSetFrameRect(*owner, entry->rect);
+    break;
+  }
+  // From the last to the first, so that the first entry's window ends in
+  // front.
+  for (auto entry = entries.rbegin(); entry != entries.rend(); ++entry) {
+    if (const std::int16_t windowKind = KindOfLayoutEntry((*entry)->number); windowKind != 0)
+      OpenWindow((*entry)->rect, (*entry)->position[0], (*entry)->zoom, modelRoot, windowKind);
+  }
 }
 
 Window* EditorDocument::WindowForKind(std::int16_t windowKind) {

@@ -472,6 +472,20 @@ void DocumentFrameRect(ScreenRect* out, const Document& document) {
           static_cast<std::int16_t>(r.right - frameX), static_cast<std::int16_t>(r.bottom - frameY)};
 }
 
+void DocumentSetFrameRect(Document& document, const ScreenRect& rect) {
+  if (w16::IsNull(document.frameWindow)) return;
+  const int frameX = w16::GetSystemMetrics(w16::SM_CXFRAME), frameY = w16::GetSystemMetrics(w16::SM_CYFRAME);
+  const int top = frameY + w16::GetSystemMetrics(w16::SM_CYCAPTION) + w16::GetSystemMetrics(w16::SM_CYMENU);
+  const ScreenRect outer{static_cast<std::int16_t>(rect.left - frameX), static_cast<std::int16_t>(rect.top - top),
+                         static_cast<std::int16_t>(rect.right + frameX), static_cast<std::int16_t>(rect.bottom + frameY)};
+  if (document.parked) {
+    document.savedFrameRect = outer;
+    return;
+  }
+  w16::MoveWindow(document.frameWindow, outer.left, outer.top, outer.right - outer.left, outer.bottom - outer.top,
+                  w16::TRUE);
+}
+
 void DocumentParkFrame(Document& document) {
   if (w16::IsNull(document.frameWindow) || document.parked) return;
   w16::RECT r{};

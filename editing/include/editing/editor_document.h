@@ -16,7 +16,7 @@ class EditorDocument : public ModelDocument, public EditorModelDocument {
   // its layer), then an empty undo group.
   void Init(Document* owner) override;
   // 7 destroys every window; 1 (after a read or a new model) reopens the
-  // stored window layout, of which there is none yet.
+  // stored window layout.
   void ChangeState(std::int16_t how) override;
   void ObjectChanged(ModelObject* object, std::int16_t how) override;
   // The editor's part of a notification, then the model document's.
@@ -43,6 +43,9 @@ class EditorDocument : public ModelDocument, public EditorModelDocument {
   void ObjectRemoved(ModelObject& object) override;
   ModelObject* ModelRoot() const override { return modelRoot; }
 
+  // Places the frame at the layout's frame entry and opens the windows of
+  // its entries, the last first.
+  void SetUpWindows();
   // The Tools window, made hidden on first use.
   Window* FloatingPaletteWindow();
   // kPaletteToolsShown when the Tools window is visible.
@@ -63,6 +66,7 @@ inline constexpr std::int16_t kObjectDeleted = 4;
 // The floating Tools window: its record's kind, and the kind a content asks
 // for the window its palette panes go into.
 inline constexpr std::int16_t kKindToolsWindow = 42;
+inline constexpr std::int16_t kKindDepthWindow = 43;
 inline constexpr std::int16_t kKindToolPalette = 1011;
 // VisiblePalettes bits.
 inline constexpr std::uint16_t kPaletteToolsShown = 0x1;

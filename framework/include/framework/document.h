@@ -128,6 +128,9 @@ Document* DocumentRoot(Document& document);
 std::int32_t DocumentVisibleWindowCount(const Document& document);
 // The area below the frame's menu bar, in screen coordinates.
 void DocumentFrameRect(ScreenRect* out, const Document& document);
+// Places the frame so that the area below its menu bar is the rectangle;
+// while the frame is parked the place is kept for its return.
+void DocumentSetFrameRect(Document& document, const ScreenRect& rect);
 void DocumentParkFrame(Document& document);
 void DocumentRestoreFrame(Document& document);
 // The frame and MDI client of the document become the current ones.

@@ -2,9 +2,7 @@
 // window that holds its palette panes, in the headless harness.
 #include <gtest/gtest.h>
 
-#include <array>
-#include <cstdio>
-
+#include "paned_walk_window.h"
 #include "program_script.h"
 #include "editing/editor_document.h"
 #include "framework/offscreen.h"
@@ -15,48 +13,6 @@
 
 namespace qc {
 namespace {
-
-constexpr std::int16_t kPalettePaneKind = 7;
-
-// A walk window of two plain panes: they go into its window when it is
-// made, as the real one's navigation pane does; the palette pane it asks the
-// document for goes into the Tools window when it is activated.
-class PanedWalkWindow : public WindowContent {
- public:
-  void Init(Document* frame) override {
-    WindowContent::Init(frame);
-    for (Pane*& pane : panes) {
-      pane = new Pane;
-      pane->Init(0);
-    }
-    std::snprintf(title, sizeof title, "%s", "Walk View");
-  }
-  void ChangeState(std::int16_t code) override {
-    WindowContent::ChangeState(code);
-    if (code == kStateActivatedOtherKind && supervisor != nullptr) {
-      Pane* palettePane = supervisor->CreatePane(this, kPalettePaneKind);
-      Window* palette = WindowForKind(kKindToolPalette);
-      if (palettePane != nullptr && palette != nullptr) AddPane(*palette, palettePane);
-    }
-    if (code != kStateJustMade) return;
-    if (Window* window = WindowForKind(kind))
-      for (Pane* pane : panes) AddPane(*window, pane);
-  }
-  Pane* CreatePane(WindowContent*, std::int16_t paneKind) override {
-    if (paneKind != kPalettePaneKind) return nullptr;
-    auto* pane = new Pane;
-    pane->Init(0);
-    return pane;
-  }
-  Window* WindowForKind(std::int16_t windowKind) override {
-    if (windowKind == kind && panes[0]->window != nullptr) return panes[0]->window;
-    return supervisor != nullptr ? supervisor->WindowForKind(windowKind) : nullptr;
-  }
-
-  std::array<Pane*, 2> panes{};  // owned by the window they are in
-};
-
-WindowContent* MakePanedWalkWindow() { return new PanedWalkWindow; }
 
 class FullScreenTest : public ::testing::Test {
  protected:

@@ -1,0 +1,115 @@
+// A model document reopening its stored window layout after a read or a new
+// set-up: the frame first, then the windows of the entries, in the headless
+// harness.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "../../framework/temp_directory.h"
+#include "paned_walk_window.h"
+#include "program_script.h"
+#include "editing/editor_document.h"
+#include "model/preference_set.h"
+#include "model/undo_group.h"
+#include "model/window_layout.h"
+#include "w16test/running.h"
+#include "w16test/session.h"
+
+namespace qc {
+namespace {
+
+class WindowLayoutTest : public ::testing::Test {
+ protected:
+  void SetUp() override { SetWalkWindowMaker(&MakePanedWalkWindow); }
+  void TearDown() override {
+    SetWalkWindowMaker(nullptr);
+    ReleaseUndoList();
+  }
+  std::string Path(const std::string& name) const { return directory_.PathOf(name); }
+
+  testing::TempDirectory directory_;
+};
+
+EditorDocument* FrontContent() {
+  ModelFileDocument* frame = FrontModel();
+  return frame != nullptr ? dynamic_cast<EditorDocument*>(frame->content) : nullptr;
+}
+
+ScreenRect FrameRect() {
+  ScreenRect rect{};
+  DocumentFrameRect(&rect, *FrontModel());
+  return rect;
+}
+
+ScreenRect WalkWindowRect(EditorDocument& document) {
+  ScreenRect rect{};
+  WindowContent* walk = FindViewByKind(document, kKindWalkView);
+  if (Window* window = walk != nullptr ? walk->WindowForKind(kKindWalkView) : nullptr)
+    WindowContentRectOnScreen(*window, &rect);
+  return rect;
+}
+
+const WindowLayoutEntry* EntryNumbered(const WindowLayoutPrefs& layout, std::int16_t number) {
+  for (const auto& entry : layout.entries)
+    if (entry->number == number) return entry.get();
+  return nullptr;
+}
+
+TEST_F(WindowLayoutTest, ANewModelShowsTheWalkWindowOfTheDefaultLayout) {
+  w16::testing::Session session;
+  w16::testing::WhenIdle([] {
+    EditorDocument* document = FrontContent();
+    ASSERT_NE(document, nullptr);
+    const WindowLayoutPrefs& layout = *document->preferences->windowLayout;
+    const WindowLayoutEntry* frame = EntryNumbered(layout, kLayoutFrame);
+    const WindowLayoutEntry* walk = EntryNumbered(layout, kLayoutWalk);
+    ASSERT_NE(frame, nullptr);
+    ASSERT_NE(walk, nullptr);
+    EXPECT_EQ(FrameRect(), frame->rect);
+    // The Top view and the Tools window of the layout open nothing yet.
+    ASSERT_EQ(ArrayCountOf(document->windows), 1);
+    EXPECT_NE(FindViewByKind(*document, kKindWalkView), nullptr);
+    EXPECT_EQ(WalkWindowRect(*document), walk->rect);
+    EXPECT_EQ(ActiveView(*document), FindViewByKind(*document, kKindWalkView));
+    EXPECT_EQ(FrontModel()->frontWindowKind, kKindWalkView);
+  });
+  w16::testing::QuitRequest();
+  EXPECT_EQ(w16::testing::RunProgram(), 0);
+}
+
+TEST_F(WindowLayoutTest, AModelFileReopensTheWindowsOfItsLayout) {
+  constexpr ScreenRect kFrame{20, 60, 600, 440};
+  constexpr ScreenRect kWalk{330, 120, 590, 420};
+  struct Case {
+    const char* name;
+    bool withWalkWindow;
+  };
+  for (const Case c : {Case{"walk.crv", true}, Case{"plan.crv", false}}) {
+    SCOPED_TRACE(c.name);
+    {
+      test::DocumentPtr saved = test::NewDocument();
+      WindowLayoutPrefs& layout = *saved->preferences->windowLayout;
+      ClearWindowLayout(layout);
+      AddWindowLayoutEntry(layout, kFrame, FixedOne, 0, kLayoutFrame);
+      if (c.withWalkWindow) AddWindowLayoutEntry(layout, kWalk, FixedOne, 0, kLayoutWalk);
+      AddWindowLayoutEntry(layout, ScreenRect{30, 100, 320, 420}, FixedOne / 2, 0, kLayoutTopView);
+      WriteBytes(Path(c.name), test::ModelFileBytes(*saved));
+    }
+    w16::testing::Session session;
+    w16::testing::WhenIdle([c, kFrame, kWalk] {
+      EditorDocument* document = FrontContent();
+      ASSERT_NE(document, nullptr);
+      EXPECT_STREQ(FrontModel()->title, c.name);
+      EXPECT_EQ(FrameRect(), kFrame);
+      ASSERT_EQ(ArrayCountOf(document->windows), c.withWalkWindow ? 1 : 0);
+      if (c.withWalkWindow) {
+        EXPECT_EQ(WalkWindowRect(*document), kWalk);
+      }
+    });
+    w16::testing::QuitRequest();
+    EXPECT_EQ(w16::testing::RunProgram({Path(c.name)}), 0);
+  }
+}
+
+}  // namespace
+}  // namespace qc
