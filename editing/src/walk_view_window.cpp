@@ -3,7 +3,9 @@
 #include <cstdio>
 #include <new>
 
+#include "editing/color_swatch_pane.h"
 #include "editing/model_document.h"
+#include "editing/object_orientation_pane.h"
 #include "editing/path_playback.h"
 #include "framework/pane.h"
 #include "framework/pop_up_item_list.h"
@@ -34,6 +36,8 @@ constexpr std::int16_t kCodeModelReplaced = 1026;
 
 // The record pop-up sits at the bottom left of the floating palette.
 constexpr std::int16_t kPopUpPlacement = kPlaceBottomLeft;
+
+constexpr std::uint16_t kOpaque = 0xFFFF;
 
 // The palette column: the swatch's and the orientation preview's heights.
 constexpr std::int16_t kSwatchHeight = 15;
@@ -82,6 +86,11 @@ void WalkViewWindow::Init(Document* newOwner) {
 void WalkViewWindow::Destroy() {
   TakePalettePanesBack();
   WindowContent::Destroy();
+}
+
+void WalkViewWindow::ShowObserverAngles() {
+  if (orientationPane != nullptr && observer != nullptr)
+    SetOrientationAngles(*orientationPane, observer->roll, observer->pitch, observer->heading);
 }
 
 Pane* WalkViewWindow::PalettePane(std::int16_t paneKind) const {
@@ -165,12 +174,18 @@ void WalkViewWindow::Message(Streamable* sender, std::int16_t notifyKind, std::i
       } else if (code == kCodeObjectRenamed) {
         document->Message(sender == static_cast<Streamable*>(subject) ? nullptr : sender, notifyKind, code, extra);
       } else if (code == kCodeSwatchColor) {
+        if (subject != nullptr && swatchPane != nullptr) {
+          RGBColor color{};
+          SwatchColor(&color, *swatchPane);
+          SetObjectColor(*subject, color, kOpaque, kObjectBothSides);
+        }
         SetModified(1);
       } else if (code != kCodeOpenLighting) {
         document->Message(nullptr, notifyKind, code, 0);
       }
       return;
     case kNotifyOrientation:
+      if (code == kCodeObserverMoved || code == kCodePreviewTurned) ShowObserverAngles();
       if (code != kCodePreviewTurned) document->Message(nullptr, notifyKind, code, 0);
       return;
     case kNotifyRecording:

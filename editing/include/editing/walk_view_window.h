@@ -81,6 +81,8 @@ class WalkViewWindow : public WindowContent {
   static constexpr std::int16_t kPalettePaneKinds[] = {kPaneKindRecordPopUp, kPaneKindSwatch, kPaneKindOrientation,
                                                        kPaneKindLens};
   Pane* PalettePane(std::int16_t kind) const;
+  // The observer's roll, pitch and heading in the orientation preview.
+  void ShowObserverAngles();
   void ShowPalettePanes();
   void TakePalettePanesBack();
 
