@@ -17,6 +17,7 @@
 #include "model/light_list.h"
 #include "model/model_object.h"
 #include "model/object_faces.h"
+#include "model/object_render_data.h"
 #include "model/surface_features.h"
 #include "observer_fixture.h"
 #include "render/direct_rasterizers.h"

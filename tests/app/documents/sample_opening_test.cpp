@@ -1,0 +1,35 @@
+// The run command's first start: the program given the sample model beside
+// it opens it as a model of its own name, with its rooms.
+#include <gtest/gtest.h>
+
+#include "app/program_documents.h"
+#include "framework/document.h"
+#include "model/model_object.h"
+#include "model/undo_group.h"
+#include "program_script.h"
+#include "w16test/running.h"
+#include "w16test/session.h"
+
+namespace qc {
+namespace {
+
+TEST(SampleOpeningTest, TheProgramOpensTheSampleModelNamedOnItsCommandLine) {
+  {
+    w16::testing::Session session;
+    w16::testing::WhenIdle([] {
+      ASSERT_EQ(OpenDocuments(), 1);
+      ModelFileDocument* document = FrontModel();
+      ASSERT_NE(document, nullptr);
+      EXPECT_STREQ(document->title, "SAMPLE.CRV");
+      EXPECT_EQ(document->untitled, 0);
+      EXPECT_EQ(ChildCount(*document->content->modelRoot), 3);
+      EXPECT_EQ(document->HasUnsavedChanges(), 0);
+    });
+    w16::testing::QuitRequest();
+    EXPECT_EQ(w16::testing::RunProgram({SAMPLE_MODEL}), 0);
+  }
+  ReleaseUndoList();
+}
+
+}  // namespace
+}  // namespace qc
