@@ -4,9 +4,13 @@
 
 #include "app/program_documents.h"
 #include "framework/document.h"
+#include "editing/model_document.h"
+#include "editing/walk_view_window.h"
 #include "model/model_object.h"
+#include "model/object_render_data.h"
 #include "model/undo_group.h"
 #include "program_script.h"
+#include "render/path_observer.h"
 #include "w16test/running.h"
 #include "w16test/session.h"
 
@@ -14,6 +18,8 @@ namespace qc {
 namespace {
 
 TEST(SampleOpeningTest, TheProgramOpensTheSampleModelNamedOnItsCommandLine) {
+  // The program's own walk windows, as its entry installs them.
+  SetWalkWindowMaker(&MakeWalkViewWindow);
   {
     w16::testing::Session session;
     w16::testing::WhenIdle([] {
@@ -24,10 +30,15 @@ TEST(SampleOpeningTest, TheProgramOpensTheSampleModelNamedOnItsCommandLine) {
       EXPECT_EQ(document->untitled, 0);
       EXPECT_EQ(ChildCount(*document->content->modelRoot), 3);
       EXPECT_EQ(document->HasUnsavedChanges(), 0);
+      // The walk window opens, with the observer in the living room.
+      EXPECT_NE(FindViewByKind(*document->content, kKindWalkView), nullptr);
+      const PathObserver& observer = *document->content->walkObserver;
+      EXPECT_EQ(observer.space, ChildAt(*document->content->modelRoot, 0)->renderData);
     });
     w16::testing::QuitRequest();
     EXPECT_EQ(w16::testing::RunProgram({SAMPLE_MODEL}), 0);
   }
+  SetWalkWindowMaker(nullptr);
   ReleaseUndoList();
 }
 
