@@ -1,0 +1,207 @@
+// Cost of writing and reading the whole model file of an editor document
+// holding 100 and 1,000 furnished rooms, to memory and to disk. The file's
+// cost should grow with the rooms: 1,000 rooms within 1.5 times ten times
+// the cost of 100. The shapes of one space are related pairwise, so no space
+// holds more than ten: ten rooms to a floor, ten floors to a building, each
+// floor and building a space of its own.
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include <unistd.h>
+
+#include "bench_builders.h"
+
+#include "editing/editor_document.h"
+#include "framework/drawing.h"
+#include "framework/file.h"
+#include "framework/screen_devices.h"
+#include "framework/stream.h"
+#include "framework/typed_array.h"
+#include "model/editable_object.h"
+#include "model/model_object.h"
+#include "model/object_faces.h"
+#include "model/surface.h"
+#include "model/surface_feature.h"
+#include "model/undo_group.h"
+#include "w16test/session.h"
+
+namespace qc {
+namespace {
+
+using bench::F;
+
+constexpr int kRoomsPerFloor = 10;
+constexpr int kFloorsPerBuilding = 10;
+constexpr double kRoomSide = 400;
+constexpr double kStorey = 300;
+constexpr int kPiecesPerRoom = 6;
+
+// The screen the preference records read, and the end of the documents'
+// undo groups.
+class Surroundings {
+ public:
+  Surroundings() {
+    InitDrawingLayer(w16::HINSTANCE{});
+    BuildScreenDevices();
+  }
+  ~Surroundings() {
+    ReleaseUndoList();
+    DestroyScreenDevices();
+    ShutdownDrawingLayer();
+  }
+  Surroundings(const Surroundings&) = delete;
+  Surroundings& operator=(const Surroundings&) = delete;
+
+ private:
+  w16::testing::Session session_;
+};
+
+struct DocumentEnder {
+  void operator()(EditorDocument* document) const { document->Destroy(); }
+};
+using DocumentPtr = std::unique_ptr<EditorDocument, DocumentEnder>;
+
+DocumentPtr NewDocument() {
+  auto* document = new EditorDocument;
+  document->Init(nullptr);
+  return DocumentPtr(document);
+}
+
+// A box along z on the document's first layer, put into the container.
+EditableObject* AddBox(EditorDocument& document, ModelObject& container, double x0, double y0, double z0, double x1,
+                       double y1, double z1) {
+  DynamicArray outline(0, sizeof(FixedPoint), 4);
+  for (const FixedPoint& p : {FixedPoint{F(x0), F(y0)}, {F(x0), F(y1)}, {F(x1), F(y1)}, {F(x1), F(y0)}})
+    static_cast<void>(outline.ArrayAppend(&p));
+  EditableObject* box = NewEditableObject();
+  box->Init(document.rootHolder);
+  static_cast<void>(MakePrism(*box, AxisZ, kFormPlain, outline, F(z0), F(z1)));
+  SetObjectLayer(*box, PointerAt<LayerListItem>(document.LayerList(), 0), 0);
+  if (InsertIntoContainer(container, *box) != 0) std::abort();
+  return box;
+}
+
+void AddSquareFeature(ModelObject& piece, double x, double y) {
+  DynamicArray outline(0, sizeof(FixedPoint), 4);
+  for (const FixedPoint& p : {FixedPoint{0, 0}, {0, F(10)}, {F(10), F(10)}, {F(10), 0}})
+    static_cast<void>(outline.ArrayAppend(&p));
+  SurfaceFeature* feature = NewInitializedFeature();
+  static_cast<void>(MakePolygonFeature(*feature, outline, F(x), F(y)));
+  ObjectSurface(piece, 0)->AddFeature(*feature, 0);
+}
+
+// A room at (x, y, z) with its furniture in a row, every other piece with a
+// feature on its top.
+void AddRoom(EditorDocument& document, ModelObject& floor, double x, double y, double z) {
+  EditableObject* room = AddBox(document, floor, x, y, z, x + kRoomSide, y + kRoomSide, z + kStorey - 20);
+  for (int i = 0; i < kPiecesPerRoom; ++i) {
+    const double px = x + 20 + i * 60;
+    EditableObject* piece = AddBox(document, *room, px, y + 20, z, px + 40, y + 80, z + 30 + 10 * i);
+    if (i % 2 == 0) AddSquareFeature(*piece, 5, 5);
+  }
+}
+
+DocumentPtr NewRoomsDocument(int rooms) {
+  DocumentPtr document = NewDocument();
+  const double floorWidth = kRoomsPerFloor * kRoomSide;
+  const int buildings = rooms / (kRoomsPerFloor * kFloorsPerBuilding);
+  for (int b = 0; b < buildings; ++b) {
+    const double bx = b * (floorWidth + 100);
+    EditableObject* building =
+        AddBox(*document, *document->modelRoot, bx, 0, 0, bx + floorWidth, kRoomSide, kFloorsPerBuilding * kStorey);
+    for (int f = 0; f < kFloorsPerBuilding; ++f) {
+      const double z = f * kStorey;
+      EditableObject* floor = AddBox(*document, *building, bx, 0, z, bx + floorWidth, kRoomSide, z + kStorey);
+      for (int r = 0; r < kRoomsPerFloor; ++r) AddRoom(*document, *floor, bx + r * kRoomSide, 0, z);
+    }
+  }
+  return document;
+}
+
+// A private directory for the disk cases, removed at the end.
+class ScratchFile {
+ public:
+  ScratchFile()
+      : directory_(std::filesystem::temp_directory_path() / ("rooms_file_bench." + std::to_string(::getpid()))) {
+    std::filesystem::create_directories(directory_);
+  }
+  ~ScratchFile() { std::filesystem::remove_all(directory_); }
+  ScratchFile(const ScratchFile&) = delete;
+  ScratchFile& operator=(const ScratchFile&) = delete;
+
+  std::string Path() const { return (directory_ / "ROOMS.CRV").string(); }
+
+ private:
+  std::filesystem::path directory_;
+};
+
+void WriteToDisk(EditorDocument& document, const std::string& path) {
+  File file;
+  FileSetPath(file, path);
+  if (file.StreamSetMode(kStreamWrite) != 0 || FileOpenOnDisk(file) != 0 || document.Transfer(file) != 0 ||
+      FileClose(file) != 0)
+    std::abort();
+}
+
+void ReadFromDisk(EditorDocument& document, const std::string& path) {
+  File file;
+  FileSetPath(file, path);
+  if (FileOpenOnDisk(file) != 0 || document.Transfer(file) != 0 || FileClose(file) != 0) std::abort();
+}
+
+void BM_WriteRoomsToMemory(benchmark::State& state) {
+  const Surroundings surroundings;
+  DocumentPtr document = NewRoomsDocument(static_cast<int>(state.range(0)));
+  for (auto _ : state) {
+    Stream out(kStreamWrite);
+    if (document->Transfer(out) != 0) std::abort();
+  }
+}
+BENCHMARK(BM_WriteRoomsToMemory)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
+
+void BM_ReadRoomsFromMemory(benchmark::State& state) {
+  const Surroundings surroundings;
+  Stream saved(kStreamWrite);
+  if (NewRoomsDocument(static_cast<int>(state.range(0)))->Transfer(saved) != 0) std::abort();
+  for (auto _ : state) {
+    state.PauseTiming();
+    DocumentPtr document = NewDocument();
+    if (saved.StreamSetMode(kStreamRead) != 0 || saved.StreamSeek(0) != 0) std::abort();
+    state.ResumeTiming();
+    if (document->Transfer(saved) != 0) std::abort();
+    state.PauseTiming();
+    document.reset();
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_ReadRoomsFromMemory)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
+
+void BM_WriteRoomsToDisk(benchmark::State& state) {
+  const Surroundings surroundings;
+  const ScratchFile scratch;
+  DocumentPtr document = NewRoomsDocument(static_cast<int>(state.range(0)));
+  for (auto _ : state) WriteToDisk(*document, scratch.Path());
+}
+BENCHMARK(BM_WriteRoomsToDisk)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
+
+void BM_ReadRoomsFromDisk(benchmark::State& state) {
+  const Surroundings surroundings;
+  const ScratchFile scratch;
+  WriteToDisk(*NewRoomsDocument(static_cast<int>(state.range(0))), scratch.Path());
+  for (auto _ : state) {
+    state.PauseTiming();
+    DocumentPtr document = NewDocument();
+    state.ResumeTiming();
+    ReadFromDisk(*document, scratch.Path());
+    state.PauseTiming();
+    document.reset();
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_ReadRoomsFromDisk)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace qc
