@@ -1,6 +1,8 @@
 // The record buttons: their modes and the click that sets the mode.
 #include "editing/walk_record_buttons.h"
 
+#include "editing/walk_view_window.h"
+
 namespace qc {
 namespace {
 
@@ -10,10 +12,20 @@ struct RecordButton {
   std::uint8_t glyph;
   std::int16_t mode;
 };
-// The modes are the walk window's: 1 recording, 4 stopped, 2 playing.
-constexpr RecordButton kRecordButtons[] = {{kRecordGlyph, 1}, {kStopGlyph, 4}, {kPlayGlyph, 2}};
+constexpr RecordButton kRecordButtons[] = {
+    {kRecordGlyph, kWalkRecording}, {kStopGlyph, kWalkStopped}, {kPlayGlyph, kWalkPlaying}};
 
 }  // namespace
+
+void WalkRecordButtons::Click(std::int32_t index, std::int32_t) {
+  const std::int16_t mode = RecordButtonMode(*this, index);
+  if (auto* window = dynamic_cast<WalkViewWindow*>(target); window != nullptr && mode != 0)
+    SetWalkRecordMode(*window, mode);
+}
+
+void WalkRecordButtons::ItemReleased(std::int32_t, std::int32_t, std::int32_t) {
+  if (const auto* window = dynamic_cast<const WalkViewWindow*>(target)) ShowWalkRecordMode(*this, WalkRecordMode(*window));
+}
 
 void InitWalkRecordButtons(ToolButtonGroup& group) {
   // The buttons' captions (their values) stay empty.

@@ -13,6 +13,16 @@ inline constexpr std::uint8_t kRecordGlyph = 121;
 inline constexpr std::uint8_t kStopGlyph = 122;
 inline constexpr std::uint8_t kPlayGlyph = 123;
 
+// The group of a walk window: a press sets the window's record mode to the
+// button's.
+class WalkRecordButtons : public ToolButtonGroup {
+ public:
+  void Click(std::int32_t index, std::int32_t mouseFlags) override;
+  // A drag across the buttons marks the one under the mouse without
+  // pressing it: the release shows the window's mode again.
+  void ItemReleased(std::int32_t index, std::int32_t pressedIndex, std::int32_t mouseFlags) override;
+};
+
 // Empties the group and gives it the three buttons in one row with empty
 // captions; none is down.
 void InitWalkRecordButtons(ToolButtonGroup& group);
