@@ -7,6 +7,7 @@
 #include "editing/model_document.h"
 #include "editing/object_orientation_pane.h"
 #include "editing/path_playback.h"
+#include "editing/walk_record_buttons.h"
 #include "framework/pane.h"
 #include "framework/pop_up_item_list.h"
 #include "framework/window.h"
@@ -68,6 +69,20 @@ bool Applies(const PreferenceRecord& record, std::int16_t force) {
   return force != 0 || record.state != kPreferenceDefaults;
 }
 
+// The palette panes serve this window: the swatch takes its colour, the
+// preview reports to it, the record buttons aim at it in their pop-up.
+void AttachPalettePanes(WalkViewWindow& window) {
+  if (window.swatchPane != nullptr) SwatchAttach(*window.swatchPane, &window);
+  if (window.orientationPane != nullptr) SetOrientationPaneOwner(*window.orientationPane, &window);
+  if (window.recordButtons != nullptr) ButtonGroupSetTarget(*window.recordButtons, &window);
+  if (window.buttonPopUp != nullptr && window.recordButtons != nullptr)
+    ItemListSetOwner(*window.buttonPopUp, window.recordButtons);
+}
+
+void ShowRecordMode(WalkViewWindow& window, std::int16_t mode) {
+  if (window.recordButtons != nullptr) ShowWalkRecordMode(*window.recordButtons, mode);
+}
+
 }  // namespace
 
 void WalkViewWindow::Init(Document* newOwner) {
@@ -80,7 +95,11 @@ void WalkViewWindow::Init(Document* newOwner) {
     for (std::size_t i = 0; i < std::size(kPalettePaneKinds); ++i)
       if (kPalettePaneKinds[i] == paneKind) palettePanes_[i] = pane;
     if (paneKind == kPaneKindRecordPopUp) buttonPopUp = dynamic_cast<PopUpItemList*>(pane);
+    else if (paneKind == kPaneKindSwatch) swatchPane = dynamic_cast<ColorSwatchPane*>(pane);
+    else if (paneKind == kPaneKindOrientation) orientationPane = dynamic_cast<ObjectOrientationPane*>(pane);
   }
+  // The record buttons are no pane: their pop-up keeps them.
+  if (buttonPopUp != nullptr) recordButtons = dynamic_cast<ToolButtonGroup*>(buttonPopUp->itemList);
 }
 
 void WalkViewWindow::Destroy() {
@@ -121,6 +140,7 @@ void WalkViewWindow::TakePalettePanesBack() {
 void WalkViewWindow::ChangeState(std::int16_t code) {
   WindowContent::ChangeState(code);
   if (code == kStateDeactivated) return;
+  AttachPalettePanes(*this);
   if (code == kStateJustMade) SetTitle(nullptr);
   if (code == kStateActivatedOtherKind) {
     ShowPalettePanes();
@@ -135,7 +155,27 @@ Pane* WalkViewWindow::CreatePane(WindowContent*, std::int16_t paneKind) {
     if (popUp == nullptr) return nullptr;
     popUp->Init(0);
     ItemPaneSetAnchor(*popUp, nullptr, kPopUpPlacement);
+    // The row of three buttons is as wide as the palette and the pane as
+    // high as a button: an inset would cut the buttons off.
+    popUp->frameFlags = 0;
+    // The pop-up keeps the record buttons and frees them with itself.
+    if (auto* buttons = new (std::nothrow) WalkRecordButtons) {
+      ButtonGroupInit(*buttons);
+      InitWalkRecordButtons(*buttons);
+      ShowWalkRecordMode(*buttons, kWalkStopped);
+      ItemListSetOwner(*popUp, buttons);
+    }
     return popUp;
+  }
+  if (paneKind == kPaneKindSwatch) {
+    auto* swatch = new (std::nothrow) ColorSwatchPane;
+    if (swatch != nullptr) swatch->Init(0);
+    return swatch;
+  }
+  if (paneKind == kPaneKindOrientation) {
+    auto* preview = new (std::nothrow) ObjectOrientationPane;
+    if (preview != nullptr) preview->Init(0);
+    return preview;
   }
   return nullptr;
 }
@@ -257,12 +297,14 @@ void SetWalkRecordMode(WalkViewWindow& window, std::int16_t mode) {
   if (mode == kWalkRecording) {
     window.Message(&window, kNotifyRecording, kCodeObserverMoved, 1);
   } else if (mode == kWalkPlaying) {
+    ShowRecordMode(window, kWalkPlaying);
     // Returns when playback stops.
     window.Message(&window, kNotifyPlay, kCodeObserverMoved, 0);
     window.recordMode = kWalkStopped;
   } else if (mode == kWalkStopped) {
     window.Message(&window, kNotifyRecording, kCodeObserverMoved, 0);
   }
+  ShowRecordMode(window, window.recordMode);
 }
 
 void SetWalkFullScreen(WalkViewWindow&, std::int16_t) {}

@@ -112,7 +112,7 @@ int main(int argc, char** argv) {
   };
   replace(121, Picture({"..###..", ".#####.", "#######", "#######", "#######", ".#####.", "..###.."}, kW, kH));  // Record
   replace(122, Picture({"#######", "#######", "#######", "#######", "#######", "#######", "#######"}, kW, kH));  // Stop
-  replace(123, Picture({"#......", "###....", "#####..", "#######", "#####..", "###....", "#......"}, kW, kH));  // Play
+  replace(123, Picture({"#....", "##...", "###..", "####.", "#####", "####.", "###..", "##...", "#...."}, kW, kH));  // Play
   buttons.push_back({0x8F, Render(face, 0xC5, 13, kW, kH, kH - kDescent)});  // the Angstrom sign
   // The symbols the program draws by code.
   buttons.push_back({128, Picture({"#########", ".#######.", "..#####..", "...###...", "....#...."}, kW, kH)});  // pop-up

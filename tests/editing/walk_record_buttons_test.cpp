@@ -4,10 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include "document_fixture.h"
+#include "editing/walk_view_window.h"
 #include "framework/pop_up_item_list.h"
 #include "palette_fixture.h"
+#include "render/path_observer.h"
 #include "w16test/image.h"
 #include "w16test/running.h"
+#include "w16test/session.h"
 #include "w16test/windows.h"
 
 namespace qc::testing {
@@ -52,6 +56,37 @@ TEST(WalkRecordButtonsTest, ShowingAModeMarksOnlyItsButton) {
     ShowWalkRecordMode(group, c.mode);
     EXPECT_EQ(States(group), c.states);
   }
+}
+
+TEST(WalkRecordButtonsTest, AClickSetsTheWalkWindowsModeAndAReleaseShowsItAgain) {
+  w16::testing::Session session;
+  SetWalkWindowMaker(&MakeWalkViewWindow);
+  test::DocumentPtr document = test::NewDocument();
+  document->OpenWindow(ScreenRect{0, 0, 640, 300}, 0, FixedOne, nullptr, kKindWalkView);
+  auto* walk = dynamic_cast<WalkViewWindow*>(FindViewByKind(*document, kKindWalkView));
+  ASSERT_NE(walk, nullptr);
+  ASSERT_NE(walk->recordButtons, nullptr);
+  ToolButtonGroup& group = *walk->recordButtons;
+  EXPECT_EQ(group.target, walk);
+  EXPECT_EQ(States(group), (std::vector<std::int16_t>{0, 1, 0})) << "stopped";
+
+  group.ItemChosen(0, 0);
+  EXPECT_EQ(WalkRecordMode(*walk), kWalkRecording);
+  EXPECT_EQ(document->walkObserver->recording, 1);
+  EXPECT_EQ(States(group), (std::vector<std::int16_t>{1, 0, 0}));
+  // A drag from Record to Play marks Play without pressing it.
+  ItemListSetState(group, 0, 0);
+  ItemListSetState(group, 2, 1);
+  group.ItemReleased(2, 0, 0);
+  EXPECT_EQ(WalkRecordMode(*walk), kWalkRecording);
+  EXPECT_EQ(States(group), (std::vector<std::int16_t>{1, 0, 0}));
+
+  group.ItemChosen(1, 0);
+  EXPECT_EQ(WalkRecordMode(*walk), kWalkStopped);
+  EXPECT_EQ(document->walkObserver->recording, 0);
+  EXPECT_EQ(States(group), (std::vector<std::int16_t>{0, 1, 0}));
+  document.reset();
+  SetWalkWindowMaker(nullptr);
 }
 
 TEST_F(PalettePaneTest, ShowingAModeDrawsTheButtonsThatChanged) {

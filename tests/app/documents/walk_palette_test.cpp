@@ -1,0 +1,135 @@
+// The walk window's palette panes in its document's Tools window: the
+// swatch at the top, the record buttons at the bottom with the orientation
+// preview above them; pressing a record button sets the window's mode and a
+// double click on the swatch applies its colour.
+#include <gtest/gtest.h>
+
+#include "editing/color_swatch_pane.h"
+#include "editing/editor_document.h"
+#include "editing/object_orientation_pane.h"
+#include "editing/walk_record_buttons.h"
+#include "editing/walk_view_window.h"
+#include "framework/pop_up_item_list.h"
+#include "model/undo_group.h"
+#include "program_script.h"
+#include "render/path_observer.h"
+#include "w16test/running.h"
+#include "w16test/session.h"
+#include "w16test/sound.h"
+
+namespace qc {
+namespace {
+
+namespace script = w16::testing;
+
+class WalkPaletteTest : public ::testing::Test {
+ protected:
+  void SetUp() override { SetWalkWindowMaker(&MakeWalkViewWindow); }
+  void TearDown() override {
+    SetWalkWindowMaker(nullptr);
+    ReleaseUndoList();
+  }
+
+  static EditorDocument* Document() {
+    ModelFileDocument* frame = FrontModel();
+    return frame != nullptr ? dynamic_cast<EditorDocument*>(frame->content) : nullptr;
+  }
+  static WalkViewWindow* Walk() {
+    EditorDocument* document = Document();
+    return document != nullptr ? dynamic_cast<WalkViewWindow*>(FindViewByKind(*document, kKindWalkView)) : nullptr;
+  }
+  static void OpenWalkWindow() {
+    EditorDocument* document = Document();
+    ASSERT_NE(document, nullptr);
+    document->OpenWindow(ScreenRect{100, 20, 500, 320}, 0, FixedOne, nullptr, kKindWalkView);
+    ASSERT_NE(Walk(), nullptr);
+    // What the document sends when the window becomes the active one.
+    Walk()->ChangeState(kStateActivatedOtherKind);
+  }
+  // Scripts a press on the record button of that index.
+  static void PressRecordButton(std::int32_t index) {
+    WalkViewWindow* walk = Walk();
+    ASSERT_NE(walk, nullptr);
+    ASSERT_NE(walk->recordButtons, nullptr);
+    ScreenRect r{};
+    ItemListItemRect(*walk->recordButtons, index, &r);
+    script::MoveTo(walk->buttonPopUp->childWindow, (r.left + r.right) / 2, (r.top + r.bottom) / 2);
+    script::Click();
+    script::Wait(1000);  // no double click with the next press
+  }
+};
+
+TEST_F(WalkPaletteTest, TheToolsWindowHoldsThePalettePanesInAColumn) {
+  script::Session session;
+  script::WhenIdle([] {
+    OpenWalkWindow();
+    WalkViewWindow* walk = Walk();
+    ASSERT_NE(walk->buttonPopUp, nullptr);
+    ASSERT_NE(walk->swatchPane, nullptr);
+    ASSERT_NE(walk->orientationPane, nullptr);
+    ASSERT_NE(walk->recordButtons, nullptr);
+    EXPECT_EQ(walk->recordButtons->ownerPane, walk->buttonPopUp);
+    EXPECT_EQ(walk->recordButtons->target, walk);
+    EXPECT_EQ(walk->swatchPane->owner, walk);
+    EXPECT_EQ(walk->orientationPane->owner, walk);
+
+    Window* tools = Document()->WindowForKind(kKindFloatingPalette);
+    ASSERT_NE(tools, nullptr);
+    EXPECT_TRUE(WindowIsVisible(*tools));
+    EXPECT_EQ(walk->buttonPopUp->window, tools);
+    EXPECT_EQ(walk->swatchPane->window, tools);
+    EXPECT_EQ(walk->orientationPane->window, tools);
+    w16::RECT client{};
+    w16::GetClientRect(tools->handle, &client);
+    const ScreenRect popUp = walk->buttonPopUp->frame;
+    EXPECT_EQ(popUp.left, 0);
+    EXPECT_EQ(popUp.bottom, client.bottom) << "the record buttons at the bottom";
+    EXPECT_EQ(popUp.right - popUp.left, 3 * kCellWidth);
+    EXPECT_EQ(walk->swatchPane->frame, (ScreenRect{0, 0, static_cast<std::int16_t>(client.right), 15}));
+    EXPECT_EQ(walk->orientationPane->frame,
+              (ScreenRect{popUp.left, static_cast<std::int16_t>(popUp.top - 83), popUp.right, popUp.top}));
+    // Stopped at first.
+    EXPECT_EQ(ItemListGetState(*walk->recordButtons, 1), 1);
+  });
+  script::QuitRequest();
+  EXPECT_EQ(script::RunProgram(), 0);
+}
+
+TEST_F(WalkPaletteTest, PressingARecordButtonSetsItsModeAndADoubleClickOnTheSwatchAppliesTheColour) {
+  script::Session session;
+  // Each step checks what the press before it did and scripts the next.
+  script::WhenIdle([] {
+    OpenWalkWindow();
+    PressRecordButton(0);
+    script::WhenIdle([] {
+      EXPECT_EQ(WalkRecordMode(*Walk()), kWalkRecording);
+      EXPECT_EQ(Document()->walkObserver->recording, 1);
+      EXPECT_EQ(ItemListFirstChecked(*Walk()->recordButtons), 0);
+      PressRecordButton(1);
+      script::WhenIdle([] {
+        EXPECT_EQ(WalkRecordMode(*Walk()), kWalkStopped);
+        EXPECT_EQ(Document()->walkObserver->recording, 0);
+        EXPECT_EQ(ItemListFirstChecked(*Walk()->recordButtons), 1);
+        const int beeps = script::Beeps();
+        PressRecordButton(2);  // an empty path: a beep, and Stop stays pressed
+        script::WhenIdle([beeps] {
+          EXPECT_EQ(script::Beeps(), beeps + 1);
+          EXPECT_EQ(WalkRecordMode(*Walk()), kWalkStopped);
+          EXPECT_EQ(ItemListFirstChecked(*Walk()->recordButtons), 1);
+          Document()->SetModified(0);
+          script::MoveTo(Walk()->swatchPane->childWindow, 20, 7);
+          script::DoubleClick();
+          script::WhenIdle([] {
+            EXPECT_NE(DocumentModified(*Document()), 0);
+            Document()->SetModified(0);  // no question on quitting
+            script::QuitRequest();
+          });
+        });
+      });
+    });
+  });
+  EXPECT_EQ(script::RunProgram(), 0);
+}
+
+}  // namespace
+}  // namespace qc
