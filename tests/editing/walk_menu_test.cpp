@@ -42,7 +42,9 @@ TEST_F(WalkMenuTest, ItemsAsShown) {
   for (std::int16_t i = 1; i <= MenuItemCount(*menu); ++i) {
     const MenuItem& item = *MenuItemAt(*menu, i);
     EXPECT_EQ(item.separator != 0, shown[i - 1].empty()) << i;
-    if (item.separator == 0) EXPECT_EQ(MenuShortcutText(*menu, item), shown[i - 1]) << i;
+    if (item.separator == 0) {
+      EXPECT_EQ(MenuShortcutText(*menu, item), shown[i - 1]) << i;
+    }
   }
   EXPECT_EQ(MenuTitleText(*menu), "&Walk");
   EXPECT_EQ(menu->sortKey, 3);
