@@ -152,12 +152,10 @@ std::int16_t TransferModelFile(ModelDocument& document, Stream& stream) {
   }
   document.Message(nullptr, kNotifyModelChanging, kCodeModelRead, 0);
   const std::int16_t result = TransferModelFileBody(document, stream);
-  if (result == 0) {
-    document.Message(nullptr, kNotifyModel, kCodeModelRead, 0);
-  } else {
-    if (document.walkObserver != nullptr) AttachObserverToModel(*document.walkObserver);
-    document.Message(nullptr, kNotifyModel, kCodeModelSetUp, 0);
-  }
+  // The observer's space belonged to the model the read replaced: it finds
+  // its space in the new one before anything (a window or not) uses it.
+  if (document.walkObserver != nullptr) AttachObserverToModel(*document.walkObserver);
+  document.Message(nullptr, kNotifyModel, result == 0 ? kCodeModelRead : kCodeModelSetUp, 0);
   static_cast<void>(stream.StreamEndChunk());  // what follows the form is not read
   return result;
 }

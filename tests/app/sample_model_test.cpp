@@ -83,9 +83,6 @@ class SampleModel : public ::testing::Test {
       readResult_ = document_->Transfer(file);
       EXPECT_EQ(FileClose(file), 0);
     }
-    // As the walk window does after a read: the observer finds its space
-    // in the model read.
-    if (readResult_ == 0) AttachObserverToModel(*document_->walkObserver);
   }
   ~SampleModel() override {
     document_.reset();
