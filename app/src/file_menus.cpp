@@ -3,12 +3,14 @@
 
 #include "app/document_menus.h"
 #include "app/program_documents.h"
+#include "app/snapshot_file.h"
 #include "editing/model_document.h"
 #include "framework/application_services.h"
 #include "framework/dialog.h"
 #include "framework/message_loop.h"
 #include "framework/printer_port.h"
 #include "framework/show_alert.h"
+#include "model/export_settings.h"
 #include "menu_items.h"
 #include "w16/controls.h"
 
@@ -31,7 +33,7 @@ enum FileItem : std::int16_t {
   kFileExit = 15,
 };
 
-constexpr std::int16_t kExportBmp = 1;
+constexpr std::int16_t kExportBmpItem = 1;
 
 // Alt+F4: F4 is special key 0x14. The frame's close box and the system key
 // end the program; the item shows it.
@@ -117,11 +119,13 @@ void HelpMenu::DoCommand(std::int16_t item, std::int32_t) {
 
 ExportMenu::ExportMenu(Document* frame) : Menu("Export...", frame) { AppendMenuItems(*this, kExportItems); }
 
-// The snapshot writer is not there yet: BMP... stays disabled and does
-// nothing.
-void ExportMenu::DoCommand(std::int16_t, std::int32_t) {}
+void ExportMenu::DoCommand(std::int16_t item, std::int32_t) {
+  auto* frame = dynamic_cast<ProgramDocument*>(document);
+  if (item == kExportBmpItem && frame != nullptr)
+    static_cast<void>(SaveSnapshot(*frame, kSnapshotOfView, kExportBmp));  // the dialogs tell the user
+}
 
-void ExportMenu::UpdateMenu() { MenuEnableItem(*this, kExportBmp, false); }
+void ExportMenu::UpdateMenu() { MenuEnableItem(*this, kExportBmpItem, true); }
 
 FileMenu::FileMenu(Document* frame) : Menu("File", frame) {
   AppendMenuItems(*this, kFileItems);

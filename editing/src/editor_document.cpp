@@ -237,6 +237,15 @@ std::int16_t EditorDocument::WindowEvent(Window* window, std::int16_t event) {
   return answer;
 }
 
+std::int16_t EditorDocument::WritePicture(Stream& target, std::int16_t format) {
+  for (std::int32_t i = 0; i < ArrayCountOf(windows); ++i) {
+    WindowContent* content = PointerAt<WindowContent>(windows, i);
+    if (content != nullptr && content->kind == kKindWalkView) return content->Snapshot(target, format);
+  }
+  // The document itself has no picture.
+  return activeView != nullptr && activeView != this ? activeView->Snapshot(target, format) : -1;
+}
+
 std::int32_t EditorDocument::SetFullScreen(WindowContent& content, std::int16_t on) {
   const std::uint8_t wanted = on != 0 ? 1 : 0;
   if (wanted == fullScreen || RecordedWindow(&content) == nullptr) return fullScreen;

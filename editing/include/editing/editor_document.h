@@ -30,6 +30,9 @@ class EditorDocument : public ModelDocument, public EditorModelDocument {
   // The model document's part; the Tools window gives the shared panes back
   // before the frame's windows go, and hides when no window is left.
   std::int16_t WindowEvent(Window* window, std::int16_t event) override;
+  // The picture of the walk window when there is one, else of the active
+  // window.
+  std::int16_t WritePicture(Stream& target, std::int16_t format) override;
   // The Tools window hides while full screen and comes back as it was.
   std::int32_t SetFullScreen(WindowContent& content, std::int16_t on) override;
   ModelRootHolder* MakeRootHolder() override;

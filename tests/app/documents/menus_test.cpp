@@ -205,9 +205,9 @@ TEST_F(MenuRulesTest, TheFileMenuSavesOnlyWithAWindowOfTheModelInFront) {
     EXPECT_EQ(EnabledPattern(menu), c.enabled);
     content_->activeView = content_.get();  // the view goes with the case
   }
-  // The snapshot writer is not there yet.
+  // BMP... is always enabled; the Snapshot item above it decides.
   menu.exportMenu->UpdateMenu();
-  EXPECT_EQ(EnabledPattern(*menu.exportMenu), "0");
+  EXPECT_EQ(EnabledPattern(*menu.exportMenu), "1");
 }
 
 // A library document as far as the menus know one.

@@ -1,6 +1,6 @@
 // A stand-in walk window for the document tests: two plain panes of its
 // own and one palette pane kept by its document, placed the way the real
-// walk window places its panes.
+// walk window places its panes, and a picture of a few bytes.
 #pragma once
 
 #include <array>
@@ -9,6 +9,7 @@
 #include "editing/editor_document.h"
 #include "editing/window_content.h"
 #include "framework/pane.h"
+#include "framework/stream.h"
 #include "framework/window.h"
 
 namespace qc {
@@ -45,12 +46,23 @@ class PanedWalkWindow : public WindowContent {
     pane->Init(0);
     return pane;
   }
+  // "WALK" and the format; when told to fail, the first half of it and the
+  // failure of a writer that stopped there.
+  std::int16_t Snapshot(Stream& target, std::int16_t format) override {
+    char picture[] = {'W', 'A', 'L', 'K', static_cast<char>(format)};
+    if (failPicture) {
+      static_cast<void>(target.StreamTransferBytes(picture, sizeof picture / 2));  // failing anyway
+      return -1;
+    }
+    return target.StreamTransferBytes(picture, sizeof picture);
+  }
   Window* WindowForKind(std::int16_t windowKind) override {
     if (windowKind == kind && panes[0]->window != nullptr) return panes[0]->window;
     return supervisor != nullptr ? supervisor->WindowForKind(windowKind) : nullptr;
   }
 
   std::array<Pane*, 2> panes{};  // owned by the window they are in
+  static inline bool failPicture = false;
 };
 
 inline WindowContent* MakePanedWalkWindow() { return new PanedWalkWindow; }

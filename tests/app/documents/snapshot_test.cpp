@@ -1,0 +1,175 @@
+// File > Snapshot > BMP... of a model document with a walk window: the
+// options dialog, the proposed name, and a picture that reaches its file
+// whole or not at all, in the headless harness.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "../../framework/temp_directory.h"
+#include "paned_walk_window.h"
+#include "program_script.h"
+#include "app/snapshot_file.h"
+#include "editing/editor_document.h"
+#include "framework/dialog_item.h"
+#include "framework/file.h"
+#include "model/preference_set.h"
+#include "model/undo_group.h"
+#include "settings/format_options.h"
+#include "w16/controls.h"
+#include "w16test/dialogs.h"
+#include "w16test/input_script.h"
+#include "w16test/running.h"
+#include "w16test/session.h"
+#include "w16test/windows.h"
+
+namespace qc {
+namespace {
+
+const Bytes kWalkPicture{'W', 'A', 'L', 'K', 10};
+
+class SnapshotTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    PanedWalkWindow::failPicture = false;
+    SetWalkWindowMaker(&MakePanedWalkWindow);
+  }
+  void TearDown() override {
+    SetWalkWindowMaker(nullptr);
+    ReleaseUndoList();
+  }
+  std::string Path(const std::string& name) const { return directory_.PathOf(name); }
+  std::string Model(const std::string& name) const {
+    WriteBytes(Path(name), ModelWithBoxes(1));
+    return Path(name);
+  }
+
+  testing::TempDirectory directory_;
+};
+
+ExportSettingsRecord& Settings() { return *FrontModel()->content->preferences->snapshot; }
+
+// The BMP options dialog's content while it is shown.
+BmpOptionsDialog* ShownOptions() {
+  Window* window = WindowFromHandle(w16::testing::FindTopLevel(kWindoidClass));
+  auto* host = window != nullptr ? dynamic_cast<FormatOptionsHost*>(WindowPaneAt(*window, 0)) : nullptr;
+  return host != nullptr ? dynamic_cast<BmpOptionsDialog*>(host->content.get()) : nullptr;
+}
+
+void ClickButton(int id) {
+  const w16::HWND button = w16::testing::FindChild(w16::testing::FindTopLevel(kWindoidClass), static_cast<w16::WORD>(id));
+  ASSERT_FALSE(w16::IsNull(button));
+  w16::testing::MoveTo(button, 5, 5);
+  w16::testing::Click();
+}
+
+// File > Snapshot > BMP..., with `whileShown` as the user of the options.
+void ChooseSnapshot(std::function<void()> whileShown) {
+  w16::testing::WhenIdle(std::move(whileShown));
+  FrontModel()->fileMenu->exportMenu->DoCommand(1, 0);
+}
+
+// Runs the program on the arguments with `user` at its first idle moment; the
+// session ends only after it (its end would close the model under the
+// dialogs).
+int RunSession(std::function<void()> user, const Strings& arguments = {}) {
+  w16::testing::WhenIdle([user] {
+    user();
+    w16::testing::QuitRequest();
+  });
+  return w16::testing::RunProgram(arguments);
+}
+
+void OkAsShown() {
+  ChooseSnapshot([] { ClickButton(w16::IDOK); });
+}
+
+TEST_F(SnapshotTest, ATitledModelProposesItsNameAndTheFileHoldsTheWalkWindowsPicture) {
+  struct Case {
+    const char* model;  // none: untitled
+    const char* proposed;
+  };
+  for (const Case c : {Case{"HOUSE.CRV", "HOUSE.BMP"}, Case{"my.house.plan.crv", "my.house.plan.BMP"},
+                       Case{nullptr, "*.BMP"}}) {
+    SCOPED_TRACE(c.proposed);
+    w16::testing::Session session;
+    const std::string target = Path("shot.bmp");
+    std::remove(target.c_str());
+    const auto user = [target] {
+      ASSERT_NE(FindViewByKind(*FrontModel()->content, kKindWalkView), nullptr);
+      w16::testing::AnswerFileDialog(target);
+      OkAsShown();
+    };
+    ASSERT_EQ(RunSession(user, c.model != nullptr ? Strings{Model(c.model)} : Strings{}), 0);
+    const auto shown = w16::testing::ShownFileDialogs();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_TRUE(shown[0].save);
+    EXPECT_EQ(shown[0].title, "Save BMP As");
+    EXPECT_EQ(shown[0].proposed, c.proposed);
+    EXPECT_EQ(ReadWholeFile(target), kWalkPicture);
+  }
+}
+
+TEST_F(SnapshotTest, ACancelledOptionsDialogStoresTheFormatAndWritesNothing) {
+  w16::testing::Session session;
+  const auto user = [this] {
+    Settings().exportFormat = 3;
+    ChooseSnapshot([] { ClickButton(w16::IDCANCEL); });
+    EXPECT_EQ(Settings().exportFormat, kExportBmp);
+    EXPECT_TRUE(w16::testing::ShownFileDialogs().empty());
+    EXPECT_TRUE(FileNamesIn(directory_.PathOf("")).empty());
+  };
+  EXPECT_EQ(RunSession(user), 0);
+}
+
+TEST_F(SnapshotTest, AWidthTypedOverAPresetMakesACustomFrameThatOkStores) {
+  w16::testing::Session session;
+  const auto user = [this] {
+    Settings().sizePreset = kSize640x480;
+    w16::testing::AnswerFileDialog(Path("custom.bmp"));
+    ChooseSnapshot([] {
+      BmpOptionsDialog* options = ShownOptions();
+      ASSERT_NE(options, nullptr);
+      EditItemSelectAll(options->widthField);
+      w16::testing::Type("400");
+      w16::testing::KeyDown(w16::VK_TAB);
+      w16::testing::KeyUp(w16::VK_TAB);
+      w16::testing::WhenIdle([options] {
+        EXPECT_EQ(SelectedSizePreset(*options->sizePopUp), kSizeCustom);
+        ClickButton(w16::IDOK);
+      });
+    });
+    EXPECT_EQ(Settings().sizePreset, kSizeCustom);
+    EXPECT_EQ(Settings().customFrame, (ScreenRect{0, 0, 400, 480}));
+    EXPECT_EQ(ReadWholeFile(Path("custom.bmp")), kWalkPicture);
+  };
+  EXPECT_EQ(RunSession(user), 0);
+}
+
+TEST_F(SnapshotTest, ARefusedWriteLeavesTheOldFileAndNoOther) {
+  const Bytes old{'o', 'l', 'd'};
+  WriteBytes(Path("shot.bmp"), old);
+  w16::testing::Session session;
+  Strings shown;
+  const auto user = [this, &shown, &old] {
+    // A picture whose writer stops half way: the writer has told the user.
+    PanedWalkWindow::failPicture = true;
+    w16::testing::AnswerMessageBox(w16::IDYES, Path("shot.bmp") + " already exists.\nReplace existing file?");
+    w16::testing::AnswerFileDialog(Path("shot.bmp"));
+    OkAsShown();
+    EXPECT_EQ(ReadWholeFile(Path("shot.bmp")), old);
+    EXPECT_EQ(FileNamesIn(Path("")), Strings{"shot.bmp"});
+    // A directory gone before the file is made: told here.
+    PanedWalkWindow::failPicture = false;
+    File file;
+    FileInit(file, kAccessSaveAs, kSnapshotFileType, kSnapshotCreator, kSnapshotFilter, kSnapshotDialogTitle);
+    FileSetPath(file, Path("gone/shot.bmp"));
+    Answer(w16::IDOK, &shown);
+    EXPECT_NE(WriteSnapshotFile(*FrontModel(), file, kExportBmp), 0);
+    EXPECT_EQ(FileNamesIn(Path("")), Strings{"shot.bmp"});
+  };
+  EXPECT_EQ(RunSession(user), 0);
+  EXPECT_EQ(shown, Strings{"Error in saving file \"shot.bmp.\""});
+}
+
+}  // namespace
+}  // namespace qc
