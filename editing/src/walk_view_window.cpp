@@ -7,6 +7,7 @@
 #include "editing/model_document.h"
 #include "editing/object_orientation_pane.h"
 #include "editing/path_playback.h"
+#include "editing/walk_navigation_pane.h"
 #include "editing/walk_record_buttons.h"
 #include "framework/pane.h"
 #include "framework/pop_up_item_list.h"
@@ -29,6 +30,7 @@ constexpr std::int16_t kNotifyModelEdited = 3;
 constexpr std::int16_t kCodeObjectAdded = 1001;
 constexpr std::int16_t kCodeSwatchColor = 1006;
 constexpr std::int16_t kCodeNavigationAids = 1014;
+constexpr std::int16_t kCodeViewChanged = 1017;
 constexpr std::int16_t kCodeObjectRenamed = 1018;
 constexpr std::int16_t kCodeObjectSelected = 1019;
 constexpr std::int16_t kCodePreviewTurned = 1020;
@@ -44,7 +46,9 @@ constexpr std::uint16_t kOpaque = 0xFFFF;
 constexpr std::int16_t kSwatchHeight = 15;
 constexpr std::int16_t kPreviewHeight = 83;
 
-// Snapshot formats that write nothing of a walk view.
+// Snapshot formats: those the navigation pane writes, and those that write
+// nothing of a walk view.
+constexpr std::int16_t kPictureFormats[] = {3, 8, 10, 11, 13};
 constexpr std::int16_t kEmptyFormats[] = {4, 5, 12, 14};
 
 template <std::size_t N>
@@ -63,6 +67,13 @@ std::uint16_t RenderOptionWord(const RenderPrefs& render) {
       bit((render.shading & kShadeUnshaded) != 0, kOptionUnshaded) | bit((render.shading & kShadeWhite) != 0, kOptionWhite) |
       bit(render.blackFrames != 0, kOptionBlackFrames) | bit(render.blendedTranslucency != 0, kOptionBlendedTranslucency) |
       bit(render.dithering != 0, kOptionDithering) | bit((render.drawing & kDrawingNoTextures) == 0, kOptionTextures));
+}
+
+// The navigation pane's option word from the navigation record: its three
+// aids as they stand, and collisions.
+std::uint16_t NavigationOptionWord(const NavigationPrefs& navigation) {
+  const auto aids = static_cast<std::uint16_t>(navigation.flags & (kNavButtonDown | kNavCrossHair | kNavVelocityGrid));
+  return static_cast<std::uint16_t>(aids | ((navigation.flags & kNavCollisions) != 0 ? kWalkCollisions : 0));
 }
 
 bool Applies(const PreferenceRecord& record, std::int16_t force) {
@@ -88,6 +99,7 @@ void ShowRecordMode(WalkViewWindow& window, std::int16_t mode) {
 void WalkViewWindow::Init(Document* newOwner) {
   recordMode = kWalkStopped;
   WindowContent::Init(newOwner);
+  walkPane = static_cast<WalkNavigationPane*>(CreatePane(this, kPaneKindWalkNavigation));
   if (supervisor == nullptr || supervisor == this) return;
   for (const std::int16_t paneKind :
        {kPaneKindRecordPopUp, kPaneKindSwatch, kPaneKindOrientation, kPaneKindLens, kPaneKindRecordButtons}) {
@@ -104,7 +116,13 @@ void WalkViewWindow::Init(Document* newOwner) {
 
 void WalkViewWindow::Destroy() {
   TakePalettePanesBack();
+  if (walkPane != nullptr && !paneInWindow_) walkPane->Destroy();
+  walkPane = nullptr;
   WindowContent::Destroy();
+}
+
+void WalkViewWindow::RedrawWalkPane() {
+  if (walkPane != nullptr) PaneRedraw(*walkPane, kDrawFirst);
 }
 
 void WalkViewWindow::ShowObserverAngles() {
@@ -141,7 +159,12 @@ void WalkViewWindow::ChangeState(std::int16_t code) {
   WindowContent::ChangeState(code);
   if (code == kStateDeactivated) return;
   AttachPalettePanes(*this);
-  if (code == kStateJustMade) SetTitle(nullptr);
+  if (code == kStateJustMade) {
+    Window* window = WindowForKind(kind);
+    if (walkPane != nullptr && window != nullptr && walkPane->window != window) AddPane(*window, walkPane);
+    paneInWindow_ = paneInWindow_ || (walkPane != nullptr && walkPane->window != nullptr);
+    SetTitle(nullptr);
+  }
   if (code == kStateActivatedOtherKind) {
     ShowPalettePanes();
     if (context != nullptr) subject = context->modelRoot;
@@ -177,6 +200,13 @@ Pane* WalkViewWindow::CreatePane(WindowContent*, std::int16_t paneKind) {
     if (preview != nullptr) preview->Init(0);
     return preview;
   }
+  if (paneKind == kPaneKindWalkNavigation) {
+    auto* pane = new (std::nothrow) WalkNavigationPane;
+    if (pane == nullptr) return nullptr;
+    pane->Init(0);
+    SetWalkPaneTargets(*pane, this, observer);
+    return pane;
+  }
   return nullptr;
 }
 
@@ -197,7 +227,10 @@ void WalkViewWindow::PaneRect(ScreenRect* rect, std::int16_t paneKind) {
 Window* WalkViewWindow::WindowForKind(std::int16_t windowKind) {
   const bool hasDocument = supervisor != nullptr && supervisor != this;
   if (windowKind == kKindFloatingPalette) return hasDocument ? supervisor->WindowForKind(windowKind) : nullptr;
-  return nullptr;
+  if (windowKind != kKindWalkView && windowKind != kKindLibraryWalkView) return nullptr;
+  if (walkPane != nullptr && walkPane->window != nullptr) return walkPane->window;
+  // A window without its pane would show nothing.
+  return walkPane != nullptr && hasDocument ? supervisor->WindowForKind(windowKind) : nullptr;
 }
 
 void WalkViewWindow::Message(Streamable* sender, std::int16_t notifyKind, std::int16_t code, std::int16_t extra) {
@@ -219,6 +252,7 @@ void WalkViewWindow::Message(Streamable* sender, std::int16_t notifyKind, std::i
           SwatchColor(&color, *swatchPane);
           SetObjectColor(*subject, color, kOpaque, kObjectBothSides);
         }
+        RedrawWalkPane();
         SetModified(1);
       } else if (code != kCodeOpenLighting) {
         document->Message(nullptr, notifyKind, code, 0);
@@ -242,30 +276,55 @@ void WalkViewWindow::Message(Streamable* sender, std::int16_t notifyKind, std::i
 void WalkViewWindow::Notify(Streamable*, std::int16_t notifyKind, std::int16_t code, std::int16_t) {
   const bool modelChanged = code == kCodeObjectAdded || code == kCodeEditDone || code == kCodeObserverMoved ||
                             code == kCodeModelReplaced;
+  bool attach = false;
+  bool redraw = false;
   if (notifyKind == kNotifyModel || notifyKind == kNotifyOrientation) {
-    if (modelChanged) {
-      if (observer != nullptr) AttachObserverToModel(*observer);
-    } else if (code == kCodeNavigationAids || code == kCodeModelRead || code == kCodeModelSetUp) {
+    attach = redraw = modelChanged;
+    if (code == kCodeNavigationAids || code == kCodeModelRead || code == kCodeModelSetUp)
       ApplyPreferences(PreferenceSetOf(), notifyKind == kNotifyModel ? 1 : 0);
-    }
   } else if (notifyKind == kNotifyModelEdited || notifyKind == kNotifyModelChanging || notifyKind == kNotifyPalette) {
-    if ((modelChanged || code == kCodeNavigationAids) && observer != nullptr) AttachObserverToModel(*observer);
+    attach = redraw = modelChanged || code == kCodeNavigationAids;
+  } else if (notifyKind == kNotifyView) {
+    redraw = code == kCodeObjectAdded || code == kCodeNavigationAids || code == kCodeObserverMoved ||
+             code == kCodeViewChanged || code == kCodeModelReplaced;
   }
+  // The model may have changed under the observer.
+  if (attach && observer != nullptr) AttachObserverToModel(*observer);
+  if (redraw) RedrawWalkPane();
 }
 
 void WalkViewWindow::ApplyPreferences(PreferenceSet* set, std::int16_t force) {
   if (set == nullptr || observer == nullptr) return;
+  bool applied = false;
+  std::int16_t aspectChanged = 0;
   const NavigationPrefs& navigation = *set->navigation;
-  if (Applies(navigation, force) &&
-      (navigation.focalLength != observer->focalLength || navigation.filmWidth != observer->filmWidth))
-    SetObserverFocalLength(*observer, navigation.focalLength, navigation.filmWidth);
-  if (Applies(*set->rendering, force)) SetObserverOptions(*observer, RenderOptionWord(*set->rendering));
+  if (Applies(navigation, force)) {
+    if (navigation.focalLength != observer->focalLength || navigation.filmWidth != observer->filmWidth)
+      SetObserverFocalLength(*observer, navigation.focalLength, navigation.filmWidth);
+    if (walkPane != nullptr) {
+      SetWalkPaneOptions(*walkPane, NavigationOptionWord(navigation));
+      // A side below 1 would give a frame of negative size: no aspect frame.
+      const bool framed = navigation.aspectFrameShown != 0 && navigation.aspectWidth >= 1 && navigation.aspectHeight >= 1;
+      aspectChanged = SetWalkPaneAspect(*walkPane, framed ? navigation.aspectWidth : std::int16_t{0},
+                                        framed ? navigation.aspectHeight : std::int16_t{0});
+    }
+    applied = true;
+  }
+  if (Applies(*set->rendering, force)) {
+    SetObserverOptions(*observer, RenderOptionWord(*set->rendering));
+    applied = true;
+  }
+  // The units change nothing here, but count as a change.
+  if (Applies(*set->units, force)) applied = true;
   AttachObserverToModel(*observer);
+  // Laid out again, the pane gives the observer its view size.
+  if ((applied || aspectChanged != 0) && walkPane != nullptr) walkPane->FitToWindow();
 }
 
-std::int16_t WalkViewWindow::Snapshot(Stream&, std::int16_t format) {
-  // The picture formats wait for the navigation pane.
-  return OneOf(format, kEmptyFormats) ? 0 : -1;
+std::int16_t WalkViewWindow::Snapshot(Stream& target, std::int16_t format) {
+  if (OneOf(format, kEmptyFormats)) return 0;
+  if (!OneOf(format, kPictureFormats) || walkPane == nullptr) return -1;
+  return WalkPaneSnapshot(*walkPane, target, format);
 }
 
 void WalkViewWindow::SetTitle(const char*) {
@@ -288,6 +347,7 @@ void ApplyRenderPrefsToWalkView(WalkViewWindow& window) {
   PreferenceSet* set = window.PreferenceSetOf();
   if (set == nullptr || window.observer == nullptr) return;
   SetObserverOptions(*window.observer, RenderOptionWord(*set->rendering));
+  if (window.walkPane != nullptr) SetWalkPaneOptions(*window.walkPane, NavigationOptionWord(*set->navigation));
 }
 
 std::int16_t WalkRecordMode(const WalkViewWindow& window) { return window.recordMode; }
@@ -307,7 +367,12 @@ void SetWalkRecordMode(WalkViewWindow& window, std::int16_t mode) {
   ShowRecordMode(window, window.recordMode);
 }
 
-void SetWalkFullScreen(WalkViewWindow&, std::int16_t) {}
+void SetWalkFullScreen(WalkViewWindow& window, std::int16_t on) {
+  ModelDocument* document = WalkViewDocument(window);
+  if (document == nullptr) return;
+  const std::int32_t fullScreen = document->SetFullScreen(window, on);
+  if (window.walkPane != nullptr) SetWalkPaneFullScreen(*window.walkPane, fullScreen);
+}
 
 ModelDocument* WalkViewDocument(const WalkViewWindow& window) {
   return window.supervisor != &window ? dynamic_cast<ModelDocument*>(window.supervisor) : nullptr;

@@ -8,6 +8,10 @@
 #include <array>
 
 #include "document_fixture.h"
+#include "editing/color_swatch_pane.h"
+#include "editing/walk_navigation_pane.h"
+#include "editing/walk_record_buttons.h"
+#include "framework/pop_up_item_list.h"
 #include "model/preference_set.h"
 #include "render/path_observer.h"
 #include "w16test/session.h"
@@ -48,6 +52,9 @@ TEST_F(WalkViewWindowTest, OpensOnceStoppedWithTheDocumentsObserverAndItsOwnTitl
   EXPECT_EQ(walk_->observer, document_->walkObserver);
   EXPECT_EQ(WalkViewDocument(*walk_), document_.get());
   EXPECT_EQ(WalkRecordMode(*walk_), kWalkStopped);
+  ASSERT_NE(walk_->walkPane, nullptr);
+  EXPECT_EQ(walk_->walkPane->walkWindow, walk_) << "the pane is made for the observer it was given";
+  EXPECT_EQ(walk_->walkPane->observer, document_->walkObserver);
   EXPECT_STREQ(walk_->title, "Walk View");
   document_->SetTitle("Rooms.CRV");
   EXPECT_STREQ(walk_->title, "Walk View") << "the document's title is not the walk window's";
@@ -91,6 +98,11 @@ TEST_F(WalkViewWindowTest, RecordingFollowsTheRecordModeAndPlayingAnEmptyPathBee
   SetWalkRecordMode(*walk_, kWalkPlaying);
   EXPECT_EQ(script::Beeps(), beeps + 1);
   EXPECT_EQ(WalkRecordMode(*walk_), kWalkStopped);
+  ASSERT_NE(walk_->recordButtons, nullptr);
+  for (std::int32_t i = 0; i < walk_->recordButtons->ArrayCount(); ++i)
+    EXPECT_EQ(ItemListRecord(*walk_->recordButtons, i)->state,
+              RecordButtonMode(*walk_->recordButtons, i) == kWalkStopped ? 1 : 0)
+        << "only Stop is pressed";
 }
 
 TEST_F(WalkViewWindowTest, TheRenderRecordGivesTheObserversOptionWordBitByBit) {
@@ -147,6 +159,49 @@ TEST_F(WalkViewWindowTest, AChangeOfAidsAppliesOnlyChangedRecordsAndASetUpApplie
   EXPECT_EQ(GetObserverOptions(Observer(), 0xFFFF), (before & ~(kOptionFrame | kOptionFill)) | kOptionFrame);
 }
 
+TEST_F(WalkViewWindowTest, TheNavigationRecordGivesThePaneItsAidsCollisionsAndAspectFrame) {
+  const struct {
+    std::uint32_t flags;
+    std::int16_t shown, width, height;
+    std::uint16_t options;
+    std::int16_t aspectWidth, aspectHeight;
+  } cases[] = {
+      {0, 0, 4, 3, 0, 0, 0},
+      {kNavButtonDown, 0, 4, 3, kWalkButtonDown, 0, 0},
+      {kNavCrossHair, 0, 4, 3, kWalkCrossHair, 0, 0},
+      {kNavVelocityGrid, 0, 4, 3, kWalkVelocityGrid, 0, 0},
+      {kNavCollisions, 0, 4, 3, kWalkCollisions, 0, 0},
+      {0x0F, 1, 133, 100, 0x807, 133, 100},
+      // A side below 1 stands for no frame at all.
+      {0, 1, 0, 100, 0, 0, 0},
+      {0, 1, 133, -100, 0, 0, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.flags << " " << c.width << ":" << c.height);
+    NavigationPrefs& navigation = *Preferences().navigation;
+    navigation.flags = c.flags;
+    navigation.aspectFrameShown = c.shown;
+    navigation.aspectWidth = c.width;
+    navigation.aspectHeight = c.height;
+    walk_->ApplyPreferences(&Preferences(), 1);
+    EXPECT_EQ(WalkPaneOption(*walk_->walkPane, 0xFFFF), c.options);
+    EXPECT_EQ(walk_->walkPane->aspectWidth, c.aspectWidth);
+    EXPECT_EQ(walk_->walkPane->aspectHeight, c.aspectHeight);
+  }
+}
+
+TEST_F(WalkViewWindowTest, TheSwatchColourBecomesTheModelRootsOnBothSides) {
+  walk_->ChangeState(kStateActivatedOtherKind);
+  ASSERT_EQ(walk_->subject, document_->modelRoot);
+  ASSERT_NE(walk_->swatchPane, nullptr);
+  walk_->swatchPane->color = RGBColor{0x1200, 0x3400, 0x5600};
+  document_->SetModified(0);
+  walk_->Message(walk_->swatchPane, kSwatchMessageKind, kCodeApplySwatchColor, 0);
+  EXPECT_EQ(document_->modelRoot->outsideColor, (RGBColor{0x1200, 0x3400, 0x5600}));
+  EXPECT_EQ(document_->modelRoot->insideColor, (RGBColor{0x1200, 0x3400, 0x5600}));
+  EXPECT_EQ(DocumentModified(*document_), 1);
+}
+
 TEST_F(WalkViewWindowTest, PlacingTheObserverRoundsHalvesUpAndKeepsWithin16Bits) {
   const struct {
     Fixed value;
@@ -170,10 +225,16 @@ TEST_F(WalkViewWindowTest, PlacingTheObserverRoundsHalvesUpAndKeepsWithin16Bits)
   }
 }
 
-TEST_F(WalkViewWindowTest, SnapshotsOfFormatsWithoutAPictureWriteNothing) {
+TEST_F(WalkViewWindowTest, SnapshotsGoToTheNavigationPaneOrWriteNothing) {
   Stream target(kStreamWrite);
   for (const std::int16_t format : {4, 5, 12, 14}) EXPECT_EQ(walk_->Snapshot(target, format), 0) << format;
   for (const std::int16_t format : {0, 1, 9, 99}) EXPECT_EQ(walk_->Snapshot(target, format), -1) << format;
+  // The pane writes nothing for the formats it leaves out.
+  for (const std::int16_t format : {3, 8, 11, 13}) EXPECT_EQ(walk_->Snapshot(target, format), 0) << format;
+  ExportSettingsRecord& settings = *Preferences().snapshot;
+  settings.sizePreset = kSizeCustom;
+  settings.customFrame = {};
+  EXPECT_EQ(walk_->Snapshot(target, kExportBmp), -1) << "a frame of no size";
   EXPECT_EQ(target.StreamPosition(), 0);
 }
 

@@ -83,6 +83,8 @@ class WalkViewWindow : public WindowContent {
   Pane* PalettePane(std::int16_t kind) const;
   // The observer's roll, pitch and heading in the orientation preview.
   void ShowObserverAngles();
+  // An immediate draw of the navigation pane.
+  void RedrawWalkPane();
   void ShowPalettePanes();
   void TakePalettePanesBack();
 
