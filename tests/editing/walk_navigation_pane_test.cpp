@@ -16,6 +16,7 @@
 #include "settings/snapshot_writer.h"
 #include "w16test/dialogs.h"
 #include "w16test/image.h"
+#include "w16test/menus.h"
 #include "w16test/printing.h"
 #include "w16test/running.h"
 #include "w16test/windows.h"
@@ -181,6 +182,27 @@ TEST_F(WalkPaneTest, SpaceAndEscAreTakenInFullScreenOnly) {
   EXPECT_EQ(pane.Key(w16::VK_ESCAPE, 0), 1);
   EXPECT_EQ(pane.walkMenu->fullScreenState, 0);
   EXPECT_FALSE(MenuIsItemChecked(*pane.walkMenu, kWalkItemFullScreen));
+}
+
+// In full screen there is no menu bar: Space pops the Walk menu up at the
+// pointer, runs the choice and redraws.
+TEST_F(WalkPaneTest, SpaceInFullScreenRunsTheWalkMenuAtThePointer) {
+  WalkNavigationPane& pane = ShownPane(640, 300);
+  SetWalkPaneFullScreen(pane, 1);
+  Navigation().flags = 0;
+  wt::AnswerMenuPath("Cross Hair");
+  EXPECT_EQ(pane.Key(w16::VK_SPACE, 0), 1);
+  ASSERT_EQ(wt::ShownMenus().size(), 1u);
+  EXPECT_EQ(wt::ShownMenus()[0].items.size(), 14u);
+  EXPECT_EQ(Navigation().flags, kNavCrossHair);
+  EXPECT_EQ(walkWindow->messages, (std::vector<WalkMessage>{{5, 1014}}));
+  EXPECT_EQ(pane.lastDrawKind, 1);
+  // Dismissed without a choice, it changes nothing but still redraws.
+  pane.lastDrawKind = 0;
+  wt::CancelMenu();
+  EXPECT_EQ(pane.Key(w16::VK_SPACE, 0), 1);
+  EXPECT_EQ(Navigation().flags, kNavCrossHair);
+  EXPECT_EQ(pane.lastDrawKind, 1);
 }
 
 TEST_F(WalkPaneTest, CommandsLevelGoHomeSetHomeAndOpenTheLighting) {
