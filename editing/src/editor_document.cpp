@@ -166,7 +166,7 @@ void EditorDocument::SetUpWindows() {
 }
 
 Window* EditorDocument::WindowForKind(std::int16_t windowKind) {
-  if (windowKind == kKindToolPalette) return FloatingPaletteWindow();
+  if (windowKind == kKindFloatingPalette) return FloatingPaletteWindow();
   if (!IsViewWindowKind(windowKind)) return ModelDocument::WindowForKind(windowKind);
   if (owner == nullptr) return nullptr;
   auto* window = new (std::nothrow) Window;

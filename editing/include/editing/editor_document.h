@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "editing/model_document.h"
+#include "editing/walk_view_window.h"
 #include "model/editor_document.h"
 
 namespace qc {
@@ -24,7 +25,7 @@ class EditorDocument : public ModelDocument, public EditorModelDocument {
   // The window factory: the walk view kinds go to the model document.
   void OpenWindow(const ScreenRect& rect, std::int16_t value, Fixed scale, void* subject, std::int16_t kind) override;
   // The frame window of a content: the Tools window for its palette
-  // (kKindToolPalette), a child window at the last frame rectangle for the
+  // (kKindFloatingPalette), a child window at the last frame rectangle for the
   // view kinds.
   Window* WindowForKind(std::int16_t kind) override;
   // The model document's part; the Tools window gives the shared panes back
@@ -66,11 +67,10 @@ class EditorDocument : public ModelDocument, public EditorModelDocument {
 // What ObjectChanged's how says of a deleted object.
 inline constexpr std::int16_t kObjectDeleted = 4;
 
-// The floating Tools window: its record's kind, and the kind a content asks
-// for the window its palette panes go into.
+// The records of the floating Tools and Depth windows; a content asks for
+// the Tools window, where its palette panes go, as kKindFloatingPalette.
 inline constexpr std::int16_t kKindToolsWindow = 42;
 inline constexpr std::int16_t kKindDepthWindow = 43;
-inline constexpr std::int16_t kKindToolPalette = 1011;
 // VisiblePalettes bits.
 inline constexpr std::uint16_t kPaletteToolsShown = 0x1;
 

@@ -59,9 +59,9 @@ TEST_F(FullScreenTest, AWalkWindowGoesFullScreenAndComesBackAsItWasWithItsPanes)
       Window* child = walk->WindowForKind(kKindWalkView);
       ASSERT_NE(child, nullptr);
       EXPECT_TRUE(IsChildOfFrame(*child));
-      Window* tools = document->WindowForKind(kKindToolPalette);
+      Window* tools = document->WindowForKind(kKindFloatingPalette);
       ASSERT_NE(tools, nullptr);
-      EXPECT_EQ(document->WindowForKind(kKindToolPalette), tools) << "one Tools window";
+      EXPECT_EQ(document->WindowForKind(kKindFloatingPalette), tools) << "one Tools window";
       if (c.toolsShown) WindowShow(*tools);
       if (c.maximised) w16::SendMessage(child->handle, w16::WM_SYSCOMMAND, w16::SC_MAXIMIZE, 0);
       EXPECT_EQ(w16::IsZoomed(child->handle) != 0, c.maximised);

@@ -33,7 +33,7 @@ class PanedWalkWindow : public WindowContent {
     WindowContent::ChangeState(code);
     if (code == kStateActivatedOtherKind && supervisor != nullptr) {
       Pane* palettePane = supervisor->CreatePane(this, kPalettePaneKind);
-      Window* palette = WindowForKind(kKindToolPalette);
+      Window* palette = WindowForKind(kKindFloatingPalette);
       if (palettePane != nullptr && palette != nullptr) AddPane(*palette, palettePane);
     }
     if (code != kStateJustMade) return;
