@@ -105,34 +105,51 @@ std::int16_t SetExtentsFromPoints(ModelObject& object, FixedVector3& a, FixedVec
   return 0;
 }
 
-std::int16_t ReshapeOutline(ModelObject& object, const FixedPoint& offset, std::int16_t index) {
-  const std::int32_t n = OutlineCount(object);
+std::int16_t ReshapeOutlinePoints(DynamicArray& outline, ReshapeKind shape, bool evenCornersShareX,
+                                  const FixedPoint& offset, std::int16_t index) {
+  const std::int32_t n = outline.ArrayCount();
   if (n == 0 || index < 0 || index >= n) return index;
   std::int32_t k = index;
-  if (object.view == kViewRectangle) {
+  auto at = [&outline](std::int32_t i) -> FixedPoint& { return ArrayAt<FixedPoint>(outline, i); };
+  if (shape == ReshapeKind::kRectangle) {
     const std::int32_t next = Wrap(k + 1, n);
     const std::int32_t prev = Wrap(k - 1, n);
     // The neighbour that shares the corner's horizontal coordinate follows
     // its horizontal move; which one that is alternates round the corners.
-    const bool exchanged = object.axis == AxisY ? (k == 1 || k == 3) : (k == 0 || k == 2);
+    const bool nextSharesX = evenCornersShareX == (k % 2 == 0);
     const FixedPoint across{offset.x, 0};
     const FixedPoint along{0, offset.y};
-    OutlineAt(object, k) = PointAdd(OutlineAt(object, k), offset);
-    OutlineAt(object, next) = PointAdd(OutlineAt(object, next), exchanged ? across : along);
-    OutlineAt(object, prev) = PointAdd(OutlineAt(object, prev), exchanged ? along : across);
-  } else if (object.view == kViewCircle) {
-    const FixedPoint through = PointAdd(OutlineAt(object, k), offset);
-    // The count stays n, so the refill never needs more room than it had.
-    ArcToPoints(*object.outline, 0, 0, through.x, through.y, static_cast<std::int16_t>(n));
-    k = 0;
+    at(k) = PointAdd(at(k), offset);
+    at(next) = PointAdd(at(next), nextSharesX ? across : along);
+    at(prev) = PointAdd(at(prev), nextSharesX ? along : across);
   } else {
-    return index;
+    const FixedPoint through = PointAdd(at(k), offset);
+    // The count stays n, so the refill never needs more room than it had.
+    ArcToPoints(outline, 0, 0, through.x, through.y, static_cast<std::int16_t>(n));
+    k = 0;
   }
-  if (PolygonOrientation(*object.outline) == 0) {
-    object.outline->ArrayReverse();
+  if (PolygonOrientation(outline) == 0) {
+    outline.ArrayReverse();
     k = n - k - 1;
   }
   return static_cast<std::int16_t>(k);
+}
+
+FixedPoint CircleEdgeDragPoint(const FixedPoint& first, const FixedPoint& second, const FixedPoint& offset) {
+  FixedPoint middle =
+      PointAdd(second, {FixedShift(FixedSub(first.x, second.x), -1), FixedShift(FixedSub(first.y, second.y), -1)});
+  middle = PointAdd(middle, offset);
+  const double radius = std::hypot(FixedToDouble(middle.x), FixedToDouble(middle.y));
+  const double angle = first.x == 0 && first.y == 0 ? 0.0 : std::atan2(FixedToDouble(first.y), FixedToDouble(first.x));
+  return {FixedFromDouble(radius * std::cos(angle)), FixedFromDouble(radius * std::sin(angle))};
+}
+
+std::int16_t ReshapeOutline(ModelObject& object, const FixedPoint& offset, std::int16_t index) {
+  if (object.outline == nullptr) return index;
+  if (object.view == kViewRectangle)
+    return ReshapeOutlinePoints(*object.outline, ReshapeKind::kRectangle, object.axis != AxisY, offset, index);
+  if (object.view == kViewCircle) return ReshapeOutlinePoints(*object.outline, ReshapeKind::kCircle, false, offset, index);
+  return index;
 }
 
 std::int16_t EditOutlineByPoint(ModelObject& object, const FixedVector3& offset, std::int16_t index) {
@@ -157,15 +174,7 @@ std::int16_t EditOutlineByPoint(ModelObject& object, const FixedVector3& offset,
       return result;
     }
     case kViewCircle: {
-      const FixedPoint first = OutlineAt(object, index);
-      const FixedPoint second = OutlineAt(object, Wrap(index + 1, n));
-      FixedPoint middle = PointAdd(second, {FixedShift(FixedSub(first.x, second.x), -1),
-                                            FixedShift(FixedSub(first.y, second.y), -1)});
-      middle = PointAdd(middle, p);
-      const double radius = std::hypot(FixedToDouble(middle.x), FixedToDouble(middle.y));
-      const double angle =
-          first.x == 0 && first.y == 0 ? 0.0 : std::atan2(FixedToDouble(first.y), FixedToDouble(first.x));
-      OutlineAt(object, index) = {FixedFromDouble(radius * std::cos(angle)), FixedFromDouble(radius * std::sin(angle))};
+      OutlineAt(object, index) = CircleEdgeDragPoint(OutlineAt(object, index), OutlineAt(object, Wrap(index + 1, n)), p);
       ReshapeOutline(object, {0, 0}, index);
       object.RebuildAll();
       return 0;

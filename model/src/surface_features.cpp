@@ -17,6 +17,16 @@ std::int32_t SurfaceFaceIndex(const Surface& surface) {
   return surface.owner->surfaces->ArrayIndexOf(&self);
 }
 
+namespace {
+
+void RefreshFaceColors(Surface& surface) {
+  if (surface.owner != nullptr)
+    if (RenderItem* item = ObjectFace(*surface.owner, SurfaceFaceIndex(surface)); item != nullptr)
+      RefreshRenderColors(*item);
+}
+
+}  // namespace
+
 void SetSurfaceColor(Surface& surface, const RGBColor& color, std::uint16_t opacity, std::int16_t which) {
   const std::uint16_t effective = SurfaceOpacity(surface);
   const bool becomesTranslucent = effective >= kOpaqueThreshold && opacity < kOpaqueThreshold;
@@ -37,9 +47,33 @@ void SetSurfaceColor(Surface& surface, const RGBColor& color, std::uint16_t opac
   SyncSurfaceColors(surface);
   if (becomesOpaque && !SideIsSeeThrough(surface, kOpeningSide))
     AdjustPartnerSeeThroughCounts(surface, kOpeningSide, -1);
-  if (surface.owner != nullptr)
-    if (RenderItem* item = ObjectFace(*surface.owner, SurfaceFaceIndex(surface)); item != nullptr)
-      RefreshRenderColors(*item);
+  RefreshFaceColors(surface);
+}
+
+SurfaceColorState SurfaceColorStateOf(const Surface& surface) {
+  return {surface.color0, surface.color2, surface.opacity, static_cast<std::uint16_t>(surface.flags & kOwnColorMask)};
+}
+
+void RestoreSurfaceColorState(Surface& surface, const SurfaceColorState& state) {
+  const bool seeThrough = SideIsSeeThrough(surface, kOpeningSide);
+  surface.color0 = state.color0;
+  surface.color2 = state.color2;
+  surface.opacity = state.opacity;
+  surface.flags = static_cast<std::uint16_t>((surface.flags & ~kOwnColorMask) | (state.ownFlags & kOwnColorMask));
+  if (const bool now = SideIsSeeThrough(surface, kOpeningSide); now != seeThrough)
+    AdjustPartnerSeeThroughCounts(surface, kOpeningSide, now ? +1 : -1);
+  RefreshFaceColors(surface);
+}
+
+SurfaceTextureState SurfaceTextureStateOf(const Surface& surface) {
+  return {surface.texture0, surface.texture2, static_cast<std::uint16_t>(surface.flags & kOwnTextureMask)};
+}
+
+void RestoreSurfaceTextureState(Surface& surface, const SurfaceTextureState& state) {
+  StoreSurfaceSideTexture(surface, state.texture0, kInsideSide);
+  StoreSurfaceSideTexture(surface, state.texture2, kOutsideSide);
+  surface.flags = static_cast<std::uint16_t>((surface.flags & ~kOwnTextureMask) | (state.ownFlags & kOwnTextureMask));
+  ComputeSurfaceTexCoords(surface);
 }
 
 TextureEntry* SurfaceSideTexture(const Surface& surface, std::int16_t side) {

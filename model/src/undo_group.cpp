@@ -3,6 +3,7 @@
 #include <cstring>
 #include <new>
 
+#include "model/feature_undo_records.h"
 #include "model/object_undo_records.h"
 #include "model/ruler_undo_record.h"
 
@@ -39,6 +40,8 @@ UndoRecord* MakeRecordOfKind(std::int16_t kind, std::int16_t code) {
   switch (kind) {
     case kUndoObjects:
       return MakeObjectUndoRecord(code);
+    case kUndoFeatures:
+      return MakeFeatureUndoRecord(code);
     case kUndoRulerMarkers:
       return MakeRulerMarkerUndoRecord(code);
     default:
@@ -46,8 +49,10 @@ UndoRecord* MakeRecordOfKind(std::int16_t kind, std::int16_t code) {
   }
 }
 
-void SetRecordTarget(UndoRecord& record, void* target, std::int16_t targetKind) {
-  if (targetKind == kUndoTargetObject) {
+void SetRecordTarget(UndoRecord& record, void* target, void* second, std::int16_t targetKind) {
+  if (targetKind == kUndoTargetFeature) {
+    static_cast<void>(SetUndoFeatureTarget(record, static_cast<Surface*>(target), static_cast<SurfaceFeature*>(second)));
+  } else if (targetKind == kUndoTargetObject) {
     if (auto* object = dynamic_cast<ObjectUndoRecord*>(&record); object != nullptr) {
       SetUndoTarget(*object, static_cast<EditableObject*>(target));
     }
@@ -140,10 +145,10 @@ DynamicArray* AddUndoTargetList(UndoGroup& group) {
   return list;
 }
 
-DynamicArray* AddUndoTarget(UndoGroup& group, void* target, void* /*second*/, std::int16_t targetKind) {
+DynamicArray* AddUndoTarget(UndoGroup& group, void* target, void* second, std::int16_t targetKind) {
   DynamicArray* list = AddUndoTargetList(group);
   if (list == nullptr) return nullptr;
-  for (std::int32_t i = 0; i < list->ArrayCount(); ++i) SetRecordTarget(*RecordAt(list, i), target, targetKind);
+  for (std::int32_t i = 0; i < list->ArrayCount(); ++i) SetRecordTarget(*RecordAt(list, i), target, second, targetKind);
   return list;
 }
 
@@ -192,6 +197,8 @@ std::int16_t CollectUndoTargets(const UndoGroup& group, std::int16_t mask, Dynam
     void* target = nullptr;
     if (group.kind == kUndoObjects && (mask & kUndoTargetObject) != 0) {
       if (auto* record = dynamic_cast<ObjectUndoRecord*>(first); record != nullptr) target = UndoTarget(*record);
+    } else if (group.kind == kUndoFeatures && (mask & kUndoTargetFeature) != 0) {
+      if (auto* record = dynamic_cast<FeatureUndoRecord*>(first); record != nullptr) target = record->feature;
     } else if (group.kind == kUndoRulerMarkers && (mask & kUndoTargetRuler) != 0) {
       if (auto* record = dynamic_cast<RulerMarkerUndoRecord*>(first); record != nullptr) {
         target = UndoRulerTarget(*record);

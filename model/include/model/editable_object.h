@@ -8,6 +8,7 @@
 
 #include "framework/dynamic_array.h"
 #include "framework/typed_array.h"
+#include "model/editable_feature.h"
 #include "model/layer_record.h"
 #include "model/model_object.h"
 #include "model/model_root_holder.h"
@@ -16,10 +17,6 @@
 namespace qc {
 
 class Stream;
-
-// A surface of an editable object; the editors' state of surfaces joins it
-// later.
-class EditableSurface : public Surface {};
 
 // The editor document (editor_document.h) of an editor model.
 class EditorModelDocument;

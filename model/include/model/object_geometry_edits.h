@@ -47,6 +47,22 @@ std::int16_t MoveOutlineVertex(ModelObject& object, const FixedVector3& offset, 
 // afterwards. Does not rebuild.
 std::int16_t ReshapeOutline(ModelObject& object, const FixedPoint& offset, std::int16_t index);
 
+// The shapes a reshape keeps.
+enum class ReshapeKind { kRectangle, kCircle };
+// The point-list form of a reshape, for prism and feature outlines alike.
+// A rectangle's corner moves by the offset and its two neighbours follow it
+// each along one axis: with `evenCornersShareX`, corners 0 and 2 share x with
+// their next neighbour, otherwise with their previous one. A circle about
+// the origin is refilled through the moved point, which becomes point 0. An
+// outline that turned over is reversed, the index mirrored with it. The
+// point's index afterwards; the index unchanged when it is outside the list.
+std::int16_t ReshapeOutlinePoints(DynamicArray& outline, ReshapeKind shape, bool evenCornersShareX,
+                                  const FixedPoint& offset, std::int16_t index);
+// Point `first` of a circle whose edge to `second` is dragged by the offset:
+// the moved midpoint's distance from the centre, in the direction of
+// `first` (along x when `first` is the centre).
+FixedPoint CircleEdgeDragPoint(const FixedPoint& first, const FixedPoint& second, const FixedPoint& offset);
+
 // The step from the point to the plane a x + b y + c z + d = 0 along its
 // normal; zero for a plane without a normal.
 FixedVector3 PointPlaneFoot(const FixedVector3& point, Fixed a, Fixed b, Fixed c, Fixed d);

@@ -22,46 +22,6 @@ class ModelObject;
 class SlicePlane;
 class TextureEntry;
 
-// Action codes of kind 1.
-inline constexpr std::int16_t kUndoMove = 1;
-inline constexpr std::int16_t kUndoRotateAbout = 2;
-inline constexpr std::int16_t kUndoColor = 3;
-inline constexpr std::int16_t kUndoInsertObject = 4;
-inline constexpr std::int16_t kUndoRemoveObject = 5;
-inline constexpr std::int16_t kUndoInsertVertex = 6;
-inline constexpr std::int16_t kUndoDeleteVertex = 7;
-inline constexpr std::int16_t kUndoEditEdge = 8;
-inline constexpr std::int16_t kUndoMoveVertex = 9;
-inline constexpr std::int16_t kUndoMoveEnd0 = 11;
-inline constexpr std::int16_t kUndoLinkFaces = 12;
-inline constexpr std::int16_t kUndoPrismForm = 13;
-inline constexpr std::int16_t kUndoHide = 15;
-inline constexpr std::int16_t kUndoShiftOrigin = 17;
-inline constexpr std::int16_t kUndoMoveEnd1 = 18;
-inline constexpr std::int16_t kUndoUnlinkFaces = 19;
-inline constexpr std::int16_t kUndoSetRotation = 20;
-inline constexpr std::int16_t kUndoViewWord = 22;
-inline constexpr std::int16_t kUndoReparent = 23;
-inline constexpr std::int16_t kUndoSetExtents = 25;
-inline constexpr std::int16_t kUndoShow = 26;
-inline constexpr std::int16_t kUndoTaper = 27;
-inline constexpr std::int16_t kUndoPrismOffsets = 29;
-inline constexpr std::int16_t kUndoScaleAbout = 30;
-inline constexpr std::int16_t kUndoSetScale = 31;
-inline constexpr std::int16_t kUndoName = 35;
-inline constexpr std::int16_t kUndoData = 36;
-inline constexpr std::int16_t kUndoMoveSlice = 37;
-inline constexpr std::int16_t kUndoReverseSlice = 38;
-inline constexpr std::int16_t kUndoAddSlice = 39;
-inline constexpr std::int16_t kUndoRemoveSlice = 40;
-inline constexpr std::int16_t kUndoLock = 41;
-inline constexpr std::int16_t kUndoUnlock = 42;
-inline constexpr std::int16_t kUndoRenderExclude = 45;
-inline constexpr std::int16_t kUndoRenderInclude = 46;
-inline constexpr std::int16_t kUndoOutlinePoints = 47;
-inline constexpr std::int16_t kUndoLevels = 48;
-inline constexpr std::int16_t kUndoTexture = 49;
-
 // The prism-form record's "keep" values.
 inline constexpr std::uint8_t kKeepForm = 255;
 inline constexpr std::int16_t kKeepOption = -1;

@@ -20,6 +20,27 @@ std::int32_t SurfaceFaceIndex(const Surface& surface);
 // which: 0 side 0, 1 both, 2 side 2; a translucent opacity always sets both.
 void SetSurfaceColor(Surface& surface, const RGBColor& color, std::uint16_t opacity, std::int16_t which);
 
+// A surface's own colours, opacity and own-colour flags, and its own
+// textures with their flags: what an edit of its colour or texture
+// replaces, kept to be given back whole.
+struct SurfaceColorState {
+  RGBColor color0;
+  RGBColor color2;
+  std::uint16_t opacity;
+  std::uint16_t ownFlags;  // kOwnColorMask bits
+};
+struct SurfaceTextureState {
+  TextureEntry* texture0;
+  TextureEntry* texture2;
+  std::uint16_t ownFlags;  // kOwnTextureMask bits
+};
+SurfaceColorState SurfaceColorStateOf(const Surface& surface);
+// The partners' see-through counts and the face's colours follow.
+void RestoreSurfaceColorState(Surface& surface, const SurfaceColorState& state);
+SurfaceTextureState SurfaceTextureStateOf(const Surface& surface);
+// The entries' user lists and the coordinates follow.
+void RestoreSurfaceTextureState(Surface& surface, const SurfaceTextureState& state);
+
 // Side 1 reads as side 2. With the own-texture flag of the side, the own
 // pointer (null: explicitly untextured); else the owner's texture of the side.
 TextureEntry* SurfaceSideTexture(const Surface& surface, std::int16_t side);

@@ -60,8 +60,9 @@ UndoRecord* MakeUndoRecord(UndoGroup& group, std::int16_t code);
 // appended to the group; null (the group unchanged) when memory runs out.
 DynamicArray* AddUndoTargetList(UndoGroup& group);
 // AddUndoTargetList, then each clone's target: kUndoTargetObject a model
-// object (an EditableObject), kUndoTargetRuler a ruler marker; other kinds
-// fill in no target. `second` is the feature of a surface target.
+// object (an EditableObject), kUndoTargetFeature a Surface with `second`
+// its SurfaceFeature (or null), kUndoTargetRuler a ruler marker; other
+// kinds fill in no target.
 DynamicArray* AddUndoTarget(UndoGroup& group, void* target, void* second, std::int16_t targetKind);
 
 // Applies the lists in order: an empty list ends the commit with -1;
@@ -76,7 +77,7 @@ std::int16_t CommitUndoGroup(UndoGroup& group);
 // the failure is the answer; else 0.
 std::int16_t InvertUndoGroup(UndoGroup& group);
 // Appends the target of each list's first record when the mask holds the
-// group's kind (0x1 objects, 0x4 ruler markers). The group's kind, or 0 when
+// group's kind (0x1 objects, 0x2 the features, 0x4 ruler markers). The group's kind, or 0 when
 // it has no list.
 std::int16_t CollectUndoTargets(const UndoGroup& group, std::int16_t mask, DynamicArray& list);
 // The first record of the first list with the code, or null.

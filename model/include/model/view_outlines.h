@@ -30,6 +30,10 @@ class FeatureViewServices {
   virtual void RefreshFeatureOutlines(SurfaceFeature& feature, std::int16_t mode) = 0;
   // Draws the feature in the context's view, or nothing when it is hidden.
   virtual void DrawFeatureInView(SurfaceFeature& feature, ObjectDrawContext& context) = 0;
+  // Sets the hit state of the feature's outline in the surface editor (0
+  // none, 8 the whole feature). Without the editors' outlines a feature has
+  // no hit state, so nothing changes.
+  virtual void SetFeatureHit(SurfaceFeature& /*feature*/, std::int16_t /*hit*/) {}
 };
 
 // The object editors register their services; without them features have
