@@ -47,16 +47,16 @@ void BM_WalkTrackingStep(benchmark::State& state) {
   SetObserverFocalLength(*observer, placed.focalLength, placed.filmWidth);
   observer->SetObserverPosition(placed.x, placed.y, placed.z);
   observer->SetObserverAngles(placed.roll, placed.pitch, placed.heading);
-  SetObserverOptions(*observer, kOptionFill | kOptionShaded | kOptionSeeIn | kOptionSeeOut | kOptionSeeThrough |
-                                    kOptionTextures);
+  SetObserverOptions(*observer,
+                     kOptionFill | kOptionShaded | kOptionSeeIn | kOptionSeeOut | kOptionSeeThrough | kOptionTextures);
   // The pictures' pixels stay locked for the whole run, so the bare frame
   // pays no more for its textures than the pane's.
   TextureManager& textures = *TheTextureManager();
   AcquireTexturePixels(textures);
 
   auto* window = new Window();
-  WindowCreate(*window, {0, 0, kWidth, kHeight}, "Walk View", {50, 50}, {kWidth, kHeight}, {0, 0},
-               kWindowPlainPopUp, kCloseDestroys);
+  WindowCreate(*window, {0, 0, kWidth, kHeight}, "Walk View", {50, 50}, {kWidth, kHeight}, {0, 0}, kWindowPlainPopUp,
+               kCloseDestroys);
   WindowShow(*window);
   auto* pane = new WalkNavigationPane;
   pane->Init(0);
@@ -94,6 +94,11 @@ void BM_WalkTrackingStep(benchmark::State& state) {
   observer->CleanupObserver();
   FreeRenderPools();
 }
-BENCHMARK(BM_WalkTrackingStep)->ArgNames({"aids"})->Arg(kWalkButtonDown)->Arg(kWalkButtonDown | kWalkCrossHair | kWalkVelocityGrid)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WalkTrackingStep)
+    ->ArgNames({"aids"})
+    ->Arg(kWalkButtonDown)
+    ->Arg(kWalkButtonDown | kWalkCrossHair | kWalkVelocityGrid)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

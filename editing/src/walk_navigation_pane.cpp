@@ -1,5 +1,6 @@
 #include "editing/walk_navigation_pane.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <new>
 
@@ -97,7 +98,7 @@ PrinterPort* PrinterOf(const WalkNavigationPane& pane) {
 // 2^(|n| + shift) with the sign of n, |n| capped.
 std::int16_t Speed(std::int16_t cells, int shift) {
   if (cells == 0) return 0;
-  const int steps = std::abs(static_cast<int>(cells)) < kMaxSpeedCells ? std::abs(static_cast<int>(cells)) : kMaxSpeedCells;
+  const int steps = std::min(std::abs(static_cast<int>(cells)), static_cast<int>(kMaxSpeedCells));
   const int speed = 1 << (steps + shift);
   return Short(cells < 0 ? -speed : speed);
 }
@@ -187,7 +188,8 @@ void WalkNavigationPane::Init(std::uint16_t paneFlags) {
   if (walkMenu == nullptr) return;
   if (menus == nullptr) menus = new (std::nothrow) OwnerMenuList;
   Menu* menu = walkMenu;
-  if (menus != nullptr) static_cast<void>(menus->ArrayAppend(&menu));  // without the list the menu only stays out of the bar
+  // Without the list the menu only stays out of the bar.
+  if (menus != nullptr) static_cast<void>(menus->ArrayAppend(&menu));
 }
 
 void WalkNavigationPane::Draw(std::int16_t reason, std::int16_t, std::int16_t) { DrawWalkPane(*this, reason); }
@@ -284,18 +286,20 @@ void StepWalkObserver(WalkNavigationPane& pane, ScreenPoint point, std::int32_t 
   const auto cx = Short((point.x - pane.centre.x) / pane.cellWidth);
   const auto cy = Short((point.y - pane.centre.y) / pane.cellHeight);
   std::int16_t forward = 0, sideways = 0, rise = 0, heading = 0, pitch = 0, roll = 0;
-  if (mouseFlags & kWalkCtrl) {
+  if (mouseFlags & kMouseRight) {
     sideways = MoveSpeed(cx);
     rise = MoveSpeed(cy);
-  } else if (mouseFlags & kWalkShift) {
+  } else if (mouseFlags & kMouseMiddle) {
     pitch = TurnSpeed(cy);
     roll = TurnSpeed(cx);
   } else {
     forward = MoveSpeed(cy);
     heading = Short(-TurnSpeed(cx));
   }
-  if (pane.navOptions & kWalkCollisions) pane.observer->MoveObserverWithCollision(forward, sideways, rise, heading, pitch, roll);
-  else pane.observer->MoveObserver(forward, sideways, rise, heading, pitch, roll);
+  if (pane.navOptions & kWalkCollisions)
+    pane.observer->MoveObserverWithCollision(forward, sideways, rise, heading, pitch, roll);
+  else
+    pane.observer->MoveObserver(forward, sideways, rise, heading, pitch, roll);
   Tell(pane, kMessageView, kCodeObserverMoved);
 }
 
@@ -314,7 +318,8 @@ void DrawWalkPane(WalkNavigationPane& pane, std::int16_t kind) {
     } else {
       RenderWalkFrame(*pane.observer, *port, ApplicationStarted() ? 1 : 0);
       ScreenRect copy = pane.frameRect;
-      const bool frameOnly = kind == kDrawRedraw && pane.lastDrawKind == kDrawRedraw && !(pane.navOptions & kWalkVelocityGrid);
+      const bool frameOnly =
+          kind == kDrawRedraw && pane.lastDrawKind == kDrawRedraw && !(pane.navOptions & kWalkVelocityGrid);
       if (!frameOnly) {
         SetForeColor(kBlackColor);
         PaintRect(pane.barRectA);

@@ -26,11 +26,6 @@ inline constexpr std::uint16_t kWalkCrossHair = 0x2;
 inline constexpr std::uint16_t kWalkVelocityGrid = 0x4;
 inline constexpr std::uint16_t kWalkCollisions = 0x800;
 
-// The step's flags besides kMouseButtonHeld: Shift (or the middle button)
-// turns pitch and roll, Ctrl (or the right button) slides and rises.
-inline constexpr std::int32_t kWalkShift = 0x4;
-inline constexpr std::int32_t kWalkCtrl = 0x8;
-
 // The cursor the tracking step shows.
 inline constexpr int kNavigationCursor = 10000;
 
@@ -89,7 +84,9 @@ std::int16_t TurnSpeed(std::int16_t cells);
 // The cells, the frame within the pane and its bars, and the observer's
 // view size.
 void LayoutWalkPane(WalkNavigationPane& pane);
-// One tracking step at the pointer.
+// One tracking step at the pointer. Besides the left button, the flags'
+// kMouseMiddle bit (Shift, or the middle button) turns pitch and roll, and
+// kMouseRight (Ctrl, or the right button) slides and rises.
 void StepWalkObserver(WalkNavigationPane& pane, ScreenPoint point, std::int32_t mouseFlags, bool inside);
 // Kind 10 prints, 11 renders for a picture, 1 redraws after a move, any
 // other paints.
