@@ -36,7 +36,7 @@ constexpr std::int32_t kLinkRecordBytes = 8;
 // texture setting.
 constexpr std::uint16_t kSurfaceStateMask = 0x0E3F;
 
-// Counts one more level of groups in the read under way on the stream.
+// Counts one more level of groups in the transfer under way on the stream.
 struct NestingGuard {
   explicit NestingGuard(TransferContext& context) : context_(context) { ++context_.nesting; }
   ~NestingGuard() { --context_.nesting; }
@@ -229,6 +229,8 @@ std::int16_t WriteChildren(ModelObject& container, Stream& stream) {
   for (std::int32_t c = 0; c < ChildCount(container); ++c) {
     ModelObject& child = *ChildAt(container, c);
     const bool group = IsGroup(child);
+    // The outermost write checked the child's counts with its own.
+    const NestingGuard nested(*stream.StreamContext());
     const std::int16_t r = WriteChunk(stream, group ? kTagGroup : kTagShape,
                                       [&] { return group ? StreamGroup(child, stream) : child.Transfer(stream); });
     if (r != kStreamOk) return r;
@@ -560,7 +562,9 @@ namespace {
 std::int16_t TransferObject(ModelObject& object, Stream& stream, Reader reader) {
   const TransferContextScope scope(stream);
   if (stream.StreamMode() == kStreamRead) return ReadObject(object, stream, reader);
-  if (!CountsFit(object)) return kStreamCountTooLarge;
+  // Once for the whole tree written: the nested writes would check their
+  // subtrees again at every level.
+  if (scope.Context().nesting == 0 && !CountsFit(object)) return kStreamCountTooLarge;
   return WriteObject(object, stream, reader);
 }
 

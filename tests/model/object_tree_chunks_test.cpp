@@ -469,17 +469,33 @@ TEST(ObjectTreeWrite, CountsBeyondTheWordsAreRefusedAndWriteNothing) {
        }},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    ObjectPtr root(test::NewRoot());
-    ModelObject* shape = test::NewBox(0, 0, 0, 1, 1, 1);
-    ASSERT_EQ(InsertIntoContainer(*root, *shape), kArrayOk);
-    c.grow(*shape);
-    for (const bool whole : {false, true}) {
-      Stream out(kStreamWrite);
-      std::string before = "earlier";
-      ASSERT_EQ(out.StreamTransferBytes(before.data(), static_cast<std::int32_t>(before.size())), kStreamOk);
-      EXPECT_EQ(whole ? StreamModelRoot(*root, out) : StreamShape(*shape, out), kStreamCountTooLarge);
-      EXPECT_EQ(test::StreamBytes(out), before);
+    // In the root, or in a room of a group: the outermost object written
+    // answers for the whole tree below it.
+    for (const bool deep : {false, true}) {
+      SCOPED_TRACE(std::string(c.name) + (deep ? " in a room of a group" : " in the root"));
+      ObjectPtr root(test::NewRoot());
+      ModelObject* container = root.get();
+      ModelObject* group = nullptr;
+      if (deep) {
+        group = test::NewGroup();
+        ASSERT_EQ(InsertIntoContainer(*root, *group), kArrayOk);
+        container = test::NewBox(-10, -10, -10, 10, 10, 10);
+        ASSERT_EQ(InsertIntoContainer(*group, *container), kArrayOk);
+      }
+      ModelObject* shape = test::NewBox(0, 0, 0, 1, 1, 1);
+      ASSERT_EQ(InsertIntoContainer(*container, *shape), kArrayOk);
+      c.grow(*shape);
+      for (ModelObject* written : {root.get(), group, shape}) {
+        if (written == nullptr) continue;
+        Stream out(kStreamWrite);
+        std::string before = "earlier";
+        ASSERT_EQ(out.StreamTransferBytes(before.data(), static_cast<std::int32_t>(before.size())), kStreamOk);
+        const std::int16_t result = written == root.get() ? StreamModelRoot(*written, out)
+                                    : written == group    ? StreamGroup(*written, out)
+                                                          : StreamShape(*written, out);
+        EXPECT_EQ(result, kStreamCountTooLarge);
+        EXPECT_EQ(test::StreamBytes(out), before);
+      }
     }
   }
 }

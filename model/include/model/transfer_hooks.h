@@ -42,7 +42,7 @@ class TextureIdTable {
 struct TransferContext {
   TransferProgress* progress = nullptr;
   TextureIdTable* textureIds = nullptr;
-  // Groups nested in the object read under way on this stream.
+  // Groups nested in the object read or written on this stream.
   int nesting = 0;
 };
 
