@@ -2,7 +2,9 @@
 
 #include <new>
 
+#include "editing/plan_view_observer.h"
 #include "framework/document.h"
+#include "framework/drawing.h"
 #include "framework/pane.h"
 #include "framework/screen_services.h"
 #include "framework/typed_array.h"
@@ -36,6 +38,16 @@ constexpr std::int16_t kToolsWidth = 75;
 constexpr std::int16_t kToolsBottomMargin = 10;
 constexpr std::int16_t kToolsMinimumHeight = 305;
 constexpr ShortSize kToolsCollapse{0, 430};
+
+// The glyph pictures: 16 x 16 in the program font at size 16, on white.
+constexpr std::int16_t kGlyphSide = 16;
+constexpr std::int16_t kGlyphDepth = 1;
+constexpr std::int16_t kGlyphFont = 125;
+constexpr std::int16_t kGlyphFontSize = 16;
+constexpr RGBColor kGlyphPaper{0xFFFF, 0xFFFF, 0xFFFF};
+constexpr std::int16_t kTextOpaque = 4;
+constexpr std::int16_t kDefaultFontSize = 12;
+constexpr std::uint8_t kMarkerGlyphs[kMarkerPictureCount] = {kMarkerGlyphAlongZ, kMarkerGlyphSide};
 
 void EmptyLayers(EditorModelDocument& document) {
   DynamicArray* layers = document.layers.get();
@@ -83,6 +95,11 @@ std::int16_t KindOfLayoutEntry(std::int16_t number) {
 }  // namespace
 
 void EditorDocument::Init(Document* frame) {
+  for (std::int16_t i = 0; i < kMarkerPictureCount; ++i) {
+    markerPictures[i].reset(new (std::nothrow) Q_Offscreen);
+    if (markerPictures[i] != nullptr && MakeGlyphBitmap(*markerPictures[i], kMarkerGlyphs[i]) != 0)
+      markerPictures[i].reset();
+  }
   // Without a trace root the traces of a file stay out of the model.
   static_cast<void>(InitEditorDocument());
   ModelDocument::Init(frame);
@@ -263,6 +280,8 @@ std::int32_t EditorDocument::SetFullScreen(WindowContent& content, std::int16_t 
 
 ModelRootHolder* EditorDocument::MakeRootHolder() { return new (std::nothrow) EditableRootHolder(this); }
 
+PathObserver* EditorDocument::MakeObserver() { return new (std::nothrow) PlanViewObserver; }
+
 void EditorDocument::FillWindowContext(WindowContent& content) {
   ModelDocument::FillWindowContext(content);
   if (content.context == nullptr) return;
@@ -280,5 +299,29 @@ std::int16_t EditorDocument::WriteLeadingChunks(Stream& stream) { return WriteCr
 std::int16_t EditorDocument::WriteTrailingChunks(Stream& stream) { return WriteLayers(*this, stream); }
 
 void EditorDocument::ObjectRemoved(ModelObject& object) { ObjectChanged(&object, kObjectDeleted); }
+
+std::int16_t MakeGlyphBitmap(Q_Offscreen& picture, std::uint8_t glyph) {
+  const ScreenRect square{0, 0, kGlyphSide, kGlyphSide};
+  if (OffscreenCreate(picture, square, kGlyphDepth, &kGlyphPaper, nullptr) != 0) return -1;
+  picture.Lock();
+  SetFont(kGlyphFont, kGlyphFontSize, 0);
+  SetTextMode(kTextTransparent);
+  DrawChar(static_cast<char>(glyph), {0, 0});
+  // Inverted: the glyph white on black.
+  SetPenPattern(kPatternSolid);
+  SetTransferMode(kModeInvert);
+  PaintRect(square);
+  SetTransferMode(kModeCopy);
+  SetTextMode(kTextOpaque);
+  SetFont(0, kDefaultFontSize, 0);
+  picture.Unlock();
+  return 0;
+}
+
+GraphicsPort* DocumentMarkerPicture(const ModelDocument* document, std::int16_t index) {
+  const auto* editor = dynamic_cast<const EditorDocument*>(document);
+  if (editor == nullptr || index < 0 || index >= kMarkerPictureCount) return nullptr;
+  return editor->markerPictures[index].get();
+}
 
 }  // namespace qc

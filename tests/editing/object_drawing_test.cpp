@@ -18,48 +18,20 @@
 #include "render/region_drawing.h"
 #include "w16test/image.h"
 #include "w16test/session.h"
+#include "plan_view_canvas.h"
 
 namespace qc {
 namespace {
 
 using test::F;
 using test::PlanScene;
+using test::PlanViewCanvas;
+using test::SameImage;
 using test::SceneView;
 using w16::testing::ExpectImage;
 using w16::testing::Image;
 
-constexpr RGBColor kWhite{0xFFFF, 0xFFFF, 0xFFFF};
 constexpr w16::COLORREF kWhiteRgb = 0xFFFFFF;
-
-// A headless 32-bit screen with the drawing layer (and so the drawing
-// module) started, and a white 32-bit offscreen locked as the current port.
-class PlanViewCanvas {
- public:
-  PlanViewCanvas(std::int16_t width, std::int16_t height) : rect_{0, 0, width, height} {
-    RegisterRegionModule();
-    InitDrawingLayer(w16::HINSTANCE{});
-    port_ = std::make_unique<Q_Offscreen>();
-    EXPECT_EQ(OffscreenCreate(*port_, rect_, 32, &kWhite, nullptr), 0);
-    port_->Lock();
-  }
-  ~PlanViewCanvas() {
-    port_->Unlock();
-    port_.reset();
-    ShutdownDrawingLayer();
-    SetRegionModuleHooks(nullptr, nullptr);
-  }
-  PlanViewCanvas(const PlanViewCanvas&) = delete;
-  PlanViewCanvas& operator=(const PlanViewCanvas&) = delete;
-
-  Image Read() const { return w16::testing::ReadDC(port_->dc, {0, 0, rect_.right, rect_.bottom}); }
-
- private:
-  w16::testing::Session session_;
-  ScreenRect rect_;
-  std::unique_ptr<Q_Offscreen> port_;
-};
-
-bool SameImage(const Image& a, const Image& b) { return a.width == b.width && a.pixels == b.pixels; }
 
 bool AllWhite(const Image& image, int left, int top, int right, int bottom) {
   for (int y = top; y < bottom; ++y)

@@ -39,6 +39,20 @@ TEST(ProgramResourcesTest, IconsAndCursorsAreThere) {
   }
 }
 
+TEST(ProgramResourcesTest, TheLensKnobAndItsMaskAreBitmapsOfOneSize) {
+  w16::testing::Session session;
+  BITMAP sizes[2] = {};
+  for (int i = 0; i < 2; ++i) {
+    HBITMAP bitmap = LoadBitmap(detail::kProgramInstance, MAKEINTRESOURCE(static_cast<WORD>(32761 + i)));
+    ASSERT_FALSE(IsNull(bitmap)) << 32761 + i;
+    GetObject(bitmap, sizeof sizes[i], &sizes[i]);
+    DeleteObject(bitmap);
+  }
+  EXPECT_EQ(sizes[0].bmWidth, sizes[1].bmWidth);
+  EXPECT_EQ(sizes[0].bmHeight, sizes[1].bmHeight);
+  EXPECT_EQ(sizes[1].bmBitsPixel * sizes[1].bmPlanes, 1) << "the mask is black and white";
+}
+
 // The glyph of one byte in a face, as rows of pixels ('#' ink).
 std::string GlyphPicture(const char* face, int height, unsigned char code) {
   HDC dc = CreateCompatibleDC(HDC{});

@@ -4,17 +4,26 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "editing/model_document.h"
 #include "editing/walk_view_window.h"
+#include "framework/offscreen.h"
 #include "model/editor_document.h"
 
 namespace qc {
 
+class GraphicsPort;
+
+// The plan views' marker pictures: for views along z, and for side views.
+inline constexpr std::int16_t kMarkerPictureAlongZ = 0;
+inline constexpr std::int16_t kMarkerPictureSide = 1;
+inline constexpr std::int16_t kMarkerPictureCount = 2;
+
 class EditorDocument : public ModelDocument, public EditorModelDocument {
  public:
-  // The trace root, the model document's set-up (which gives the new model
-  // its layer), then an empty undo group.
+  // The marker pictures, the trace root, the model document's set-up (which
+  // gives the new model its layer), then an empty undo group.
   void Init(Document* owner) override;
   // 7 destroys every window; 1 (after a read or a new model) reopens the
   // stored window layout.
@@ -37,6 +46,8 @@ class EditorDocument : public ModelDocument, public EditorModelDocument {
   // The Tools window hides while full screen and comes back as it was.
   std::int32_t SetFullScreen(WindowContent& content, std::int16_t on) override;
   ModelRootHolder* MakeRootHolder() override;
+  // A plan view observer, which the plan views show as a marker.
+  PathObserver* MakeObserver() override;
   void FillWindowContext(WindowContent& content) override;
   // "TRAC", "LAYR" and "CRED".
   std::int16_t ReadDocumentChunk(Stream& stream, std::uint32_t tag) override;
@@ -60,6 +71,10 @@ class EditorDocument : public ModelDocument, public EditorModelDocument {
   ScreenRect lastFrameRect{};  // the rectangle last given to OpenWindow
   std::uint16_t palettesBeforeFullScreen = 0;
 
+  // Either is missing when it could not be made (the marker then draws only
+  // its line).
+  std::unique_ptr<Q_Offscreen> markerPictures[kMarkerPictureCount];
+
  protected:
   ~EditorDocument() override = default;
 };
@@ -73,5 +88,13 @@ inline constexpr std::int16_t kKindToolsWindow = 42;
 inline constexpr std::int16_t kKindDepthWindow = 43;
 // VisiblePalettes bits.
 inline constexpr std::uint16_t kPaletteToolsShown = 0x1;
+
+// A 16 x 16 picture of the program font's glyph: white on black, so that a
+// copy with SRCINVERT inverts the glyph's pixels and leaves the rest. 0, or
+// -1 when the offscreen could not be made.
+std::int16_t MakeGlyphBitmap(Q_Offscreen& picture, std::uint8_t glyph);
+// The editor document's marker picture, or none (another document, no
+// picture).
+GraphicsPort* DocumentMarkerPicture(const ModelDocument* document, std::int16_t index);
 
 }  // namespace qc
