@@ -4,6 +4,7 @@
 #include <new>
 
 #include "editing/color_swatch_pane.h"
+#include "editing/lens_pane.h"
 #include "editing/model_document.h"
 #include "editing/object_orientation_pane.h"
 #include "editing/path_playback.h"
@@ -85,6 +86,7 @@ bool Applies(const PreferenceRecord& record, std::int16_t force) {
 void AttachPalettePanes(WalkViewWindow& window) {
   if (window.swatchPane != nullptr) SwatchAttach(*window.swatchPane, &window);
   if (window.orientationPane != nullptr) SetOrientationPaneOwner(*window.orientationPane, &window);
+  if (window.lensPane != nullptr) SetLensTarget(*window.lensPane, &window);
   if (window.recordButtons != nullptr) ButtonGroupSetTarget(*window.recordButtons, &window);
   if (window.buttonPopUp != nullptr && window.recordButtons != nullptr)
     ItemListSetOwner(*window.buttonPopUp, window.recordButtons);
@@ -109,6 +111,7 @@ void WalkViewWindow::Init(Document* newOwner) {
     if (paneKind == kPaneKindRecordPopUp) buttonPopUp = dynamic_cast<PopUpItemList*>(pane);
     else if (paneKind == kPaneKindSwatch) swatchPane = dynamic_cast<ColorSwatchPane*>(pane);
     else if (paneKind == kPaneKindOrientation) orientationPane = dynamic_cast<ObjectOrientationPane*>(pane);
+    else if (paneKind == kPaneKindLens) lensPane = dynamic_cast<LensPane*>(pane);
   }
   // The record buttons are no pane: their pop-up keeps them.
   if (buttonPopUp != nullptr) recordButtons = dynamic_cast<ToolButtonGroup*>(buttonPopUp->itemList);
@@ -153,6 +156,7 @@ void WalkViewWindow::ShowPalettePanes() {
 void WalkViewWindow::TakePalettePanesBack() {
   for (Pane* pane : palettePanes_)
     if (pane != nullptr && pane->window != nullptr) RemovePane(*pane->window, pane);
+  if (lensPane != nullptr && lensPane->lensTarget == this) SetLensTarget(*lensPane, nullptr);
 }
 
 void WalkViewWindow::ChangeState(std::int16_t code) {
@@ -199,6 +203,11 @@ Pane* WalkViewWindow::CreatePane(WindowContent*, std::int16_t paneKind) {
     auto* preview = new (std::nothrow) ObjectOrientationPane;
     if (preview != nullptr) preview->Init(0);
     return preview;
+  }
+  if (paneKind == kPaneKindLens) {
+    auto* lens = new (std::nothrow) LensPane;
+    if (lens != nullptr) lens->Init(0);
+    return lens;
   }
   if (paneKind == kPaneKindWalkNavigation) {
     auto* pane = new (std::nothrow) WalkNavigationPane;
@@ -301,6 +310,7 @@ void WalkViewWindow::ApplyPreferences(PreferenceSet* set, std::int16_t force) {
   if (Applies(navigation, force)) {
     if (navigation.focalLength != observer->focalLength || navigation.filmWidth != observer->filmWidth)
       SetObserverFocalLength(*observer, navigation.focalLength, navigation.filmWidth);
+    if (lensPane != nullptr) SetLens(*lensPane, navigation.focalLength);
     if (walkPane != nullptr) {
       SetWalkPaneOptions(*walkPane, NavigationOptionWord(navigation));
       // A side below 1 would give a frame of negative size: no aspect frame.
