@@ -6,7 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <string>
 
 #include "document_fixture.h"
@@ -15,6 +14,7 @@
 #include "model/preference_set.h"
 #include "palette_fixture.h"
 #include "render/path_observer.h"
+#include "w16/controls.h"
 #include "w16/resource_table.h"
 #include "w16test/image.h"
 #include "w16test/running.h"
@@ -137,9 +137,15 @@ TEST_F(LensPaneTest, TheFieldTakesATypedValueWithinTheLensRangeOnEnterOrPlus) {
     EXPECT_EQ(PreferenceState(Navigation()), kPreferenceUnchanged);
     EXPECT_EQ(document_->walkObserver->focalLength, c.focalLength) << "the observer's lens follows";
   }
+  // Leaving the field takes what was typed, as "+" does.
+  lens_->lensField->SetText("80");
+  lens_->lensField->Notify(lens_->lensField->window, w16::EN_KILLFOCUS);
+  EXPECT_EQ(lens_->focalLength, 80);
+  EXPECT_EQ(document_->walkObserver->focalLength, 80);
+
   lens_->lensField->SetText("40");
   EXPECT_EQ(lens_->lensField->KeyFilter('4', 0), 0);
-  EXPECT_EQ(lens_->focalLength, 500) << "only Enter and \"+\" take the value";
+  EXPECT_EQ(lens_->focalLength, 80) << "only Enter and \"+\" take the value";
 }
 
 TEST_F(LensPaneTest, SetLensIgnoresValuesOutsideTheRange) {
