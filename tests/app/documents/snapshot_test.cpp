@@ -1,6 +1,7 @@
 // File > Snapshot > BMP... of a model document with a walk window: the
-// options dialog, the proposed name, and a picture that reaches its file
-// whole or not at all, in the headless harness.
+// options dialog, the proposed name, a picture that reaches its file whole
+// or not at all, and the program's own walk frame in the file, in the
+// headless harness.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -10,11 +11,19 @@
 #include "program_script.h"
 #include "app/snapshot_file.h"
 #include "editing/editor_document.h"
+#include "editing/walk_navigation_pane.h"
+#include "editing/walk_view_window.h"
 #include "framework/dialog_item.h"
+#include "framework/direct_drawing.h"
+#include "framework/drawing.h"
 #include "framework/file.h"
 #include "model/preference_set.h"
 #include "model/undo_group.h"
+#include "render/direct_rasterizers.h"
+#include "render/region_drawing.h"
+#include "settings/bmp_reader.h"
 #include "settings/format_options.h"
+#include "settings/snapshot_writer.h"
 #include "w16/controls.h"
 #include "w16test/dialogs.h"
 #include "w16test/input_script.h"
@@ -169,6 +178,75 @@ TEST_F(SnapshotTest, ARefusedWriteLeavesTheOldFileAndNoOther) {
   };
   EXPECT_EQ(RunSession(user), 0);
   EXPECT_EQ(shown, Strings{"Error in saving file \"shot.bmp.\""});
+}
+
+// The program's own walk window, its drawing of polygons and its BMP
+// writer, as its entry installs them.
+class WalkSnapshotTest : public SnapshotTest {
+ protected:
+  void SetUp() override {
+    RegisterRegionModule();
+    RegisterDirectRasterizers();
+    SetWalkWindowMaker(&MakeWalkViewWindow);
+    SetSnapshotImageWriter(&WriteBmpSnapshot);
+  }
+  void TearDown() override {
+    SetSnapshotImageWriter(nullptr);
+    for (int format = 0; format < kRasterFormatCount; ++format) RegisterRasterizers(static_cast<RasterFormat>(format), {});
+    SetRegionModuleHooks(nullptr, nullptr);
+    SnapshotTest::TearDown();
+  }
+};
+
+Bytes StreamContents(Stream& stream) {
+  std::int32_t length = 0;
+  EXPECT_EQ(stream.StreamGetLength(length), 0);
+  Bytes bytes(static_cast<std::size_t>(length));
+  EXPECT_EQ(stream.StreamSetMode(kStreamRead), 0);
+  if (length > 0) {
+    EXPECT_EQ(stream.StreamTransferBytesAt(bytes.data(), length, 0), 0);
+  }
+  return bytes;
+}
+
+TEST_F(WalkSnapshotTest, TheFileHoldsTheWalkFrameAtTheChosenSize) {
+  w16::testing::Session session;
+  const std::string target = Path("walk.bmp");
+  const auto user = [target] {
+    ModelDocument& content = *FrontModel()->content;
+    ASSERT_NE(FindViewByKind(content, kKindWalkView), nullptr);
+    Settings().sizePreset = kSizeCustom;
+    Settings().customFrame = {0, 0, 160, 120};
+    Settings().colorDepth = 24;
+    Settings().compression = 0;
+    w16::testing::AnswerFileDialog(target);
+    OkAsShown();
+    // The same frame drawn once more into memory.
+    Stream again(kStreamWrite);
+    ASSERT_EQ(content.WritePicture(again, kExportBmp), 0);
+    const Bytes file = ReadWholeFile(target);
+    ASSERT_FALSE(file.empty());
+    EXPECT_EQ(file, StreamContents(again));
+    File reading;
+    FileSetPath(reading, target);
+    ASSERT_EQ(FileOpenOnDisk(reading), 0);
+    BmpReader reader;
+    InitBmpReader(reader, &reading);
+    ASSERT_EQ(BmpReaderRead(reader, 24), 0);
+    Q_Offscreen* image = GetReaderImage(reader);
+    ASSERT_NE(image, nullptr);
+    ScreenRect bounds{};
+    image->GetBounds(&bounds);
+    EXPECT_EQ(bounds, (ScreenRect{0, 0, 160, 120}));
+    // The rooms: more than one colour.
+    const RGBColor corner = image->GetPixel(0, 0);
+    int others = 0;
+    for (std::int16_t y = 0; y < 120; y += 4)
+      for (std::int16_t x = 0; x < 160; x += 4) others += image->GetPixel(x, y) == corner ? 0 : 1;
+    EXPECT_GT(others, 0);
+    static_cast<void>(FileClose(reading));
+  };
+  EXPECT_EQ(RunSession(user, {SAMPLE_MODEL}), 0);
 }
 
 }  // namespace

@@ -9,6 +9,8 @@
 #include "paned_walk_window.h"
 #include "program_script.h"
 #include "editing/editor_document.h"
+#include "editing/walk_navigation_pane.h"
+#include "editing/walk_view_window.h"
 #include "model/preference_set.h"
 #include "model/undo_group.h"
 #include "model/window_layout.h"
@@ -109,6 +111,27 @@ TEST_F(WindowLayoutTest, AModelFileReopensTheWindowsOfItsLayout) {
     w16::testing::QuitRequest();
     EXPECT_EQ(w16::testing::RunProgram({Path(c.name)}), 0);
   }
+}
+
+TEST_F(WindowLayoutTest, TheProgramsWalkWindowOpensWithItsNavigationPane) {
+  SetWalkWindowMaker(&MakeWalkViewWindow);
+  w16::testing::Session session;
+  w16::testing::WhenIdle([] {
+    EditorDocument* document = FrontContent();
+    ASSERT_NE(document, nullptr);
+    WindowContent* walk = FindViewByKind(*document, kKindWalkView);
+    ASSERT_NE(walk, nullptr);
+    Window* window = walk->WindowForKind(kKindWalkView);
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(WindowIsVisible(*window));
+    ASSERT_EQ(WindowPaneCount(*window), 1);
+    EXPECT_NE(dynamic_cast<WalkNavigationPane*>(WindowPaneAt(*window, 0)), nullptr);
+    const WindowLayoutEntry* entry = EntryNumbered(*document->preferences->windowLayout, kLayoutWalk);
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(WalkWindowRect(*document), entry->rect);
+  });
+  w16::testing::QuitRequest();
+  EXPECT_EQ(w16::testing::RunProgram(), 0);
 }
 
 }  // namespace
