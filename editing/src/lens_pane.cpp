@@ -322,12 +322,15 @@ void LensPane::Draw(std::int16_t reason, std::int16_t, std::int16_t) {
   if (whole) PaneDrawItems(*this);
 }
 
-void LensPane::Layout(ScreenRect* rect, ScreenPoint*, std::int16_t, std::int16_t collapse) {
+void LensPane::Layout(ScreenRect* rect, ScreenPoint*, std::int16_t layoutMode, std::int16_t collapse) {
   if (lensTarget != nullptr) lensTarget->PaneRect(rect, kPaneKindLens);
+  // Asking for the bounds (every drawing does) carries no collapse flag:
+  // the layout stays as the window last placed it.
+  if (layoutMode == kLayoutBounds) return;
   const int width = rect->right - rect->left;
   const int b = collapse ? 0 : width * kPanelNumerator / kPanelDenominator;
-  if (lensField != nullptr)
-    lensField->SetRect({kFieldInset, Short(b + kFieldTop), Short(width - kFieldInset), Short(b + kFieldBottom)});
+  const ScreenRect field{kFieldInset, Short(b + kFieldTop), Short(width - kFieldInset), Short(b + kFieldBottom)};
+  if (lensField != nullptr && lensField->rect != field) lensField->SetRect(field);
   compact = collapse ? 1 : 0;
 }
 

@@ -237,16 +237,19 @@ TEST_F(LensPaneTest, TheWalkWindowShowsTheNavigationRecordsLens) {
   EXPECT_EQ(FieldText(), "200");
 }
 
-TEST_F(LensPaneTest, WithoutItsPanelTheFieldGoesToTheTop) {
+TEST_F(LensPaneTest, WithoutItsPanelTheFieldGoesToTheTopAndStaysThereWhileDrawn) {
   struct Case {
     std::int16_t collapse;
     ScreenRect field;
+    ScreenRect scale;
   };
-  for (const Case& c : {Case{1, {19, 1, 54, 13}}, Case{0, {19, 59, 54, 71}}}) {
-    ScreenRect rect{};
-    lens_->Layout(&rect, nullptr, kLayoutMove, c.collapse);
+  for (const Case& c : {Case{1, {19, 1, 54, 13}, {18, 40, 32, 170}}, Case{0, {19, 59, 54, 71}, {18, 96, 32, 226}}}) {
+    SCOPED_TRACE(c.collapse);
+    PaneMove(*lens_, c.collapse);
+    PaneRedraw(*lens_, kDrawFirst);
     EXPECT_EQ(lens_->compact, c.collapse);
     EXPECT_EQ(lens_->lensField->rect, c.field);
+    EXPECT_EQ(lens_->scaleRect, c.scale);
   }
 }
 
