@@ -15,8 +15,10 @@
 #include "framework/drawing.h"
 #include "framework/file.h"
 #include "framework/screen_devices.h"
+#include "model/preference_set.h"
 #include "model/texture_manager.h"
 #include "model/undo_group.h"
+#include "model/window_layout.h"
 #include "sample/sample_model.h"
 
 namespace {
@@ -69,6 +71,19 @@ class PictureServices {
   bool ok_ = false;
 };
 
+// The windows the model opens with: without a frame of its own here the
+// default layout would shrink them to nothing, so the frame stands on a
+// 640 x 480 screen (the program fits it onto others) and the walk window
+// fills it.
+constexpr qc::ScreenRect kSampleFrame{10, 50, 630, 470};
+constexpr qc::ScreenRect kSampleWalkWindow{20, 80, 620, 460};
+
+void PlaceSampleWindows(qc::WindowLayoutPrefs& layout) {
+  qc::ClearWindowLayout(layout);
+  qc::AddWindowLayoutEntry(layout, kSampleFrame, qc::FixedOne, 0, qc::kLayoutFrame);
+  qc::AddWindowLayoutEntry(layout, kSampleWalkWindow, qc::FixedOne, 0, qc::kLayoutWalk);
+}
+
 // 0 when the whole file is in place; else what failed.
 int WriteSample(const std::string& path) {
   std::unique_ptr<qc::EditorDocument, qc::ContentEnder> document(new qc::EditorDocument);
@@ -77,6 +92,7 @@ int WriteSample(const std::string& path) {
     std::fprintf(stderr, "make_sample_model: the model could not be built (%d)\n", built);
     return 1;
   }
+  if (document->preferences != nullptr) PlaceSampleWindows(*document->preferences->windowLayout);
   qc::File target;
   qc::FileSetPath(target, path);
   const qc::SafeWriteResult written =

@@ -134,5 +134,18 @@ TEST_F(WindowLayoutTest, TheProgramsWalkWindowOpensWithItsNavigationPane) {
   EXPECT_EQ(w16::testing::RunProgram(), 0);
 }
 
+TEST_F(WindowLayoutTest, TheSampleModelOpensWithItsWalkWindowFillingTheFrame) {
+  SetWalkWindowMaker(&MakeWalkViewWindow);
+  w16::testing::Session session;
+  w16::testing::WhenIdle([] {
+    EditorDocument* document = FrontContent();
+    ASSERT_NE(document, nullptr);
+    EXPECT_EQ(FrameRect(), (ScreenRect{10, 50, 630, 470}));
+    EXPECT_EQ(WalkWindowRect(*document), (ScreenRect{20, 80, 620, 460}));
+  });
+  w16::testing::QuitRequest();
+  EXPECT_EQ(w16::testing::RunProgram({SAMPLE_MODEL}), 0);
+}
+
 }  // namespace
 }  // namespace qc
