@@ -5,9 +5,13 @@
 #include "paned_walk_window.h"
 #include "program_script.h"
 #include "editing/editor_document.h"
+#include "editing/walk_menu.h"
+#include "editing/walk_navigation_pane.h"
+#include "editing/walk_view_window.h"
 #include "framework/offscreen.h"
 #include "framework/screen_devices.h"
 #include "model/undo_group.h"
+#include "w16test/input_script.h"
 #include "w16test/running.h"
 #include "w16test/session.h"
 
@@ -143,6 +147,46 @@ TEST_F(FullScreenTest, ThePalettePanesStayTheDocumentsWhenTheirWindowsGo) {
   // Closing the frame with the pane in the Tools window frees it once.
   w16::testing::QuitRequest();
   EXPECT_EQ(w16::testing::RunProgram(), 0);
+}
+
+// Walk > Full Screen, then Esc.
+TEST(WalkFullScreenTest, EscGivesTheProgramsWalkWindowBackMaximisedWithItsPane) {
+  SetWalkWindowMaker(&MakeWalkViewWindow);
+  {
+    w16::testing::Session session;
+    w16::testing::WhenIdle([] {
+      EditorDocument* document = FrontContent();
+      ASSERT_NE(document, nullptr);
+      auto* walk = dynamic_cast<WalkViewWindow*>(FindViewByKind(*document, kKindWalkView));
+      ASSERT_NE(walk, nullptr);
+      Window* child = walk->WindowForKind(kKindWalkView);
+      ASSERT_NE(child, nullptr);
+      w16::SendMessage(child->handle, w16::WM_SYSCOMMAND, w16::SC_MAXIMIZE, 0);
+      ASSERT_NE(walk->walkPane->walkMenu, nullptr);
+      WalkMenuCommand(*walk->walkPane->walkMenu, kWalkItemFullScreen, 0);
+      Window* popUp = walk->WindowForKind(kKindWalkView);
+      ASSERT_NE(popUp, nullptr);
+      EXPECT_FALSE(IsChildOfFrame(*popUp));
+      ASSERT_EQ(WindowPaneCount(*popUp), 1);
+      EXPECT_EQ(WindowPaneAt(*popUp, 0), walk->walkPane);
+      EXPECT_EQ(walk->walkPane->fullScreen, 1);
+      w16::testing::KeyDown(w16::VK_ESCAPE);
+      w16::testing::KeyUp(w16::VK_ESCAPE);
+      w16::testing::WhenIdle([walk] {
+        Window* back = walk->WindowForKind(kKindWalkView);
+        ASSERT_NE(back, nullptr);
+        EXPECT_TRUE(IsChildOfFrame(*back));
+        EXPECT_NE(w16::IsZoomed(back->handle), 0);
+        ASSERT_EQ(WindowPaneCount(*back), 1);
+        EXPECT_EQ(WindowPaneAt(*back, 0), walk->walkPane);
+        EXPECT_EQ(walk->walkPane->fullScreen, 0);
+        w16::testing::QuitRequest();
+      });
+    });
+    EXPECT_EQ(w16::testing::RunProgram(), 0);
+  }
+  SetWalkWindowMaker(nullptr);
+  ReleaseUndoList();
 }
 
 }  // namespace
