@@ -50,7 +50,7 @@ struct TextureSettings {
   std::int16_t mirrorVertical = 0;
   Fixed repeatHorizontal = FixedOne;   // picture widths across the face (size mode 0)
   Fixed repeatVertical = FixedOne;
-  Fixed tileWidth = 32 * FixedOne;     // one picture's size in its unit (size mode nonzero)
+  Fixed tileWidth = 32 * FixedOne;     // texels per tile unit (size mode nonzero): a picture spans width / tileWidth units
   Fixed tileHeight = 32 * FixedOne;
   std::int16_t tileWidthUnit = 2;      // unit code of the tile size: 2 is the foot
   std::int16_t tileHeightUnit = 2;
