@@ -14,6 +14,7 @@
 #include "model/trace_item.h"
 #include "model/undo_group.h"
 #include "model/window_layout.h"
+#include "w16/user.h"
 
 namespace qc {
 
@@ -276,6 +277,47 @@ std::int32_t EditorDocument::SetFullScreen(WindowContent& content, std::int16_t 
   // Shown once the pop-up is gone, which kept every other window disabled.
   if (wanted == 0 && palette != nullptr && (palettesBeforeFullScreen & kPaletteToolsShown) != 0) WindowShow(*palette);
   return answer;
+}
+
+void EditorDocument::StoreLayout(PreferenceSet* set) {
+  WindowLayoutPrefs* layout = set != nullptr ? set->windowLayout.get() : nullptr;
+  if (layout == nullptr || owner == nullptr) return;
+  ClearWindowLayout(*layout);
+  if (ArrayCountOf(windows) == 0) {
+    DefaultWindowLayout(*layout);
+    return;
+  }
+  const ViewRecord* tools = ToolsRecord(viewRecords);
+  const std::uint16_t palettes = fullScreen != 0 ? palettesBeforeFullScreen : VisiblePalettes();
+  if (tools != nullptr && tools->window != nullptr && (palettes & kPaletteToolsShown) != 0) {
+    ScreenRect rect{};
+    WindowContentRectOnScreen(*tools->window, &rect);
+    AddWindowLayoutEntry(*layout, rect, FixedOne, 0, kLayoutTools);
+  }
+  ScreenRect frame{};
+  DocumentFrameRect(&frame, *owner);
+  AddWindowLayoutEntry(*layout, frame, FixedOne, 0, kLayoutFrame);
+  // The window opened last is in front; reopening opens the first entry
+  // last.
+  for (std::int32_t i = ArrayCountOf(windows) - 1; i >= 0; --i) {
+    const WindowContent* content = PointerAt<WindowContent>(windows, i);
+    const bool walk = content != nullptr && (content->kind == kKindWalkView || content->kind == kKindLibraryWalkView);
+    const Window* window = walk ? RecordedWindow(content) : nullptr;
+    if (window == nullptr) continue;
+    ScreenRect rect{};
+    if (fullScreen != 0) {
+      // The rectangle kept for coming back lies in the frame's client area;
+      // reopening places windows on the screen.
+      w16::POINT origin{normalRect.left, normalRect.top};
+      w16::ClientToScreen(owner->mdiClient, &origin);
+      rect = {static_cast<std::int16_t>(origin.x), static_cast<std::int16_t>(origin.y),
+              static_cast<std::int16_t>(origin.x + normalRect.right - normalRect.left),
+              static_cast<std::int16_t>(origin.y + normalRect.bottom - normalRect.top)};
+    } else {
+      WindowContentRectOnScreen(*window, &rect);
+    }
+    AddWindowLayoutEntry(*layout, rect, FixedOne, 0, kLayoutWalk);
+  }
 }
 
 ModelRootHolder* EditorDocument::MakeRootHolder() { return new (std::nothrow) EditableRootHolder(this); }

@@ -45,6 +45,12 @@ class EditorDocument : public ModelDocument, public EditorModelDocument {
   std::int16_t WritePicture(Stream& target, std::int16_t format) override;
   // The Tools window hides while full screen and comes back as it was.
   std::int32_t SetFullScreen(WindowContent& content, std::int16_t on) override;
+  // StoreWindowLayout: the layout record gets where the Tools window, the
+  // frame and the walk windows (front first) stand now, all on the screen; a
+  // walk window full screen where it stood before. Without windows it gets
+  // the default layout; a document without a frame keeps the record it has,
+  // as it was laid out on no screen.
+  void StoreLayout(PreferenceSet* preferences) override;
   ModelRootHolder* MakeRootHolder() override;
   // A plan view observer, which the plan views show as a marker.
   PathObserver* MakeObserver() override;

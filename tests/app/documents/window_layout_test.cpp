@@ -1,9 +1,11 @@
 // A model document reopening its stored window layout after a read or a new
-// set-up: the frame first, then the windows of the entries, in the headless
-// harness.
+// set-up: the frame first, then the windows of the entries; and a save
+// storing where the windows stand, in the headless harness.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
+#include <vector>
 
 #include "../../framework/temp_directory.h"
 #include "paned_walk_window.h"
@@ -49,6 +51,39 @@ ScreenRect WalkWindowRect(EditorDocument& document) {
   if (Window* window = walk != nullptr ? walk->WindowForKind(kKindWalkView) : nullptr)
     WindowContentRectOnScreen(*window, &rect);
   return rect;
+}
+
+// What a layout entry says, comparable and printable.
+struct Placed {
+  std::int16_t number;
+  ScreenRect rect;
+  Fixed zoom;
+  friend bool operator==(const Placed&, const Placed&) = default;
+  friend std::ostream& operator<<(std::ostream& out, const Placed& p) {
+    return out << p.number << " at " << p.rect.left << "," << p.rect.top << "," << p.rect.right << ","
+               << p.rect.bottom << " zoom " << p.zoom;
+  }
+};
+
+std::vector<Placed> Entries(const WindowLayoutPrefs& layout) {
+  std::vector<Placed> placed;
+  for (const auto& entry : layout.entries) placed.push_back({entry->number, entry->rect, entry->zoom});
+  return placed;
+}
+
+// A model file whose layout has the frame and a walk window.
+void WriteModelWithWalkWindow(const std::string& path) {
+  test::DocumentPtr saved = test::NewDocument();
+  WindowLayoutPrefs& layout = *saved->preferences->windowLayout;
+  ClearWindowLayout(layout);
+  AddWindowLayoutEntry(layout, ScreenRect{20, 60, 600, 440}, FixedOne, 0, kLayoutFrame);
+  AddWindowLayoutEntry(layout, ScreenRect{330, 120, 590, 420}, FixedOne, 0, kLayoutWalk);
+  WriteBytes(path, test::ModelFileBytes(*saved));
+}
+
+void SaveFrontModel() {
+  FrontModel()->content->SetModified(1);
+  EXPECT_EQ(FrontModel()->Write(kWriteSave), 0);
 }
 
 const WindowLayoutEntry* EntryNumbered(const WindowLayoutPrefs& layout, std::int16_t number) {
@@ -145,6 +180,86 @@ TEST_F(WindowLayoutTest, TheSampleModelOpensWithItsWalkWindowFillingTheFrame) {
   });
   w16::testing::QuitRequest();
   EXPECT_EQ(w16::testing::RunProgram({SAMPLE_MODEL}), 0);
+}
+
+TEST_F(WindowLayoutTest, ASavedModelReopensItsWindowsWhereTheyWereLeft) {
+  constexpr ScreenRect kMovedFrame{40, 70, 620, 460};
+  constexpr ScreenRect kMovedWalk{90, 150, 400, 390};
+  struct Case {
+    const char* name;
+    bool toolsShown;
+    bool fullScreen;
+  };
+  for (const Case c : {Case{"moved.crv", false, false}, Case{"tools.crv", true, false},
+                       Case{"full.crv", true, true}, Case{"fullbare.crv", false, true}}) {
+    SCOPED_TRACE(c.name);
+    const std::string path = Path(c.name);
+    WriteModelWithWalkWindow(path);
+    std::vector<Placed> stored;
+    {
+      w16::testing::Session session;
+      w16::testing::WhenIdle([&] {
+        EditorDocument* document = FrontContent();
+        ASSERT_NE(document, nullptr);
+        WindowContent* walk = FindViewByKind(*document, kKindWalkView);
+        ASSERT_NE(walk, nullptr);
+        DocumentSetFrameRect(*FrontModel(), kMovedFrame);
+        MoveWindowClamped(*walk->WindowForKind(kKindWalkView), kMovedWalk);
+        ASSERT_EQ(FrameRect(), kMovedFrame);
+        ASSERT_EQ(WalkWindowRect(*document), kMovedWalk);
+        Window* tools = document->FloatingPaletteWindow();
+        ASSERT_NE(tools, nullptr);
+        if (c.toolsShown) WindowShow(*tools);
+        ScreenRect toolsRect{};
+        WindowContentRectOnScreen(*tools, &toolsRect);
+        // The pop-up covers the screen from one pixel beyond its top left;
+        // the layout keeps where the window stood before.
+        if (c.fullScreen) {
+          ASSERT_EQ(document->SetFullScreen(*walk, 1), 1);
+        }
+        SaveFrontModel();
+        std::vector<Placed> expected;
+        if (c.toolsShown) expected.push_back({kLayoutTools, toolsRect, FixedOne});
+        expected.push_back({kLayoutFrame, kMovedFrame, FixedOne});
+        expected.push_back({kLayoutWalk, kMovedWalk, FixedOne});
+        stored = Entries(*document->preferences->windowLayout);
+        EXPECT_EQ(stored, expected);
+      });
+      w16::testing::QuitRequest();
+      EXPECT_EQ(w16::testing::RunProgram({path}), 0);
+    }
+    w16::testing::Session session;
+    w16::testing::WhenIdle([&] {
+      EditorDocument* document = FrontContent();
+      ASSERT_NE(document, nullptr);
+      EXPECT_EQ(Entries(*document->preferences->windowLayout), stored);
+      EXPECT_EQ(FrameRect(), kMovedFrame);
+      EXPECT_EQ(WalkWindowRect(*document), kMovedWalk);
+    });
+    w16::testing::QuitRequest();
+    EXPECT_EQ(w16::testing::RunProgram({path}), 0);
+  }
+}
+
+TEST_F(WindowLayoutTest, AModelSavedWithItsWindowsClosedGetsTheDefaultLayout) {
+  const std::string path = Path("closed.crv");
+  WriteModelWithWalkWindow(path);
+  w16::testing::Session session;
+  w16::testing::WhenIdle([] {
+    EditorDocument* document = FrontContent();
+    ASSERT_NE(document, nullptr);
+    WindowContent* walk = FindViewByKind(*document, kKindWalkView);
+    ASSERT_NE(walk, nullptr);
+    WindowShow(*document->FloatingPaletteWindow());
+    WindowDestroy(walk->WindowForKind(kKindWalkView));
+    ASSERT_EQ(ArrayCountOf(document->windows), 0);
+    SaveFrontModel();
+    WindowLayoutPrefs defaults;
+    DefaultWindowLayout(defaults);
+    EXPECT_EQ(Entries(*document->preferences->windowLayout), Entries(defaults));
+  });
+  w16::testing::QuitRequest();
+  EXPECT_EQ(w16::testing::RunProgram({path}), 0);
 }
 
 }  // namespace
