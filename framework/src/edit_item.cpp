@@ -5,7 +5,9 @@
 #include "framework/dialog_item.h"
 #include "framework/drawing.h"
 #include "framework/graphics_port.h"
+#include "framework/item_list.h"
 #include "framework/pane.h"
+#include "framework/window_classes.h"
 #include "w16/controls.h"
 
 namespace qc {
@@ -16,6 +18,7 @@ constexpr w16::DWORD kEditStyle = 0x50830000;  // child, visible, border, group,
 constexpr w16::WPARAM kEditLimit = kItemTextBuffer - 1;
 constexpr std::uint16_t kSelectionEnd = 0x7FFF;
 constexpr std::uint16_t kNoKey = 0xFFFF;
+constexpr int kClassNameBuffer = 33;
 
 }  // namespace
 
@@ -128,6 +131,22 @@ void EditItemSelectAll(EditTextItem* item) {
   if (!item || w16::IsNull(item->window)) return;
   w16::SendMessage(item->window, w16::EM_SETSEL, 0, static_cast<w16::LPARAM>(w16::MAKELONG(0, 0xFFFF)));
   w16::SetFocus(item->window);
+}
+
+EditTextItem* EditItemOfField(w16::HWND field) {
+  if (w16::IsNull(field)) return nullptr;
+  // Only a pane's window holds its pane in window long 0.
+  const w16::HWND parent = w16::GetParent(field);
+  char name[kClassNameBuffer] = {};
+  if (w16::IsNull(parent) || w16::GetClassName(parent, name, kClassNameBuffer) == 0 ||
+      std::strcmp(name, kPaneClass) != 0)
+    return nullptr;
+  const Pane* pane = reinterpret_cast<const Pane*>(w16::GetWindowLong(parent, 0));
+  if (!pane || !pane->items) return nullptr;
+  for (std::int32_t i = 0; i < pane->items->ArrayCount(); ++i)
+    if (auto* edit = dynamic_cast<EditTextItem*>(ItemListAt(*pane->items, i)); edit && edit->window == field)
+      return edit;
+  return nullptr;
 }
 
 }  // namespace qc

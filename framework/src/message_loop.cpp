@@ -5,7 +5,9 @@
 #include <cstring>
 #include <string>
 
+#include "framework/dialog_item.h"
 #include "framework/pane.h"
+#include "framework/screen_services.h"
 #include "framework/window.h"
 #include "framework/window_classes.h"
 #include "w16/kernel.h"
@@ -68,6 +70,15 @@ std::uint16_t RewrittenKey(std::uint16_t key) {
     case w16::VK_OEM_6: return ']';
     default: return key;
   }
+}
+
+// Outside dialogs nothing else hands the characters typed into an edit field
+// to its item: its key filter sees them first and keeps those it takes
+// (Return, Tab and the commit code) from the field.
+bool FilterFieldCharacter(const w16::MSG& message) {
+  if (message.message != w16::WM_CHAR) return false;
+  EditTextItem* item = EditItemOfField(message.hwnd);
+  return item && item->KeyFilter(static_cast<std::uint16_t>(message.wParam), MouseButtonState()) != 0;
 }
 
 void OpenHelpIndex(w16::HWND frame) {
@@ -136,12 +147,13 @@ void RunMessageLoop(std::uint16_t flags) {
         handled = TranslateMenuKey(CurrentFrameWindow(), &message) != 0;
         if (!handled && message.wParam != 0)
           handled = w16::TranslateMDISysAccel(CurrentMdiClient(), &message) != 0;
+        if (!handled) handled = FilterFieldCharacter(message);
         break;
       case MessageKind::Dialog:
         if (modal && message.message == kAppMessage && message.lParam == kCodeEndLoop) return;
         handled = w16::IsDialogMessage(dialogWindow, &message) != 0;
         break;
-      case MessageKind::Ordinary: break;
+      case MessageKind::Ordinary: handled = FilterFieldCharacter(message); break;
     }
     if (!handled) {
       w16::TranslateMessage(&message);

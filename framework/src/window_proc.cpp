@@ -2,6 +2,7 @@
 // sharing one dispatcher; -1 from it means default processing.
 #include <cstring>
 
+#include "framework/dialog_item.h"
 #include "framework/message_loop.h"
 #include "framework/pane.h"
 #include "framework/screen_services.h"
@@ -33,6 +34,13 @@ w16::LRESULT WindowOfferKey(Window& window, std::uint16_t key) {
   for (std::int32_t i = 0; i < WindowPaneCount(window); ++i)
     if (WindowPaneAt(window, i)->Key(key, state) != 0) return 1;
   return 0;
+}
+
+// The keyboard focus is in an edit field of this window: it keeps the
+// activation, which the focus cannot leave, while the user types there.
+bool TypingIntoField(const Window& window) {
+  const EditTextItem* field = EditItemOfField(w16::GetFocus());
+  return field && field->owner && field->owner->window == &window;
 }
 
 w16::LRESULT DispatchWindowMessage(w16::HWND hwnd, w16::UINT message, w16::WPARAM wParam, w16::LPARAM lParam) {
@@ -84,7 +92,7 @@ w16::LRESULT DispatchWindowMessage(w16::HWND hwnd, w16::UINT message, w16::WPARA
       return 0;
     case kGiveActivationBack:
       if (GivesActivationBack(window->style) && w16::GetActiveWindow() == hwnd &&
-          !w16::IsNull(CurrentFrameWindow()))
+          !w16::IsNull(CurrentFrameWindow()) && !TypingIntoField(*window))
         w16::SetActiveWindow(CurrentFrameWindow());
       return 0;
     default: return kDefault;

@@ -1,7 +1,13 @@
-// The message loop in scripted sessions: shortcut keys, nested dialog loops
-// and the quit message; and pane scrolling.
+// The message loop in scripted sessions: shortcut keys, the keys typed into
+// the edit fields of a palette, nested dialog loops and the quit message;
+// and pane scrolling.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
+#include "framework/dialog_item.h"
+#include "framework/item_list.h"
 #include "w16test/input_script.h"
 #include "w16test/running.h"
 #include "window_fixture.h"
@@ -82,6 +88,52 @@ TEST_F(MessageLoopTest, BackspaceReachesAPaneAsTheDelKey) {
   ASSERT_EQ(keys.size(), 1u);
   EXPECT_EQ(keys[0].extra, kKeyDel);
   WindowDestroy(window);
+}
+
+// An edit field that records what reaches its key filter.
+class KeyRecordingEdit : public EditTextItem {
+ public:
+  std::int16_t KeyFilter(std::uint16_t key, std::int32_t modifiers) override {
+    keys.push_back(key);
+    return EditTextItem::KeyFilter(key, modifiers);
+  }
+  std::string Text() {
+    char text[kItemTextBuffer] = {};
+    GetText(text, sizeof text);
+    return text;
+  }
+  std::vector<std::uint16_t> keys;
+};
+
+TEST_F(MessageLoopTest, TheFieldsOfAPaletteKeepTheKeyboardAndTheirKeyFiltersSeeWhatIsTyped) {
+  Window* palette = MakeWindow(kPaletteStyle, {400, 40, 600, 140}, kCloseHides);
+  RecordingPane* pane = AddRecordingPane(*palette, {0, 0, 200, 100});
+  KeyRecordingEdit* fields[2] = {new KeyRecordingEdit, new KeyRecordingEdit};
+  for (int i = 0; i < 2; ++i) {
+    fields[i]->SetRect({10, static_cast<std::int16_t>(10 + 30 * i), 190, static_cast<std::int16_t>(30 + 30 * i)});
+    PaneAddItem(*pane, fields[i]);
+    ItemListAddToTabOrder(*pane->items, fields[i]);
+  }
+  w16::testing::MoveTo(fields[0]->window, 3, 3);
+  w16::testing::Click();
+  w16::testing::Type("a+b");
+  w16::testing::KeyDown(w16::VK_TAB);
+  w16::testing::KeyUp(w16::VK_TAB);
+  w16::testing::Type("7");
+  w16::testing::KeyDown(w16::VK_RETURN);
+  w16::testing::KeyUp(w16::VK_RETURN);
+  w16::testing::WhenIdle([] { w16::PostQuitMessage(0); });
+  RunMessageLoop(0);
+
+  // The filter keeps what it takes ("+", Tab, Return) from the field; Tab
+  // moves on to the next field, and leaving commits the first.
+  EXPECT_EQ(fields[0]->keys, (std::vector<std::uint16_t>{'a', kCommitKey, 'b', kTabKey, kCommitKey}));
+  EXPECT_EQ(fields[0]->Text(), "ab");
+  EXPECT_EQ(fields[1]->keys, (std::vector<std::uint16_t>{'7', kReturnKey}));
+  EXPECT_EQ(fields[1]->Text(), "7");
+  EXPECT_EQ(w16::GetFocus(), fields[1]->window);
+  EXPECT_EQ(w16::GetActiveWindow(), palette->handle) << "typing keeps the activation with the palette";
+  WindowDestroy(palette);
 }
 
 // A document window whose pane runs a dialog on a press: the dialog's pane

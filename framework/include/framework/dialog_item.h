@@ -207,6 +207,8 @@ void ItemSendText(ComboBoxItem& item, const char* text);
 void EditItemSelectRange(EditTextItem& item, std::uint16_t first, std::uint16_t last);
 // Selects the whole text and takes the keyboard focus; nothing for null.
 void EditItemSelectAll(EditTextItem* item);
+// The edit item of a pane whose native field is `field`, or null.
+EditTextItem* EditItemOfField(w16::HWND field);
 void IconItemLoad(IconItem& item, std::uint16_t id);
 void TextItemSelectFont(const DialogItem& item);
 void TextItemDraw(StaticTextItem& item);

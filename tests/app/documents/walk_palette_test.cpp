@@ -1,14 +1,18 @@
 // The walk window's palette panes in its document's Tools window: the
 // swatch at the top, the record buttons at the bottom with the orientation
-// preview above them; pressing a record button sets the window's mode and a
-// double click on the swatch applies its colour.
+// preview above them; pressing a record button sets the window's mode, a
+// double click on the swatch applies its colour and a focal length typed
+// into the lens dial's field is taken on Enter or "+".
 #include <gtest/gtest.h>
 
 #include "editing/color_swatch_pane.h"
 #include "editing/editor_document.h"
+#include "editing/lens_pane.h"
 #include "editing/object_orientation_pane.h"
+#include "editing/walk_navigation_pane.h"
 #include "editing/walk_record_buttons.h"
 #include "editing/walk_view_window.h"
+#include "framework/message_loop.h"
 #include "framework/pop_up_item_list.h"
 #include "model/undo_group.h"
 #include "program_script.h"
@@ -126,6 +130,62 @@ TEST_F(WalkPaletteTest, PressingARecordButtonSetsItsModeAndADoubleClickOnTheSwat
           });
         });
       });
+    });
+  });
+  EXPECT_EQ(script::RunProgram(), 0);
+}
+
+TEST_F(WalkPaletteTest, AFocalLengthTypedIntoTheLensFieldIsTakenOnEnterOrPlus) {
+  script::Session session;
+  struct Case {
+    const char* typed;
+    w16::WORD key;  // 0: none after the text
+    std::int16_t focalLength;
+    const char* shown;
+  };
+  static constexpr Case kCases[] = {
+      {"10", w16::VK_RETURN, 15, "15"},
+      {"900", w16::VK_RETURN, 500, "500"},
+      {"120+", 0, 120, "120"},  // the "+" commits and is not typed
+  };
+  script::WhenIdle([] {
+    OpenWalkWindow();
+    ASSERT_NE(Walk()->lensPane, nullptr);
+    const w16::HWND field = Walk()->lensPane->lensField->window;
+    ASSERT_FALSE(w16::IsNull(field));
+    for (const Case& c : kCases) {
+      // A double click selects the number shown, which the typing replaces.
+      script::MoveTo(field, 5, 5);
+      script::DoubleClick();
+      script::Type(c.typed);
+      if (c.key != 0) {
+        script::KeyDown(c.key);
+        script::KeyUp(c.key);
+      }
+      script::WhenIdle([&c, field] {
+        LensPane& lens = *Walk()->lensPane;
+        EXPECT_EQ(w16::GetFocus(), field) << c.typed << ": the field keeps the keyboard";
+        EXPECT_EQ(lens.focalLength, c.focalLength) << c.typed;
+        EXPECT_EQ(Document()->walkObserver->focalLength, c.focalLength) << c.typed;
+        char text[kItemTextBuffer] = {};
+        lens.lensField->GetText(text, sizeof text);
+        EXPECT_STREQ(text, c.shown) << c.typed;
+      });
+      script::Wait(1000);  // no double click with the next case's
+    }
+    // Leaving the field for the walk view takes what was typed and gives
+    // the keyboard back to the document's frame.
+    script::MoveTo(field, 5, 5);
+    script::DoubleClick();
+    script::Type("80");
+    script::MoveTo(Walk()->walkPane->childWindow, 20, 20);
+    script::Click();
+    script::WhenIdle([field] {
+      EXPECT_EQ(Walk()->lensPane->focalLength, 80);
+      EXPECT_NE(w16::GetFocus(), field);
+      EXPECT_EQ(w16::GetActiveWindow(), CurrentFrameWindow());
+      Document()->SetModified(0);  // no question on quitting
+      script::QuitRequest();
     });
   });
   EXPECT_EQ(script::RunProgram(), 0);
