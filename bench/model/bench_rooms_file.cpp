@@ -4,11 +4,17 @@
 // the cost of 100. The shapes of one space are related pairwise, so no space
 // holds more than ten: ten rooms to a floor, ten floors to a building, each
 // floor and building a space of its own.
+//
+// The memory cases come twice: warm, where the 100-room model stays in the
+// CPU caches between iterations and the 1,000-room one does not, and cold,
+// where every iteration starts with the caches cleared, so that the ratio
+// of the two sizes measures the file code rather than the caches.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include <unistd.h>
 
@@ -121,6 +127,22 @@ DocumentPtr NewRoomsDocument(int rooms) {
   return document;
 }
 
+// Clears the CPU caches of the model by writing over a buffer larger than
+// the last-level cache (twice the 32 MiB of the machines measured on).
+class CacheEvictor {
+ public:
+  void Evict() {
+    constexpr std::size_t kLine = 64;
+    for (std::size_t i = 0; i < buffer_.size(); i += kLine) ++buffer_[i];
+    benchmark::DoNotOptimize(buffer_.data());
+    benchmark::ClobberMemory();
+  }
+
+ private:
+  static constexpr std::size_t kBytes = std::size_t{64} << 20;
+  std::vector<unsigned char> buffer_ = std::vector<unsigned char>(kBytes);
+};
+
 // A private directory for the disk cases, removed at the end.
 class ScratchFile {
  public:
@@ -162,6 +184,20 @@ void BM_WriteRoomsToMemory(benchmark::State& state) {
 }
 BENCHMARK(BM_WriteRoomsToMemory)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
 
+void BM_WriteRoomsToMemoryCold(benchmark::State& state) {
+  const Surroundings surroundings;
+  DocumentPtr document = NewRoomsDocument(static_cast<int>(state.range(0)));
+  CacheEvictor evictor;
+  for (auto _ : state) {
+    state.PauseTiming();
+    evictor.Evict();
+    state.ResumeTiming();
+    Stream out(kStreamWrite);
+    if (document->Transfer(out) != 0) std::abort();
+  }
+}
+BENCHMARK(BM_WriteRoomsToMemoryCold)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
+
 void BM_ReadRoomsFromMemory(benchmark::State& state) {
   const Surroundings surroundings;
   Stream saved(kStreamWrite);
@@ -178,6 +214,25 @@ void BM_ReadRoomsFromMemory(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_ReadRoomsFromMemory)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
+
+void BM_ReadRoomsFromMemoryCold(benchmark::State& state) {
+  const Surroundings surroundings;
+  Stream saved(kStreamWrite);
+  if (NewRoomsDocument(static_cast<int>(state.range(0)))->Transfer(saved) != 0) std::abort();
+  CacheEvictor evictor;
+  for (auto _ : state) {
+    state.PauseTiming();
+    DocumentPtr document = NewDocument();
+    if (saved.StreamSetMode(kStreamRead) != 0 || saved.StreamSeek(0) != 0) std::abort();
+    evictor.Evict();
+    state.ResumeTiming();
+    if (document->Transfer(saved) != 0) std::abort();
+    state.PauseTiming();
+    document.reset();
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_ReadRoomsFromMemoryCold)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
 
 void BM_WriteRoomsToDisk(benchmark::State& state) {
   const Surroundings surroundings;

@@ -22,7 +22,7 @@ void Reached(SaveStep step) {
 
 // Closes and removes the temporary file.
 void Discard(File& temporary) {
-  if (temporary.handle != nullptr) static_cast<void>(FileClose(temporary));  // it goes anyway
+  if (temporary.IsOnDisk()) static_cast<void>(FileClose(temporary));  // it goes anyway
   static_cast<void>(FileDeleteFromDisk(temporary));  // nothing more can be done
 }
 

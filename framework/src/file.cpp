@@ -72,9 +72,7 @@ NameParts SplitFileName(const std::string& name) {
 
 File::File() = default;
 
-File::~File() {
-  if (handle != nullptr) std::fclose(handle);
-}
+File::~File() { static_cast<void>(CloseDescriptor()); }  // nobody left to tell of a failure
 
 std::int16_t File::StreamSetMode(std::int16_t mode) {
   mode_ = mode;

@@ -1,11 +1,14 @@
-// The disk side of File: byte transfers on the open disk file, block moves
-// for inserting and deleting, and the operations on the file's full path.
+// The disk side of File: buffered byte transfers on the open descriptor,
+// block moves for inserting and deleting, and the operations on the file's
+// full path.
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <limits>
 #include <memory>
 #include <new>
@@ -22,7 +25,11 @@ namespace {
 constexpr std::int64_t kMaxFileLength = std::numeric_limits<std::int32_t>::max();
 // Inserts and deletes move at most this much at a time, whatever the gap.
 constexpr std::int64_t kMoveBlock = 64 * 1024;
+// The bytes a File holds in memory. Large enough that a model file's chunk
+// patches mostly land inside it; a transfer this large bypasses it.
+constexpr std::int64_t kWindowSize = 64 * 1024;
 constexpr mode_t kAnyWriteBit = S_IWUSR | S_IWGRP | S_IWOTH;
+constexpr mode_t kNewFileMode = 0666;  // narrowed by the umask, as for any new file
 
 // The full path a disk operation may act on: only an absolute one, so that
 // nothing ever depends on the working directory.
@@ -48,29 +55,132 @@ bool ReadableFileAt(const std::string& path) {
   return true;
 }
 
-bool File::SeekForTransfer(bool writing) {
-  if (handle == nullptr) return false;
-  // The C library needs a seek between a read and a write on one stream.
-  if (diskPosition_ == position_ && lastWrite_ == writing) return true;
-  if (std::fseek(handle, position_, SEEK_SET) != 0) {
-    diskPosition_ = -1;
-    return false;
+std::int16_t File::AttachDescriptor(int descriptor, bool writable) {
+  struct stat info {};
+  if (::fstat(descriptor, &info) != 0 || !S_ISREG(info.st_mode) || info.st_size > kMaxFileLength) {
+    ::close(descriptor);
+    return kFileFailed;
   }
-  diskPosition_ = position_;
-  lastWrite_ = writing;
+  window_.reset(new (std::nothrow) unsigned char[kWindowSize]);
+  if (!window_) {
+    ::close(descriptor);
+    return kFileFailed;
+  }
+  descriptor_ = descriptor;
+  writable_ = writable;
+  writeFailed_ = false;
+  length_ = info.st_size;
+  windowStart_ = windowLength_ = pendingBegin_ = pendingEnd_ = 0;
+  return 0;
+}
+
+std::int16_t File::FlushToDisk() {
+  if (descriptor_ < 0) return kFileError;
+  FlushWindow();
+  return writeFailed_ ? kFileError : 0;
+}
+
+std::int16_t File::CloseDescriptor() {
+  if (descriptor_ < 0) return 0;
+  const std::int16_t flushed = FlushToDisk();
+  // Not retried on EINTR: the descriptor is gone either way on Linux.
+  const bool closed = ::close(descriptor_) == 0;
+  descriptor_ = -1;
+  window_.reset();
+  windowLength_ = pendingBegin_ = pendingEnd_ = 0;
+  return flushed == 0 && closed ? 0 : kFileError;
+}
+
+bool File::DiskWrite(const void* bytes, std::int64_t at, std::int64_t count) {
+  const auto* from = static_cast<const unsigned char*>(bytes);
+  while (count > 0) {
+    const ssize_t moved = ::pwrite(descriptor_, from, static_cast<std::size_t>(count), at);
+    if (moved < 0 && errno == EINTR) continue;
+    if (moved <= 0) {
+      writeFailed_ = true;
+      return false;
+    }
+    from += moved;
+    at += moved;
+    count -= moved;
+  }
   return true;
 }
 
-std::size_t File::DiskRead(void* buffer, std::int64_t at, std::size_t count) {
-  if (handle == nullptr || std::fseek(handle, static_cast<long>(at), SEEK_SET) != 0) return 0;
-  diskPosition_ = -1;
-  return std::fread(buffer, 1, count, handle);
+std::int64_t File::DiskRead(void* bytes, std::int64_t at, std::int64_t count) {
+  auto* to = static_cast<unsigned char*>(bytes);
+  std::int64_t total = 0;
+  while (total < count) {
+    const ssize_t moved = ::pread(descriptor_, to + total, static_cast<std::size_t>(count - total), at + total);
+    if (moved < 0 && errno == EINTR) continue;
+    if (moved <= 0) break;  // the end of the file, or a failure: a short read either way
+    total += moved;
+  }
+  return total;
 }
 
-std::size_t File::DiskWrite(const void* buffer, std::int64_t at, std::size_t count) {
-  if (handle == nullptr || std::fseek(handle, static_cast<long>(at), SEEK_SET) != 0) return 0;
-  diskPosition_ = -1;
-  return std::fwrite(buffer, 1, count, handle);
+bool File::FlushWindow() {
+  if (pendingEnd_ == pendingBegin_) return true;
+  const bool written =
+      DiskWrite(window_.get() + pendingBegin_, windowStart_ + pendingBegin_, pendingEnd_ - pendingBegin_);
+  pendingBegin_ = pendingEnd_ = 0;
+  // Bytes the disk refused are not kept: what is read from now on is what
+  // the disk holds, and the failure stays reported until the close.
+  if (!written) windowLength_ = 0;
+  return written;
+}
+
+bool File::WriteBytes(const unsigned char* bytes, std::int64_t at, std::int64_t count) {
+  const std::int64_t windowEnd = windowStart_ + windowLength_;
+  // Inside the window or continuing it, with room: the bytes wait there.
+  if (count < kWindowSize && at >= windowStart_ && at <= windowEnd && at + count <= windowStart_ + kWindowSize) {
+    const std::int64_t offset = at - windowStart_;
+    std::memcpy(window_.get() + offset, bytes, static_cast<std::size_t>(count));
+    windowLength_ = std::max(windowLength_, offset + count);
+    if (pendingEnd_ == pendingBegin_) {
+      pendingBegin_ = offset;
+      pendingEnd_ = offset + count;
+    } else {
+      pendingBegin_ = std::min(pendingBegin_, offset);
+      pendingEnd_ = std::max(pendingEnd_, offset + count);
+    }
+    length_ = std::max(length_, at + count);
+    return true;
+  }
+  const bool overlaps = at < windowEnd && at + count > windowStart_;
+  // A small write wholly behind the window (a chunk-length patch) goes to
+  // the disk at once; the window stays as it is.
+  if (count < kWindowSize && !overlaps && at + count <= windowStart_) {
+    if (!DiskWrite(bytes, at, count)) return false;
+    length_ = std::max(length_, at + count);
+    return true;
+  }
+  if (!FlushWindow()) return false;
+  if (count >= kWindowSize) {
+    // Too big to wait: straight to the disk, and a window it covers in part
+    // would hold old bytes.
+    if (overlaps) windowLength_ = 0;
+    if (!DiskWrite(bytes, at, count)) return false;
+    length_ = std::max(length_, at + count);
+    return true;
+  }
+  // The window moves on to start at the write.
+  windowStart_ = at;
+  windowLength_ = 0;
+  return WriteBytes(bytes, at, count);
+}
+
+std::int64_t File::ReadBytes(unsigned char* bytes, std::int64_t at, std::int64_t count) {
+  if (at < windowStart_ || at + count > windowStart_ + windowLength_) {
+    // The disk must hold the pending bytes before it is read again.
+    if (!FlushWindow()) return 0;
+    if (count >= kWindowSize) return DiskRead(bytes, at, count);
+    windowStart_ = at;
+    windowLength_ = DiskRead(window_.get(), at, kWindowSize);
+  }
+  const std::int64_t moved = std::min(count, windowStart_ + windowLength_ - at);
+  std::memcpy(bytes, window_.get() + (at - windowStart_), static_cast<std::size_t>(moved));
+  return moved;
 }
 
 std::int16_t File::StreamTransferBytes(void* buffer, std::int32_t count) {
@@ -86,19 +196,18 @@ std::int16_t File::StreamTransferBytes(void* buffer, std::int32_t count) {
     }
   }
   if (moving == 0) return kStreamOk;
-  if (writing && position_ + moving > kMaxFileLength) return kFileFailed;
-  if (!SeekForTransfer(writing)) return kFileFailed;
-  const auto wanted = static_cast<std::size_t>(moving);
-  const std::size_t moved = writing ? std::fwrite(buffer, 1, wanted, handle) : std::fread(buffer, 1, wanted, handle);
-  if (moved != wanted) {
-    // A short transfer leaves the stream position where it was; where the
-    // disk position went is not known.
-    diskPosition_ = -1;
-    if (!writing) std::clearerr(handle);
+  if (descriptor_ < 0) return kFileFailed;
+  auto* bytes = static_cast<unsigned char*>(buffer);
+  if (writing) {
+    // A file open for reading only takes no bytes, not even into the window.
+    if (!writable_) return kStreamShortRead;
+    if (position_ + moving > kMaxFileLength) return kFileFailed;
+    if (!WriteBytes(bytes, position_, moving)) return kFileFailed;
+  } else if (ReadBytes(bytes, position_, moving) != moving) {
+    // A short read leaves the stream position where it was.
     return kStreamShortRead;
   }
   position_ += static_cast<std::int32_t>(moving);
-  diskPosition_ = position_;
   return kStreamOk;
 }
 
@@ -109,19 +218,13 @@ std::int16_t File::StreamTransferBytesAt(void* buffer, std::int32_t count, std::
 
 std::int16_t File::StreamSeek(std::int32_t position) {
   if (position < 0) return kFileError;
-  // The disk seek itself waits for the next transfer (SeekForTransfer).
+  // Only a transfer acts on the disk, at its own offset.
   position_ = position;
   return kStreamOk;
 }
 
 std::int16_t File::StreamGetLength(std::int32_t& length) {
-  length = 0;
-  if (handle == nullptr) return kStreamOk;
-  // fseek writes out what the C library still buffers, so fstat sees it.
-  diskPosition_ = -1;
-  struct stat info {};
-  if (std::fseek(handle, 0, SEEK_END) != 0 || ::fstat(::fileno(handle), &info) != 0) return kStreamOk;
-  length = static_cast<std::int32_t>(std::min<std::int64_t>(info.st_size, kMaxFileLength));
+  length = descriptor_ < 0 ? 0 : static_cast<std::int32_t>(std::min(length_, kMaxFileLength));
   return kStreamOk;
 }
 
@@ -131,6 +234,9 @@ std::int16_t File::StreamInsertBytes(std::int32_t position, std::int32_t count) 
   if (position < 0 || count < 0 || position > length) return kStreamBadArgument;
   if (count == 0 || position == length) return kStreamOk;
   if (static_cast<std::int64_t>(length) + count > kMaxFileLength) return kFileFailed;
+  if (!writable_ || !FlushWindow()) return kFileFailed;
+  // The bytes move on the disk, under the window.
+  windowLength_ = 0;
   const std::int64_t block = std::min<std::int64_t>(count, kMoveBlock);
   std::unique_ptr<unsigned char[]> scratch(new (std::nothrow) unsigned char[static_cast<std::size_t>(block)]);
   if (!scratch) return kStreamOutOfMemory;
@@ -138,10 +244,11 @@ std::int16_t File::StreamInsertBytes(std::int32_t position, std::int32_t count) 
   // another one lands on it.
   for (std::int64_t end = length; end > position;) {
     const std::int64_t start = std::max<std::int64_t>(position, end - block);
-    const auto size = static_cast<std::size_t>(end - start);
-    if (DiskRead(scratch.get(), start, size) != size || DiskWrite(scratch.get(), start + count, size) != size) {
+    const std::int64_t size = end - start;
+    if (DiskRead(scratch.get(), start, size) != size || !DiskWrite(scratch.get(), start + count, size)) {
       return kFileFailed;
     }
+    length_ = std::max(length_, start + count + size);
     end = start;
   }
   return kStreamOk;
@@ -152,50 +259,46 @@ std::int16_t File::StreamDeleteBytes(std::int32_t position, std::int32_t count) 
   StreamGetLength(length);
   if (position < 0 || count < 0 || static_cast<std::int64_t>(position) + count > length) return kStreamBadArgument;
   if (count == 0 || position + count == length) return kStreamOk;
+  if (!writable_ || !FlushWindow()) return kFileFailed;
+  windowLength_ = 0;
   const std::int64_t block = std::min<std::int64_t>(count, kMoveBlock);
   std::unique_ptr<unsigned char[]> scratch(new (std::nothrow) unsigned char[static_cast<std::size_t>(block)]);
   if (!scratch) return kStreamOutOfMemory;
   // From the front, so that every byte is read before a copy lands on it.
   for (std::int64_t start = static_cast<std::int64_t>(position) + count; start < length;) {
-    const auto size = static_cast<std::size_t>(std::min<std::int64_t>(block, length - start));
-    if (DiskRead(scratch.get(), start, size) != size || DiskWrite(scratch.get(), start - count, size) != size) {
+    const std::int64_t size = std::min<std::int64_t>(block, length - start);
+    if (DiskRead(scratch.get(), start, size) != size || !DiskWrite(scratch.get(), start - count, size)) {
       return kFileFailed;
     }
-    start += static_cast<std::int64_t>(size);
+    start += size;
   }
   return kStreamOk;
 }
 
 std::int16_t FileOpenOnDisk(File& file) {
-  if (file.open != 0 || file.handle != nullptr) {
+  if (file.open != 0 || file.IsOnDisk()) {
     ShowAlert("This file is already open!");
     // Opening anew must not leak the handle that is open now.
     FileClose(file);
   }
   std::string path;
   if (!DiskPath(file, path)) return kFileFailed;
-  std::FILE* handle = nullptr;
+  int descriptor = -1;
   std::int16_t readOnly = 0;
   if (file.StreamMode() == kStreamWrite) {
-    handle = std::fopen(path.c_str(), "w+b");
+    descriptor = ::open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, kNewFileMode);
   } else {
     // The mode bits tell read-only too: a process that may write anything
     // would otherwise open a read-only file for update.
     struct stat info {};
     const bool writable = ::stat(path.c_str(), &info) == 0 && (info.st_mode & kAnyWriteBit) != 0;
-    if (writable) handle = std::fopen(path.c_str(), "r+b");
-    if (handle == nullptr) {
-      handle = std::fopen(path.c_str(), "rb");
+    if (writable) descriptor = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
+    if (descriptor < 0) {
+      descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
       readOnly = 1;
     }
   }
-  if (handle == nullptr) return kFileFailed;
-  struct stat info {};
-  if (::fstat(::fileno(handle), &info) != 0 || !S_ISREG(info.st_mode) || info.st_size > kMaxFileLength) {
-    std::fclose(handle);
-    return kFileFailed;
-  }
-  file.handle = handle;
+  if (descriptor < 0 || file.AttachDescriptor(descriptor, readOnly == 0) != 0) return kFileFailed;
   file.readOnly = readOnly;
   file.open = 1;
   file.StreamSeek(0);
@@ -203,12 +306,10 @@ std::int16_t FileOpenOnDisk(File& file) {
 }
 
 std::int16_t FileClose(File& file) {
-  int result = 0;
-  if (file.handle != nullptr) result = std::fclose(file.handle);
-  file.handle = nullptr;
+  const std::int16_t result = file.CloseDescriptor();
   file.open = 0;
   file.nameSettled = 1;
-  return result == 0 ? 0 : kFileError;
+  return result;
 }
 
 std::int16_t FileExistsOnDisk(const File& file) {

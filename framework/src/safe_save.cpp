@@ -31,15 +31,12 @@ std::int16_t FileCreateNew(File& file) {
   if (FileFullPath(file, path) != 0 || path.front() != '/') return kFileError;
   const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, kNewFileMode);
   if (fd < 0) return kFileError;
-  std::FILE* handle = ::fdopen(fd, "w+b");
-  if (handle == nullptr) {
-    ::close(fd);
+  if (file.IsOnDisk()) FileClose(file);
+  file.StreamReset(kStreamWrite);
+  if (file.AttachDescriptor(fd, true) != 0) {
     ::unlink(path.c_str());
     return kFileError;
   }
-  if (file.handle != nullptr) FileClose(file);
-  file.StreamReset(kStreamWrite);
-  file.handle = handle;
   file.open = 1;
   file.readOnly = 0;
   return 0;
@@ -60,7 +57,7 @@ std::int16_t FileCreateSibling(File& sibling, const File& target) {
     // directory fails rather than being cut.
     const std::string siblingName = "." + name + ending;
     if (::access((target.directory + siblingName).c_str(), F_OK) == 0) continue;
-    if (sibling.handle != nullptr) FileClose(sibling);
+    if (sibling.IsOnDisk()) FileClose(sibling);
     sibling.flags = 0;
     FileSetNameParts(sibling, target.directory, siblingName, "");
     sibling.typeCode = target.typeCode;
@@ -73,10 +70,9 @@ std::int16_t FileCreateSibling(File& sibling, const File& target) {
 }
 
 std::int16_t FileSyncToDisk(File& file) {
-  if (file.handle == nullptr) return kFileError;
-  // A write that failed earlier leaves the error flag set.
-  if (std::fflush(file.handle) != 0 || std::ferror(file.handle) != 0) return kFileError;
-  return ::fsync(::fileno(file.handle)) == 0 ? 0 : kFileError;
+  // A write that failed earlier is reported here too.
+  if (file.FlushToDisk() != 0) return kFileError;
+  return ::fsync(file.Descriptor()) == 0 ? 0 : kFileError;
 }
 
 std::int16_t FileReplaceTarget(File& sibling, const File& target) {
@@ -85,7 +81,7 @@ std::int16_t FileReplaceTarget(File& sibling, const File& target) {
   if (FileFullPath(sibling, from) != 0 || FileFullPath(target, to) != 0 || from.front() != '/' || to.front() != '/') {
     return kFileError;
   }
-  if (sibling.handle != nullptr && FileClose(sibling) != 0) return kFileError;
+  if (sibling.IsOnDisk() && FileClose(sibling) != 0) return kFileError;
   struct stat info {};
   if (::stat(to.c_str(), &info) == 0 && ::chmod(from.c_str(), info.st_mode & kPermissionBits) != 0) return kFileError;
   if (std::rename(from.c_str(), to.c_str()) != 0) return kFileError;

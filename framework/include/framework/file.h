@@ -10,7 +10,7 @@
 #pragma once
 
 #include <cstdint>
-#include <cstdio>
+#include <memory>
 #include <string>
 
 #include "framework/stream.h"
@@ -79,13 +79,24 @@ class File : public Stream {
   // its last `count` bytes stay as stale copies, and deleting the last bytes
   // changes nothing. 0, kStreamBadArgument, kFileFailed.
   std::int16_t StreamDeleteBytes(std::int32_t position, std::int32_t count) override;
-  // The disk file's length (0 when closed); 0.
+  // The disk file's length, bytes still buffered included (0 when closed); 0.
   std::int16_t StreamGetLength(std::int32_t& length) override;
   // A disk file's length cannot be set here: changes nothing, answers 1.
   std::int16_t StreamSetLength(std::int32_t length) override;
   std::int16_t StreamKind() const override;
 
-  std::FILE* handle = nullptr;
+  // The disk side. Takes over an open descriptor of a regular file below
+  // 2 GiB; 0, or kFileFailed with the descriptor closed.
+  std::int16_t AttachDescriptor(int descriptor, bool writable);
+  // Writes out the buffered bytes. 0, or kFileError when a write to the
+  // disk failed now or at any time since the open.
+  std::int16_t FlushToDisk();
+  // Flushes and closes the descriptor (0 when none is open). 0, or
+  // kFileError when the flush, an earlier write or the close failed.
+  std::int16_t CloseDescriptor();
+  bool IsOnDisk() const { return descriptor_ >= 0; }
+  int Descriptor() const { return descriptor_; }
+
   std::string directory;       // absolute, ending with "/", or empty
   std::uint16_t flags = 0;
   std::string typeLetters;     // the extension of the path
@@ -106,15 +117,33 @@ class File : public Stream {
   File* relativeBase = nullptr;  // base of the relative path of the reference
 
  private:
-  // Brings the disk position to the stream position before a transfer in
-  // that direction (the C library needs a seek between reads and writes).
-  bool SeekForTransfer(bool writing);
-  // Reads or writes `count` bytes at `at` on the disk; the bytes moved.
-  std::size_t DiskRead(void* buffer, std::int64_t at, std::size_t count);
-  std::size_t DiskWrite(const void* buffer, std::int64_t at, std::size_t count);
+  // One window of the file's bytes serves both directions: reads are taken
+  // from it, refilled a whole window at a time, and writes wait in it until
+  // the window moves on, so that a save or a read makes a few system calls
+  // per window instead of several per chunk. Writes behind the window (the
+  // chunk-length patches) go straight to the disk and leave it alone. The
+  // window's bytes are always the newest of their range.
+  //
+  // Moves `count` bytes through the window; false when the disk refused.
+  bool WriteBytes(const unsigned char* bytes, std::int64_t at, std::int64_t count);
+  // The bytes read, fewer at the end of the file or on a failure.
+  std::int64_t ReadBytes(unsigned char* bytes, std::int64_t at, std::int64_t count);
+  // Writes the window's pending bytes; false when the disk refused them.
+  bool FlushWindow();
+  // Unbuffered, whole transfers at a file offset; a failed write is
+  // remembered for FlushToDisk.
+  bool DiskWrite(const void* bytes, std::int64_t at, std::int64_t count);
+  std::int64_t DiskRead(void* bytes, std::int64_t at, std::int64_t count);
 
-  std::int64_t diskPosition_ = -1;  // -1: unknown
-  bool lastWrite_ = false;
+  int descriptor_ = -1;
+  bool writable_ = false;
+  bool writeFailed_ = false;          // some bytes never reached the disk
+  std::int64_t length_ = 0;           // the file's length, pending bytes included
+  std::unique_ptr<unsigned char[]> window_;
+  std::int64_t windowStart_ = 0;      // the file offset of window_[0]
+  std::int64_t windowLength_ = 0;     // bytes held from windowStart_ on
+  std::int64_t pendingBegin_ = 0;     // window_[pendingBegin_, pendingEnd_) not yet on the disk
+  std::int64_t pendingEnd_ = 0;
 };
 
 // Set-up. FileInit: the name "Untitled" (not set as a base name), no
@@ -169,7 +198,8 @@ std::int16_t FileCreateDirectory(File& file);
 // be written. An open file is closed first, after the alert. A file of
 // 2 GiB or more is refused. 0, or 1 when it cannot be opened.
 std::int16_t FileOpenOnDisk(File& file);
-// Closes; the name counts as settled. 0 or the close's failure (-1).
+// Closes, writing out what is buffered; the name counts as settled. 0, or
+// -1 when a write to the disk or the close failed.
 std::int16_t FileClose(File& file);
 // 0 when the path names a readable regular file, else -1.
 std::int16_t FileExistsOnDisk(const File& file);
