@@ -371,7 +371,10 @@ std::int16_t DocumentCloseIfSaved(Document* document) {
 }
 
 std::int16_t CloseAllDocuments(Document* given) {
-  if (!given || DocumentConfirmClose(*given) == 0) return 0;
+  // Under an open dialog (a session end, the frame's close) the code that
+  // opened it still uses its document: refuse, as Cancel would, and let the
+  // user answer the dialog first.
+  if (!given || ModalLoopRunning() || DocumentConfirmClose(*given) == 0) return 0;
   DynamicArray* list = GlobalDocumentList();
   // The others with a frame, asked in list order until one refuses.
   std::vector<Document*> agreed;

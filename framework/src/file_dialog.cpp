@@ -98,7 +98,10 @@ std::int16_t RunFileDialog(File& file) {
     ofn.lpstrDefExt = file.extension.empty() ? nullptr : file.extension.c_str();
     ofn.Flags = save ? kSaveFlags : kOpenFlags;
     if (open) ofn.lpfnHook = OFPOSITIONHOOKPROC;
-    const bool chosen = save ? w16::GetSaveFileName(&ofn) != 0 : w16::GetOpenFileName(&ofn) != 0;
+    const bool chosen = [&] {
+      const ModalLoopScope modal;
+      return save ? w16::GetSaveFileName(&ofn) != 0 : w16::GetOpenFileName(&ofn) != 0;
+    }();
     if (open) file.dialogFlag = 0;
     if (!chosen) return 1;
     path.back() = '\0';

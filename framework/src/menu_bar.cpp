@@ -250,7 +250,10 @@ std::int16_t PopUpMenuAt(Menu& menu, Pane& pane, ScreenPoint point) {
   Document* front = FrontDocument();
   const w16::HWND owner = front ? front->frameWindow : CurrentFrameWindow();
   const w16::RECT keep{at.x - kKeepLeft, at.y - kKeepTop, at.x + kKeepRight, at.y + kKeepBottom};
-  w16::TrackPopupMenu(popup, w16::TPM_LEFTBUTTON, at.x, at.y, 0, owner, &keep);
+  {
+    const ModalLoopScope modal;
+    w16::TrackPopupMenu(popup, w16::TPM_LEFTBUTTON, at.x, at.y, 0, owner, &keep);
+  }
   // The pane's press ends here: the menu took the release.
   w16::PostMessage(child, w16::WM_LBUTTONUP, 0, w16::MAKELONG(static_cast<w16::WORD>(point.x), static_cast<w16::WORD>(point.y)));
   std::int16_t chosen = 0;

@@ -3,6 +3,7 @@
 #include "framework/message_loop.h"
 
 #include <cstring>
+#include <optional>
 #include <string>
 
 #include "framework/dialog_item.h"
@@ -34,6 +35,11 @@ MenuKeyFinder& KeyFinder() {
 constexpr int kClassNameBuffer = 33;
 constexpr int kModuleNameBuffer = 256;
 constexpr int kFirstCtrlKey = 0x20;  // with Ctrl, keys above this one are shortcuts
+
+int& ModalDepth() {
+  static int depth = 0;
+  return depth;
+}
 
 bool KeyIsDown(int vk) { return w16::GetKeyState(vk) < 0; }
 
@@ -136,8 +142,14 @@ int TranslateMenuKey(w16::HWND frame, w16::MSG* message) {
   return 1;
 }
 
+ModalLoopScope::ModalLoopScope() { ++ModalDepth(); }
+ModalLoopScope::~ModalLoopScope() { --ModalDepth(); }
+bool ModalLoopRunning() { return ModalDepth() > 0; }
+
 void RunMessageLoop(std::uint16_t flags) {
   const bool modal = (flags & kModalLoop) != 0;
+  std::optional<ModalLoopScope> scope;
+  if (modal) scope.emplace();
   w16::MSG message{};
   while (w16::GetMessage(&message, w16::HWND{}, 0, 0)) {
     w16::HWND dialogWindow{};

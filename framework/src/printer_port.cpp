@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "framework/drawing.h"
+#include "framework/message_loop.h"
 #include "framework/pane.h"
 #include "framework/show_alert.h"
 #include "w16/gdi.h"
@@ -137,6 +138,7 @@ std::int16_t RunPrintDialog() {
   w16::PRINTDLG& record = Record();
   for (;;) {
     NoCurrentPane noPane;
+    const ModalLoopScope modal;
     record.hDC = w16::HDC{};
     if (!w16::PrintDlg(&record)) return kPrintCancelled;
     if (w16::IsNull(record.hDC) && !w16::IsNull(record.hDevNames)) record.hDC = DCFromDeviceNames(record.hDevNames);

@@ -66,6 +66,7 @@ int Width(const ScreenRect& r) { return r.right - r.left; }
 // waits. A quit other than the frame's answer to a cancel is posted again
 // for the loop it belongs to, and ends this round.
 void Pump(bool noteCancel) {
+  const ModalLoopScope modal;
   SetFloatingWindowsFrozen(true);
   w16::MSG message{};
   while (ProgressWindow* window = Current()) {

@@ -120,7 +120,7 @@ std::int16_t AskSaveChanges(Document& document);
 std::int16_t DocumentConfirmClose(Document& document);
 // Asks, closes and frees the document when allowed; DocumentConfirmClose's answer.
 std::int16_t DocumentCloseIfSaved(Document* document);
-// 1 when everything closed.
+// 1 when everything closed; 0, closing nothing, while a modal loop runs.
 std::int16_t CloseAllDocuments(Document* document);
 void DocumentAttachWindow(Document& from, Document& to);
 Document* FrontDocument();

@@ -44,6 +44,20 @@ std::string HelpFilePath();
 // other than code 13 posts it again, so that a real quit reaches the main loop.
 void RunMessageLoop(std::uint16_t flags);
 
+// Marks a modal loop for its lifetime: the program's nested loops, the
+// progress window's pump, and the layer's choosers and pop-up menu the
+// program opens, all of which dispatch a session end or a frame's close.
+// Whoever opened one still holds its document, so nothing may close
+// documents while one runs.
+class ModalLoopScope {
+ public:
+  ModalLoopScope();
+  ~ModalLoopScope();
+  ModalLoopScope(const ModalLoopScope&) = delete;
+  ModalLoopScope& operator=(const ModalLoopScope&) = delete;
+};
+bool ModalLoopRunning();
+
 // 1 when a key press became a menu command; rewrites the message's key code
 // (Backspace and Delete to kKeyDel, the punctuation keys to their characters).
 int TranslateMenuKey(w16::HWND frame, w16::MSG* message);
