@@ -9,12 +9,17 @@
 
 #include "../../framework/temp_directory.h"
 #include "app/document_menus.h"
+#include "editing/editor_document.h"
+#include "editing/walk_view_window.h"
+#include "framework/menu_bar.h"
 #include "framework/message_loop.h"
 #include "model/undo_group.h"
+#include "paned_walk_window.h"
 #include "program_script.h"
 #include "w16/controls.h"
 #include "w16test/dialogs.h"
 #include "w16test/input_script.h"
+#include "w16test/menus.h"
 #include "w16test/running.h"
 #include "w16test/session.h"
 #include "w16test/windows.h"
@@ -28,7 +33,7 @@ constexpr std::int16_t kFileSaveAs = 6;
 constexpr std::int16_t kFileRevert = 7;
 constexpr std::int16_t kSnapshotBmp = 1;
 
-class SessionEndTest : public ::testing::Test {
+class EndUnderModalTest : public ::testing::Test {
  protected:
   void TearDown() override { ReleaseUndoList(); }
   std::string Model(const std::string& name) const {
@@ -47,7 +52,7 @@ void PressButton(int id) {
                    w16::MAKELONG(w16::HandleWord(button), w16::BN_CLICKED));
 }
 
-TEST_F(SessionEndTest, AnEndOrCloseAskedForUnderAnOpenDialogIsRefusedAndTheDocumentStays) {
+TEST_F(EndUnderModalTest, AnEndOrCloseAskedForUnderAnOpenDialogIsRefusedAndTheDocumentStays) {
   struct Case {
     const char* dialog;
     bool changed;                   // the model has unsaved changes
@@ -109,6 +114,34 @@ TEST_F(SessionEndTest, AnEndOrCloseAskedForUnderAnOpenDialogIsRefusedAndTheDocum
       EXPECT_TRUE(dialogStayed);
       EXPECT_EQ(asked, c.changed ? Strings{"Save changes to \"HOUSE.CRV\"?"} : Strings{});
     }
+}
+
+// A context menu open in a pane: its caller goes on with the menu and the pane
+// when it returns, so the end is refused while it is up.
+TEST_F(EndUnderModalTest, AnEndAskedForUnderAnOpenContextMenuIsRefused) {
+  SetWalkWindowMaker(&MakePanedWalkWindow);
+  w16::testing::Session session;
+  w16::testing::SetInteractiveMenus(true);
+  w16::testing::WhenIdle([] {
+    ModelFileDocument* frame = FrontModel();
+    ASSERT_NE(frame, nullptr);
+    auto* content = dynamic_cast<EditorDocument*>(frame->content);
+    ASSERT_NE(content, nullptr);
+    content->OpenWindow(ScreenRect{30, 80, 330, 280}, 0, FixedOne, nullptr, kKindWalkView);
+    auto* walk = dynamic_cast<PanedWalkWindow*>(FindViewByKind(*content, kKindWalkView));
+    ASSERT_NE(walk, nullptr);
+    w16::testing::QuitRequest();
+    w16::testing::WhenIdle([frame] {
+      EXPECT_EQ(FrontModel(), frame);
+      w16::testing::KeyDown(w16::VK_ESCAPE);
+      w16::testing::KeyUp(w16::VK_ESCAPE);
+    });
+    EXPECT_EQ(PopUpMenuAt(*frame->fileMenu, *walk->panes[0], ScreenPoint{5, 5}), 0);
+    EXPECT_EQ(FrontModel(), frame);
+    w16::testing::QuitRequest();
+  });
+  EXPECT_EQ(w16::testing::RunProgram(), 0);
+  SetWalkWindowMaker(nullptr);
 }
 
 }  // namespace
