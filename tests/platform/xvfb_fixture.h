@@ -165,15 +165,18 @@ class XvfbTest : public ::testing::Test {
     std::error_code ignored;
     if (!dir_.empty()) fs::remove_all(dir_, ignored);
   }
-  // The program with the audio driver that needs no device, unless
-  // `hostAudio`; its standard error goes to errors_.
-  void StartProgram(const std::string& program, std::vector<std::string> env, bool hostAudio = false) {
+  // The program with `args`, with the audio driver that needs no device,
+  // unless `hostAudio`; its standard error goes to errors_.
+  void StartProgram(const std::string& program, std::vector<std::string> env, bool hostAudio = false,
+                    const std::vector<std::string>& args = {}) {
     for (const char* e : {"W16_SCALE=1", "ASAN_OPTIONS=detect_leaks=0"}) env.push_back(e);
     if (!hostAudio) env.push_back("SDL_AUDIODRIVER=dummy");
     env.push_back(env_);
     env.push_back("W16_SCREENSHOT=" + shot_.string());
     env.push_back("XDG_CONFIG_HOME=" + dir_.string());
-    demo_ = std::make_unique<Process>(std::vector<std::string>{program}, env, errors_.string());
+    std::vector<std::string> argv{program};
+    argv.insert(argv.end(), args.begin(), args.end());
+    demo_ = std::make_unique<Process>(argv, env, errors_.string());
   }
   std::string Errors() const {
     std::ifstream in(errors_);
