@@ -2,7 +2,7 @@
 // view shows a frame, and the left button held above the view's centre walks
 // the observer on, so that the picture changes; in the screen's own colours
 // and in 16 colours (W16_SCREEN=4), where every pixel shown is one of the
-// VGA colours.
+// VGA colours. A path recorded there plays on the screen.
 #include "../platform/xvfb_fixture.h"
 
 #include <algorithm>
@@ -86,6 +86,65 @@ std::string FirstNonVgaPixel(const Shot& s) {
   return "";
 }
 
+// The program on a sample model of its own, as the build writes it (the one
+// beside the program may have been walked and saved since).
+class WalkDisplay : public XvfbTest {
+ protected:
+  void StartOnSample(std::vector<std::string> env) {
+    const fs::path model = dir_ / "SAMPLE.CRV";
+    Process generator({SAMPLE_GENERATOR, model.string()}, {});
+    ASSERT_EQ(generator.WaitExit(30s), std::optional<int>(0)) << "the sample model was not written";
+    StartProgram(QUARLE, std::move(env), false, {model.string()});
+    ASSERT_TRUE(demo_->Started());
+    // A frame of the rooms, not a flat fill, behind the cross hair.
+    std::optional<Point> centre;
+    std::optional<Shot> first = WaitForShot(
+        [&](const Shot& s) { return (centre = FindCrossHair(s)) && DistinctColours(FramePixels(s, *centre)) >= 2; },
+        20s);
+    ASSERT_TRUE(first && centre) << "no walk frame with its cross hair was shown";
+    centre_ = *centre;
+    ASSERT_TRUE(Settle());
+    window_ = HostWindow("Quarle Corvanthium");
+    ASSERT_FALSE(window_.empty()) << "no host window titled with the program's name";
+  }
+  // Waits for the same frame twice running; the last picture read.
+  std::optional<Shot> Settle() {
+    std::optional<Shot> shot = WaitForShot(
+        [&](const Shot& s) {
+          const std::vector<unsigned> now = FramePixels(s, centre_);
+          const bool same = now == frame_;
+          frame_ = now;
+          return same;
+        },
+        5s);
+    return shot && FramePixels(*shot, centre_) == frame_ ? shot : std::nullopt;
+  }
+  // Waits for a frame other than the last one settled on.
+  std::optional<Shot> WaitForAnotherFrame(std::chrono::milliseconds limit) {
+    std::optional<Shot> shot =
+        WaitForShot([&](const Shot& s) { return FindCrossHair(s) && FramePixels(s, centre_) != frame_; }, limit);
+    return shot && FindCrossHair(*shot) && FramePixels(*shot, centre_) != frame_ ? shot : std::nullopt;
+  }
+  // Holds the left button above the centre until the frame changes.
+  std::optional<Shot> WalkForward() {
+    const Point press{centre_.x, centre_.y - Reach(centre_)};
+    Shell(env_ + " xdotool mousemove --window " + window_ + " " + std::to_string(press.x) + " " +
+          std::to_string(press.y) + " mousedown 1");
+    std::optional<Shot> after = WaitForAnotherFrame(10s);
+    Shell(env_ + " xdotool mouseup 1");
+    return after;
+  }
+  void Keys(const std::string& keys) { Shell(env_ + " xdotool key --window " + window_ + " " + keys); }
+  void End() {
+    demo_->Signal(SIGTERM);
+    EXPECT_EQ(demo_->WaitExit(10s), std::optional<int>(0)) << "the program did not end when told to";
+  }
+
+  Point centre_{};
+  std::vector<unsigned> frame_;
+  std::string window_;
+};
+
 struct WalkCase {
   const char* name;
   std::vector<std::string> env;
@@ -94,61 +153,44 @@ struct WalkCase {
 
 void PrintTo(const WalkCase& c, std::ostream* os) { *os << c.name; }
 
-class WalkDisplayTest : public XvfbTest, public ::testing::WithParamInterface<WalkCase> {};
+class WalkDisplayTest : public WalkDisplay, public ::testing::WithParamInterface<WalkCase> {};
 
 TEST_P(WalkDisplayTest, TheSampleShowsAWalkFrameAndAPressAboveItsCentreWalks) {
   const WalkCase& c = GetParam();
-  // A sample of its own, as the build writes it: the one beside the program
-  // may have been walked and saved since.
-  const fs::path model = dir_ / "SAMPLE.CRV";
-  Process generator({SAMPLE_GENERATOR, model.string()}, {});
-  ASSERT_EQ(generator.WaitExit(30s), std::optional<int>(0)) << "the sample model was not written";
-  StartProgram(QUARLE, c.env, false, {model.string()});
-  ASSERT_TRUE(demo_->Started());
-
-  // A frame of the rooms, not a flat fill, behind the cross hair.
-  std::optional<Point> centre;
-  std::optional<Shot> before = WaitForShot(
-      [&](const Shot& s) { return (centre = FindCrossHair(s)) && DistinctColours(FramePixels(s, *centre)) >= 2; },
-      20s);
-  ASSERT_TRUE(before && centre) << "no walk frame with its cross hair was shown";
-  // Settled: the same frame twice running.
-  std::vector<unsigned> still = FramePixels(*before, *centre);
-  before = WaitForShot(
-      [&](const Shot& s) {
-        const std::vector<unsigned> now = FramePixels(s, *centre);
-        const bool same = now == still;
-        still = now;
-        return same;
-      },
-      5s);
-  ASSERT_TRUE(before);
+  ASSERT_NO_FATAL_FAILURE(StartOnSample(c.env));
   if (c.sixteenColours) {
-    EXPECT_EQ(FirstNonVgaPixel(*before), "") << "a pixel beyond the 16 colours";
+    std::optional<Shot> shown = ReadBmp(shot_);
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(FirstNonVgaPixel(*shown), "") << "a pixel beyond the 16 colours";
   }
-
-  const std::string window = HostWindow("Quarle Corvanthium");
-  ASSERT_FALSE(window.empty()) << "no host window titled with the program's name";
-  const Point press{centre->x, centre->y - Reach(*centre)};
-  Shell(env_ + " xdotool mousemove --window " + window + " " + std::to_string(press.x) + " " +
-        std::to_string(press.y) + " mousedown 1");
-  std::optional<Shot> after =
-      WaitForShot([&](const Shot& s) { return FindCrossHair(s) && FramePixels(s, *centre) != still; }, 10s);
-  Shell(env_ + " xdotool mouseup 1");
-  ASSERT_TRUE(after);
-  EXPECT_NE(FramePixels(*after, *centre), still) << "holding the button above the centre did not walk";
-  EXPECT_TRUE(FindCrossHair(*after)) << "the walk view went away";
+  std::optional<Shot> after = WalkForward();
+  ASSERT_TRUE(after) << "holding the button above the centre did not walk";
   if (c.sixteenColours) {
     EXPECT_EQ(FirstNonVgaPixel(*after), "") << "a pixel beyond the 16 colours";
   }
-
-  demo_->Signal(SIGTERM);
-  EXPECT_EQ(demo_->WaitExit(10s), std::optional<int>(0)) << "the program did not end when told to";
+  End();
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, WalkDisplayTest,
                          ::testing::Values(WalkCase{"ScreenColours", {}, false},
                                            WalkCase{"SixteenColours", {"W16_SCREEN=4"}, true}),
                          [](const ::testing::TestParamInfo<WalkCase>& info) { return std::string(info.param.name); });
+
+// A walked path plays on the screen: the playback asks the queue only for a
+// key, and its frames are shown all the same, from the path's start.
+TEST_F(WalkDisplay, APlayedPathIsShownUntilAKeyStopsIt) {
+  ASSERT_NO_FATAL_FAILURE(StartOnSample({}));
+  Keys("alt+w r");  // Record
+  // Two walks: the path's first point is not where it ends.
+  for (int walk = 0; walk < 2; ++walk) {
+    ASSERT_TRUE(WalkForward()) << "holding the button above the centre did not walk";
+    ASSERT_TRUE(Settle());
+  }
+  Keys("alt+w s alt+w p");  // Stop, Play
+  EXPECT_TRUE(WaitForAnotherFrame(10s)) << "the path played shows no frame but the last one walked";
+  Keys("shift");
+  EXPECT_TRUE(Settle()) << "a key did not stop the playback";
+  End();
+}
 
 }  // namespace

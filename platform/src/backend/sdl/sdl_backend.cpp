@@ -169,7 +169,10 @@ class SdlBackend : public Backend {
     SDL_Event e;
     while (SDL_PollEvent(&e)) Handle(e);
     FollowCapture();
-    EndIfTold();
+    if (EndIfTold()) return;
+    // A loop that draws and only asks the queue about input (a path played
+    // until a key comes) takes no message, and its frames still appear.
+    if (PresentDue()) Present();
   }
 
   void WaitForInput(const char*) override {
@@ -184,11 +187,10 @@ class SdlBackend : public Backend {
 
   void MessageTaken() override {
     // The program keeps the queue busy (tracking): its frames still appear.
-    if (!displayLost && SDL_GetTicks() - lastPresent_ >= kFrameInterval) {
-      CollectInput();
-      Present();
-    }
+    if (PresentDue()) CollectInput();
   }
+
+  bool PresentDue() const { return !displayLost && SDL_GetTicks() - lastPresent_ >= kFrameInterval; }
 
   void Present() override {
     if (displayLost) return;
