@@ -1,7 +1,7 @@
 // The program under a real X server, opened on the sample model: its walk
 // view shows a frame, and the left button held above the view's centre walks
 // the observer on, so that the picture changes; in the screen's own colours
-// and in 16 colours (W16_SCREEN=4), where every pixel shown is one of the
+// and in 16 colours, where every pixel shown is one of the
 // VGA colours. A path recorded there plays on the screen.
 #include "../platform/xvfb_fixture.h"
 
@@ -125,9 +125,11 @@ class WalkDisplay : public XvfbTest {
         WaitForShot([&](const Shot& s) { return FindCrossHair(s) && FramePixels(s, centre_) != frame_; }, limit);
     return shot && FindCrossHair(*shot) && FramePixels(*shot, centre_) != frame_ ? shot : std::nullopt;
   }
-  // Holds the left button above the centre until the frame changes.
-  std::optional<Shot> WalkForward() {
-    const Point press{centre_.x, centre_.y - Reach(centre_)};
+  // Holds the left button above the centre (walking forward) or right of it
+  // (turning right) until the frame changes.
+  std::optional<Shot> WalkForward() { return HoldUntilAnotherFrame({centre_.x, centre_.y - Reach(centre_)}); }
+  std::optional<Shot> TurnRight() { return HoldUntilAnotherFrame({centre_.x + Reach(centre_), centre_.y}); }
+  std::optional<Shot> HoldUntilAnotherFrame(Point press) {
     Shell(env_ + " xdotool mousemove --window " + window_ + " " + std::to_string(press.x) + " " +
           std::to_string(press.y) + " mousedown 1");
     std::optional<Shot> after = WaitForAnotherFrame(10s);
@@ -172,20 +174,21 @@ TEST_P(WalkDisplayTest, TheSampleShowsAWalkFrameAndAPressAboveItsCentreWalks) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, WalkDisplayTest,
-                         ::testing::Values(WalkCase{"ScreenColours", {}, false},
-                                           WalkCase{"SixteenColours", {"W16_SCREEN=4"}, true}),
+                         ::testing::Values(WalkCase{"ScreenColours", {"W16_SCREEN=640x480"}, false},
+                                           WalkCase{"SixteenColours", {"W16_SCREEN=640x480x4"}, true}),
                          [](const ::testing::TestParamInfo<WalkCase>& info) { return std::string(info.param.name); });
 
 // A walked path plays on the screen: the playback asks the queue only for a
 // key, and its frames are shown all the same, from the path's start.
 TEST_F(WalkDisplay, APlayedPathIsShownUntilAKeyStopsIt) {
-  ASSERT_NO_FATAL_FAILURE(StartOnSample({}));
+  ASSERT_NO_FATAL_FAILURE(StartOnSample({"W16_SCREEN=640x480"}));
   Keys("alt+w r");  // Record
-  // Two walks: the path's first point is not where it ends.
-  for (int walk = 0; walk < 2; ++walk) {
-    ASSERT_TRUE(WalkForward()) << "holding the button above the centre did not walk";
-    ASSERT_TRUE(Settle());
-  }
+  // A walk and a turn, which no wall stops: the path's first point is not
+  // where it ends.
+  ASSERT_TRUE(WalkForward()) << "holding the button above the centre did not walk";
+  ASSERT_TRUE(Settle());
+  ASSERT_TRUE(TurnRight()) << "holding the button right of the centre did not turn";
+  ASSERT_TRUE(Settle());
   Keys("alt+w s alt+w p");  // Stop, Play
   EXPECT_TRUE(WaitForAnotherFrame(10s)) << "the path played shows no frame but the last one walked";
   Keys("shift");

@@ -114,6 +114,7 @@ inline std::optional<Shot> ReadBmp(const fs::path& path) {
   s.height = static_cast<int>(u32(22));
   std::size_t offset = u32(10), row = (static_cast<std::size_t>(s.width) * 3 + 3) & ~std::size_t{3};
   if (d.size() < offset + row * s.height) return std::nullopt;
+  s.pixels.reserve(static_cast<std::size_t>(s.width) * s.height);
   for (int y = 0; y < s.height; ++y) {
     const unsigned char* r = &d[offset + row * static_cast<std::size_t>(s.height - 1 - y)];
     for (int x = 0; x < s.width; ++x) s.pixels.push_back((r[3 * x + 2] << 16) | (r[3 * x + 1] << 8) | r[3 * x]);
