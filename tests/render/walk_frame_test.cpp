@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -365,6 +366,28 @@ TEST_F(WalkFrame, APortOfNoAreaRendersNothing) {
   PortSetBounds(screen_.port(), bounds);
   for (std::uint32_t p : screen_.Read().pixels) ASSERT_EQ(p, kMagentaRgb);
   EXPECT_EQ(Room().visibilitySerial, 0);
+}
+
+// The printed page is a port of its own, larger than the back buffer: the
+// frame goes into it through GDI, and the back buffer's bits stay as they were.
+TEST_F(WalkFrame, AFrameForAnotherPortIsDrawnIntoThatPort) {
+  screen_.Clear(kMagenta);
+  Q_Offscreen page;
+  const RGBColor white{0xFFFF, 0xFFFF, 0xFFFF};
+  ASSERT_EQ(OffscreenCreate(page, {0, 0, 3 * test::kFrameWidth, 3 * test::kFrameHeight}, kDepthFromPort, &white,
+                            nullptr),
+            0);
+  page.Lock();
+  RenderWalkFrame(O(), page, 0);
+  const Image printed = w16::testing::ReadDC(page.dc, {0, 0, page.bounds.right, page.bounds.bottom});
+  page.Unlock();
+  SetCurrentDC(screen_.port().dc);
+  OffscreenMakeCurrent(screen_.port());
+  for (std::uint32_t p : screen_.Read().pixels) ASSERT_EQ(p, kMagentaRgb);
+  // The room's faces and furniture, not the white page alone.
+  EXPECT_GT(std::count_if(printed.pixels.begin(), printed.pixels.end(), [](std::uint32_t p) { return p != 0xFFFFFF; }),
+            test::kFrameWidth * test::kFrameHeight / 2);
+  EXPECT_EQ(gPrintJobRunning, 0) << "the frame left the printing form on";
 }
 
 TEST_F(WalkFrame, VisibilityIsKeptPerSerialAndExcludedObjectsAreNotSeen) {
