@@ -140,16 +140,16 @@ void EditorDocument::ObjectChanged(ModelObject* object, std::int16_t how) {
 
 void EditorDocument::Message(Streamable* sender, std::int16_t kind, std::int16_t code, std::int16_t extra) {
   if (kind == kNotifyModel && code == kCodeModelSetUp) {
-    GiveFirstLayer(*this);
+    // A new model has no layers yet; what a failed read kept of a file keeps
+    // the layers its objects stand on.
+    KeepObjectsOnLayers();
   } else if (kind == kNotifyModel && code == kCodeModelRead) {
     // The traces read join the trace root; objects the file left without a
     // layer go onto the first.
     for (std::int32_t i = 0; i < ArrayCountOf(traces); ++i) {
       if (TraceItem* item = PointerAt<TraceItem>(traces.get(), i)) static_cast<void>(InsertTraceObject(*this, *item));
     }
-    if (ArrayCountOf(layers) == 0) GiveFirstLayer(*this);
-    if (EditableObject* root = AsEditable(modelRoot))
-      PlaceObjectsWithoutLayer(*root, PointerAt<LayerListItem>(layers.get(), 0));
+    KeepObjectsOnLayers();
   } else if (kind == kNotifyModelChanging && code == kCodeModelRead) {
     ChangeState(kStateActivatedOtherKind);
     EmptyLayers(*this);
@@ -157,6 +157,12 @@ void EditorDocument::Message(Streamable* sender, std::int16_t kind, std::int16_t
     SetModified(1);
   }
   ModelDocument::Message(sender, kind, code, extra);
+}
+
+void EditorDocument::KeepObjectsOnLayers() {
+  if (ArrayCountOf(layers) == 0) GiveFirstLayer(*this);
+  if (EditableObject* root = AsEditable(modelRoot))
+    PlaceObjectsWithoutLayer(*root, PointerAt<LayerListItem>(layers.get(), 0));
 }
 
 void EditorDocument::OpenWindow(const ScreenRect& rect, std::int16_t value, Fixed scale, void* subject,

@@ -17,6 +17,7 @@ using test::AddBox;
 using test::ModelFileBytes;
 using test::NewDocument;
 using test::StreamOf;
+using test::FileLikeStream;
 
 void PutWord(Bytes& bytes, std::size_t at, std::uint32_t v) {
   for (int i = 0; i < 4; ++i) bytes[at + i] = static_cast<unsigned char>(v >> (24 - 8 * i));
@@ -121,6 +122,42 @@ TEST(ModelFileTest, UnknownChunksAreSkipped) {
   auto stream = StreamOf(bytes);
   EXPECT_EQ(read->Transfer(*stream), 0);
   EXPECT_EQ(ChildCount(*read->modelRoot), 1);
+}
+
+// Objects a failed read kept name layers that the set-up after it must not
+// free: every object's layer is one of the document's, and the document
+// writes again (the sanitizer build sees a freed layer being read).
+bool LayersAreTheDocuments(const EditorDocument& document, ModelObject& object) {
+  for (std::int32_t i = 0; i < ChildCount(object); ++i) {
+    ModelObject* child = ChildAt(object, i);
+    if (child == nullptr) continue;
+    if (const EditableObject* editable = AsEditable(child); editable != nullptr && editable->layer != nullptr) {
+      bool found = false;
+      for (std::int32_t j = 0; j < ArrayCountOf(document.LayerList()); ++j)
+        found = found || PointerAt<LayerListItem>(document.LayerList(), j) == editable->layer;
+      if (!found) return false;
+    }
+    if (!LayersAreTheDocuments(document, *child)) return false;
+  }
+  return true;
+}
+
+TEST(ModelFileTest, AReadThatFailsAfterTheTreeKeepsTheLayersOfTheObjectsItRead) {
+  test::DocumentPtr source = NewDocument();
+  AddBox(*source, 0, 0, 10, 10);
+  AddBox(*source, 20, 0, 30, 10);
+  Bytes bytes = ModelFileBytes(*source);
+  // A second "VERS" of a version the reader refuses, after everything else.
+  const Bytes refused = {'V', 'E', 'R', 'S', 0, 0, 0, 4, 0x02, 0, 0, 0};
+  bytes.insert(bytes.end(), refused.begin(), refused.end());
+  PutWord(bytes, 4, WordAt(bytes, 4) + static_cast<std::uint32_t>(refused.size()));
+  test::DocumentPtr read = NewDocument();
+  auto stream = StreamOf(bytes);
+  ASSERT_EQ(read->Transfer(*stream), kModelFileBadVersion);
+  ASSERT_EQ(ChildCount(*read->modelRoot), 2);
+  EXPECT_TRUE(LayersAreTheDocuments(*read, *read->modelRoot));
+  FileLikeStream again;
+  EXPECT_EQ(read->Transfer(again), 0);
 }
 
 }  // namespace

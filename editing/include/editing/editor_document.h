@@ -73,6 +73,9 @@ class EditorDocument : public ModelDocument, public EditorModelDocument {
   std::uint16_t VisiblePalettes() const;
   // Hides the Tools window and takes the shared panes out of it.
   void PutAwayToolsWindow();
+  // A model without layers gets its first one; objects on no layer go onto
+  // the first.
+  void KeepObjectsOnLayers();
 
   ScreenRect lastFrameRect{};  // the rectangle last given to OpenWindow
   std::uint16_t palettesBeforeFullScreen = 0;
