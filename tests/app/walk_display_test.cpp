@@ -2,7 +2,8 @@
 // view shows a frame, and the left button held above the view's centre walks
 // the observer on, so that the picture changes; in the screen's own colours
 // and in 16 colours, where every pixel shown is one of the
-// VGA colours. A path recorded there plays on the screen.
+// VGA colours. A path recorded there plays on the screen, and a signal that
+// ends the program under its save question saves nothing.
 #include "../platform/xvfb_fixture.h"
 
 #include <algorithm>
@@ -195,5 +196,47 @@ TEST_F(WalkDisplay, APlayedPathIsShownUntilAKeyStopsIt) {
   EXPECT_TRUE(Settle()) << "a key did not stop the playback";
   End();
 }
+
+std::string FileBytes(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+// The question's caption: a navy row across the screen's middle below the
+// walk window's caption, which turns inactive under it.
+bool QuestionShown(const Shot& s) {
+  constexpr int kHalfSpan = 100;
+  constexpr int kBelowWalkCaption = 100;
+  for (int y = kBelowWalkCaption; y < s.height; ++y) {
+    bool navy = true;
+    for (int x = s.width / 2 - kHalfSpan; navy && x <= s.width / 2 + kHalfSpan; ++x) navy = s.At(x, y) == kNavy;
+    if (navy) return true;
+  }
+  return false;
+}
+
+// A walked model with its save question up (Alt+F4) when the program is told
+// to end by a signal: the question ends as Cancel would, the program ends and
+// the model file keeps its bytes, since nobody said to save it.
+class EndUnderQuestionTest : public WalkDisplay, public ::testing::WithParamInterface<int> {};
+
+TEST_P(EndUnderQuestionTest, ASignalUnderTheSaveQuestionEndsTheProgramWithoutSaving) {
+  ASSERT_NO_FATAL_FAILURE(StartOnSample({"W16_SCREEN=640x480"}));
+  const fs::path model = dir_ / "SAMPLE.CRV";
+  const std::string before = FileBytes(model);
+  ASSERT_TRUE(WalkForward()) << "holding the button above the centre did not walk";
+  ASSERT_TRUE(Settle());
+  Keys("alt+F4");
+  ASSERT_TRUE(WaitForShot(QuestionShown, 5s)) << "Alt+F4 on a walked model put up no question";
+  ASSERT_TRUE(demo_->Running());
+  demo_->Signal(GetParam());
+  EXPECT_EQ(demo_->WaitExit(10s), std::optional<int>(0)) << "the program did not end when told to";
+  EXPECT_TRUE(FileBytes(model) == before) << "the model file was written without the user's word";
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, EndUnderQuestionTest, ::testing::Values(SIGTERM, SIGHUP),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                           return std::string(info.param == SIGTERM ? "Terminate" : "HangUp");
+                         });
 
 }  // namespace

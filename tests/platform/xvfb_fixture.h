@@ -188,11 +188,12 @@ class XvfbTest : public ::testing::Test {
     std::string window = Shell(env_ + " timeout 5 xdotool search --sync --name '" + caption + "' 2>/dev/null");
     return window.substr(0, window.find('\n'));
   }
-  // Waits for a picture for which `ok` holds; the last one read.
+  // Waits for a picture for which `ok` holds; nothing when none did in time
+  // (callers assert on the answer).
   std::optional<Shot> WaitForShot(const std::function<bool(const Shot&)>& ok, std::chrono::milliseconds limit) {
     std::optional<Shot> s;
-    WaitFor([&] { return (s = ReadBmp(shot_)) && ok(*s); }, limit);
-    return s;
+    const bool shown = WaitFor([&] { return (s = ReadBmp(shot_)) && ok(*s); }, limit);
+    return shown ? s : std::nullopt;
   }
 
   std::string name_, env_;

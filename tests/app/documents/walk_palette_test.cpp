@@ -99,6 +99,42 @@ TEST_F(WalkPaletteTest, TheToolsWindowHoldsThePalettePanesInAColumn) {
   EXPECT_EQ(script::RunProgram(), 0);
 }
 
+// The palette shown again (after full screen) over old pixels: every pixel
+// of it is drawn again, so its panes tile it and none keeps what was there.
+TEST_F(WalkPaletteTest, TheToolsWindowShownAgainDrawsAllOfItself) {
+  script::Session session;
+  script::WhenIdle([] {
+    OpenWalkWindow();
+    Window* tools = Document()->WindowForKind(kKindFloatingPalette);
+    ASSERT_NE(tools, nullptr);
+    script::WhenIdle([tools] {
+      w16::RECT client{};
+      w16::GetClientRect(tools->handle, &client);
+      w16::POINT origin{0, 0};
+      w16::ClientToScreen(tools->handle, &origin);
+      const w16::RECT onScreen{origin.x, origin.y, origin.x + client.right, origin.y + client.bottom};
+      // Old pixels in a colour the palette never draws.
+      constexpr w16::COLORREF kJunk = w16::RGB(0xFF, 0x00, 0xFF);
+      WindowHide(*tools);
+      const w16::HDC screen = w16::GetDC(w16::HWND{});
+      const w16::HBRUSH junk = w16::CreateSolidBrush(kJunk);
+      w16::FillRect(screen, &onScreen, junk);
+      w16::DeleteObject(junk);
+      w16::ReleaseDC(w16::HWND{}, screen);
+      WindowShow(*tools);
+      script::WhenIdle([onScreen, kJunk] {
+        const script::Image shown = script::ReadScreen(onScreen);
+        int kept = 0;
+        for (int y = 0; y < shown.height; ++y)
+          for (int x = 0; x < shown.width; ++x) kept += shown.RgbAt(x, y) == kJunk ? 1 : 0;
+        EXPECT_EQ(kept, 0) << "pixels of the palette keep what was drawn there";
+        script::QuitRequest();
+      });
+    });
+  });
+  EXPECT_EQ(script::RunProgram(), 0);
+}
+
 TEST_F(WalkPaletteTest, PressingARecordButtonSetsItsModeAndADoubleClickOnTheSwatchAppliesTheColour) {
   script::Session session;
   // Each step checks what the press before it did and scripts the next.
