@@ -157,6 +157,9 @@ void WalkViewWindow::TakePalettePanesBack() {
   for (Pane* pane : palettePanes_)
     if (pane != nullptr && pane->window != nullptr) RemovePane(*pane->window, pane);
   if (lensPane != nullptr && lensPane->lensTarget == this) SetLensTarget(*lensPane, nullptr);
+  if (swatchPane != nullptr && swatchPane->owner == this) SwatchAttach(*swatchPane, nullptr);
+  if (orientationPane != nullptr && orientationPane->owner == this) SetOrientationPaneOwner(*orientationPane, nullptr);
+  if (recordButtons != nullptr && recordButtons->target == this) ButtonGroupSetTarget(*recordButtons, nullptr);
 }
 
 void WalkViewWindow::ChangeState(std::int16_t code) {

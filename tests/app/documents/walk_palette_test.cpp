@@ -99,6 +99,30 @@ TEST_F(WalkPaletteTest, TheToolsWindowHoldsThePalettePanesInAColumn) {
   EXPECT_EQ(script::RunProgram(), 0);
 }
 
+// The palette panes stay with the document when the walk window goes:
+// none of them keeps aiming at the window.
+TEST_F(WalkPaletteTest, AWalkWindowClosedLeavesNoPalettePaneAimingAtIt) {
+  script::Session session;
+  script::WhenIdle([] {
+    OpenWalkWindow();
+    WalkViewWindow* walk = Walk();
+    ColorSwatchPane* swatch = walk->swatchPane;
+    ObjectOrientationPane* orientation = walk->orientationPane;
+    LensPane* lens = walk->lensPane;
+    ToolButtonGroup* buttons = walk->recordButtons;
+    ASSERT_TRUE(swatch != nullptr && orientation != nullptr && lens != nullptr && buttons != nullptr);
+    Window* window = Document()->RecordedWindow(walk);
+    Document()->CloseContent(walk);
+    if (window != nullptr) WindowDestroy(window);
+    EXPECT_EQ(swatch->owner, nullptr);
+    EXPECT_EQ(orientation->owner, nullptr);
+    EXPECT_EQ(lens->lensTarget, nullptr);
+    EXPECT_EQ(buttons->target, nullptr);
+  });
+  script::QuitRequest();
+  EXPECT_EQ(script::RunProgram(), 0);
+}
+
 // The palette shown again (after full screen) over old pixels: every pixel
 // of it is drawn again, so its panes tile it and none keeps what was there.
 TEST_F(WalkPaletteTest, TheToolsWindowShownAgainDrawsAllOfItself) {
