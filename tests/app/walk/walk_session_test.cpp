@@ -3,7 +3,8 @@
 // holding the button above the pane's centre walks, the wall stops the walk,
 // a turn and the door lead into the second room; a walk is recorded a point
 // a step, and playing an empty path beeps; full screen from a maximised
-// child and back; the pane's commands.
+// child and back; the pane's commands; with "Button Down" off the resting
+// pointer walks; the frame prints on one page.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -45,6 +46,7 @@
 #include "settings/bmp_picture_file.h"
 #include "settings/snapshot_writer.h"
 #include "w16/user.h"
+#include "w16test/dialogs.h"
 #include "w16test/input_script.h"
 #include "w16test/menus.h"
 #include "w16test/printing.h"
@@ -352,6 +354,45 @@ void PostThePanesCommands() {
     EXPECT_EQ(walk.window->Snapshot(target, kExportBmp), -1);
 }
 
+void WalkWithoutTheButton() {
+    // With "Button Down" off, one move into a cell above the centre and then
+    // no input: the re-posted move keeps the observer walking.
+    Walk walk = FrontWalk();
+    ASSERT_NE(walk.pane, nullptr);
+    PathObserver& observer = *walk.observer;
+    script::ChooseFromMenuBar("Walk/Button Down");
+    script::Pump();
+    ASSERT_EQ(WalkPaneOption(*walk.pane, kWalkButtonDown), 0);
+    const std::int16_t startX = observer.x, startY = observer.y;
+    const w16::POINT at = CellPoint(*walk.pane, 0, 1);
+    script::MoveTo(walk.pane->childWindow, at.x, at.y);
+    EXPECT_TRUE(script::PumpUntil([&] { return observer.y >= startY + 5 * 4; }, kHoldLimit))
+        << "walked from " << startY << " only to " << observer.y;
+    EXPECT_EQ(observer.x, startX);
+    // The button is needed again. Scripted input waits for the program to
+    // wait, which it never does while the move re-posts: set it directly.
+    walk.document->preferences->navigation->flags |= kNavButtonDown;
+    SetMoveWithoutButton(false);
+    SetWalkPaneOptions(*walk.pane, static_cast<std::uint16_t>(walk.pane->navOptions | kWalkButtonDown));
+    script::Pump();
+    const std::int16_t stopY = observer.y;
+    script::Pump();
+    EXPECT_EQ(observer.y, stopY) << "the resting pointer no longer walks";
+}
+
+void PrintTheFrame() {
+    // File > Print... on the recording printer: one page, the job ended.
+    const std::size_t jobs = script::RecordedPrintJobs().size();
+    script::AnswerPrintDlg({script::kRecordingPrinter});
+    script::ChooseFromMenuBar("File/Print...");
+    script::Pump();
+    const std::vector<script::RecordedPrintJob> recorded = script::RecordedPrintJobs();
+    ASSERT_EQ(recorded.size(), jobs + 1);
+    EXPECT_EQ(recorded.back().pageCount, 1u);
+    EXPECT_EQ(recorded.back().state, script::RecordedPrintJob::State::Ended);
+    EXPECT_TRUE(script::ShownMessageBoxes().empty());
+}
+
 TEST_F(WalkSessionTest, AUserWalksThroughTheDoorRecordsAndGoesFullScreen) {
   script::Session session;
   // One step: the input each part scripts runs before the next part begins.
@@ -359,6 +400,8 @@ TEST_F(WalkSessionTest, AUserWalksThroughTheDoorRecordsAndGoesFullScreen) {
     WalkIntoTheSecondRoomAndRecordAndPlay();
     GoFullScreenAndBack();
     PostThePanesCommands();
+    WalkWithoutTheButton();
+    PrintTheFrame();
     // The walk changed the document: its changes are not kept.
     static Strings asked;
     script::QuitRequest();
