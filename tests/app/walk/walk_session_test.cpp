@@ -17,8 +17,8 @@
 #include "../../editing/document_fixture.h"
 #include "../../framework/temp_directory.h"
 #include "../documents/program_script.h"
+#include "app/program_modules.h"
 #include "editing/editor_document.h"
-#include "editing/object_edit_table.h"
 #include "editing/walk_menu.h"
 #include "editing/walk_navigation_pane.h"
 #include "editing/walk_record_buttons.h"
@@ -40,11 +40,7 @@
 #include "model/surface_features.h"
 #include "model/undo_group.h"
 #include "model/window_layout.h"
-#include "render/direct_rasterizers.h"
 #include "render/path_observer.h"
-#include "render/region_drawing.h"
-#include "settings/bmp_picture_file.h"
-#include "settings/snapshot_writer.h"
 #include "w16/user.h"
 #include "w16test/dialogs.h"
 #include "w16test/input_script.h"
@@ -58,12 +54,7 @@
 namespace w16 {
 // The program's own entry.
 int WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR commandLine, int show) {
-  qc::RegisterRegionModule();
-  qc::InstallObjectEdits();
-  qc::RegisterDirectRasterizers();
-  qc::InstallBmpPictureReader();
-  qc::SetWalkWindowMaker(&qc::MakeWalkViewWindow);
-  qc::SetSnapshotImageWriter(&qc::WriteBmpSnapshot);
+  qc::InstallProgramModules();
   return qc::ApplicationMain(instance, previous, commandLine, show);
 }
 }  // namespace w16

@@ -1,0 +1,23 @@
+#include "app/program_modules.h"
+
+#include "editing/model_document.h"
+#include "editing/object_edit_table.h"
+#include "editing/walk_navigation_pane.h"
+#include "editing/walk_view_window.h"
+#include "render/direct_rasterizers.h"
+#include "render/region_drawing.h"
+#include "settings/bmp_picture_file.h"
+#include "settings/snapshot_writer.h"
+
+namespace qc {
+
+void InstallProgramModules() {
+  RegisterRegionModule();
+  InstallObjectEdits();
+  RegisterDirectRasterizers();
+  InstallBmpPictureReader();
+  SetWalkWindowMaker(&MakeWalkViewWindow);
+  SetSnapshotImageWriter(&WriteBmpSnapshot);
+}
+
+}  // namespace qc
