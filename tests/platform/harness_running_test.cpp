@@ -246,6 +246,31 @@ TEST_F(ScriptedRunTest, InputAndTimeStillArriveWhileATrackingLoopKeepsTheQueueBu
   EXPECT_EQ(lastTrackTime, 500u) << "and saw the clock move";
 }
 
+// A loop that draws until a key arrives and only asks the queue's status:
+// the test sees every pass through it and its scripted key ends it; with no
+// key to come, the endless poll is reported rather than hanging the run.
+TEST_F(ScriptedRunTest, ALoopThatOnlyAsksTheQueueGetsItsKeyAndIsWatched) {
+  testing::Pump();
+  static const auto pollUntilKey = [] {
+    int passes = 0;
+    while (!(LOWORD(GetQueueStatus(QS_KEY)) & QS_KEY)) ++passes;
+    return passes;
+  };
+  int asks = 0;
+  testing::WhenQueueAsked([&] {
+    if (++asks == 10) testing::KeyDown('A', "a");
+  });
+  EXPECT_GE(pollUntilKey(), 10) << "the key came after the test scripted it";
+  EXPECT_GE(asks, 10);
+  testing::WhenQueueAsked({});
+  testing::Pump();
+
+  testProgram = [] { return pollUntilKey(); };
+  testing::SetMessageBudget(1000);
+  EXPECT_NONFATAL_FAILURE(testing::RunProgram(), "without an idle moment");
+  testProgram = nullptr;
+}
+
 TEST_F(ScriptedRunTest, WindowsAreFoundByClassTitleIdAndText) {
   EXPECT_EQ(testing::FindTopLevel("harnesswindow", "Frame"), frame_);
   EXPECT_EQ(testing::FindTopLevel("HarnessWindow"), frame_);

@@ -42,6 +42,9 @@ class Backend {
   // Called for every message taken out of the queue (the harness's budget of
   // messages without an idle moment).
   virtual void MessageTaken() {}
+  // Called when the program asks whether input has arrived without taking a
+  // message (GetQueueStatus), as a loop that works until a key does.
+  virtual void QueueAsked() {}
   // True once the host's display is gone: the program has ended its session
   // and exits with a failure status.
   virtual bool DisplayLost() const { return false; }

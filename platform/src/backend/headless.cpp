@@ -49,6 +49,13 @@ void HeadlessBackend::MessageTaken() {
   }
 }
 
+void HeadlessBackend::QueueAsked() {
+  if (queueAsked_) queueAsked_();
+  // A loop that only polls is as busy as one that takes messages: scripted
+  // input keeps reaching it, and one that polls forever is reported.
+  MessageTaken();
+}
+
 namespace {
 std::unique_ptr<Backend>& Installed() {
   static std::unique_ptr<Backend> backend = std::make_unique<HeadlessBackend>();

@@ -31,6 +31,7 @@ class HeadlessBackend : public Backend {
   bool PlaySound(const WaveSound& sound, bool wait) override;
   void StopSound() override { ++stops_; }
   void MessageTaken() override;
+  void QueueAsked() override;
 
   void SetClock(DWORD ms) { now_ = ms; }
   void Advance(DWORD ms) { now_ += ms; }
@@ -48,6 +49,8 @@ class HeadlessBackend : public Backend {
   void SetExhausted(std::function<void(const char* waitingCall)> handler) { exhausted_ = std::move(handler); }
   void SetMessageBudget(std::uint64_t budget) { budget_ = budget; }
   void SetBusyInterval(std::uint64_t messages) { busyInterval_ = messages; }
+  // Runs every time the program asks the queue's status (empty: off).
+  void SetQueueAskedHook(std::function<void()> hook) { queueAsked_ = std::move(hook); }
 
   int Beeps() const { return beeps_; }
   // Sounds are recorded whether a device is there or not.
@@ -75,6 +78,7 @@ class HeadlessBackend : public Backend {
   std::uint64_t busySince_ = 0;  // messages since the last step or idle moment
   std::function<bool()> idle_;
   std::function<void(const char*)> exhausted_;
+  std::function<void()> queueAsked_;
   std::uint64_t budget_ = 1000000;
   std::uint64_t sinceIdle_ = 0;
   int beeps_ = 0;

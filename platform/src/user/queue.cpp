@@ -130,6 +130,7 @@ BOOL TranslateMessage(const MSG* msg) {
 }
 
 DWORD GetQueueStatus(UINT flags) {
+  CurrentBackend().QueueAsked();
   CurrentBackend().CollectInput();
   UserState& s = User();
   UINT now = 0;

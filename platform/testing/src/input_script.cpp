@@ -285,4 +285,6 @@ void Advance(DWORD ms) { Script().Advance(ms); }
 
 void WhenIdle(std::function<void()> fn) { Script().AddStep(std::move(fn), true); }
 
+void WhenQueueAsked(std::function<void()> fn) { Script().SetQueueAskedHook(std::move(fn)); }
+
 }  // namespace w16::testing

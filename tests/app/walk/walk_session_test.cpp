@@ -2,7 +2,8 @@
 // harness: two rooms joined by a door, collisions on. The walk window shows;
 // holding the button above the pane's centre walks, the wall stops the walk,
 // a turn and the door lead into the second room; a walk is recorded a point
-// a step, and playing an empty path beeps; full screen from a maximised
+// a step, and playing an empty path beeps; a recorded walk plays back frame
+// for frame as it was walked, until a key; full screen from a maximised
 // child and back; the pane's commands; with "Button Down" off the resting
 // pointer walks; the frame prints on one page.
 #include <gtest/gtest.h>
@@ -274,6 +275,70 @@ void WalkIntoTheSecondRoomAndRecordAndPlay() {
     EXPECT_EQ(ButtonDown(*walk.window->recordButtons, kWalkPlaying), 0);
 }
 
+// The walk frame as it stands on the screen.
+script::Image FrameOnScreen(const WalkNavigationPane& pane) {
+  w16::POINT topLeft{pane.frameRect.left, pane.frameRect.top};
+  w16::POINT bottomRight{pane.frameRect.right, pane.frameRect.bottom};
+  w16::ClientToScreen(pane.childWindow, &topLeft);
+  w16::ClientToScreen(pane.childWindow, &bottomRight);
+  return script::ReadScreen(w16::RECT{topLeft.x, topLeft.y, bottomRight.x, bottomRight.y});
+}
+
+void RecordAWalkAndPlayItBack() {
+    // Record a walk that turns as it goes, then play it: the second pass
+    // through the path shows exactly the frames the walk showed, and a key
+    // stops the playback.
+    Walk walk = FrontWalk();
+    ASSERT_NE(walk.pane, nullptr);
+    PathObserver& observer = *walk.observer;
+    constexpr std::int32_t kPoints = 6;
+    std::vector<script::Image> walked;
+    script::ChooseFromMenuBar("Walk/Record");
+    script::Pump();
+    HoldUntil(*walk.pane, 3, 1, [&] {
+      // The frame of the newest point, drawn by the step that recorded it.
+      const std::int32_t n = observer.points->ArrayCount();
+      if (n > 0 && n <= kPoints) {
+        walked.resize(static_cast<std::size_t>(n));
+        walked.back() = FrameOnScreen(*walk.pane);
+      }
+      return n >= kPoints;
+    });
+    script::ChooseFromMenuBar("Walk/Stop");
+    script::Pump();
+    ASSERT_EQ(observer.points->ArrayCount(), kPoints);
+    ASSERT_EQ(walked.size(), static_cast<std::size_t>(kPoints));
+    EXPECT_NE(walked.front().pixels, walked.back().pixels) << "the walk changed the view";
+
+    // Playback loops through the path and polls for input after each frame.
+    std::vector<std::vector<script::Image>> passes;
+    std::int32_t lastIndex = INT_MAX;
+    script::WhenQueueAsked([&] {
+      const std::int32_t i = observer.playbackIndex;
+      if (i < lastIndex) {
+        passes.emplace_back(static_cast<std::size_t>(kPoints));
+        if (passes.size() == 3) {  // the second pass is over
+          script::KeyDown(w16::VK_SHIFT);
+          script::KeyUp(w16::VK_SHIFT);
+        }
+      }
+      lastIndex = i;
+      passes.back().at(static_cast<std::size_t>(i)) = FrameOnScreen(*walk.pane);
+    });
+    script::ChooseFromMenuBar("Walk/Play");
+    script::Pump();
+    script::WhenQueueAsked({});
+    EXPECT_EQ(WalkRecordMode(*walk.window), kWalkStopped) << "the key stopped the playback";
+    EXPECT_EQ(ButtonDown(*walk.window->recordButtons, kWalkStopped), 1);
+    ASSERT_GE(passes.size(), 3u);
+    for (std::int32_t i = 0; i < kPoints; ++i) {
+      const script::Image& played = passes[1][static_cast<std::size_t>(i)];
+      EXPECT_EQ(played.width, walked[i].width);
+      EXPECT_EQ(played.height, walked[i].height);
+      EXPECT_TRUE(played.pixels == walked[i].pixels) << "point " << i << " plays as it was walked";
+    }
+}
+
 void GoFullScreenAndBack() {
     // Full screen from the maximised child, the Walk menu on Space, back on Esc.
     Walk walk = FrontWalk();
@@ -389,6 +454,7 @@ TEST_F(WalkSessionTest, AUserWalksThroughTheDoorRecordsAndGoesFullScreen) {
   // One step: the input each part scripts runs before the next part begins.
   script::WhenIdle([] {
     WalkIntoTheSecondRoomAndRecordAndPlay();
+    RecordAWalkAndPlayItBack();
     GoFullScreenAndBack();
     PostThePanesCommands();
     WalkWithoutTheButton();

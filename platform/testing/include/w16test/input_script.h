@@ -2,8 +2,9 @@
 // script. A step runs when the program (or Pump) finds nothing queued, and
 // delivers its event through the layer's real input path, stamped with the
 // fake clock. While the program keeps the queue busy without waiting (a
-// tracking loop), input and clock steps still arrive one at a time, every
-// hundred messages; WhenIdle and QuitRequest wait for an idle moment.
+// tracking loop, or one that only asks whether input has arrived), input and
+// clock steps still arrive one at a time, every hundred messages or asks;
+// WhenIdle and QuitRequest wait for an idle moment.
 #pragma once
 
 #include <functional>
@@ -66,5 +67,10 @@ void Advance(DWORD ms);
 // A test callback run as a script step: it may inspect the state, script
 // more input or end the run (QuitRequest).
 void WhenIdle(std::function<void()> fn);
+
+// A test callback run every time the program asks whether input has arrived
+// (GetQueueStatus), for the whole run: it may read the screen of a loop that
+// draws until a key stops it, and script the key. An empty function: off.
+void WhenQueueAsked(std::function<void()> fn);
 
 }  // namespace w16::testing
