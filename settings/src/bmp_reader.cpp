@@ -13,30 +13,10 @@
 namespace qc {
 namespace {
 
-constexpr std::uint16_t kTypeBitmap = 0x4D42;   // "BM"
-constexpr std::uint16_t kTypeIcon = 0x4349;     // "IC"
-constexpr std::uint16_t kTypePointer = 0x5450;  // "PT"
-constexpr std::int64_t kFileHeaderBytes = 14;
-constexpr std::uint32_t kCoreHeaderBytes = 12;
-constexpr std::uint32_t kInfoHeaderBytes = 40;
-// Later headers begin with the 40 bytes of the info header; the rest is
-// skipped.
-constexpr std::uint32_t kV4HeaderBytes = 108;
-constexpr std::uint32_t kV5HeaderBytes = 124;
-constexpr int kMaxColors = 256;
 constexpr int kMaxIndexedBits = 8;
 constexpr std::int64_t kChunkLimit = 65000;  // bytes of rows handed over at once
 constexpr int kRowsPerCursorStep = 16;
 constexpr std::int16_t kFailed = -1;
-
-constexpr std::int16_t kLe16 = 32;  // the stream's little-endian value types
-constexpr std::int16_t kLe32 = 64;
-
-// The Windows info header and its colour table, as handed to SetDIBits.
-struct DibRecord {
-  w16::BITMAPINFOHEADER header;
-  w16::RGBQUAD colors[kMaxColors];
-};
 
 // What the headers say, before any of it is used.
 struct BmpHeader {
@@ -72,14 +52,15 @@ bool Value(Stream& stream, void* value, std::int16_t type) { return stream.Strea
 bool ReadFileHeader(Stream& stream, BmpHeader& h, std::uint16_t& type) {
   std::uint32_t fileSize = 0;
   std::uint16_t reserved = 0;
-  return Value(stream, &type, kLe16) && Value(stream, &fileSize, kLe32) && Value(stream, &reserved, kLe16) &&
-         Value(stream, &reserved, kLe16) && Value(stream, &h.pixelOffset, kLe32) && Value(stream, &h.headerSize, kLe32);
+  return Value(stream, &type, kBmpLe16) && Value(stream, &fileSize, kBmpLe32) && Value(stream, &reserved, kBmpLe16) &&
+         Value(stream, &reserved, kBmpLe16) && Value(stream, &h.pixelOffset, kBmpLe32) &&
+         Value(stream, &h.headerSize, kBmpLe32);
 }
 
 bool ReadCoreHeader(Stream& stream, BmpHeader& h) {
   std::int16_t width = 0, height = 0;
-  if (!Value(stream, &width, kLe16) || !Value(stream, &height, kLe16) || !Value(stream, &h.planes, kLe16) ||
-      !Value(stream, &h.bits, kLe16))
+  if (!Value(stream, &width, kBmpLe16) || !Value(stream, &height, kBmpLe16) || !Value(stream, &h.planes, kBmpLe16) ||
+      !Value(stream, &h.bits, kBmpLe16))
     return false;
   h.width = width;
   h.height = height;
@@ -88,23 +69,24 @@ bool ReadCoreHeader(Stream& stream, BmpHeader& h) {
 
 bool ReadInfoHeader(Stream& stream, BmpHeader& h) {
   std::uint32_t unused = 0;
-  return Value(stream, &h.width, kLe32) && Value(stream, &h.height, kLe32) && Value(stream, &h.planes, kLe16) &&
-         Value(stream, &h.bits, kLe16) && Value(stream, &h.compression, kLe32) && Value(stream, &unused, kLe32) &&
-         Value(stream, &unused, kLe32) && Value(stream, &unused, kLe32) && Value(stream, &h.colorsUsed, kLe32) &&
-         Value(stream, &unused, kLe32);
+  return Value(stream, &h.width, kBmpLe32) && Value(stream, &h.height, kBmpLe32) &&
+         Value(stream, &h.planes, kBmpLe16) && Value(stream, &h.bits, kBmpLe16) &&
+         Value(stream, &h.compression, kBmpLe32) && Value(stream, &unused, kBmpLe32) &&
+         Value(stream, &unused, kBmpLe32) && Value(stream, &unused, kBmpLe32) &&
+         Value(stream, &h.colorsUsed, kBmpLe32) && Value(stream, &unused, kBmpLe32);
 }
 
 // The colour table follows the whole header; it must fit before the pixels.
 const char* ReadColorTable(Stream& stream, const BmpHeader& h, DibRecord& record) {
   if (h.bits > kMaxIndexedBits) return nullptr;
-  const bool core = h.headerSize == kCoreHeaderBytes;
+  const bool core = h.headerSize == kBmpCoreHeaderBytes;
   const std::int64_t entryBytes = core ? 3 : 4;
   const std::int64_t full = std::int64_t{1} << h.bits;
   const std::int64_t stated = !core && h.colorsUsed != 0 ? h.colorsUsed : full;
-  const std::int64_t tableStart = kFileHeaderBytes + h.headerSize;
+  const std::int64_t tableStart = kBmpFileHeaderBytes + h.headerSize;
   if (tableStart + entryBytes * stated > h.pixelOffset) return kBmpBadColorMap;
   const std::int64_t count = std::min(stated, full);
-  std::uint8_t bytes[kMaxColors * 4];
+  std::uint8_t bytes[kBmpMaxColors * 4];
   ReadAt(stream, h.start + tableStart, bytes, entryBytes * count);
   for (std::int64_t i = 0; i < count; ++i) {
     const std::uint8_t* e = bytes + i * entryBytes;
@@ -326,19 +308,19 @@ const char* ReadBmp(BmpReader& reader) {
   BmpHeader h;
   h.start = stream.StreamPosition();
   std::uint16_t type = 0;
-  if (!Value(stream, &type, kLe16)) return kBmpNotBmpType;
-  if (type != kTypeBitmap && type != kTypeIcon && type != kTypePointer) return kBmpNotBmpType;
+  if (!Value(stream, &type, kBmpLe16)) return kBmpNotBmpType;
+  if (type != kBmpTypeBitmap && type != kBmpTypeIcon && type != kBmpTypePointer) return kBmpNotBmpType;
   if (stream.StreamSeek(static_cast<std::int32_t>(h.start)) != kStreamOk || !ReadFileHeader(stream, h, type)) return kBmpUnrecognized;
 
   auto record = std::unique_ptr<DibRecord>(new (std::nothrow) DibRecord{});
   if (!record) return kBmpNoMemory;
   switch (h.headerSize) {
-    case kCoreHeaderBytes:
+    case kBmpCoreHeaderBytes:
       if (!ReadCoreHeader(stream, h)) return kBmpUnrecognized;
       break;
-    case kInfoHeaderBytes:
-    case kV4HeaderBytes:
-    case kV5HeaderBytes:
+    case kBmpInfoHeaderBytes:
+    case kBmpV4HeaderBytes:
+    case kBmpV5HeaderBytes:
       if (!ReadInfoHeader(stream, h)) return kBmpUnrecognized;
       break;
     default: return kBmpUnrecognized;
@@ -349,7 +331,7 @@ const char* ReadBmp(BmpReader& reader) {
   if (const char* support = CheckBmpSupport(h.bits, h.compression)) return support;
 
   reader.compression = h.compression;
-  record->header.biSize = kInfoHeaderBytes;
+  record->header.biSize = kBmpInfoHeaderBytes;
   record->header.biPlanes = 1;
   record->header.biBitCount = h.bits;
   record->header.biCompression = w16::BI_RGB;  // the rows handed over are always plain

@@ -10,20 +10,7 @@
 namespace qc {
 namespace {
 
-constexpr std::uint16_t kTypeBitmap = 0x4D42;  // "BM"
-constexpr std::int32_t kFileHeaderBytes = 14;
-constexpr std::uint32_t kInfoHeaderBytes = 40;
-constexpr int kMaxColors = 256;
 constexpr std::int16_t kFailed = -1;
-
-constexpr std::int16_t kLe16 = 32;  // the stream's little-endian value types
-constexpr std::int16_t kLe32 = 64;
-
-// The Windows info header and its colour table, as handed to GetDIBits.
-struct DibRecord {
-  w16::BITMAPINFOHEADER header;
-  w16::RGBQUAD colors[kMaxColors];
-};
 
 // What one write needs: the stream, where the file starts, and the first
 // failure, which stops every later step.
@@ -37,9 +24,9 @@ struct BmpOutput {
   }
   void Value16(std::uint32_t v) {
     std::uint16_t w = static_cast<std::uint16_t>(v);
-    if (ok) ok = stream.StreamTransferValue(&w, kLe16) == kStreamOk;
+    if (ok) ok = stream.StreamTransferValue(&w, kBmpLe16) == kStreamOk;
   }
-  void Value32(std::uint32_t v) { Value(v, kLe32); }
+  void Value32(std::uint32_t v) { Value(v, kBmpLe32); }
   void Bytes(std::uint8_t* bytes, std::int32_t count) {
     if (ok && count > 0) ok = stream.StreamTransferBytes(bytes, count) == kStreamOk;
   }
@@ -66,7 +53,7 @@ std::int16_t Fail(const BmpWriter& writer, const char* message) {
 
 void WriteFileHeader(BmpOutput& out, std::uint32_t fileSize, std::uint32_t pixelOffset) {
   out.SeekTo(0);
-  out.Value16(kTypeBitmap);
+  out.Value16(kBmpTypeBitmap);
   out.Value32(fileSize);
   out.Value16(0);
   out.Value16(0);
@@ -76,8 +63,8 @@ void WriteFileHeader(BmpOutput& out, std::uint32_t fileSize, std::uint32_t pixel
 // The info header's fields up to the image size; the rest are written once
 // (all zero) with the placeholder.
 void WriteInfoFields(BmpOutput& out, const BmpWriter& writer, std::uint32_t imageSize) {
-  out.SeekTo(kFileHeaderBytes);
-  out.Value32(kInfoHeaderBytes);
+  out.SeekTo(kBmpFileHeaderBytes);
+  out.Value32(kBmpInfoHeaderBytes);
   out.Value32(static_cast<std::uint32_t>(writer.width));
   out.Value32(static_cast<std::uint32_t>(writer.height));
   out.Value16(1);
@@ -94,7 +81,7 @@ void WritePlaceholders(BmpOutput& out, const BmpWriter& writer, int colors) {
 }
 
 void WriteColorTable(BmpOutput& out, const BmpWriter& writer, const DibRecord& record, int colors) {
-  out.SeekTo(kFileHeaderBytes + static_cast<std::int32_t>(kInfoHeaderBytes));
+  out.SeekTo(kBmpFileHeaderBytes + static_cast<std::int32_t>(kBmpInfoHeaderBytes));
   for (int i = 0; i < colors; ++i) {
     const w16::RGBQUAD& c = record.colors[i];
     std::uint8_t entry[4] = {c.rgbBlue, c.rgbGreen, c.rgbRed, 0};
@@ -138,7 +125,7 @@ std::int16_t WriteRows(BmpWriter& writer, BmpOutput& out, DibRecord& record) {
   Q_Offscreen& source = *writer.source;
   const std::int32_t sourceRow = RowBytes(writer.bitsPerPixel, record.header.biWidth);
   const std::int32_t outputRow = RowBytes(writer.bitsPerPixel, writer.width);
-  const bool compressing = writer.compression != kBmpWriteUncompressed;
+  const bool compressing = writer.compression != kBmpUncompressed;
   const std::size_t rowBytes = static_cast<std::size_t>(std::max(sourceRow, outputRow));
   const std::size_t codeBytes = compressing ? static_cast<std::size_t>(RleRowCapacity(writer.width)) : 0;
   std::unique_ptr<std::uint8_t[]> row(new (std::nothrow) std::uint8_t[rowBytes]());
@@ -158,7 +145,7 @@ std::int16_t WriteRows(BmpWriter& writer, BmpOutput& out, DibRecord& record) {
       if (!out.ok) return Fail(writer, kBmpWriteFailed);
       continue;
     }
-    const std::int32_t n = writer.compression == kBmpWriteRle8 ? EncodeRle8Row(row.get(), writer.width, codes.get())
+    const std::int32_t n = writer.compression == kBmpRle8 ? EncodeRle8Row(row.get(), writer.width, codes.get())
                                                                : EncodeRle4Row(row.get(), writer.width, codes.get());
     std::uint8_t endCode[2] = {0, static_cast<std::uint8_t>(k + 1 < writer.height ? 0 : 1)};
     out.Bytes(codes.get(), n);
@@ -178,8 +165,8 @@ std::int16_t BmpWriterWrite(BmpWriter& writer, const ExportSettingsRecord& setti
 
   writer.bitsPerPixel = BitsFor(settings.colorDepth);
   writer.grey = settings.colorFlag == 0 && settings.colorDepth > 1 ? 1 : 0;
-  SetBmpCompression(writer, settings.compression != 0 ? (writer.bitsPerPixel == 4 ? kBmpWriteRle4 : kBmpWriteRle8)
-                                                      : kBmpWriteUncompressed);
+  SetBmpCompression(writer, settings.compression != 0 ? (writer.bitsPerPixel == 4 ? kBmpRle4 : kBmpRle8)
+                                                      : kBmpUncompressed);
   const int colors = ColorsFor(writer.bitsPerPixel);
 
   ScreenRect bounds{};
@@ -189,7 +176,7 @@ std::int16_t BmpWriterWrite(BmpWriter& writer, const ExportSettingsRecord& setti
   // The record GetDIBits fills: the source bitmap's own size, uncompressed.
   auto record = std::unique_ptr<DibRecord>(new (std::nothrow) DibRecord());
   if (!record) return Fail(writer, kBmpWriteNoMemory);
-  record->header.biSize = kInfoHeaderBytes;
+  record->header.biSize = kBmpInfoHeaderBytes;
   record->header.biWidth = writer.source->width;
   record->header.biHeight = writer.source->height;
   record->header.biPlanes = 1;
@@ -201,7 +188,7 @@ std::int16_t BmpWriterWrite(BmpWriter& writer, const ExportSettingsRecord& setti
   if (const std::int16_t rows = WriteRows(writer, out, *record); rows != 0) return rows;
 
   const std::int32_t fileSize = writer.output->StreamPosition() - out.start;
-  const auto pixelOffset = static_cast<std::uint32_t>(kFileHeaderBytes + kInfoHeaderBytes + 4 * colors);
+  const auto pixelOffset = static_cast<std::uint32_t>(kBmpFileHeaderBytes + kBmpInfoHeaderBytes + 4 * colors);
   WriteFileHeader(out, static_cast<std::uint32_t>(fileSize), pixelOffset);
   WriteInfoFields(out, writer, static_cast<std::uint32_t>(fileSize) - pixelOffset);
   WriteColorTable(out, writer, *record, colors);
@@ -211,9 +198,9 @@ std::int16_t BmpWriterWrite(BmpWriter& writer, const ExportSettingsRecord& setti
 }
 
 void SetBmpCompression(BmpWriter& writer, std::int16_t mode) {
-  if (mode == kBmpWriteRle8 && writer.bitsPerPixel == 8) writer.compression = kBmpWriteRle8;
-  else if (mode == kBmpWriteRle4 && writer.bitsPerPixel == 4) writer.compression = kBmpWriteRle4;
-  else writer.compression = kBmpWriteUncompressed;
+  if (mode == kBmpRle8 && writer.bitsPerPixel == 8) writer.compression = kBmpRle8;
+  else if (mode == kBmpRle4 && writer.bitsPerPixel == 4) writer.compression = kBmpRle4;
+  else writer.compression = kBmpUncompressed;
 }
 
 std::int16_t GetBmpCompression(const BmpWriter& writer) { return writer.compression; }

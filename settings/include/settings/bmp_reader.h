@@ -11,14 +11,10 @@
 #include <cstdint>
 #include <string>
 
+#include "settings/bmp_format.h"
 #include "settings/image_reader.h"
 
 namespace qc {
-
-// Compressions of the file.
-inline constexpr std::uint32_t kBmpUncompressed = 0;
-inline constexpr std::uint32_t kBmpRle8 = 1;
-inline constexpr std::uint32_t kBmpRle4 = 2;
 
 inline constexpr std::int32_t kLargestBmpSide = 32767;
 

@@ -7,20 +7,16 @@
 
 #include <cstdint>
 
+#include "settings/bmp_format.h"
 #include "settings/image_writer.h"
 
 namespace qc {
-
-// Compression of the file written.
-inline constexpr std::int16_t kBmpWriteUncompressed = 0;
-inline constexpr std::int16_t kBmpWriteRle8 = 1;
-inline constexpr std::int16_t kBmpWriteRle4 = 2;
 
 class BmpWriter : public ImageWriter {
  public:
   std::int16_t Write(const ExportSettingsRecord& settings) override;
 
-  std::int16_t compression = kBmpWriteUncompressed;
+  std::int16_t compression = kBmpUncompressed;
   std::int16_t bitsPerPixel = 0;
   std::int16_t grey = 0;  // 1: the colour table in greys
   std::int32_t width = 0;   // of the source's bounds
