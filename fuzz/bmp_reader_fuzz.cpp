@@ -1,6 +1,8 @@
 // The BMP reader on arbitrary bytes in a memory stream, as a texture's
 // picture file: it reads a picture or refuses the file with one alert,
-// and leaks nothing either way.
+// and leaks nothing either way. Headers may claim any size: the reader
+// makes no picture that the bytes cannot make, so none costs much more
+// than the input.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -49,26 +51,14 @@ class Screen {
   std::size_t before_ = 0;
 };
 
-// The picture size the header states (either header form), so that inputs
-// that only ask for a huge offscreen are passed over: they cost memory and
-// time, and the reader's checks all come before the offscreen is made.
-std::int64_t StatedPixels(const std::uint8_t* data, std::size_t size) {
-  if (size < 26) return 0;
-  const auto le16 = [&](std::size_t at) { return static_cast<std::int64_t>(data[at] | data[at + 1] << 8); };
-  const auto le32 = [&](std::size_t at) { return le16(at) | le16(at + 2) << 16; };
-  const bool core = le32(14) == 12;
-  const std::int64_t w = core ? le16(18) : le32(18);
-  const std::int64_t h = core ? le16(20) : le32(22);
-  // Larger sides are refused before anything is made.
-  return w > 0x7FFF || h > 0x7FFF ? 0 : w * h;
-}
-
-constexpr std::int64_t kLargestPicture = 1 << 20;
+// Inputs stay small so that each run is quick: what a picture may cost
+// grows with its bytes.
+constexpr std::size_t kLargestInput = 1 << 16;
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  if (size > (1 << 16) || StatedPixels(data, size) > kLargestPicture) return 0;
+  if (size > kLargestInput) return 0;
   static Screen screen;
   screen.Begin();
   qc::Stream in(qc::kStreamWrite);

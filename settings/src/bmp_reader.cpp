@@ -8,6 +8,7 @@
 
 #include "framework/drawing.h"
 #include "image_file_alert.h"
+#include "model/texture_image.h"
 #include "w16/gdi.h"
 
 namespace qc {
@@ -17,6 +18,14 @@ constexpr int kMaxIndexedBits = 8;
 constexpr std::int64_t kChunkLimit = 65000;  // bytes of rows handed over at once
 constexpr int kRowsPerCursorStep = 16;
 constexpr std::int16_t kFailed = -1;
+
+// The most pixels one RLE code makes: a run of 255 in two bytes.
+constexpr std::int64_t kLongestRlePixels = 255;
+constexpr std::int64_t kRleRunBytes = 2;
+// Pixels that no RLE code sets (after an early end of line or of bitmap)
+// stay background; a picture no larger than a texture's largest level may
+// leave any of them so, a larger one must pay for its pixels in codes.
+constexpr std::int64_t kFreelySparsePixels = std::int64_t{kLargestLevelSide} * kLargestLevelSide;
 
 // What the headers say, before any of it is used.
 struct BmpHeader {
@@ -247,13 +256,35 @@ class PixelAccess {
   bool ok_ = false;
 };
 
+// A row of `width` pixels as stored: whole bytes, padded to four.
+std::int64_t PaddedRowBytes(std::int64_t bits, std::int64_t width) {
+  return ((bits * width + 31) & ~std::int64_t{31}) / 8;
+}
+// The bytes of a row that hold its pixels.
+std::int64_t RowPixelBytes(std::int64_t bits, std::int64_t width) { return (bits * width + 7) / 8; }
+
+// The picture costs its stated size once it is made, whatever the file
+// holds, so the file must be able to make it first. Plain rows must all be
+// there; the last may lack its padding, which holds no pixel.
+const char* CheckPixelBytes(Stream& stream, const BmpHeader& h) {
+  const std::int64_t held = StreamLength(stream) - (h.start + h.pixelOffset);
+  const std::int64_t pixels = std::int64_t{h.width} * h.height;
+  if (h.compression == kBmpUncompressed) {
+    const std::int64_t needed = PaddedRowBytes(h.bits, h.width) * (h.height - 1) + RowPixelBytes(h.bits, h.width);
+    return held >= needed ? nullptr : kBmpUnrecognized;
+  }
+  const std::int64_t made = std::max<std::int64_t>(held, 0) / kRleRunBytes * kLongestRlePixels;
+  return pixels <= std::max(made, kFreelySparsePixels) ? nullptr : kBmpUnrecognized;
+}
+
 const char* ReadBmpPixels(BmpReader& reader, const BmpHeader& h, DibRecord& record) {
   Stream& stream = *reader.input;
   const std::int64_t bits = h.bits;
-  const std::int64_t fileRow = ((bits * h.width + 31) & ~std::int64_t{31}) / 8;
+  const std::int64_t fileRow = PaddedRowBytes(bits, h.width);
+  const std::int64_t rowPixels = RowPixelBytes(bits, h.width);
   const std::int32_t imageWidth = BmpReaderWidth(reader);
   const std::int32_t imageHeight = BmpReaderHeight(reader);
-  const std::int64_t imageRow = ((bits * imageWidth + 31) & ~std::int64_t{31}) / 8;
+  const std::int64_t imageRow = PaddedRowBytes(bits, imageWidth);
   record.header.biWidth = imageWidth;
   record.header.biHeight = imageHeight;
 
@@ -270,7 +301,7 @@ const char* ReadBmpPixels(BmpReader& reader, const BmpHeader& h, DibRecord& reco
   const std::int64_t pixelStart = h.start + h.pixelOffset;
   std::unique_ptr<RleInput> input;
   if (compressed) {
-    input = std::make_unique<RleInput>(stream, pixelStart, (bits * h.width + 7) / 8);
+    input = std::make_unique<RleInput>(stream, pixelStart, rowPixels);
     if (!input->Ok()) return kBmpNoMemory;
   }
   const bool nibbles = h.bits == 4;
@@ -287,7 +318,9 @@ const char* ReadBmpPixels(BmpReader& reader, const BmpHeader& h, DibRecord& reco
       if (r % kRowsPerCursorStep == 0) SetCursorShape(kCursorWait);
       std::uint8_t* row = buffer.get() + imageRow * k;
       if (!compressed) {
-        ReadAt(stream, pixelStart + r * fileRow, row, fileRow);
+        // Each row from its own place, so that one read short cannot shift
+        // the next; a short one is a damaged picture, never background.
+        if (ReadAt(stream, pixelStart + r * fileRow, row, fileRow) < rowPixels) return kBmpUnrecognized;
         continue;
       }
       if (ended) continue;
@@ -329,6 +362,7 @@ const char* ReadBmp(BmpReader& reader) {
     return kBmpUnrecognized;
   if (const char* table = ReadColorTable(stream, h, *record)) return table;
   if (const char* support = CheckBmpSupport(h.bits, h.compression)) return support;
+  if (const char* held = CheckPixelBytes(stream, h)) return held;
 
   reader.compression = h.compression;
   record->header.biSize = kBmpInfoHeaderBytes;

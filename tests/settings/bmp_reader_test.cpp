@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -144,9 +145,11 @@ std::vector<Good> GoodFiles() {
   g.push_back({"RLE4 alternating run, padded absolute run",
                With({.width = 7, .height = 1, .bits = 4, .compression = 2}, Palette(16), {4, 0x12, 0, 3, 0x34, 0x50, 0, 1}),
                7, {0xFF0000, 0x00FF00, 0xFF0000, 0x00FF00, 0x0000FF, 0xFFFF00, 0x00FFFF}});
-  // Rows cut short: the rows the file holds keep their place, the rest is 0.
-  g.push_back({"cut in its rows", With({.width = 1, .height = 3, .bits = 24}, {}, {255, 0, 0, 0, 0, 255}), 1,
-               {0x000000, 0x00FF00, 0x0000FF}});
+  // The last row without its padding, which holds no pixel: every row keeps
+  // its place.
+  g.push_back({"the last row unpadded",
+               With({.width = 1, .height = 3, .bits = 24}, {}, {255, 0, 0, 0, 0, 255, 0, 0, 0, 0, 255}), 1,
+               {0xFF0000, 0x00FF00, 0x0000FF}});
   return g;
 }
 
@@ -276,6 +279,86 @@ TEST_F(BmpReaderTest, BadFilesGiveOneAlertAndNoImage) {
     std::string expected = b.alert;
     if (const std::size_t at = expected.find("%s"); at != std::string::npos) expected.replace(at, 2, "");
     EXPECT_EQ(AlertsSince(before), std::vector<std::string>{expected}) << b.what;
+  }
+}
+
+// RLE8 rows of `runs` runs of 255 pixels of index `value` each, every row
+// ended, the last with the end of bitmap.
+Bytes Rle8Runs(int rows, int runs, std::uint8_t value) {
+  Bytes codes;
+  for (int r = 0; r < rows; ++r) {
+    for (int k = 0; k < runs; ++k) codes.insert(codes.end(), {255, value});
+    codes.insert(codes.end(), {0, static_cast<std::uint8_t>(r + 1 < rows ? 0 : 1)});
+  }
+  return codes;
+}
+
+// A header's claim against the bytes that follow it: the picture is made
+// only when they can make it.
+struct Claim {
+  const char* what;
+  BmpSpec spec;
+  const char* alert;                      // null: the picture reads
+  std::optional<std::uint32_t> top_left;  // its colour when it reads
+};
+
+std::vector<Claim> Claims() {
+  const std::vector<std::uint32_t> mono = {0x000000, 0xFFFFFF};
+  auto rle8 = [](std::int32_t width, std::int32_t height, Bytes codes) {
+    return BmpSpec{.width = width, .height = height, .bits = 8, .compression = 1, .colors = Palette(256),
+                   .pixels = std::move(codes)};
+  };
+  std::vector<Claim> c;
+  c.push_back({"1 bit, 16000 x 16000 in 62 bytes", {.width = 16000, .height = 16000, .bits = 1, .colors = mono},
+               kBmpUnrecognized, {}});
+  c.push_back({"32 bits, 4096 x 4096 with one row",
+               {.width = 4096, .height = 4096, .bits = 32, .pixels = Bytes(4096 * 4, 0)}, kBmpUnrecognized, {}});
+  c.push_back({"24 bits, rows short by one byte", {.width = 2, .height = 2, .bits = 24, .pixels = Bytes(13, 0xFF)},
+               kBmpUnrecognized, {}});
+  c.push_back({"1 bit, the last row short by one byte",
+               {.width = 9, .height = 2, .bits = 1, .colors = mono, .pixels = Bytes(5, 0xFF)}, kBmpUnrecognized, {}});
+  c.push_back({"1 bit, 9 wide, the last row unpadded",
+               {.width = 9, .height = 2, .bits = 1, .colors = mono, .pixels = Bytes(6, 0xFF)}, nullptr, 0xFFFFFF});
+  c.push_back({"RLE8, end of bitmap claiming 4096 x 4096", rle8(4096, 4096, {0, 1}), kBmpUnrecognized, {}});
+  {
+    Bytes endsOfLine;
+    for (int r = 0; r < 2048; ++r) endsOfLine.insert(endsOfLine.end(), {0, 0});
+    c.push_back({"RLE8, ends of line alone claiming 4096 x 2048", rle8(4096, 2048, endsOfLine), kBmpUnrecognized, {}});
+  }
+  c.push_back({"RLE8, runs of 255 fill 2040 x 1024", rle8(2040, 1024, Rle8Runs(1024, 8, 1)), nullptr, 0xFF0000});
+  c.push_back({"RLE8, half of 2040 x 1024 and the end of bitmap", rle8(2040, 1024, Rle8Runs(512, 8, 1)),
+               kBmpUnrecognized, {}});
+  // Small pictures may leave their pixels to the background.
+  c.push_back({"RLE8, 1024 x 1024 of background", rle8(1024, 1024, {0, 1}), nullptr, 0x000000});
+  c.push_back({"RLE8, 1025 x 1024 of background", rle8(1025, 1024, {0, 1}), kBmpUnrecognized, {}});
+  return c;
+}
+
+TEST_F(BmpReaderTest, PicturesAreMadeOnlyWhenTheirBytesCanMakeThem) {
+  for (const Claim& c : Claims()) {
+    const std::size_t before = w16::testing::ShownMessageBoxes().size();
+    if (c.alert != nullptr) w16::testing::AnswerMessageBox(w16::IDOK);
+    std::int16_t result = 0;
+    auto image = Read(BuildBmp(c.spec), &result);
+    if (c.alert == nullptr) {
+      ASSERT_EQ(result, 0) << c.what;
+      ASSERT_NE(image, nullptr) << c.what;
+      EXPECT_TRUE(AlertsSince(before).empty()) << c.what;
+      ScreenRect bounds{};
+      image->GetBounds(&bounds);
+      EXPECT_EQ(bounds.right, c.spec.width) << c.what;
+      EXPECT_EQ(bounds.bottom, c.spec.height) << c.what;
+      const RGBColor corner = image->GetPixel(0, 0);
+      EXPECT_EQ(static_cast<std::uint32_t>((corner.red >> 8) << 16 | (corner.green >> 8) << 8 | (corner.blue >> 8)),
+                c.top_left)
+          << c.what;
+      continue;
+    }
+    EXPECT_EQ(result, -1) << c.what;
+    EXPECT_EQ(image, nullptr) << c.what;
+    std::string expected = c.alert;
+    expected.replace(expected.find("%s"), 2, "");
+    EXPECT_EQ(AlertsSince(before), std::vector<std::string>{expected}) << c.what;
   }
 }
 

@@ -3,9 +3,9 @@
 // offscreen of the file's size. The rows reach the offscreen's bitmap
 // through SetDIBits, which converts them to the bitmap's format.
 //
-// The file is untrusted: every field is checked before it is used. A
-// failure shows one alert ("%s" the file's name) and answers -1 with no
-// image.
+// The file is untrusted: every field is checked before it is used, and the
+// picture is made only once the file's bytes can make it. A failure shows
+// one alert ("%s" the file's name) and answers -1 with no image.
 #pragma once
 
 #include <cstdint>
