@@ -6,6 +6,7 @@
 #include "app/program_documents.h"
 #include "editing/document_file.h"
 #include "editing/model_document.h"
+#include "editing/model_file.h"
 #include "framework/application_services.h"
 #include "framework/dialog.h"
 #include "framework/file.h"
@@ -87,6 +88,7 @@ std::int16_t ReadTransfer(ModelFileDocument& document) {
   }
   CloseProgressWindow();
   static_cast<void>(FileClose(file));  // what was read stays read
+  if (result == kModelFileDamaged) return kTransferDamaged;
   const std::int16_t mapped = StateOfResult(result);
   return mapped == kTransferDone && state == kTransferReadOnly ? kTransferReadOnly : mapped;
 }
@@ -198,6 +200,11 @@ std::int16_t ReadModelFile(ModelFileDocument& document, std::int16_t mode) {
       failed(false);
       return 1;
     case kTransferReadOnly:
+      if (content != nullptr) content->ChangeState(kContentReopen);
+      document.untitled = 1;
+      return 0;
+    case kTransferDamaged:
+      ShowNameAlert("\"%s\" is a damaged file, only part of it could be read.", FileFormatName(*document.file));
       if (content != nullptr) content->ChangeState(kContentReopen);
       document.untitled = 1;
       return 0;

@@ -1,17 +1,22 @@
 #include "editing/model_file.h"
 
 #include "editing/model_document.h"
+#include "framework/dynamic_array.h"
 #include "framework/stream.h"
 #include "framework/typed_values.h"
 #include "model/model_object.h"
 #include "model/object_tree_chunks.h"
 #include "model/preference_set.h"
 #include "model/texture_manager.h"
+#include "model/transfer_hooks.h"
 #include "render/path_observer.h"
 
 namespace qc {
 
 namespace {
+
+// What the chunk readers answer when an object cannot be had.
+constexpr std::int16_t kOutOfMemory = -108;
 
 // The texture table's payload; nothing without the program's manager.
 std::int16_t TransferTextureChunk(ModelDocument&, Stream& stream) {
@@ -85,31 +90,57 @@ std::int16_t WriteBody(ModelDocument& document, Stream& stream) {
   return result;
 }
 
-std::int16_t ReadChunk(ModelDocument& document, Stream& stream, std::uint32_t tag, bool& preferencesRead) {
-  switch (tag) {
-    // The preferences and the observer are read as far as they are sound;
-    // what they could not read keeps its values and the model still loads.
-    case kTagPreferences:
-      static_cast<void>(TransferPreferences(document, stream));
-      preferencesRead = true;
+// What one chunk's failure makes of the whole read: running out of memory
+// and a cancel stay what they are, any other failure leaves a damaged file.
+std::int16_t ReadOutcome(std::int16_t result) {
+  switch (result) {
+    case 0:
       return 0;
+    case kOutOfMemory:
+    case kArrayOutOfMemory:
+      return kModelFileOutOfMemory;
+    case kTransferCancelled:
+      return kTransferCancelled;
+    default:
+      return kModelFileDamaged;
+  }
+}
+
+struct ReadState {
+  bool preferencesRead = false;
+  // A chunk that does not stop the read failed.
+  bool damaged = false;
+};
+
+// The chunk's outcome for the read: 0, or what ends it.
+std::int16_t ReadChunk(ModelDocument& document, Stream& stream, std::uint32_t tag, ReadState& state) {
+  // The preferences and the observer are read as far as they are sound;
+  // what they could not read keeps its values and the model still loads.
+  const auto readOn = [&](std::int16_t result) {
+    const std::int16_t outcome = ReadOutcome(result);
+    if (outcome == kModelFileDamaged) state.damaged = true;
+    return outcome == kModelFileDamaged ? std::int16_t{0} : outcome;
+  };
+  switch (tag) {
+    case kTagPreferences:
+      state.preferencesRead = true;
+      return readOn(TransferPreferences(document, stream));
     case kTagCompactPreferences:
       // The older form stands in only for files without the whole set.
-      if (!preferencesRead) static_cast<void>(TransferCompact(document, stream));
-      return 0;
+      return state.preferencesRead ? 0 : readOn(TransferCompact(document, stream));
     case kTagObserver:
-      static_cast<void>(TransferObserver(document, stream));
-      return 0;
+      return readOn(TransferObserver(document, stream));
     case kTagVersion: {
-      if (const std::int16_t result = TransferStreamVersion(stream); result != 0) return result;
+      if (const std::int16_t result = TransferStreamVersion(stream); result != 0) return ReadOutcome(result);
       return StreamVersionAccepted(stream.StreamVersion()) ? 0 : kModelFileBadVersion;
     }
     case kTagModelRoot:
-      return document.modelRoot == nullptr ? kModelFileNotAModel : StreamModelRoot(*document.modelRoot, stream);
+      if (document.modelRoot == nullptr) return kModelFileNotAModel;
+      return ReadOutcome(StreamModelRoot(*document.modelRoot, stream));
     case kTagTextureTable:
-      return TransferTextureChunk(document, stream);
+      return ReadOutcome(TransferTextureChunk(document, stream));
     default:
-      return document.ReadDocumentChunk(stream, tag);
+      return ReadOutcome(document.ReadDocumentChunk(stream, tag));
   }
 }
 
@@ -121,15 +152,18 @@ std::int16_t ReadBody(ModelDocument& document, Stream& stream) {
   if (form != kFormModel) return kModelFileNotAModel;
   stream.StreamSetVersion(0);
   std::int16_t result = 0;
-  bool preferencesRead = false;
+  ReadState state;
   while (result == 0) {
-    const std::uint32_t tag = stream.StreamBeginReadChunk();
+    bool broken = false;
+    const std::uint32_t tag = stream.StreamBeginReadChunk(broken);
+    // A chunk cut short is read as far as it goes; nothing follows it.
+    if (broken) state.damaged = true;
     if (tag == 0) break;
-    result = ReadChunk(document, stream, tag, preferencesRead);
+    result = ReadChunk(document, stream, tag, state);
     const std::int16_t ended = stream.StreamEndChunk();
-    if (result == 0) result = ended;
+    if (result == 0) result = ReadOutcome(ended);
   }
-  return result;
+  return result == 0 && state.damaged ? kModelFileDamaged : result;
 }
 
 }  // namespace
@@ -146,16 +180,23 @@ std::int16_t TransferModelFile(ModelDocument& document, Stream& stream) {
     const std::int16_t ended = stream.StreamEndChunk();
     return result != 0 ? result : ended;
   }
-  if (const std::uint32_t tag = stream.StreamBeginReadChunk(); tag != kTagForm) {
+  bool cut = false;
+  if (const std::uint32_t tag = stream.StreamBeginReadChunk(cut); tag != kTagForm) {
     if (tag != 0) static_cast<void>(stream.StreamEndChunk());
     return kModelFileNotAModel;
   }
   document.Message(nullptr, kNotifyModelChanging, kCodeModelRead, 0);
-  const std::int16_t result = TransferModelFileBody(document, stream);
-  // The observer's space belonged to the model the read replaced: it finds
-  // its space in the new one before anything (a window or not) uses it.
+  // The tree's rebuilds free the spaces the observer knows, and the chunks
+  // come in any order: it stands nowhere until the model is whole.
+  if (document.walkObserver != nullptr) DetachObserverFromModel(*document.walkObserver);
+  std::int16_t result = TransferModelFileBody(document, stream);
+  // A file cut short (the form longer than the file) is damaged also when
+  // every chunk in it was whole.
+  if (result == 0 && cut) result = kModelFileDamaged;
   if (document.walkObserver != nullptr) AttachObserverToModel(*document.walkObserver);
-  document.Message(nullptr, kNotifyModel, result == 0 ? kCodeModelRead : kCodeModelSetUp, 0);
+  // What a damaged file held is kept as read.
+  const bool read = result == 0 || result == kModelFileDamaged;
+  document.Message(nullptr, kNotifyModel, read ? kCodeModelRead : kCodeModelSetUp, 0);
   static_cast<void>(stream.StreamEndChunk());  // what follows the form is not read
   return result;
 }

@@ -10,6 +10,8 @@ namespace {
 
 constexpr std::int32_t kDataGrowBy = 4096;
 constexpr std::int64_t kMaxLength = std::numeric_limits<std::int32_t>::max();
+// A chunk's tag and length.
+constexpr std::int64_t kChunkHeaderBytes = 8;
 
 void NoWaitCursorStep() {}
 
@@ -253,12 +255,30 @@ std::int16_t Stream::StreamBeginWriteChunk(std::uint32_t tag) {
 }
 
 std::uint32_t Stream::StreamBeginReadChunk() {
+  std::int32_t claimed = 0;
+  return BeginReadChunk(claimed);
+}
+
+std::uint32_t Stream::StreamBeginReadChunk(bool& broken) {
+  std::int32_t dataLength = 0;
+  static_cast<void>(StreamGetLength(dataLength));  // always answers
+  // What the enclosing chunk still holds of the data, header included.
+  std::int64_t room = static_cast<std::int64_t>(dataLength) - position_;
+  if (chunkLength_ != -1) room = std::min(room, static_cast<std::int64_t>(chunkStart_) + chunkLength_ - position_);
+  std::int32_t claimed = 0;
+  const std::uint32_t tag = BeginReadChunk(claimed);
+  broken = tag == 0 ? room > 0 : claimed > room - kChunkHeaderBytes;
+  return tag;
+}
+
+std::uint32_t Stream::BeginReadChunk(std::int32_t& claimed) {
   if (StreamPushChunk() != kStreamOk) return 0;
   // Both reads are bounded by the enclosing chunk, still current here.
   std::uint32_t tag = 0;
   std::int32_t length = 0;
   std::int16_t result = StreamTransferValue(&tag, 4);
   if (result == kStreamOk) result = StreamTransferValue(&length, 4);
+  claimed = length;
   // A length with the top bit set is no length: it would end the chunk before
   // its own header and send a reader round the same bytes for ever.
   if (result != kStreamOk || length < 0) {

@@ -535,8 +535,9 @@ std::int16_t ReadObject(ModelObject& object, Stream& stream, Reader reader) {
   CheckChunkOrder(object, kOrderStart, state.seen);
   if (reader == Reader::kGroup) object.kind = kKindGroup;
   std::int16_t result = kStreamOk;
-  while (result == kStreamOk) {
-    const std::uint32_t tag = stream.StreamBeginReadChunk();
+  bool broken = false;
+  while (result == kStreamOk && !broken) {
+    const std::uint32_t tag = stream.StreamBeginReadChunk(broken);
     if (tag == 0) break;
     if (CheckChunkOrder(object, tag, state.seen) != 0) {
       if (Dispatches(reader, tag)) result = ReadObjectChunk(object, stream, tag, state);
@@ -545,6 +546,9 @@ std::int16_t ReadObject(ModelObject& object, Stream& stream, Reader reader) {
     }
     if (const std::int16_t ended = stream.StreamEndChunk(); result == kStreamOk) result = ended;
   }
+  // A chunk cut short is read as far as it goes; the object's reader fails
+  // so that the file is known damaged, and its container drops the object.
+  if (broken && result == kStreamOk) result = kStreamShortRead;
   CheckChunkOrder(object, kOrderEnd, state.seen);
   // A damaged object is left incomplete, so that its container drops it.
   if (state.damaged && reader != Reader::kRoot) object.kind = kKindUnset;

@@ -340,6 +340,12 @@ void AttachObserverToModel(Observer& o) {
   AdvanceViewSerial(o);
 }
 
+void DetachObserverFromModel(Observer& o) {
+  o.space = nullptr;
+  // Emptying shrinks in place; only a lock could refuse it.
+  if (o.spaceList != nullptr) static_cast<void>(o.spaceList->ArraySetCount(0));
+}
+
 void LocateObserverSpace(Observer& o) {
   if (o.space == nullptr) return;
   const ShortVector3 p = Position(o);

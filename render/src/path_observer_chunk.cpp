@@ -38,9 +38,11 @@ std::int16_t ReadPath(PathObserver& observer, Stream& stream) {
   if (const std::int16_t result = stream.StreamTransferValue(&count, kWordType); result != kStreamOk) return result;
   ClearPath(observer);
   if (observer.points == nullptr) return kOutOfMemory;
-  // A count past the chunk's end reads the whole points there and fails.
+  // A count past the chunk's end reads the whole points there and fails; one
+  // past a full path (playback counts its points in 16 bits) reads a full
+  // path and fails.
   const std::int32_t fits = stream.StreamChunkRemaining() / kPointBytes;
-  const std::int32_t readable = std::min<std::int32_t>(count, fits);
+  const std::int32_t readable = std::min({static_cast<std::int32_t>(count), fits, kMaxPathPoints});
   for (std::int32_t i = 0; i < readable; ++i) {
     std::unique_ptr<PathPoint> point(new (std::nothrow) PathPoint);
     if (point == nullptr) return kOutOfMemory;
@@ -49,7 +51,8 @@ std::int16_t ReadPath(PathObserver& observer, Stream& stream) {
     if (observer.points->ArrayAppend(&raw) < 0) return kOutOfMemory;
     point.release();
   }
-  return readable < count ? kStreamShortRead : kStreamOk;
+  if (readable == count) return kStreamOk;
+  return count > kMaxPathPoints ? kStreamCountTooLarge : kStreamShortRead;
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The model file: its layout, what a reader accepts and what it reports.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <vector>
 
 #include "document_fixture.h"
@@ -8,6 +9,7 @@
 #include "geometry/scale_factor.h"
 #include "render/path_observer.h"
 #include "model/model_object.h"
+#include "model/object_rebuild.h"
 
 namespace qc {
 namespace {
@@ -158,6 +160,42 @@ TEST(ModelFileTest, AReadThatFailsAfterTheTreeKeepsTheLayersOfTheObjectsItRead) 
   EXPECT_TRUE(LayersAreTheDocuments(*read, *read->modelRoot));
   FileLikeStream again;
   EXPECT_EQ(read->Transfer(again), 0);
+}
+
+// Where the form's own chunk of that tag begins.
+std::size_t ChunkAt(const Bytes& bytes, std::uint32_t tag) {
+  constexpr std::size_t kFormHeader = 12, kChunkHeader = 8;
+  std::size_t at = kFormHeader;
+  while (at + kChunkHeader <= bytes.size() && WordAt(bytes, at) != tag) {
+    const std::uint32_t length = WordAt(bytes, at + 4);
+    at += kChunkHeader + length + (length & 1);
+  }
+  return at;
+}
+
+// The chunks may come in any order: the observer read after the tree must
+// not look for its place among the spaces the tree's rebuild freed (the
+// sanitizer build sees them read), and it stands in the box once the model
+// is whole.
+TEST(ModelFileTest, AnObserverReadAfterTheTreeFindsItsSpaceInTheNewModel) {
+  test::DocumentPtr source = NewDocument();
+  AddBox(*source, 0, 0, 10, 10);
+  source->walkObserver->SetObserverPosition(5, 5, 5);
+  Bytes bytes = ModelFileBytes(*source);
+  const std::size_t at = ChunkAt(bytes, kTagObserver);
+  const std::uint32_t length = WordAt(bytes, at + 4);
+  const auto begin = bytes.begin() + static_cast<std::ptrdiff_t>(at);
+  const Bytes observer(begin, begin + static_cast<std::ptrdiff_t>(8 + length + (length & 1)));
+  bytes.erase(begin, begin + static_cast<std::ptrdiff_t>(observer.size()));
+  bytes.insert(bytes.end(), observer.begin(), observer.end());
+
+  test::DocumentPtr read = NewDocument();
+  auto stream = StreamOf(bytes);
+  ASSERT_EQ(read->Transfer(*stream), 0);
+  EXPECT_EQ((std::array<int, 3>{read->walkObserver->x, read->walkObserver->y, read->walkObserver->z}),
+            (std::array<int, 3>{5, 5, 5}));
+  ASSERT_EQ(ChildCount(*read->modelRoot), 1);
+  EXPECT_EQ(read->walkObserver->space, RenderRecordAt(*ChildAt(*read->modelRoot, 0), 0));
 }
 
 }  // namespace

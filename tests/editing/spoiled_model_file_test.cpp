@@ -1,6 +1,7 @@
 // Cut and spoiled copies of a new document's file (the golden beside these
-// tests): each opens as far as its bytes are sound, or gives the load error,
-// and what was read can be written again. The sanitizer build runs them for
+// tests): each opens as far as its bytes are sound and tells whether the
+// file is damaged, or gives the load error, and what was read can be written
+// again. The sanitizer build runs them for
 // crashes, leaks and undefined behaviour.
 #include <gtest/gtest.h>
 
@@ -26,6 +27,8 @@ using Bytes = std::vector<unsigned char>;
 constexpr char kGolden[] = "new_document.crv";
 constexpr std::size_t kChunkHeader = 8;
 constexpr std::size_t kFormHeader = 12;  // "FORM", its length, 'QMDL'
+// The observer's path count: after its version, place, angles and lens.
+constexpr std::size_t kPathCountAt = 30;
 
 // What the preference records read: a pinned screen with its device, and
 // the program's texture manager for the texture table.
@@ -118,6 +121,16 @@ Spoiling SetShort(const char (&tag)[5], std::size_t offset, std::uint16_t value)
     b[at + 1] = static_cast<unsigned char>(value);
   };
 }
+// The chunk moved to the form's end.
+Spoiling MoveToEnd(const char (&tag)[5]) {
+  return [&tag](Bytes& b) {
+    const auto at = b.begin() + static_cast<std::ptrdiff_t>(ChunkAt(b, tag));
+    const std::uint32_t length = WordAt(b, ChunkAt(b, tag) + 4);
+    const Bytes chunk(at, at + static_cast<std::ptrdiff_t>(kChunkHeader + length + (length & 1)));
+    b.erase(at, at + static_cast<std::ptrdiff_t>(chunk.size()));
+    b.insert(b.end(), chunk.begin(), chunk.end());
+  };
+}
 Spoiling SetWord(std::size_t at, std::uint32_t value) {
   return [at, value](Bytes& b) { PutWord(b, at, value); };
 }
@@ -141,45 +154,49 @@ TEST_F(SpoiledModelFileTest, EachCopyOpensAsFarAsItIsSoundOrGivesTheLoadError) {
       {"the form's tag alone", CutTo(4), kModelFileNotAModel, true},
       {"the form's header without its type", CutTo(8), kStreamShortRead, true},
       {"half the form type", CutTo(10), kStreamShortRead, true},
-      {"the form type and no chunk", CutTo(kFormHeader), 0, false},
-      // Cut at chunk boundaries: the whole chunks are read.
-      {"cut before the preferences", CutBefore("PREF"), 0, false},
-      {"cut before the compact preferences", CutBefore("CPRF"), 0, false},
-      {"cut before the observer", CutBefore("QPRF"), 0, false},
-      {"cut before the layers", CutBefore("LAYR"), 0, false},
-      {"cut before the tree", CutBefore("ROOT"), 0, false},
-      {"cut before the texture table", CutBefore("TXTB"), 0, true},
+      // Cut at chunk boundaries: the whole chunks are read, but the form
+      // claims more.
+      {"the form type and no chunk", CutTo(kFormHeader), kModelFileDamaged, false},
+      {"cut before the preferences", CutBefore("PREF"), kModelFileDamaged, false},
+      {"cut before the compact preferences", CutBefore("CPRF"), kModelFileDamaged, false},
+      {"cut before the observer", CutBefore("QPRF"), kModelFileDamaged, false},
+      {"cut before the layers", CutBefore("LAYR"), kModelFileDamaged, false},
+      {"cut before the tree", CutBefore("ROOT"), kModelFileDamaged, false},
+      {"cut before the texture table", CutBefore("TXTB"), kModelFileDamaged, true},
       // Cut inside a chunk.
-      {"cut inside the version's header", CutInto("VERS", 6), 0, false},
-      {"cut inside the version", CutInto("VERS", 10), kStreamShortRead, true},
-      {"cut inside the preferences", CutInto("PREF", 300), 0, false},
-      {"cut inside the compact preferences", CutInto("CPRF", 20), 0, false},
-      {"cut inside the observer", CutInto("QPRF", 20), 0, false},
-      {"cut inside the layers", CutInto("LAYR", 12), 0, false},
-      {"cut inside the tree", CutInto("ROOT", 60), 0, false},
-      {"cut inside the texture table's header", CutInto("TXTB", 4), 0, true},
+      {"cut inside the version's header", CutInto("VERS", 6), kModelFileDamaged, false},
+      {"cut inside the version", CutInto("VERS", 10), kModelFileDamaged, false},
+      {"cut inside the preferences", CutInto("PREF", 300), kModelFileDamaged, false},
+      {"cut inside the compact preferences", CutInto("CPRF", 20), kModelFileDamaged, false},
+      {"cut inside the observer", CutInto("QPRF", 20), kModelFileDamaged, false},
+      {"cut inside the layers", CutInto("LAYR", 12), kModelFileDamaged, false},
+      {"cut inside the tree", CutInto("ROOT", 60), kModelFileDamaged, false},
+      {"cut inside the texture table's header", CutInto("TXTB", 4), kModelFileDamaged, true},
       // Lengths enlarged and shrunk.
-      {"the form longer than the file", SetWord(4, 0x7FFFFFF0), 0, true},
-      {"the form ending inside the tree", SetWord(4, 700), 0, false},
-      {"the version of two bytes", SetLength("VERS", 2), kStreamShortRead, true},
-      {"the version swallowing the file", SetLength("VERS", 0x7FFFFFF0), 0, false},
+      {"the form longer than the file", SetWord(4, 0x7FFFFFF0), kModelFileDamaged, true},
+      {"the form ending inside the tree", SetWord(4, 700), kModelFileDamaged, false},
+      {"the version of two bytes", SetLength("VERS", 2), kModelFileDamaged, false},
+      {"the version swallowing the file", SetLength("VERS", 0x7FFFFFF0), kModelFileDamaged, false},
+      // A chunk that holds more than its reader takes is sound.
       {"the preferences swallowing the compact chunk", GrowLength("PREF", 60), 0, true},
-      {"the preferences cut short", SetLength("PREF", 100), 0, false},
-      {"the observer of no bytes", SetLength("QPRF", 0), 0, false},
-      {"the layers of no bytes", SetLength("LAYR", 0), 0, false},
-      {"the tree of half its bytes", GrowLength("ROOT", -74), 0, false},
+      {"the preferences cut short", SetLength("PREF", 100), kModelFileDamaged, false},
+      {"the observer of no bytes", SetLength("QPRF", 0), kModelFileDamaged, false},
+      {"the layers of no bytes", SetLength("LAYR", 0), kModelFileDamaged, false},
+      {"the tree of half its bytes", GrowLength("ROOT", -74), kModelFileDamaged, false},
       {"the tree swallowing the texture table", GrowLength("ROOT", 8), 0, true},
-      {"the texture table longer than the file", SetLength("TXTB", 0x10000), 0, true},
+      {"the texture table longer than the file", SetLength("TXTB", 0x10000), kModelFileDamaged, true},
       // Tags changed and swapped.
       {"another form type", SetWord(8, FourCharCode("QMDX")), kModelFileNotAModel, true},
       {"a list instead of a form", SetWord(0, FourCharCode("LIST")), kModelFileNotAModel, true},
       {"no version chunk", Retag("VERS", "XXXX"), 0, true},
       {"the tree and the texture table swapped", SwapTags("ROOT", "TXTB"), 0, false},
-      {"the preferences and the compact chunk swapped", SwapTags("PREF", "CPRF"), 0, false},
-      {"the observer and the layers swapped", SwapTags("QPRF", "LAYR"), 0, false},
+      {"the preferences and the compact chunk swapped", SwapTags("PREF", "CPRF"), kModelFileDamaged, false},
+      {"the observer and the layers swapped", SwapTags("QPRF", "LAYR"), kModelFileDamaged, false},
+      // Any order is a sound file.
+      {"the observer after the tree", MoveToEnd("QPRF"), 0, true},
       {"the tree read as layers", Retag("ROOT", "LAYR"), 0, false},
       // Counts made huge.
-      {"an observer path of 65535 points", SetShort("QPRF", 0, 0xFFFF), 0, true},
+      {"an observer path of 65535 points", SetShort("QPRF", kPathCountAt, 0xFFFF), kModelFileDamaged, true},
       {"65535 layers", SetShort("LAYR", 0, 0xFFFF), 0, true},
       {"32767 lights", SetShort("ROOT", 24, 0x7FFF), 0, false},
   };

@@ -167,6 +167,44 @@ TEST_F(StreamTest, HeaderWithANegativeLengthEndsTheReadersLoop) {
   EXPECT_EQ(reader->StreamChunkRemaining(), -1 - reader->StreamPosition());  // no chunk current
 }
 
+// OUTR and one header inside it are begun; `broken` tells a chunk that
+// holds less than its header claims, and bytes that are no header, from a
+// sound end.
+TEST_F(StreamTest, AFramedBeginTellsAChunkCutShortFromASoundOne) {
+  struct Case {
+    const char* what;
+    Bytes bytes;
+    bool outerBroken;
+    std::uint32_t tag;
+    bool broken;
+  };
+  const std::uint32_t inner = FourCharCode("INNR");
+  const Case cases[] = {
+      {"a chunk that fills its container", Concat({Header("OUTR", 12), Header("INNR", 4), {1, 2, 3, 4}}), false,
+       inner, false},
+      {"an odd chunk and its pad", Concat({Header("OUTR", 14), Header("INNR", 5), {1, 2, 3, 4, 5, 0}}), false, inner,
+       false},
+      {"a chunk past its container", Concat({Header("OUTR", 12), Header("INNR", 5), {1, 2, 3, 4, 5, 0}}), false,
+       inner, true},
+      {"both past the data", Concat({Header("OUTR", 100), Header("INNR", 5), {1, 2, 3, 4}}), true, inner, true},
+      {"an empty container", Header("OUTR", 0), false, 0, false},
+      {"half a header", Concat({Header("OUTR", 4), {'I', 'N', 'N', 'R'}}), false, 0, true},
+      {"a negative length", Concat({Header("OUTR", 8), Header("INNR", 0xFFFFFFF8u)}), false, 0, true},
+      // The cut is the container's: nothing of it is left to be a header.
+      {"a container cut after its header", Header("OUTR", 8), true, 0, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto reader = ReaderOf(c.bytes);
+    bool broken = !c.outerBroken;
+    ASSERT_EQ(reader->StreamBeginReadChunk(broken), FourCharCode("OUTR"));
+    EXPECT_EQ(broken, c.outerBroken);
+    broken = !c.broken;
+    EXPECT_EQ(reader->StreamBeginReadChunk(broken), c.tag);
+    EXPECT_EQ(broken, c.broken);
+  }
+}
+
 TEST_F(StreamTest, ValuesAreWrittenInTheirByteOrder) {
   struct Case {
     std::int16_t type;

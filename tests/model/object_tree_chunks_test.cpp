@@ -304,6 +304,32 @@ TEST(ObjectTreeRead, DamagedShapesAreDroppedAndTheRestIsRead) {
   EXPECT_EQ(ChildAt(*root, 0)->levels, 5);
 }
 
+// A chunk that holds less than its header claims tells a damaged file: the
+// objects before it stay, and the reading ends there.
+TEST(ObjectTreeRead, AChunkCutShortFailsTheReadAndKeepsWhatCameBefore) {
+  ObjectPtr box(test::NewBox(0, 0, 0, 2, 2, 2));
+  const std::string good = ShapeChunk(*box);
+  const std::string cut = good.substr(0, good.size() - 10);
+  struct Case {
+    const char* what;
+    std::string payload;
+    std::int16_t result;
+    std::int32_t kept;
+  };
+  const Case cases[] = {
+      {"two whole shapes", good + good, 0, 2},
+      {"the second shape cut short", good + cut, kStreamShortRead, 1},
+      {"a shape cut short by its group", good + Chunk("PGRP", cut) + good, kStreamShortRead, 1},
+      {"half a header after a shape", good + "PRS", kStreamShortRead, 1},
+  };
+  for (const Case& c : cases) {
+    std::int16_t result = -1;
+    ObjectPtr root = ReadRoot(c.payload, &result);
+    EXPECT_EQ(result, c.result) << c.what;
+    EXPECT_EQ(ChildCount(*root), c.kept) << c.what;
+  }
+}
+
 TEST(ObjectTreeRead, DeeplyNestedGroupsStopAtTheLimit) {
   std::string nested;
   for (int i = 0; i < kMaxObjectNesting + 50; ++i) nested = Chunk("PGRP", nested);

@@ -135,5 +135,29 @@ TEST_F(PathObserverChunkTest, SpoiledChunksKeepWhatIsSound) {
   }
 }
 
+// A chunk may hold more points than the recorder ever keeps; playback
+// counts them in 16 bits, so a read keeps a full path at most.
+TEST_F(PathObserverChunkTest, APathIsReadUpToAFullOne) {
+  ObserverPtr fresh = NewObserver();
+  const std::string place = Write(*fresh).substr(0, 30);
+  const std::string point = Write(*fresh).substr(2, 24);  // a position and angles, as a point holds them
+  struct Case {
+    std::int32_t stored;
+    std::int16_t result;
+    std::int32_t points;
+  };
+  const Case cases[] = {{kMaxPathPoints, 0, kMaxPathPoints}, {0xFFFF, kStreamCountTooLarge, kMaxPathPoints}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.stored);
+    std::string payload = place;
+    payload += static_cast<char>(c.stored >> 8);
+    payload += static_cast<char>(c.stored);
+    for (std::int32_t i = 0; i < c.stored; ++i) payload += point;
+    ObserverPtr read = NewObserver();
+    EXPECT_EQ(Read(*read, payload), c.result);
+    EXPECT_EQ(read->points->ArrayCount(), c.points);
+  }
+}
+
 }  // namespace
 }  // namespace qc

@@ -15,6 +15,9 @@ inline constexpr std::int16_t kTransferDone = 1;
 inline constexpr std::int16_t kTransferCancelledState = 2;
 inline constexpr std::int16_t kTransferOutOfMemory = 4;
 inline constexpr std::int16_t kTransferFailed = 5;
+// Read in part from a damaged file: it opens untitled, so that a save asks
+// for a name rather than writing the remains over the file.
+inline constexpr std::int16_t kTransferDamaged = 6;
 inline constexpr std::int16_t kTransferReadOnly = 7;
 // A save refused before anything was written (the target is read-only);
 // the alert was shown.

@@ -21,14 +21,20 @@ inline constexpr std::uint32_t kTagPreferences = FourCharCode("PREF");
 inline constexpr std::uint32_t kTagCompactPreferences = FourCharCode("CPRF");
 inline constexpr std::uint32_t kTagObserver = FourCharCode("QPRF");
 
-// Results besides 0 and the chunk readers' own.
+// Results besides 0 and the chunk readers' own (a write answers those).
 inline constexpr std::int16_t kModelFileBadVersion = 1;
+// The framing is broken (a chunk, the form or the model tree holds less than
+// its header claims, or bytes that are no chunk follow) or a chunk reader
+// failed: what was read stays in the model. Unknown chunks are no damage.
+inline constexpr std::int16_t kModelFileDamaged = 2;
 // Not a "FORM", or a form of another type.
 inline constexpr std::int16_t kModelFileNotAModel = -1;
+// A chunk reader ran out of memory.
+inline constexpr std::int16_t kModelFileOutOfMemory = -3;
 
 // Writing: the "FORM" around the body. Reading: the model is told before
-// (4, 1027) and after (1, 1027 when read, else 1, 1028 with the observer
-// placed in what was read).
+// (4, 1027) and after (1, 1027 when read whole or damaged, else 1, 1028 with
+// the observer placed in what was read); a cancel answers kTransferCancelled.
 std::int16_t TransferModelFile(ModelDocument& document, Stream& stream);
 std::int16_t TransferModelFileBody(ModelDocument& document, Stream& stream);
 

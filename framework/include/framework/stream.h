@@ -100,6 +100,12 @@ class Stream : public Streamable {
   // the enclosing chunk or the data is exhausted (or the header is unusable),
   // with the enclosing chunk current again.
   [[nodiscard]] std::uint32_t StreamBeginReadChunk();
+  // The same, and `broken` tells whether the framing fails there: the chunk
+  // holds fewer bytes than its header claims (cut by the enclosing chunk's
+  // end or by the end of the data), or the enclosing chunk goes on with
+  // bytes that are no usable header. A reader that must know a damaged
+  // file from a sound one asks this.
+  [[nodiscard]] std::uint32_t StreamBeginReadChunk(bool& broken);
   // Reading: skips what was not read of the chunk, pad included. Writing:
   // writes the pad when needed and patches the length. Then the enclosing
   // chunk is current again. 0, the failure of the seek, or that of the pad
@@ -131,6 +137,10 @@ class Stream : public Streamable {
   std::int32_t chunkStart_ = 0;     // first data byte of the current chunk
 
  private:
+  // StreamBeginReadChunk, with the length the header claims before it is
+  // cut to the enclosing chunk.
+  std::uint32_t BeginReadChunk(std::int32_t& claimed);
+
   // (chunkLength, chunkStart) of an enclosing chunk.
   struct ChunkRecord {
     std::int32_t length;

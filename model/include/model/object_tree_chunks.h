@@ -9,7 +9,11 @@
 // are checked against the chunk and against each other, and an object whose
 // payload is short or inconsistent comes out incomplete and is dropped like
 // one without geometry; its container's face links are renumbered around it.
-// A cancel in the progress window answers kTransferCancelled.
+// An object's chunk that holds less than its header claims (cut by the
+// chunk around it or the end of the file) is read as far as it goes, and
+// the reading of the object, and of every one around it, ends with
+// kStreamShortRead: the file is damaged. A cancel in the progress window
+// answers kTransferCancelled.
 #pragma once
 
 #include <cstdint>

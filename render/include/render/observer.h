@@ -171,6 +171,9 @@ std::uint16_t GetObserverOptions(const Observer& observer, std::uint16_t mask);
 // exactly from the fractional angles, so that recorded paths show faithfully.
 void SetObserverAnglesFixed(Observer& observer, Fixed roll, Fixed pitch, Fixed heading);
 void AttachObserverToModel(Observer& observer);
+// The observer stands in no space until AttachObserverToModel: a model read
+// rebuilds, and so frees, the spaces it knew. Moves meanwhile locate nothing.
+void DetachObserverFromModel(Observer& observer);
 void LocateObserverSpace(Observer& observer);
 void SetObserverViewSize(Observer& observer, std::int16_t halfWidth, std::int16_t halfHeight);
 void SetObserverFocalLength(Observer& observer, std::int16_t focalLength, std::int16_t filmWidth);

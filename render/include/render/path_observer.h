@@ -83,9 +83,10 @@ std::int16_t StartPlayback(PathObserver& observer, std::int16_t index);
 // (with pi as the Fixed 205887), focal length, film width, the number of
 // points and each point (StreamPathPoint). Reading a later version changes
 // nothing; a lens the lens pane cannot show becomes 35 mm on 36 mm film; the
-// count is unsigned and never more than the chunk holds, and reading stops
-// at the first failure, keeping the whole points before it. 0, or the first
-// failure (-108 when a point cannot be made).
+// count is unsigned and never more than the chunk holds nor than a full
+// path (kMaxPathPoints), and reading stops at the first failure, keeping the
+// whole points before it. 0, or the first failure (-108 when a point cannot
+// be made, kStreamCountTooLarge for a count past a full path).
 [[nodiscard]] std::int16_t StreamPathObserver(PathObserver& observer, Stream& stream);
 // A point's position (typed 107) and its angles in radians (typed 108).
 [[nodiscard]] std::int16_t StreamPathPoint(PathPoint& point, Stream& stream);

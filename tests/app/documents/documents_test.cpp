@@ -29,6 +29,7 @@
 #include "model/undo_group.h"
 #include "render/path_observer.h"
 #include "w16/kernel.h"
+#include "w16/mempool.h"
 #include "w16/user.h"
 #include "w16test/dialogs.h"
 #include "w16test/input_script.h"
@@ -299,6 +300,64 @@ TEST_F(DocumentsTest, FilesThatDoNotReadAsModelsSayWhyAndCloseTheirDocument) {
     EXPECT_EQ(w16::testing::RunProgram({c.file}), 0);
     EXPECT_EQ(shown, Strings{c.alert});
   }
+}
+
+TEST_F(DocumentsTest, ADamagedModelSaysSoAndOpensUntitledSoThatSaveAsksAName) {
+  // Two boxes, the file cut off inside the second.
+  Bytes damaged = ModelWithBoxes(2);
+  const Bytes tree = TreeOf(damaged);
+  const auto treeAt = std::search(damaged.begin(), damaged.end(), tree.begin(), tree.end());
+  damaged.erase(treeAt + static_cast<std::ptrdiff_t>(tree.size()) - 20, damaged.end());
+  const std::string cut = Path("CUT.CRV");
+  WriteBytes(cut, damaged);
+  const std::string copy = Path("COPY.CRV");
+  w16::testing::Session session;
+  Strings shown;
+  Answer(w16::IDOK, &shown);
+  w16::testing::WhenIdle([] {
+    ModelFileDocument* document = FrontModel();
+    ASSERT_NE(document, nullptr);
+    EXPECT_STREQ(document->title, "CUT.CRV");
+    EXPECT_EQ(document->untitled, 1);
+    EXPECT_EQ(ChildCount(*document->content->modelRoot), 1) << "the whole box";
+    test::AddBox(*document->content, 40, 0, 50, 10);
+    document->content->SetModified(1);
+  });
+  w16::testing::AnswerFileDialog(copy);
+  w16::testing::WhenIdle([] { EXPECT_EQ(FrontModel()->Write(kWriteSave), 0) << "Save asks a name"; });
+  w16::testing::QuitRequest();
+  EXPECT_EQ(w16::testing::RunProgram({cut}), 0);
+  EXPECT_EQ(shown, Strings{"\"CUT.CRV\" is a damaged file, only part of it could be read."});
+  EXPECT_EQ(w16::testing::ShownFileDialogs().size(), 1u);
+  EXPECT_EQ(ReadWholeFile(cut), damaged);
+  test::DocumentPtr saved = test::NewDocument();
+  test::AddBox(*saved, 0, 0, 10, 10);
+  test::AddBox(*saved, 40, 0, 50, 10);
+  EXPECT_EQ(TreeOf(ReadWholeFile(copy)), TreeOf(test::ModelFileBytes(*saved)));
+}
+
+TEST_F(DocumentsTest, AModelThatRunsOutOfMemorySaysSoAndClosesItsDocument) {
+  // A walked path whose list of points outgrows the blocks the pool gives.
+  constexpr int kPathPoints = 10000;
+  constexpr std::size_t kLargestBlock = 32 * 1024;
+  test::DocumentPtr walked = test::NewDocument();
+  for (int i = 0; i < kPathPoints; ++i) ASSERT_EQ(RecordPathPoint(*walked->walkObserver), 0);
+  const std::string path = Path("LONG.CRV");
+  WriteBytes(path, test::ModelFileBytes(*walked));
+  w16::testing::Session session;
+  Strings shown;
+  w16::testing::AnswerFileDialog(path);
+  w16::testing::WhenIdle([] {
+    w16::HeapFailAbove(kLargestBlock);
+    EXPECT_EQ(FrontModel()->Read(kOpenChoose), 1) << "the caller closes the document";
+  });
+  // The alert waits: the pool gives again.
+  w16::testing::WhenIdle([] { w16::HeapResetFailureInjection(); });
+  Answer(w16::IDOK, &shown);
+  w16::testing::QuitRequest();
+  EXPECT_EQ(w16::testing::RunProgram(), 0);
+  w16::HeapResetFailureInjection();
+  EXPECT_EQ(shown, Strings{"There was not enough memory to load \"LONG.CRV.\""});
 }
 
 TEST_F(DocumentsTest, RevertReadsAChangedDocumentAgainAlsoWhenItsModelIsEmpty) {
