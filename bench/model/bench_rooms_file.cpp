@@ -1,9 +1,12 @@
 // Cost of writing and reading the whole model file of an editor document
-// holding 100 and 1,000 furnished rooms, to memory and to disk. The file's
-// cost should grow with the rooms: 1,000 rooms within 1.5 times ten times
-// the cost of 100. The shapes of one space are related pairwise, so no space
-// holds more than ten: ten rooms to a floor, ten floors to a building, each
-// floor and building a space of its own.
+// holding 100 and 1,000 furnished rooms (reading also 4,000), to memory and
+// to disk. The file's cost should grow with the rooms: 1,000 rooms within
+// 1.5 times ten times the cost of 100, and reading 4,000 within five times
+// 1,000. The shapes of one space are related pairwise, so no space below the
+// root holds more than ten: ten rooms to a floor, ten floors to a building,
+// each floor and building a space of its own. The buildings stand in rows
+// about the origin, so that the largest model stays inside the range of a
+// Fixed coordinate.
 //
 // The memory cases come twice: warm, where the 100-room model stays in the
 // CPU caches between iterations and the 1,000-room one does not, and cold,
@@ -44,6 +47,8 @@ constexpr int kFloorsPerBuilding = 10;
 constexpr double kRoomSide = 400;
 constexpr double kStorey = 300;
 constexpr int kPiecesPerRoom = 6;
+constexpr int kBuildingsPerRow = 5;
+constexpr double kStreet = 100;
 
 // The screen the preference records read, and the end of the documents'
 // undo groups.
@@ -113,15 +118,17 @@ void AddRoom(EditorDocument& document, ModelObject& floor, double x, double y, d
 DocumentPtr NewRoomsDocument(int rooms) {
   DocumentPtr document = NewDocument();
   const double floorWidth = kRoomsPerFloor * kRoomSide;
+  const double rowStart = -kBuildingsPerRow * (floorWidth + kStreet) / 2;
   const int buildings = rooms / (kRoomsPerFloor * kFloorsPerBuilding);
   for (int b = 0; b < buildings; ++b) {
-    const double bx = b * (floorWidth + 100);
-    EditableObject* building =
-        AddBox(*document, *document->modelRoot, bx, 0, 0, bx + floorWidth, kRoomSide, kFloorsPerBuilding * kStorey);
+    const double bx = rowStart + (b % kBuildingsPerRow) * (floorWidth + kStreet);
+    const double by = (b / kBuildingsPerRow) * (kRoomSide + kStreet);
+    EditableObject* building = AddBox(*document, *document->modelRoot, bx, by, 0, bx + floorWidth, by + kRoomSide,
+                                      kFloorsPerBuilding * kStorey);
     for (int f = 0; f < kFloorsPerBuilding; ++f) {
       const double z = f * kStorey;
-      EditableObject* floor = AddBox(*document, *building, bx, 0, z, bx + floorWidth, kRoomSide, z + kStorey);
-      for (int r = 0; r < kRoomsPerFloor; ++r) AddRoom(*document, *floor, bx + r * kRoomSide, 0, z);
+      EditableObject* floor = AddBox(*document, *building, bx, by, z, bx + floorWidth, by + kRoomSide, z + kStorey);
+      for (int r = 0; r < kRoomsPerFloor; ++r) AddRoom(*document, *floor, bx + r * kRoomSide, by, z);
     }
   }
   return document;
@@ -213,7 +220,7 @@ void BM_ReadRoomsFromMemory(benchmark::State& state) {
     state.ResumeTiming();
   }
 }
-BENCHMARK(BM_ReadRoomsFromMemory)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadRoomsFromMemory)->Arg(100)->Arg(1000)->Arg(4000)->Unit(benchmark::kMillisecond);
 
 void BM_ReadRoomsFromMemoryCold(benchmark::State& state) {
   const Surroundings surroundings;
@@ -232,7 +239,7 @@ void BM_ReadRoomsFromMemoryCold(benchmark::State& state) {
     state.ResumeTiming();
   }
 }
-BENCHMARK(BM_ReadRoomsFromMemoryCold)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadRoomsFromMemoryCold)->Arg(100)->Arg(1000)->Arg(4000)->Unit(benchmark::kMillisecond);
 
 void BM_WriteRoomsToDisk(benchmark::State& state) {
   const Surroundings surroundings;
@@ -256,7 +263,7 @@ void BM_ReadRoomsFromDisk(benchmark::State& state) {
     state.ResumeTiming();
   }
 }
-BENCHMARK(BM_ReadRoomsFromDisk)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadRoomsFromDisk)->Arg(100)->Arg(1000)->Arg(4000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace qc
