@@ -189,7 +189,7 @@ TEST_F(SampleModel, HasFurnishedRoomsJoinedByDoorsTexturesAPaneAndCollisions) {
   EXPECT_NE(Document().preferences->navigation->flags & kNavCollisions, 0u);
 }
 
-TEST_F(SampleModel, TheObserverAndItsHomeStandInTheLivingRoomAndWalkThroughTheDoor) {
+TEST_F(SampleModel, TheObserverAndItsHomeStandInTheLivingRoomAndPassTheDoor) {
   ASSERT_EQ(readResult_, 0);
   const ModelObject& living = Room("Living room");
   EXPECT_EQ(O().space, living.renderData);

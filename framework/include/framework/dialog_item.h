@@ -188,7 +188,7 @@ class ComboBoxItem : public ControlItem {
   void Click() override;
   void SetValue(std::int16_t value) override;
   std::int16_t GetValue() override;
-  // The kinds of other subsystems add their entries here (ItemSendText).
+  // Subclasses fill in their entries here (ItemSendText).
   virtual void FillList();
 
  protected:

@@ -1,5 +1,5 @@
 // Small services on top of the platform that the framework and the later
-// subsystems share: the screen rectangle and a few metrics, the modifier
+// libraries share: the screen rectangle and a few metrics, the modifier
 // state word, the input queue, point conversions for the current pane, and
 // the placement of pop-up rectangles on the screen.
 #pragma once
