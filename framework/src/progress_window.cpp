@@ -82,6 +82,9 @@ class ProgressButtonItem : public DismissButtonItem {
 // waits for the loop that runs once the transfer is over: handled now it
 // could close or replace the document being read or written.
 bool TakeOwnMessage(const ProgressWindow& pane, w16::MSG& message) {
+  // Most polls find nothing waiting: one look, since every look takes in
+  // the host's input.
+  if (!w16::PeekMessage(&message, w16::HWND{}, 0, 0, w16::PM_NOREMOVE | w16::PM_NOYIELD)) return false;
   if (w16::PeekMessage(&message, w16::HWND{}, w16::WM_QUIT, w16::WM_QUIT, kTake)) return true;
   const w16::HWND own[] = {pane.window ? pane.window->handle : w16::HWND{}, pane.childWindow,
                            pane.button ? pane.button->window : w16::HWND{}};
