@@ -10,10 +10,10 @@
 #include <memory>
 #include <string>
 
-#include "editing/document_file.h"
 #include "editing/editor_document.h"
 #include "framework/drawing.h"
 #include "framework/file.h"
+#include "framework/safe_save.h"
 #include "framework/screen_devices.h"
 #include "model/preference_set.h"
 #include "model/texture_manager.h"

@@ -143,6 +143,11 @@ void FileMenu::DoCommand(std::int16_t item, std::int32_t) {
   // The frame document may be freed with this menu: keep it in a local.
   Document* frame = document;
   if (frame == nullptr) return;
+  // Opening, reverting and closing replace or free a document, which the
+  // caller of a running modal loop (a transfer's progress, a dialog) may
+  // still be using: refused, as Cancel would be.
+  const bool replacesDocuments = item == kFileNew || item == kFileOpen || item == kFileClose || item == kFileRevert;
+  if (replacesDocuments && ModalLoopRunning()) return;
   switch (item) {
     case kFileNew: NewDocumentDefault(); return;
     case kFileOpen:

@@ -12,6 +12,7 @@
 #include "framework/file.h"
 #include "framework/file_dialog.h"
 #include "framework/progress_window.h"
+#include "framework/safe_save.h"
 #include "framework/show_alert.h"
 #include "model/transfer_hooks.h"
 
@@ -113,29 +114,52 @@ std::int16_t SaveTransfer(ModelFileDocument& document) {
     return document.content->Transfer(temporary);
   });
   CloseProgressWindow();
-  if (outcome.written == 0) return outcome.replaced ? kTransferDone : kTransferFailed;
+  if (outcome.replaced) return outcome.synced ? kTransferDone : kTransferNotSynced;
   return StateOfResult(outcome.written);
 }
 
-struct SavedName {
+// What a save may change of the document's file before it is written: the
+// chooser's name and the modes it is asked in.
+struct SavedFileState {
   std::string directory;
   std::string base;
   std::string letters;
   std::uint16_t flags = 0;
+  std::string title;
+  std::uint32_t typeCode = 0;
+  std::int16_t accessMode = 0;
+  std::string dialogTitle;
+  std::int16_t nameSettled = 0;
+  std::int16_t untitled = 0;
+  std::int16_t streamMode = 0;
 };
 
-SavedName KeepName(const File& file) {
-  SavedName parts;
-  FileCopyNameParts(file, parts.directory, parts.base, parts.letters);
-  parts.flags = file.flags;
-  return parts;
+SavedFileState KeepFileState(File& file) {
+  SavedFileState state;
+  FileCopyNameParts(file, state.directory, state.base, state.letters);
+  state.flags = file.flags;
+  state.title = file.title;
+  state.typeCode = file.typeCode;
+  state.accessMode = file.accessMode;
+  state.dialogTitle = file.dialogTitle;
+  state.nameSettled = file.nameSettled;
+  state.untitled = file.untitled;
+  state.streamMode = file.StreamMode();
+  return state;
 }
 
-void RestoreName(File& file, const SavedName& parts) {
-  file.directory = parts.directory;
-  file.baseName = parts.base;
-  file.typeLetters = parts.letters;
-  file.flags = parts.flags;
+void RestoreFileState(File& file, const SavedFileState& state) {
+  file.directory = state.directory;
+  file.baseName = state.base;
+  file.typeLetters = state.letters;
+  file.flags = state.flags;
+  file.title = state.title;
+  file.typeCode = state.typeCode;
+  file.accessMode = state.accessMode;
+  file.dialogTitle = state.dialogTitle;
+  file.nameSettled = state.nameSettled;
+  file.untitled = state.untitled;
+  static_cast<void>(file.StreamSetMode(state.streamMode));  // always answers 0
 }
 
 }  // namespace
@@ -224,20 +248,24 @@ std::int16_t WriteModelFile(ModelFileDocument& document, std::int16_t mode) {
     if (document.HasUnsavedChanges() == 0 && DocumentIsEmpty(document) == 0) return 0;
     if (wasUntitled != 0) mode = kWriteSaveAs;
   }
-  const SavedName name = KeepName(*document.file);
+  const std::int16_t wasModified = DocumentModified(*document.content);
+  const SavedFileState before = KeepFileState(*document.file);
   FileSetModeAndTitle(*document.file, mode, "Save As");
   const std::int16_t state =
       RunFileDialog(*document.file) != 0 ? kTransferCancelledState : TransferDocumentFile(document, mode);
-  if (state == kTransferDone || state == kTransferReadOnly) {
+  // The file under the new name holds the document, whole or not yet synced.
+  if (state == kTransferDone || state == kTransferReadOnly || state == kTransferNotSynced) {
     document.content->SetModified(0);
+    if (state == kTransferNotSynced) ShowReplacedNotSynced(*document.file);
     return 0;
   }
-  // A refused save changes nothing, not even the name chosen for it.
-  if (state == kTransferRefused) RestoreName(*document.file, name);
   if (state == kTransferFailed) ShowNameAlert("Error in saving file \"%s.\"", FileFormatName(*document.file));
-  if (wasUntitled == 0) document.DocumentSetTitle(FileFormatName(*document.file).c_str());
-  else document.DocumentSetTitle(title);
-  if (wasUntitled != 0) document.untitled = 1;
+  // Nothing was saved: the document keeps its name, its file and its
+  // changes, so that the next Save and a Revert find the file they had.
+  document.DocumentSetTitle(title);
+  document.untitled = wasUntitled;
+  RestoreFileState(*document.file, before);
+  document.content->SetModified(wasModified);
   return 1;
 }
 

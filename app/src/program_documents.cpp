@@ -275,6 +275,7 @@ void ReleaseApplicationObjects() {
 
 void OpenDocumentFile(File* given, std::int16_t mode) {
   std::unique_ptr<File> file(given);
+  if (ModalLoopRunning()) return;
   if (file == nullptr) {
     if (OfferAndCloseFront()) OpenModelDocument(mode, nullptr);
     return;

@@ -4,10 +4,10 @@
 #include <string>
 
 #include "app/program_documents.h"
-#include "editing/document_file.h"
 #include "editing/model_document.h"
 #include "framework/file.h"
 #include "framework/file_dialog.h"
+#include "framework/safe_save.h"
 #include "framework/show_alert.h"
 #include "model/preference_set.h"
 #include "settings/format_options.h"
@@ -55,7 +55,11 @@ std::int16_t WriteSnapshotFile(ProgramDocument& document, File& file, std::int16
     picture = content->WritePicture(temporary, format);
     return picture;
   });
-  if (outcome.replaced) return 0;
+  if (outcome.replaced && outcome.synced) return 0;
+  if (outcome.replaced) {
+    ShowReplacedNotSynced(file);
+    return kFileReplacedNotSynced;
+  }
   // The picture's writer tells of its own failures; a file that could not
   // be made, put on the disk or renamed is told here.
   if (!ran || picture == 0) ShowSaveFailure(file);

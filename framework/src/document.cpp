@@ -361,7 +361,9 @@ std::int16_t DocumentConfirmClose(Document& document) {
 }
 
 std::int16_t DocumentCloseIfSaved(Document* document) {
-  if (!document) return 0;
+  // Under a modal loop (a transfer's progress window, a dialog) the code
+  // that opened it still uses its document: refuse, as Cancel would.
+  if (!document || ModalLoopRunning()) return 0;
   const std::int16_t allowed = DocumentConfirmClose(*document);
   if (allowed) {
     document->DocumentClose();

@@ -34,9 +34,10 @@ w16::LRESULT Default(Document* document, w16::HWND frame, w16::UINT message, w16
   return w16::DefFrameProc(frame, document ? document->mdiClient : w16::HWND{}, message, wParam, lParam);
 }
 
-// Each dropped path whole, however long: the length is asked first.
+// Each dropped path whole, however long: the length is asked first. None
+// while a modal loop runs: opening one closes the model open now.
 void OpenDroppedFiles(w16::HDROP drop) {
-  const w16::UINT count = w16::DragQueryFile(drop, kAllDroppedFiles, nullptr, 0);
+  const w16::UINT count = ModalLoopRunning() ? 0 : w16::DragQueryFile(drop, kAllDroppedFiles, nullptr, 0);
   for (w16::UINT i = 0; i < count; ++i) {
     const w16::UINT length = w16::DragQueryFile(drop, i, nullptr, 0);
     std::string path(length + 1, '\0');

@@ -94,6 +94,11 @@ std::int16_t File::CloseDescriptor() {
 bool File::DiskWrite(const void* bytes, std::int64_t at, std::int64_t count) {
   const auto* from = static_cast<const unsigned char*>(bytes);
   while (count > 0) {
+    if (const int refused = DiskCallRefusal(DiskCall::Write); refused != 0) {
+      errno = refused;
+      writeFailed_ = true;
+      return false;
+    }
     const ssize_t moved = ::pwrite(descriptor_, from, static_cast<std::size_t>(count), at);
     if (moved < 0 && errno == EINTR) continue;
     if (moved <= 0) {

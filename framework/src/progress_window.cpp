@@ -62,20 +62,61 @@ ProgressWindow*& Current() {
 short Short(int v) { return static_cast<short>(v); }
 int Width(const ScreenRect& r) { return r.right - r.left; }
 
-// The messages waiting now, handled the way the modal loop would; never
-// waits. A quit other than the frame's answer to a cancel is posted again
-// for the loop it belongs to, and ends this round.
+constexpr w16::UINT kTake = w16::PM_REMOVE | w16::PM_NOYIELD;
+
+// The progress window's Cancel or Stop: the polls read the answer it
+// stores. It ends no loop: the message that would could wait behind others
+// that the pump leaves alone.
+class ProgressButtonItem : public DismissButtonItem {
+ public:
+  void Click() override {
+    if (auto* dialog = dynamic_cast<DialogPane*>(owner)) dialog->result = result;
+  }
+};
+
+// The next message the pump may take: the quit; its own window's messages
+// (posted to it, its input, its painting); the frame's menu bar rebuilds
+// (the window's opening asks for them) and a command 13 (an end of the
+// innermost loop, which is this one); and the painting of other windows.
+// Everything else, a command, a dropped file or a click for another window,
+// waits for the loop that runs once the transfer is over: handled now it
+// could close or replace the document being read or written.
+bool TakeOwnMessage(const ProgressWindow& pane, w16::MSG& message) {
+  // Most polls find nothing waiting: one look, since every look takes in
+  // the host's input.
+  if (!w16::PeekMessage(&message, w16::HWND{}, 0, 0, w16::PM_NOREMOVE | w16::PM_NOYIELD)) return false;
+  if (w16::PeekMessage(&message, w16::HWND{}, w16::WM_QUIT, w16::WM_QUIT, kTake)) return true;
+  const w16::HWND own[] = {pane.window ? pane.window->handle : w16::HWND{}, pane.childWindow,
+                           pane.button ? pane.button->window : w16::HWND{}};
+  for (const w16::HWND handle : own) {
+    if (!w16::IsNull(handle) && w16::PeekMessage(&message, handle, 0, 0, kTake)) return true;
+  }
+  const w16::HWND frame = CurrentFrameWindow();
+  if (!w16::IsNull(frame) && w16::PeekMessage(&message, frame, kAppMessage, kAppMessage, w16::PM_NOREMOVE) &&
+      (message.lParam == kCodeEndLoop || message.lParam == kCodeRebuildMenuBar)) {
+    return w16::PeekMessage(&message, frame, kAppMessage, kAppMessage, kTake);
+  }
+  return w16::PeekMessage(&message, w16::HWND{}, w16::WM_PAINT, w16::WM_PAINT, kTake);
+}
+
+// The messages waiting now that the pump may take, handled the way the
+// modal loop would; never waits. A quit other than the frame's answer to a
+// command 13 is posted again for the loop it belongs to, and ends this
+// round.
 void Pump(bool noteCancel) {
   const ModalLoopScope modal;
   SetFloatingWindowsFrozen(true);
   w16::MSG message{};
   while (ProgressWindow* window = Current()) {
-    if (!w16::PeekMessage(&message, w16::HWND{}, 0, 0, w16::PM_REMOVE | w16::PM_NOYIELD)) break;
+    if (!TakeOwnMessage(*window, message)) break;
     if (message.message == w16::WM_QUIT) {
       if (message.wParam != kCodeEndLoop) w16::PostQuitMessage(message.wParam);
       break;
     }
-    if (noteCancel && message.message == kAppMessage && message.lParam == kCodeEndLoop) window->result = 1;
+    if (message.message == kAppMessage && message.lParam == kCodeEndLoop) {
+      if (noteCancel) window->result = 1;
+      continue;  // the frame's answer would only be the quit 13 for this loop
+    }
     if (w16::IsNull(window->childWindow) || !w16::IsDialogMessage(window->childWindow, &message)) {
       w16::TranslateMessage(&message);
       w16::DispatchMessage(&message);
@@ -100,7 +141,7 @@ std::int16_t Open(const char* buttonText, std::int16_t buttonResult) {
                kDialogStyle, kCloseDestroys);
   AddPane(*window, pane);
   if (buttonText) {
-    if (auto* button = new (std::nothrow) DismissButtonItem()) {
+    if (auto* button = new (std::nothrow) ProgressButtonItem()) {
       ItemSetText(*button, buttonText);
       DialogSetResult(*button, buttonResult);
       ItemSetControlId(*button, w16::IDCANCEL);

@@ -108,19 +108,13 @@ std::int16_t ReadFormBody(PreferenceSet& set, Stream& stream) {
 
 void ApplyFlash(const PreferenceSet& set) { SetFlashGraphics(set.config->flashGraphics); }
 
-// Writes the set into a fresh sibling of the defaults file and renames it
-// over the old one, so that a failed save leaves the old defaults whole.
+// Through the one safe save, so that a failed save leaves the old defaults
+// whole. 0; kFileReplacedNotSynced when the new file is in place but its
+// folder may not be on the disk; else the failure.
 std::int16_t WriteDefaults(PreferenceSet& set, const File& target) {
-  File sibling;
-  if (const std::int16_t made = FileCreateSibling(sibling, target); made != kStreamOk) return made;
-  std::int16_t result = TransferPreferenceForm(set, sibling);
-  if (result == kStreamOk) result = FileSyncToDisk(sibling);
-  if (result == kStreamOk) result = FileReplaceTarget(sibling, target);
-  if (result != kStreamOk) {
-    (void)FileClose(sibling);
-    (void)FileDeleteFromDisk(sibling);
-  }
-  return result;
+  const SafeWriteResult outcome = WriteFileSafely(target, [&](File& file) { return TransferPreferenceForm(set, file); });
+  if (!outcome.replaced) return outcome.written;
+  return outcome.synced ? kStreamOk : kFileReplacedNotSynced;
 }
 
 }  // namespace

@@ -14,9 +14,9 @@
 #include <vector>
 
 #include "../render/walk_frame_fixture.h"
-#include "editing/document_file.h"
 #include "editing/editor_document.h"
 #include "framework/file.h"
+#include "framework/safe_save.h"
 #include "model/model_object.h"
 #include "model/object_faces.h"
 #include "model/preference_set.h"

@@ -1,6 +1,6 @@
-// Saving beside the target: the temporary names, and saves cut off at every
-// step in a child process, which must leave the target byte for byte the
-// old file or the new one.
+// Saving model files through the safe save: saves cut off at every step in a
+// child process, which must leave the target byte for byte the old file or
+// the new one, and beside it nothing or only a file plainly named a save's.
 #include <gtest/gtest.h>
 
 #include <signal.h>
@@ -9,6 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -22,8 +23,8 @@
 
 #include "../framework/temp_directory.h"
 #include "document_fixture.h"
-#include "editing/document_file.h"
 #include "framework/file.h"
+#include "framework/safe_save.h"
 
 namespace qc {
 namespace {
@@ -91,40 +92,6 @@ class DocumentFileTest : public ::testing::Test {
   std::string target_;
 };
 
-TEST_F(DocumentFileTest, TemporaryNamesCountUpBesideTheTargetAndOnlyOlderOnesRemain) {
-  struct Case {
-    const char* target;
-    std::vector<std::string> existing;
-    const char* temporary;
-  };
-  const Case cases[] = {
-      {"HOUSE.CRV", {"HOUSE.TMP", "HOUSE1.TMP"}, "HOUSE2.TMP"},
-      {"ABCDEFGH.CRV", {"ABCDEFGH.TMP"}, "ABCDEFG1.TMP"},
-      {"my_house_plan.crv", {}, "my_house.TMP"},
-      {"my_house_plan.crv", {"my_house.TMP", "my_hous1.TMP"}, "my_hous2.TMP"},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.temporary);
-    testing::TempDirectory here;
-    for (const std::string& name : c.existing) testing::WriteWholeFile(here.PathOf(name), "older");
-    const TargetFile target(here.PathOf(c.target));
-    File temporary;
-    ASSERT_EQ(CreateTemporarySibling(temporary, target), 0);
-    std::string path;
-    ASSERT_EQ(FileFullPath(temporary, path), 0);
-    EXPECT_EQ(std::filesystem::path(path).filename(), c.temporary);
-    ASSERT_EQ(FileClose(temporary), 0);
-    ASSERT_EQ(FileDeleteFromDisk(temporary), 0);
-
-    ASSERT_EQ(SaveInto(target, *newModel_), 0);
-    std::set<std::string> expected(c.existing.begin(), c.existing.end());
-    expected.insert(c.target);
-    EXPECT_EQ(FileNames(here.Directory()), expected);
-    EXPECT_EQ(ReadWholeFile(here.PathOf(c.target)), newBytes_);
-    for (const std::string& name : c.existing) EXPECT_EQ(ReadWholeFile(here.PathOf(name)), (Bytes{'o', 'l', 'd', 'e', 'r'}));
-  }
-}
-
 TEST_F(DocumentFileTest, ASaveKeepsTheTargetsPermissionsAndANewTargetIsMade) {
   ASSERT_EQ(::chmod(target_.c_str(), 0640), 0);
   ASSERT_EQ(SaveInto(TargetFile(target_), *newModel_), 0);
@@ -145,26 +112,44 @@ TEST_F(DocumentFileTest, ASaveThatCannotMakeItsTemporaryFileChangesNothing) {
   EXPECT_EQ(FileNames(directory_.Directory()), (std::set<std::string>{"HOUSE.CRV"}));
 }
 
-SaveStep stopAt = SaveStep::Written;
+DiskCall stopAt = DiskCall::Write;
+bool namedOnly = false;
 
 TEST_F(DocumentFileTest, ASaveEndedAtEveryStepLeavesTheOldOrTheNewFile) {
   struct Case {
-    SaveStep step;
+    DiskCall endsBefore;
+    bool named;
     bool replaced;
+    bool leavesANamedFile;
   };
-  const Case cases[] = {{SaveStep::Written, false}, {SaveStep::Synced, false}, {SaveStep::Replaced, true}};
+  const Case cases[] = {
+      {DiskCall::Write, false, false, false},     {DiskCall::FileSync, false, false, false},
+      {DiskCall::Link, false, false, false},      {DiskCall::Rename, false, false, true},
+      {DiskCall::FolderSync, false, true, false}, {DiskCall::FileSync, true, false, true},
+      {DiskCall::Rename, true, false, true},      {DiskCall::FolderSync, true, true, false},
+  };
   for (const Case& c : cases) {
-    SCOPED_TRACE(static_cast<int>(c.step));
-    stopAt = c.step;
+    SCOPED_TRACE(static_cast<int>(c.endsBefore) * 2 + (c.named ? 1 : 0));
+    stopAt = c.endsBefore;
+    namedOnly = c.named;
     const int status = InChild([&] {
-      SetSaveStepHook([](SaveStep step) {
-        if (step == stopAt) ::_exit(3);
+      SetDiskCallHook([](DiskCall call) {
+        if (call == stopAt) ::_exit(3);
+        return call == DiskCall::CreateUnnamed && namedOnly ? EOPNOTSUPP : 0;
       });
       static_cast<void>(SaveInto(TargetFile(target_), *newModel_));
     });
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 3);
     EXPECT_EQ(ReadWholeFile(target_), c.replaced ? newBytes_ : oldBytes_);
+    // An unnamed file goes with the process; a named one stays, plainly a save's.
+    std::set<std::string> left = FileNames(directory_.Directory());
+    left.erase("HOUSE.CRV");
+    EXPECT_EQ(left.size(), c.leavesANamedFile ? 1u : 0u);
+    for (const std::string& name : left) {
+      EXPECT_EQ(name.rfind(std::string("HOUSE.CRV") + kSaveFileMark, 0), 0u) << name;
+      std::filesystem::remove(directory_.PathOf(name));
+    }
     ASSERT_EQ(SaveInto(TargetFile(target_), *oldModel_), 0);
   }
 }
@@ -186,7 +171,7 @@ TEST_F(DocumentFileTest, ShortWritesUnderAFileSizeLimitFailAndLeaveTheOldFile) {
       if (ignoreSignal) {
         ASSERT_TRUE(WIFEXITED(status));
         EXPECT_EQ(WEXITSTATUS(status), 4) << "the save reports the failure";
-        EXPECT_EQ(FileNames(directory_.Directory()), before) << "the temporary file is removed";
+        EXPECT_EQ(FileNames(directory_.Directory()), before) << "nothing is left beside the target";
       } else {
         EXPECT_TRUE(WIFSIGNALED(status));
       }

@@ -10,6 +10,7 @@
 #include "w16test/image.h"
 #include "w16test/input_script.h"
 #include "w16test/running.h"
+#include "w16test/sound.h"
 #include "w16test/windows.h"
 #include "window_fixture.h"
 
@@ -124,47 +125,103 @@ TEST_F(ProgressTest, ThePumpKeepsARealQuitAndConsumesTheCancelsOwn) {
   EXPECT_FALSE(w16::PeekMessage(&message, w16::HWND{}, 0, 0, w16::PM_NOREMOVE));
 }
 
-// A window that moves the palette when told to, from inside the pump.
+// A window that moves the palette when it paints, from inside the pump, and
+// counts the messages of its own it was sent.
 Window*& PaletteToMove() {
   static Window* palette = nullptr;
   return palette;
 }
-constexpr w16::UINT kMovePalette = w16::WM_USER + 7;
+int& OwnMessagesSeen() {
+  static int seen = 0;
+  return seen;
+}
+constexpr w16::UINT kOwnMessage = w16::WM_USER + 7;
 w16::LRESULT MoverProc(w16::HWND hwnd, w16::UINT message, w16::WPARAM wParam, w16::LPARAM lParam) {
-  if (message == kMovePalette) {
-    w16::MoveWindow(PaletteToMove()->handle, 300, 300, 100, 100, w16::TRUE);
+  if (message == w16::WM_PAINT) {
+    w16::PAINTSTRUCT paint{};
+    w16::BeginPaint(hwnd, &paint);
+    w16::EndPaint(hwnd, &paint);
+    if (PaletteToMove() != nullptr) w16::MoveWindow(PaletteToMove()->handle, 300, 300, 100, 100, w16::TRUE);
+    return 0;
+  }
+  if (message == kOwnMessage || message == w16::WM_LBUTTONDOWN) {
+    ++OwnMessagesSeen();
     return 0;
   }
   return w16::DefWindowProc(hwnd, message, wParam, lParam);
 }
 
-TEST_F(ProgressTest, FloatingWindowsStayPutWhileThePumpRuns) {
-  Window* palette = MakeWindow(kPaletteStyle, {20, 30, 120, 130});
-  PaletteToMove() = palette;
+w16::HWND MakeMover() {
   w16::WNDCLASS wc{};
   wc.lpfnWndProc = &MoverProc;
   wc.lpszClassName = "ProgressTestMover";
   w16::RegisterClass(&wc);
   const w16::HWND mover = w16::CreateWindow("ProgressTestMover", "", w16::WS_POPUP, 0, 0, 10, 10, w16::HWND{},
                                             w16::HMENU{}, w16::HINSTANCE{}, nullptr);
+  w16::ShowWindow(mover, w16::SW_SHOW);
+  w16::ValidateRect(mover, nullptr);
+  return mover;
+}
+
+TEST_F(ProgressTest, FloatingWindowsStayPutWhileThePumpRuns) {
+  Window* palette = MakeWindow(kPaletteStyle, {20, 30, 120, 130});
+  const w16::HWND mover = MakeMover();
   w16::RECT before{};
   w16::GetWindowRect(palette->handle, &before);
   ASSERT_EQ(OpenProgressWindow(), 0);
   ProgressRefresh();
-  w16::PostMessage(mover, kMovePalette, 0, 0);
+  PaletteToMove() = palette;
+  w16::InvalidateRect(mover, nullptr, w16::FALSE);
   ProgressCheckCancel(1);
+  EXPECT_TRUE(w16::GetUpdateRect(mover, nullptr, w16::FALSE) == w16::FALSE) << "the pump painted it";
   w16::RECT during{};
   w16::GetWindowRect(palette->handle, &during);
   EXPECT_EQ(during.left, before.left);
   EXPECT_EQ(during.top, before.top);
   CloseProgressWindow();
-  w16::PostMessage(mover, kMovePalette, 0, 0);
+  w16::InvalidateRect(mover, nullptr, w16::FALSE);
   w16::testing::Pump();
   w16::RECT after{};
   w16::GetWindowRect(palette->handle, &after);
   EXPECT_EQ(after.left, 300);
+  PaletteToMove() = nullptr;
   w16::DestroyWindow(mover);
   WindowDestroy(palette);
+}
+
+// A command or a dropped file for another window, handled inside a save,
+// could free the document being written.
+TEST_F(ProgressTest, ThePumpTakesOnlyItsOwnWindowsMessagesAndTheRestWaitForTheLoopAfter) {
+  const w16::HWND other = MakeMover();
+  OwnMessagesSeen() = 0;
+  ASSERT_EQ(OpenProgressWindow(), 0);
+  ProgressRefresh();
+  w16::PostMessage(other, kOwnMessage, 0, 0);
+  w16::PostMessage(frame_, w16::WM_COMMAND, 1, 0);
+  w16::PostMessage(CurrentProgressWindow()->window->handle, w16::WM_NULL, 0, 0);
+  EXPECT_EQ(ProgressCheckCancel(1), 0);
+  EXPECT_EQ(OwnMessagesSeen(), 0);
+  w16::MSG message{};
+  EXPECT_TRUE(w16::PeekMessage(&message, other, 0, 0, w16::PM_NOREMOVE));
+  EXPECT_TRUE(w16::PeekMessage(&message, frame_, w16::WM_COMMAND, w16::WM_COMMAND, w16::PM_NOREMOVE));
+  EXPECT_FALSE(w16::PeekMessage(&message, CurrentProgressWindow()->window->handle, 0, 0, w16::PM_NOREMOVE))
+      << "its own were taken";
+  // A click on the other window, which the progress window disabled, never
+  // reaches it. The harness delivers it while the polls keep taking
+  // messages of the progress window.
+  const int beeps = w16::testing::Beeps();
+  w16::testing::MoveTo(other, 5, 5);
+  w16::testing::Click();
+  constexpr int kPolls = 10000;
+  for (int i = 0; i < kPolls && w16::testing::Beeps() == beeps; ++i) {
+    w16::PostMessage(CurrentProgressWindow()->window->handle, w16::WM_NULL, 0, 0);
+    EXPECT_EQ(ProgressCheckCancel(0), 0);
+  }
+  EXPECT_GT(w16::testing::Beeps(), beeps) << "the refused click";
+  CloseProgressWindow();
+  w16::testing::Pump();
+  EXPECT_EQ(OwnMessagesSeen(), 1);
+  w16::DestroyWindow(other);
 }
 
 TEST_F(ProgressTest, CreditsWithoutAButtonCloseAtOnce) {
@@ -206,7 +263,8 @@ TEST_F(ProgressTest, CreditsWithAButtonWaitForOkUnderFinishedLoading) {
 // A reader of 1000 steps that polls after every step, as the chunk readers
 // do. The user's press on Cancel is scripted once the window shows; the
 // harness delivers scripted input to a program that never waits every
-// hundred messages, so each step also posts one message of no window.
+// hundred messages, so each step also posts one message to the progress
+// window, which the pump takes.
 std::int16_t ReadThousandSteps(int* steps) {
   if (OpenProgressWindow() != 0) return -1;
   SetProgressCaption("Corvanthium");
@@ -219,7 +277,7 @@ std::int16_t ReadThousandSteps(int* steps) {
   std::int16_t result = 0;
   for (*steps = 0; *steps < 1000; ++*steps) {
     SetProgressValue(*steps);
-    w16::PostMessage(w16::HWND{}, w16::WM_NULL, 0, 0);
+    w16::PostMessage(CurrentProgressWindow()->window->handle, w16::WM_NULL, 0, 0);
     if (ProgressCheckCancel(0) != 0) {
       result = -2;
       break;

@@ -2,12 +2,14 @@
 // colours and the defaults file with its flash setting.
 #include "model/preference_set.h"
 
+#include <cerrno>
 #include <filesystem>
 
 #include <gtest/gtest.h>
 
 #include "framework/four_char_code.h"
 #include "framework/graphics_port.h"
+#include "framework/safe_save.h"
 #include "framework/typed_values.h"
 #include "preference_fixture.h"
 #include "stream_fakes.h"
@@ -249,6 +251,23 @@ TEST_F(PreferenceSetTest, TheDefaultsFileLivesInTheConfigurationDirectory) {
   // Saving again replaces the file whole.
   set.navigation->focalLength = 120;
   ASSERT_EQ(LoadSaveDefaultsFile(set, kDefaultsSave), 0);
+  ASSERT_EQ(LoadSaveDefaultsFile(fresh, kDefaultsLoad), 0);
+  EXPECT_EQ(fresh.navigation->focalLength, 120);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(file.parent_path()), {}), 1);
+}
+
+TEST_F(PreferenceSetTest, ADefaultsFileWhoseFolderCannotBeSyncedIsKeptAndSaidSo) {
+  const std::filesystem::path file = session.WindowsDirectory() / "QUARLE" / "QCorv.INI";
+  set.navigation->focalLength = 90;
+  ASSERT_EQ(LoadSaveDefaultsFile(set, kDefaultsSave), 0);
+  set.navigation->focalLength = 120;
+  SetDiskCallHook([](DiskCall call) { return call == DiskCall::FolderSync ? EIO : 0; });
+  const std::int16_t saved = LoadSaveDefaultsFile(set, kDefaultsSave);
+  SetDiskCallHook(nullptr);
+  EXPECT_EQ(saved, kFileReplacedNotSynced);
+  // The new defaults are the file: nothing removed it after the rename.
+  PreferenceSet fresh;
+  ASSERT_EQ(MakePreferenceSet(fresh), 0);
   ASSERT_EQ(LoadSaveDefaultsFile(fresh, kDefaultsLoad), 0);
   EXPECT_EQ(fresh.navigation->focalLength, 120);
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(file.parent_path()), {}), 1);

@@ -22,6 +22,9 @@ inline constexpr std::int16_t kTransferReadOnly = 7;
 // A save refused before anything was written (the target is read-only);
 // the alert was shown.
 inline constexpr std::int16_t kTransferRefused = 8;
+// A save whose new file took the target's place, but whose folder could not
+// be put on the disk after.
+inline constexpr std::int16_t kTransferNotSynced = 9;
 
 std::int16_t ReadModelFile(ModelFileDocument& document, std::int16_t mode);
 std::int16_t WriteModelFile(ModelFileDocument& document, std::int16_t mode);

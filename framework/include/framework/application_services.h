@@ -17,7 +17,8 @@ inline constexpr std::int16_t kOpenFile = 8;
 void InitApplicationObjects();
 void ReleaseApplicationObjects();
 // Opens a document from the file, which it takes over (null: a new
-// untitled document).
+// untitled document). Refused while a modal loop runs: opening closes the
+// model open before, which the loop's caller may still be using.
 void OpenDocumentFile(File* file, std::int16_t mode);
 
 }  // namespace qc

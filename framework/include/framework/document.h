@@ -118,7 +118,8 @@ void DocumentBringToFront(Document& document, Window* window);
 std::int16_t AskSaveChanges(Document& document);
 // 1 when the document may close.
 std::int16_t DocumentConfirmClose(Document& document);
-// Asks, closes and frees the document when allowed; DocumentConfirmClose's answer.
+// Asks, closes and frees the document when allowed; DocumentConfirmClose's
+// answer. Refused (0, nothing asked) while a modal loop runs.
 std::int16_t DocumentCloseIfSaved(Document* document);
 // 1 when everything closed; 0, closing nothing, while a modal loop runs.
 std::int16_t CloseAllDocuments(Document* document);

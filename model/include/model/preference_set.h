@@ -71,10 +71,12 @@ PreferenceRecord* GetPreferenceRecord(const PreferenceSet& set, std::int16_t kin
 
 // The defaults file, "QUARLE/QCorv.INI" in the configuration directory. Load
 // (4) reads it into the set when it exists; save (1) makes the directory when
-// missing and writes the set through a sibling renamed over the old file.
+// missing and writes the set through the safe save (framework/safe_save.h).
 // Either then applies the "Flash" setting of the program's ini file (load
 // reads it, save writes it). Any other mode answers whether the
-// configuration directory can be had. 0, or the failing step's result.
+// configuration directory can be had. 0, or the failing step's result; a
+// save whose folder could not be synced after the new file took the old
+// one's place answers kFileReplacedNotSynced.
 std::int16_t LoadSaveDefaultsFile(PreferenceSet& set, std::int16_t mode);
 // "Flash" of the ini file's section: when present the configuration's flash
 // byte takes it (non-zero: on); then the drawing layer's switch follows the

@@ -4,6 +4,7 @@
 // headless harness.
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <string>
 
 #include "../../framework/temp_directory.h"
@@ -17,6 +18,7 @@
 #include "framework/direct_drawing.h"
 #include "framework/drawing.h"
 #include "framework/file.h"
+#include "framework/safe_save.h"
 #include "model/preference_set.h"
 #include "model/undo_group.h"
 #include "render/direct_rasterizers.h"
@@ -178,6 +180,26 @@ TEST_F(SnapshotTest, ARefusedWriteLeavesTheOldFileAndNoOther) {
   };
   EXPECT_EQ(RunSession(user), 0);
   EXPECT_EQ(shown, Strings{"Error in saving file \"shot.bmp.\""});
+}
+
+TEST_F(SnapshotTest, APictureWhoseFolderCannotBeSyncedAfterTheRenameIsKeptAndToldSo) {
+  WriteBytes(Path("shot.bmp"), Bytes{'o', 'l', 'd'});
+  w16::testing::Session session;
+  Strings shown;
+  const auto user = [this, &shown] {
+    File file;
+    FileInit(file, kAccessSaveAs, kSnapshotFileType, kSnapshotCreator, kSnapshotFilter, kSnapshotDialogTitle);
+    FileSetPath(file, Path("shot.bmp"));
+    SetDiskCallHook([](DiskCall call) { return call == DiskCall::FolderSync ? EIO : 0; });
+    Answer(w16::IDOK, &shown);
+    EXPECT_EQ(WriteSnapshotFile(*FrontModel(), file, kExportBmp), kFileReplacedNotSynced);
+    SetDiskCallHook(nullptr);
+    EXPECT_EQ(ReadWholeFile(Path("shot.bmp")), kWalkPicture);
+    EXPECT_EQ(FileNamesIn(Path("")), Strings{"shot.bmp"});
+  };
+  EXPECT_EQ(RunSession(user), 0);
+  EXPECT_EQ(shown, Strings{"\"shot.bmp\" was replaced, not synced: the saved file may be lost if the system stops "
+                           "before it reaches the disk."});
 }
 
 // The program's own walk window, its drawing of polygons and its BMP
