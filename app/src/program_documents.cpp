@@ -242,7 +242,9 @@ std::uint32_t DocumentFileType(const File& file) {
          static_cast<std::uint32_t>(header[10]) << 8 | header[11];
 }
 
-void InitApplicationObjects() {
+namespace {
+
+void MakeApplicationObjects() {
   TheOwnedTextureManager = new (std::nothrow) TextureManager;
   if (TheOwnedTextureManager != nullptr && CreateTextureManager(*TheOwnedTextureManager) == 0) {
     SetTextureManager(TheOwnedTextureManager);
@@ -255,7 +257,7 @@ void InitApplicationObjects() {
   SetApplicationDocument(application);
 }
 
-void ReleaseApplicationObjects() {
+void FreeApplicationObjects() {
   if (TheOwnedTextureManager != nullptr) {
     SetTextureManager(nullptr);
     DestroyTextureManager(*TheOwnedTextureManager);
@@ -273,7 +275,7 @@ void ReleaseApplicationObjects() {
   delete application;
 }
 
-void OpenDocumentFile(File* given, std::int16_t mode) {
+void OpenFileInDocument(File* given, std::int16_t mode) {
   std::unique_ptr<File> file(given);
   if (ModalLoopRunning()) return;
   if (file == nullptr) {
@@ -296,6 +298,12 @@ void OpenDocumentFile(File* given, std::int16_t mode) {
   }
   OpenModelDocument(kOpenDefaultUntitled, nullptr);
   ShowNameAlert("Cannot load \"%s.\"", FileFormatName(*file));
+}
+
+}  // namespace
+
+void InstallProgramDocuments() {
+  SetApplicationServices({&MakeApplicationObjects, &FreeApplicationObjects, &OpenFileInDocument});
 }
 
 }  // namespace qc

@@ -1,5 +1,6 @@
 #include "app/program_modules.h"
 
+#include "app/program_documents.h"
 #include "editing/model_document.h"
 #include "editing/object_edit_table.h"
 #include "editing/walk_navigation_pane.h"
@@ -12,6 +13,7 @@
 namespace qc {
 
 void InstallProgramModules() {
+  InstallProgramDocuments();
   RegisterRegionModule();
   InstallObjectEdits();
   RegisterDirectRasterizers();

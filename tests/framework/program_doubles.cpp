@@ -11,12 +11,6 @@
 #include "framework/window.h"
 #include "w16/kernel.h"
 
-namespace w16 {
-int WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR commandLine, int show) {
-  return qc::ApplicationMain(instance, previous, commandLine, show);
-}
-}  // namespace w16
-
 namespace qc {
 namespace testing {
 
@@ -50,17 +44,14 @@ class BlankPane : public Pane {
   void MouseMoved(ScreenPoint point, std::int32_t, bool) override { Doubles().paneMoves.push_back(point); }
 };
 
-}  // namespace
-}  // namespace testing
-
-void InitApplicationObjects() {
-  if (!testing::Doubles().makeApplicationDocument) return;
-  auto* application = new testing::TestDocument;
+void MakeApplicationObjects() {
+  if (!Doubles().makeApplicationDocument) return;
+  auto* application = new TestDocument;
   DocumentInit(*application, kOpenUntitled, 0, kOpenWithoutFrame);
   SetApplicationDocument(application);
 }
 
-void ReleaseApplicationObjects() {
+void FreeApplicationObjects() {
   // A quit that did not come from closing the documents (a session end
   // during a question) leaves some open: they go here, so that a run frees
   // everything it made.
@@ -74,27 +65,37 @@ void ReleaseApplicationObjects() {
   }
 }
 
-void OpenDocumentFile(File* file, std::int16_t mode) {
+void OpenFileInDocument(File* file, std::int16_t mode) {
   std::unique_ptr<File> owned(file);
   std::string name;
   if (owned && FileFullPath(*owned, name) == 0) name = name.substr(name.rfind('/') + 1);
-  testing::Doubles().opened.push_back({name, mode});
-  auto* document = new testing::TestDocument;
+  Doubles().opened.push_back({name, mode});
+  auto* document = new TestDocument;
   if (DocumentInit(*document, mode, 0, kOpenWithFrame) == 0) {
     delete document;
     return;
   }
   if (!name.empty()) document->DocumentSetTitle(name.c_str());
-  const auto found = testing::Doubles().windowsOf.find(name);
-  const int windows = found == testing::Doubles().windowsOf.end() ? 1 : found->second;
+  const auto found = Doubles().windowsOf.find(name);
+  const int windows = found == Doubles().windowsOf.end() ? 1 : found->second;
   for (int n = 1; n <= windows; ++n) {
     auto* window = new Window;
-    WindowCreate(*window, {10, 10, 300, 200}, testing::WindowTitle(document->title, n).c_str(), {50, 50},
+    WindowCreate(*window, {10, 10, 300, 200}, WindowTitle(document->title, n).c_str(), {50, 50},
                  {2000, 2000}, {0, 0}, kDocumentWindowStyle, kCloseDestroys);
     DocumentAddWindow(*document, window);
-    AddPane(*window, new testing::BlankPane);
+    AddPane(*window, new BlankPane);
     WindowShow(*window);
   }
 }
 
+}  // namespace
+}  // namespace testing
 }  // namespace qc
+
+namespace w16 {
+int WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR commandLine, int show) {
+  qc::SetApplicationServices({&qc::testing::MakeApplicationObjects, &qc::testing::FreeApplicationObjects,
+                              &qc::testing::OpenFileInDocument});
+  return qc::ApplicationMain(instance, previous, commandLine, show);
+}
+}  // namespace w16

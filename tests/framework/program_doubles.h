@@ -1,7 +1,7 @@
 // Stand-ins for the model layer the start-up, the frames and the menus call:
 // an application document, and documents that open from a path with as many
-// empty windows as the test asks for. The test executable's WinMain runs the
-// framework's start-up.
+// empty windows as the test asks for. The test executable's WinMain hands them
+// over and runs the framework's start-up.
 #pragma once
 
 #include <map>

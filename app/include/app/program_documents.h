@@ -100,6 +100,10 @@ Document* FindDocumentForFile(const Document* skip, const File& file);
 using LibraryOpener = bool (*)(File* file, std::int16_t mode);
 void SetLibraryOpener(LibraryOpener opener);
 
+// Hands the application objects and the opening of files to the framework's
+// start-up; the program's entry does so before the start-up runs.
+void InstallProgramDocuments();
+
 // The first chunk's type word (at offset 8) of a file; 0 when it does not
 // open or is shorter than 12 bytes.
 std::uint32_t DocumentFileType(const File& file);

@@ -39,6 +39,7 @@
 
 namespace w16 {
 int WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR commandLine, int show) {
+  qc::InstallProgramDocuments();
   return qc::ApplicationMain(instance, previous, commandLine, show);
 }
 }  // namespace w16
