@@ -324,4 +324,16 @@ std::int16_t AttachPortImage(TextureEntry& entry) {
   return AttachNewHolder(entry, kHolderPortPicture, [](TextureImageHolder&) -> std::int16_t { return 0; });
 }
 
+void MapOutlineToEntry(const TextureEntry& entry, const DynamicArray& outline, DynamicArray*& coords,
+                       double modelScale) {
+  ScreenRect image{};
+  ScreenRect source{};
+  TextureEntryImageRect(entry, &image, 0);
+  TextureEntrySourceRect(entry, &source, 0);
+  const TextureSettings& s = entry.settings;
+  const TexturePlacement placement{s.sizeModeHorizontal, s.sizeModeVertical, s.tileWidthUnit, s.tileHeightUnit,
+                                   s.tileWidth,          s.tileHeight,       s.repeatHorizontal, s.repeatVertical};
+  MapOutlineToTexture(outline, coords, image, source, placement, modelScale);
+}
+
 }  // namespace qc

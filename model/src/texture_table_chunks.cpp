@@ -11,6 +11,7 @@
 #include "model/texture_entry.h"
 #include "model/texture_image.h"
 #include "model/texture_manager.h"
+#include "model/texture_users.h"
 #include "model/transfer_hooks.h"
 
 namespace qc {

@@ -1,4 +1,6 @@
 // What walks an entry's users: their coordinates, detaching and moving them.
+#include "model/texture_users.h"
+
 #include <cstdint>
 
 #include "framework/typed_array.h"
@@ -36,18 +38,6 @@ ModelObject* OwnerOf(const SurfaceFeature& feature) {
 }
 
 }  // namespace
-
-void MapOutlineToEntry(const TextureEntry& entry, const DynamicArray& outline, DynamicArray*& coords,
-                       double modelScale) {
-  ScreenRect image{};
-  ScreenRect source{};
-  TextureEntryImageRect(entry, &image, 0);
-  TextureEntrySourceRect(entry, &source, 0);
-  const TextureSettings& s = entry.settings;
-  const TexturePlacement placement{s.sizeModeHorizontal, s.sizeModeVertical, s.tileWidthUnit, s.tileHeightUnit,
-                                   s.tileWidth,          s.tileHeight,       s.repeatHorizontal, s.repeatVertical};
-  MapOutlineToTexture(outline, coords, image, source, placement, modelScale);
-}
 
 void DetachTextureUsers(TextureEntry& entry) {
   ReleaseUsers<ModelObject>(entry, *entry.objectUsers, &RemoveTextureUserObject,

@@ -16,6 +16,7 @@
 #include "model/surface_features.h"
 #include "model/texture_entry.h"
 #include "model/texture_image.h"
+#include "model/texture_users.h"
 #include "model_builders.h"
 #include "stream_fakes.h"
 #include "texture_fixture.h"

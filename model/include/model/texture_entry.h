@@ -156,15 +156,6 @@ std::int16_t WriteTexturePixMapChunk(TextureEntry& entry, Stream& stream);
 void MapOutlineToEntry(const TextureEntry& entry, const DynamicArray& outline, DynamicArray*& coords,
                        double modelScale);
 
-// The users. Detaching clears the entry on every user (both sides of an
-// object or surface that shows it, even where the other side shows another
-// texture); moving hands every use over to `target`. Recomputing maps every
-// user's coordinates anew and advances the render serial of the model they
-// belong to once.
-void DetachTextureUsers(TextureEntry& entry);
-void MoveTextureUsers(TextureEntry& entry, TextureEntry* target);
-void RecomputeTextureUsers(TextureEntry& entry);
-
 // Attaching a picture; the entry takes the new holder only on success.
 //
 // A picture file: the kind comes from the extension in either case ("BMP"
