@@ -6,7 +6,6 @@
 #include <numbers>
 #include <vector>
 
-#include "editing/walk_view_window.h"
 #include "framework/document.h"
 #include "framework/offscreen.h"
 #include "framework/pane.h"
@@ -250,7 +249,7 @@ void ModelDocument::SetTitle(const char* text) {
 void ModelDocument::OpenWindow(const ScreenRect& rect, std::int16_t, Fixed, void*, std::int16_t windowKind) {
   if (WindowContent* existing = FindViewByKind(*this, windowKind)) {
     if (Window* window = existing->WindowForKind(windowKind)) BringWindowToFront(*window);
-    GiveWalkObserver(*existing);
+    existing->SetWalkObserver(walkObserver);
     return;
   }
   if (windows == nullptr || viewRecords == nullptr) return;
@@ -258,7 +257,7 @@ void ModelDocument::OpenWindow(const ScreenRect& rect, std::int16_t, Fixed, void
   if (content == nullptr) return;
   // The walk window makes its navigation pane for the observer as it is
   // initialised.
-  GiveWalkObserver(*content);
+  content->SetWalkObserver(walkObserver);
   content->context = new (std::nothrow) WindowContextBlock;
   SetSupervisor(*content, this);
   WindowContentSetKind(*content, windowKind);
@@ -318,10 +317,6 @@ Window* ModelDocument::RecordedWindow(const WindowContent* content) const {
     if (RecordAt(viewRecords, i)->content == content) return RecordAt(viewRecords, i)->window;
   }
   return nullptr;
-}
-
-void ModelDocument::GiveWalkObserver(WindowContent& content) {
-  if (auto* walk = dynamic_cast<WalkViewWindow*>(&content)) SetWalkViewRenderer(*walk, walkObserver);
 }
 
 void ModelDocument::CloseContent(WindowContent* content) {

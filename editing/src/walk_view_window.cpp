@@ -345,9 +345,9 @@ void WalkViewWindow::SetTitle(const char*) {
   WindowContent::SetTitle(title);
 }
 
-WindowContent* MakeWalkViewWindow() { return new (std::nothrow) WalkViewWindow; }
+void WalkViewWindow::SetWalkObserver(PathObserver* walkObserver) { observer = walkObserver; }
 
-void SetWalkViewRenderer(WalkViewWindow& window, PathObserver* observer) { window.observer = observer; }
+WindowContent* MakeWalkViewWindow() { return new (std::nothrow) WalkViewWindow; }
 
 void PlaceWalkObserver(WalkViewWindow& window, const FixedVector3& position, const FixedVector3& angles) {
   if (window.observer == nullptr) return;

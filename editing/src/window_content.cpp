@@ -36,6 +36,8 @@ TextureEntry* WindowContent::CurrentTexture() { return nullptr; }
 
 std::int16_t WindowContent::ShowsObject(ModelObject*) { return 0; }
 
+void WindowContent::SetWalkObserver(PathObserver*) {}
+
 void WindowContent::ToolCommand(std::int16_t, std::int32_t, std::int16_t) {}
 
 void WindowContent::Message(Streamable*, std::int16_t, std::int16_t, std::int16_t) {}

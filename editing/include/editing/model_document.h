@@ -71,8 +71,6 @@ class ModelDocument : public WindowContent {
   virtual std::int16_t WindowEvent(Window* window, std::int16_t event);
   // The window recorded for a content, or none.
   Window* RecordedWindow(const WindowContent* content) const;
-  // Hands a walk window content the walk observer.
-  void GiveWalkObserver(WindowContent& content);
   // Takes the content out of the window list and its record out of the view
   // records, then destroys it (its window stays the caller's).
   void CloseContent(WindowContent* content);

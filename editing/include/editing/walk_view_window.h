@@ -61,6 +61,9 @@ class WalkViewWindow : public WindowContent {
   std::int16_t Snapshot(Stream& target, std::int16_t format) override;
   // "Walk View", whatever the text.
   void SetTitle(const char* text) override;
+  // Given before the window is initialised and again when the window,
+  // already open, is brought to the front.
+  void SetWalkObserver(PathObserver* walkObserver) override;
 
   ModelObject* subject = nullptr;        // the model root, taken when the palette panes are placed
   WalkNavigationPane* walkPane = nullptr;  // owned until its window takes it
@@ -96,9 +99,6 @@ class WalkViewWindow : public WindowContent {
 
 // The maker the program installs with SetWalkWindowMaker.
 WindowContent* MakeWalkViewWindow();
-// The document's walk observer; given before the window is initialised and
-// again when an existing walk window is brought to the front.
-void SetWalkViewRenderer(WalkViewWindow& window, PathObserver* observer);
 // Places the observer at the position and angles (1/256 turn), each rounded
 // to the nearest whole value, halves up, within 16 bits.
 void PlaceWalkObserver(WalkViewWindow& window, const FixedVector3& position, const FixedVector3& angles);

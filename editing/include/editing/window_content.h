@@ -98,6 +98,9 @@ class WindowContent : public Streamable {
   // of the window it picks) to the stream in the format; 0 when written,
   // -1 when the content has no picture of that format.
   virtual std::int16_t WritePicture(Stream& target, std::int16_t format);
+  // The document's walk observer, for a content that walks with it; the
+  // others take no notice.
+  virtual void SetWalkObserver(PathObserver* observer);
 
   Document* owner = nullptr;
   WindowContent* supervisor = nullptr;
