@@ -130,6 +130,13 @@ w16::WPARAM FollowWaitingModifierKey(w16::WPARAM wParam) {
   return static_cast<w16::WPARAM>(wParam & ~bit);
 }
 
+// Whether the window still shows the pane: looking at the queue takes in the
+// host's requests too, and a session end or a frame's close asked meanwhile
+// may have closed the pane's document.
+bool StillThePane(w16::HWND hwnd, const Pane& pane) {
+  return reinterpret_cast<Pane*>(w16::GetWindowLong(hwnd, 0)) == &pane;
+}
+
 bool TrackingMessageWaiting() {
   w16::MSG waiting{};
   return w16::PeekMessage(&waiting, w16::HWND{}, w16::WM_MOUSEFIRST, w16::WM_MOUSELAST, w16::PM_NOREMOVE) ||
@@ -147,11 +154,14 @@ void OnMouseMove(Pane& pane, w16::HWND hwnd, w16::WPARAM wParam, w16::LPARAM lPa
   w16::MSG paint{};
   if (w16::PeekMessage(&paint, w16::HWND{}, w16::WM_PAINT, w16::WM_PAINT, w16::PM_REMOVE))
     w16::SendMessage(paint.hwnd, w16::WM_PAINT, paint.wParam, paint.lParam);
+  if (!StillThePane(hwnd, pane)) return;
 
   PaneMouseMoved(pane, PointOf(lParam), flags);
   const bool goOn = (flags & (kMouseMiddle | kMouseRight)) || g.buttonHeld || pane.WantsContinuousTracking();
-  if (goOn && !TrackingMessageWaiting() && !QuitWaiting())
-    w16::PostMessage(hwnd, kPaneTrackMessage, FollowWaitingModifierKey(wParam), lParam);
+  const bool post = goOn && !TrackingMessageWaiting() && !QuitWaiting();
+  const w16::WPARAM keys = post ? FollowWaitingModifierKey(wParam) : wParam;
+  if (!StillThePane(hwnd, pane)) return;
+  if (post) w16::PostMessage(hwnd, kPaneTrackMessage, keys, lParam);
   g.hover = &pane;
 }
 

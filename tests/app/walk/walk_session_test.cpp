@@ -544,6 +544,12 @@ TEST_F(WalkSessionTest, EveryLoopWaitingForInputEndsWithTheSession) {
       ASSERT_NE(walk.pane, nullptr);
       c.run(walk);
       ran = true;
+      // Ended with no question, the program leaves its documents to the
+      // process's end; the test closes them, unchanged, itself.
+      ModelFileDocument* frame = FrontModel();
+      ASSERT_NE(frame, nullptr);
+      frame->content->SetModified(0);
+      EXPECT_NE(CloseAllDocuments(frame), 0);
     });
     EXPECT_EQ(script::RunProgram({path_}), 0);
     EXPECT_TRUE(ran);
@@ -576,6 +582,28 @@ TEST_F(WalkSessionTest, AnEndAskedForWhileThePathPlaysIsRefused) {
     Answer(w16::IDNO, &asked);
   });
   EXPECT_EQ(script::RunProgram({path_}), 0);
+}
+
+// The desktop asks to end the session while a drag tracks in the walk pane,
+// as it may on a real display, between the pane's looks at the queue: the
+// changed model's question is answered No, the documents close under the
+// drag, and the program ends.
+TEST_F(WalkSessionTest, AnEndAskedForDuringATrackingDragClosesTheDocuments) {
+  script::Session session;
+  static Strings asked;
+  script::WhenIdle([] {
+    const Walk walk = FrontWalk();
+    ASSERT_NE(walk.pane, nullptr);
+    const w16::POINT at = CellPoint(*walk.pane, 0, 3);
+    script::MoveTo(walk.pane->childWindow, at.x, at.y);
+    script::Press();
+    script::QuitRequestWhileBusy();
+    Answer(w16::IDNO, &asked);
+    script::Pump();
+    EXPECT_EQ(FrontModel(), nullptr);
+  });
+  EXPECT_EQ(script::RunProgram({path_}), 0);
+  EXPECT_EQ(asked, Strings{"Save changes to \"TWOROOMS.CRV\"?"});
 }
 
 }  // namespace
