@@ -5,7 +5,9 @@
 // a step, and playing an empty path beeps; a recorded walk plays back frame
 // for frame as it was walked, until a key; full screen from a maximised
 // child and back; the pane's commands; with "Button Down" off the resting
-// pointer walks; the frame prints on one page.
+// pointer walks; the frame prints on one page. Playback, a drag, a context
+// menu and a question each end when the session does, and an end asked for
+// while the path plays or a drag tracks leaves no freed document in use.
 #include <gtest/gtest.h>
 
 #include <algorithm>
