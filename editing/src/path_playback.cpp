@@ -1,6 +1,7 @@
 #include "editing/path_playback.h"
 
 #include "editing/model_document.h"
+#include "framework/message_loop.h"
 #include "render/path_observer.h"
 #include "w16/user.h"
 
@@ -10,6 +11,13 @@ namespace {
 
 // Whether input of the kinds has arrived since the queue was last asked.
 bool InputArrived(w16::UINT kinds) { return (w16::LOWORD(w16::GetQueueStatus(kinds)) & kinds) != 0; }
+
+// Whether the program or the session is ending: a quit is waiting. It stays
+// queued for the loop it is meant for.
+bool QuitWaiting() {
+  w16::MSG quit{};
+  return w16::PeekMessage(&quit, w16::HWND{}, w16::WM_QUIT, w16::WM_QUIT, w16::PM_NOREMOVE | w16::PM_NOYIELD) != 0;
+}
 
 // Takes one pending button release off the queue; true when there was one.
 bool TakeButtonRelease() {
@@ -38,6 +46,10 @@ void PlayPath(PathObserver& observer) {
   DynamicArray* points = observer.points.get();
   if (points == nullptr || points->ArrayCount() == 0) return;
   const LockedPath locked(*points);
+  // Asking the queue may deliver a session end or a frame's close; the
+  // caller goes on with the observer and its window, so those are refused
+  // while the path plays.
+  const ModalLoopScope playing;
   const std::int32_t count = points->ArrayCount();
   if (observer.playbackIndex >= count) observer.playbackIndex = 0;
   bool releaseTaken = false;
@@ -50,7 +62,7 @@ void PlayPath(PathObserver& observer) {
       if (observer.document != nullptr)
         observer.document->Message(nullptr, kNotifyView, kCodeObserverMoved, 0);
       if (!releaseTaken && InputArrived(w16::QS_MOUSEBUTTON)) releaseTaken = TakeButtonRelease();
-      stopped = InputArrived(w16::QS_KEY | w16::QS_MOUSEBUTTON);
+      stopped = InputArrived(w16::QS_KEY | w16::QS_MOUSEBUTTON) || QuitWaiting();
     }
     if (!stopped) observer.playbackIndex = 0;
   }

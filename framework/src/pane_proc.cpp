@@ -82,6 +82,42 @@ void OnMouseUp(Pane& pane, w16::HWND hwnd, w16::UINT message, w16::WPARAM wParam
   }
 }
 
+bool AnyButtonDown() {
+  for (const int button : {w16::VK_LBUTTON, w16::VK_RBUTTON, w16::VK_MBUTTON})
+    if (w16::GetKeyState(button) < 0) return true;
+  return false;
+}
+
+// The capture taken away from a press with no button down any more (the
+// session ending, the program losing the host's focus): no release will
+// come, so the press ends here, where the pointer is, and a pop-up closes
+// with nothing chosen. A menu opened by a press takes the capture while the
+// button is still down; that press ends when the menu returns.
+void OnCancelMode(Pane& pane, w16::HWND hwnd) {
+  detail::PaneGlobals& g = detail::Panes();
+  if (!g.buttonHeld || w16::GetCapture() != hwnd || AnyButtonDown()) return;
+  g.buttonHeld = false;
+  if (g.popUpTracking) {
+    g.popUpTracking = false;
+    w16::ReleaseCapture();
+    PostAppMessage(kCodeEndLoop);
+    return;
+  }
+  w16::POINT pointer{};
+  w16::GetCursorPos(&pointer);
+  w16::ScreenToClient(hwnd, &pointer);
+  CallMouseUp(pane, {static_cast<std::int16_t>(pointer.x), static_cast<std::int16_t>(pointer.y)}, 0);
+  w16::ReleaseCapture();
+  if (pane.mode & kPaneReleaseDismisses) PostAppMessage(kCodeEndLoop);
+}
+
+// Whether the program or its session is ending: tracking posts itself no
+// further step, so that the quit reaches its loop, even one that only peeks.
+bool QuitWaiting() {
+  w16::MSG quit{};
+  return w16::PeekMessage(&quit, w16::HWND{}, w16::WM_QUIT, w16::WM_QUIT, w16::PM_NOREMOVE | w16::PM_NOYIELD) != 0;
+}
+
 // The Shift and Ctrl bits of the next step follow a key message waiting for
 // them: set on its press, cleared on its release.
 w16::WPARAM FollowWaitingModifierKey(w16::WPARAM wParam) {
@@ -92,6 +128,13 @@ w16::WPARAM FollowWaitingModifierKey(w16::WPARAM wParam) {
   else if (key.wParam == w16::VK_CONTROL) bit = w16::MK_CONTROL;
   if (key.message == w16::WM_KEYDOWN) return static_cast<w16::WPARAM>(wParam | bit);
   return static_cast<w16::WPARAM>(wParam & ~bit);
+}
+
+// Whether the window still shows the pane: looking at the queue takes in the
+// host's requests too, and a session end or a frame's close asked meanwhile
+// may have closed the pane's document.
+bool StillThePane(w16::HWND hwnd, const Pane& pane) {
+  return reinterpret_cast<Pane*>(w16::GetWindowLong(hwnd, 0)) == &pane;
 }
 
 bool TrackingMessageWaiting() {
@@ -111,11 +154,14 @@ void OnMouseMove(Pane& pane, w16::HWND hwnd, w16::WPARAM wParam, w16::LPARAM lPa
   w16::MSG paint{};
   if (w16::PeekMessage(&paint, w16::HWND{}, w16::WM_PAINT, w16::WM_PAINT, w16::PM_REMOVE))
     w16::SendMessage(paint.hwnd, w16::WM_PAINT, paint.wParam, paint.lParam);
+  if (!StillThePane(hwnd, pane)) return;
 
   PaneMouseMoved(pane, PointOf(lParam), flags);
   const bool goOn = (flags & (kMouseMiddle | kMouseRight)) || g.buttonHeld || pane.WantsContinuousTracking();
-  if (goOn && !TrackingMessageWaiting())
-    w16::PostMessage(hwnd, kPaneTrackMessage, FollowWaitingModifierKey(wParam), lParam);
+  const bool post = goOn && !TrackingMessageWaiting() && !QuitWaiting();
+  const w16::WPARAM keys = post ? FollowWaitingModifierKey(wParam) : wParam;
+  if (!StillThePane(hwnd, pane)) return;
+  if (post) w16::PostMessage(hwnd, kPaneTrackMessage, keys, lParam);
   g.hover = &pane;
 }
 
@@ -204,6 +250,7 @@ w16::LRESULT PANEWNDPROC(w16::HWND hwnd, w16::UINT message, w16::WPARAM wParam, 
     case w16::WM_MBUTTONUP: OnMouseUp(*pane, hwnd, message, wParam, lParam); return 0;
     case w16::WM_MOUSEMOVE:
     case kPaneTrackMessage: OnMouseMove(*pane, hwnd, wParam, lParam); return 0;
+    case w16::WM_CANCELMODE: OnCancelMode(*pane, hwnd); break;
     default: break;
   }
   return w16::DefWindowProc(hwnd, message, wParam, lParam);

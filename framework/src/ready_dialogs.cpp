@@ -297,7 +297,10 @@ std::int16_t AskQuestion(const QuestionLayout& layout, const char* documentName,
   build.Place(yes);
   build.Place(no);
   build.Place(cancel);
-  return RunAndClose(*pane);
+  // No button answers when a quit ended the loop (the session ending): the
+  // question is cancelled.
+  const std::int16_t answer = RunAndClose(*pane);
+  return answer != 0 ? answer : cancelled;
 }
 
 }  // namespace

@@ -2,8 +2,10 @@
 // view shows a frame, and the left button held above the view's centre walks
 // the observer on, so that the picture changes; in the screen's own colours
 // and in 16 colours, where every pixel shown is one of the
-// VGA colours. A path recorded there plays on the screen, and a signal that
-// ends the program under its save question saves nothing.
+// VGA colours. A path recorded there plays on the screen and ends with the
+// program when it is told to end or its display goes, and a signal that
+// ends the program under its save question saves nothing. The waits are for
+// what the screen shows, with limits generous enough for a loaded machine.
 #include "../platform/xvfb_fixture.h"
 
 #include <algorithm>
@@ -21,6 +23,17 @@ constexpr int kCrossArm = 9;
 constexpr int kCrossTip = 12;
 // The frame's menu bar ends with its line at row 17; its windows lie below.
 constexpr int kBelowMenuBar = 18;
+
+// How long the program may take: to write the sample and show its first
+// frame, to show a frame the test waits for, and to end when told to.
+constexpr auto kStartLimit = 60s;
+constexpr auto kShowLimit = 30s;
+constexpr auto kEndLimit = 30s;
+// A frame has settled when it stayed the same over this many presents in a
+// row and this long: the program presents at least every quarter second
+// while it waits, so a slow present is never taken for a still frame.
+constexpr int kStillPresents = 4;
+constexpr auto kStillTime = 1s;
 
 constexpr std::array<unsigned, 16> kVgaColours = {
     0x000000, 0x800000, 0x008000, 0x808000, 0x000080, 0x800080, 0x008080, 0xC0C0C0,
@@ -94,31 +107,53 @@ class WalkDisplay : public XvfbTest {
   void StartOnSample(std::vector<std::string> env) {
     const fs::path model = dir_ / "SAMPLE.CRV";
     Process generator({SAMPLE_GENERATOR, model.string()}, {});
-    ASSERT_EQ(generator.WaitExit(30s), std::optional<int>(0)) << "the sample model was not written";
+    ASSERT_EQ(generator.WaitExit(kStartLimit), std::optional<int>(0)) << "the sample model was not written";
     StartProgram(QUARLE, std::move(env), false, {model.string()});
     ASSERT_TRUE(demo_->Started());
     // A frame of the rooms, not a flat fill, behind the cross hair.
     std::optional<Point> centre;
     std::optional<Shot> first = WaitForShot(
         [&](const Shot& s) { return (centre = FindCrossHair(s)) && DistinctColours(FramePixels(s, *centre)) >= 2; },
-        20s);
+        kStartLimit);
     ASSERT_TRUE(first && centre) << "no walk frame with its cross hair was shown";
     centre_ = *centre;
     ASSERT_TRUE(Settle());
     window_ = HostWindow("Quarle Corvanthium");
     ASSERT_FALSE(window_.empty()) << "no host window titled with the program's name";
   }
-  // Waits for the same frame twice running; the last picture read.
+  // Waits for a frame that stays (kStillPresents, kStillTime); the last
+  // picture read.
   std::optional<Shot> Settle() {
-    std::optional<Shot> shot = WaitForShot(
-        [&](const Shot& s) {
-          const std::vector<unsigned> now = FramePixels(s, centre_);
-          const bool same = now == frame_;
-          frame_ = now;
-          return same;
+    std::optional<Shot> last;
+    std::optional<fs::file_time_type> lastPresent;
+    int still = 0;
+    auto stillSince = std::chrono::steady_clock::now();
+    const auto settled = [&] {
+      return still >= kStillPresents && std::chrono::steady_clock::now() - stillSince >= kStillTime;
+    };
+    WaitFor(
+        [&] {
+          // Each present writes the picture anew; one read while it changed
+          // is left for the next look.
+          std::error_code failed;
+          const fs::file_time_type presented = fs::last_write_time(shot_, failed);
+          if (failed || presented == lastPresent) return settled();
+          std::optional<Shot> s = ReadBmp(shot_);
+          if (!s || fs::last_write_time(shot_, failed) != presented || failed) return settled();
+          lastPresent = presented;
+          const std::vector<unsigned> now = FramePixels(*s, centre_);
+          if (now != frame_) {
+            frame_ = now;
+            still = 0;
+            stillSince = std::chrono::steady_clock::now();
+          } else {
+            ++still;
+          }
+          last = s;
+          return settled();
         },
-        5s);
-    return shot && FramePixels(*shot, centre_) == frame_ ? shot : std::nullopt;
+        kShowLimit);
+    return settled() ? last : std::nullopt;
   }
   // Waits for a frame other than the last one settled on.
   std::optional<Shot> WaitForAnotherFrame(std::chrono::milliseconds limit) {
@@ -133,14 +168,26 @@ class WalkDisplay : public XvfbTest {
   std::optional<Shot> HoldUntilAnotherFrame(Point press) {
     Shell(env_ + " xdotool mousemove --window " + window_ + " " + std::to_string(press.x) + " " +
           std::to_string(press.y) + " mousedown 1");
-    std::optional<Shot> after = WaitForAnotherFrame(10s);
+    std::optional<Shot> after = WaitForAnotherFrame(kShowLimit);
     Shell(env_ + " xdotool mouseup 1");
     return after;
   }
   void Keys(const std::string& keys) { Shell(env_ + " xdotool key --window " + window_ + " " + keys); }
   void End() {
     demo_->Signal(SIGTERM);
-    EXPECT_EQ(demo_->WaitExit(10s), std::optional<int>(0)) << "the program did not end when told to";
+    EXPECT_EQ(demo_->WaitExit(kEndLimit), std::optional<int>(0)) << "the program did not end when told to";
+  }
+  // Records a walk and a turn, which no wall stops, so that the path's first
+  // point is not where it ends, and plays it; false when it shows no frame
+  // but the last one walked.
+  bool RecordAndPlay() {
+    Keys("alt+w r");  // Record
+    EXPECT_TRUE(WalkForward()) << "holding the button above the centre did not walk";
+    EXPECT_TRUE(Settle());
+    EXPECT_TRUE(TurnRight()) << "holding the button right of the centre did not turn";
+    EXPECT_TRUE(Settle());
+    Keys("alt+w s alt+w p");  // Stop, Play
+    return WaitForAnotherFrame(kShowLimit).has_value();
   }
 
   Point centre_{};
@@ -183,19 +230,42 @@ INSTANTIATE_TEST_SUITE_P(Screens, WalkDisplayTest,
 // key, and its frames are shown all the same, from the path's start.
 TEST_F(WalkDisplay, APlayedPathIsShownUntilAKeyStopsIt) {
   ASSERT_NO_FATAL_FAILURE(StartOnSample({"W16_SCREEN=640x480"}));
-  Keys("alt+w r");  // Record
-  // A walk and a turn, which no wall stops: the path's first point is not
-  // where it ends.
-  ASSERT_TRUE(WalkForward()) << "holding the button above the centre did not walk";
-  ASSERT_TRUE(Settle());
-  ASSERT_TRUE(TurnRight()) << "holding the button right of the centre did not turn";
-  ASSERT_TRUE(Settle());
-  Keys("alt+w s alt+w p");  // Stop, Play
-  EXPECT_TRUE(WaitForAnotherFrame(10s)) << "the path played shows no frame but the last one walked";
+  EXPECT_TRUE(RecordAndPlay()) << "the path played shows no frame but the last one walked";
   Keys("shift");
   EXPECT_TRUE(Settle()) << "a key did not stop the playback";
   End();
 }
+
+// Told to end, or losing its display, while the path plays: the playback
+// ends with the program (after a lost display with status 1) instead of
+// playing on unseen.
+struct PlaybackEnd {
+  const char* name;
+  int signal;  // 0: the X server ends
+  int status;
+};
+
+void PrintTo(const PlaybackEnd& c, std::ostream* os) { *os << c.name; }
+
+class EndDuringPlaybackTest : public WalkDisplay, public ::testing::WithParamInterface<PlaybackEnd> {};
+
+TEST_P(EndDuringPlaybackTest, ThePlaybackEndsWithTheProgram) {
+  ASSERT_NO_FATAL_FAILURE(StartOnSample({"W16_SCREEN=640x480"}));
+  ASSERT_TRUE(RecordAndPlay()) << "the path played shows no frame but the last one walked";
+  ASSERT_TRUE(demo_->Running());
+  if (GetParam().signal) {
+    demo_->Signal(GetParam().signal);
+  } else {
+    xvfb_.reset();
+  }
+  EXPECT_EQ(demo_->WaitExit(kEndLimit), std::optional<int>(GetParam().status)) << "the program played on";
+}
+
+INSTANTIATE_TEST_SUITE_P(Ends, EndDuringPlaybackTest,
+                         ::testing::Values(PlaybackEnd{"Terminate", SIGTERM, 0}, PlaybackEnd{"DisplayLost", 0, 1}),
+                         [](const ::testing::TestParamInfo<PlaybackEnd>& info) {
+                           return std::string(info.param.name);
+                         });
 
 std::string FileBytes(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
@@ -227,10 +297,10 @@ TEST_P(EndUnderQuestionTest, ASignalUnderTheSaveQuestionEndsTheProgramWithoutSav
   ASSERT_TRUE(WalkForward()) << "holding the button above the centre did not walk";
   ASSERT_TRUE(Settle());
   Keys("alt+F4");
-  ASSERT_TRUE(WaitForShot(QuestionShown, 5s)) << "Alt+F4 on a walked model put up no question";
+  ASSERT_TRUE(WaitForShot(QuestionShown, kShowLimit)) << "Alt+F4 on a walked model put up no question";
   ASSERT_TRUE(demo_->Running());
   demo_->Signal(GetParam());
-  EXPECT_EQ(demo_->WaitExit(10s), std::optional<int>(0)) << "the program did not end when told to";
+  EXPECT_EQ(demo_->WaitExit(kEndLimit), std::optional<int>(0)) << "the program did not end when told to";
   EXPECT_TRUE(FileBytes(model) == before) << "the model file was written without the user's word";
 }
 

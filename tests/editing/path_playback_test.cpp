@@ -129,6 +129,42 @@ TEST(PathPlayback, LoopsUntilAKeyOrAClickAndTakesTheStartingReleaseOnce) {
   }
 }
 
+bool QuitPending() {
+  w16::MSG message{};
+  return w16::PeekMessage(&message, w16::HWND{}, w16::WM_QUIT, w16::WM_QUIT, w16::PM_NOREMOVE) != 0;
+}
+
+// The session ends while the path plays (the process told to end, the
+// display gone, or a quit meant for the main loop): playback stops at once,
+// leaves the path unlocked and the quit for the main loop.
+TEST(PathPlayback, StopsWhenTheSessionEndsAndLeavesTheQuitQueued) {
+  constexpr int kEndingStep = 4;
+  const struct {
+    const char* name;
+    std::function<void()> end;
+  } cases[] = {
+      {"session ended", [] { script::EndSession(); }},
+      {"quit posted", [] { w16::PostQuitMessage(0); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    script::Session session;
+    const w16::HWND window = MakeInputWindow();
+    PlayingPtr document = NewPlayingDocument();
+    RecordThreeMoves(*document);
+    document->step = [&](int step) {
+      TakeBusyMessages(window);
+      if (step == kEndingStep) c.end();
+      if (step > 50) script::KeyDown(w16::VK_ESCAPE);
+    };
+    EXPECT_EQ(DocumentPlayPath(*document), 0);
+    EXPECT_EQ(document->shown, (std::vector<int>{10, 10, 20, 30}));
+    EXPECT_EQ(document->walkObserver->points->ArrayLockCount(), 0);
+    EXPECT_TRUE(QuitPending());
+    document->step = nullptr;
+  }
+}
+
 TEST(PathPlayback, AnEmptyPathBeepsOnceAndPlaysNothing) {
   script::Session session;
   PlayingPtr document = NewPlayingDocument();

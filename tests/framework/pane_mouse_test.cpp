@@ -208,5 +208,51 @@ TEST_F(PopUpTest, AClickOutsideClosesIt) {
   EXPECT_TRUE(w16::IsNull(popUp_->childWindow));
 }
 
+// The capture taken away from a press with no button down any more: the
+// release never comes, so the press ends where the pointer is and a pop-up
+// closes with nothing chosen; tracking stops and leaves nothing waiting.
+struct Cancel {
+  const char* name;
+  void (*script)();
+};
+
+void PrintTo(const Cancel& c, std::ostream* os) { *os << c.name; }
+
+class CancelledPressTest : public PopUpTest, public ::testing::WithParamInterface<Cancel> {};
+
+TEST_P(CancelledPressTest, ADragEndsWhereThePointerIs) {
+  using namespace w16::testing;
+  MoveTo(b_->childWindow, 10, 10);
+  Press();
+  MoveTo(b_->childWindow, 30, 40);
+  Wait(1);
+  GetParam().script();
+  Pump();
+  const std::vector<PaneEvent> ups = EventsOf(b_, kSlotMouseUp);
+  ASSERT_EQ(ups.size(), 1u);
+  EXPECT_EQ(ups[0].point, (ScreenPoint{30, 40}));
+  w16::MSG waiting{};
+  EXPECT_FALSE(w16::PeekMessage(&waiting, w16::HWND{}, kPaneTrackMessage, kPaneTrackMessage, w16::PM_NOREMOVE));
+  EXPECT_TRUE(w16::IsNull(w16::GetCapture()));
+}
+
+TEST_P(CancelledPressTest, APopUpClosesWithNothingChosen) {
+  using namespace w16::testing;
+  MoveTo(a_->childWindow, 20, 20);
+  Press();
+  GetParam().script();
+  Pump();
+  EXPECT_TRUE(returned_);
+  EXPECT_TRUE(w16::IsNull(popUp_->childWindow));
+  EXPECT_TRUE(EventsOf(popUp_, kSlotMouseUp).empty());
+  EXPECT_EQ(popUp_->mode, 0);
+  EXPECT_TRUE(w16::IsNull(w16::GetCapture()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cancels, CancelledPressTest,
+                         ::testing::Values(Cancel{"ProgramDeactivated", &w16::testing::Deactivate},
+                                           Cancel{"SessionEnded", &w16::testing::EndSession}),
+                         [](const ::testing::TestParamInfo<Cancel>& info) { return std::string(info.param.name); });
+
 }  // namespace
 }  // namespace qc::testing

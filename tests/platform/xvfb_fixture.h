@@ -148,7 +148,7 @@ class XvfbTest : public ::testing::Test {
           std::vector<std::string>{"Xvfb", ":" + std::to_string(n), "-screen", "0", "1024x768x24", "-nolisten", "tcp"},
           std::vector<std::string>{});
       if (!xvfb->Started()) GTEST_SKIP() << "Xvfb cannot be started (is the xvfb package installed?)";
-      if (WaitFor([&] { return fs::exists(socket) || !xvfb->Running(); }, 5s) && xvfb->Running()) {
+      if (WaitFor([&] { return fs::exists(socket) || !xvfb->Running(); }, 30s) && xvfb->Running()) {
         xvfb_ = std::move(xvfb);
         name_ = ":" + std::to_string(n);
       }
@@ -185,7 +185,7 @@ class XvfbTest : public ::testing::Test {
   }
   // The host window, found by the frame's caption.
   std::string HostWindow(const std::string& caption) {
-    std::string window = Shell(env_ + " timeout 5 xdotool search --sync --name '" + caption + "' 2>/dev/null");
+    std::string window = Shell(env_ + " timeout 30 xdotool search --sync --name '" + caption + "' 2>/dev/null");
     return window.substr(0, window.find('\n'));
   }
   // Waits for a picture for which `ok` holds; nothing when none did in time

@@ -11,7 +11,8 @@ class PathObserver;
 
 // Shows the path point after point from the playback index, telling the
 // observer's document after each so that its walk view redraws, and starts
-// over after the last, until a key or a mouse button is pressed. The
+// over after the last, until a key or a mouse button is pressed or a quit
+// waits (the session ending), which stays queued. The
 // release of the click that started playback is taken from the queue once
 // and does not stop it. Nothing for an empty path.
 void PlayPath(PathObserver& observer);

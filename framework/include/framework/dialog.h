@@ -68,7 +68,7 @@ std::int16_t AskYesNo(const char* message, const char* rightText, const char* le
 // left alone and the answer is 0.
 std::int16_t PromptForText(const char* title, const char* label, char* buffer, std::size_t size,
                            std::int16_t fieldKind);
-// kSaveYes, kSaveNo or kSaveCancel.
+// kSaveYes, kSaveNo or kSaveCancel (also when a quit ended it unanswered).
 std::int16_t SaveChangesDialog(const char* documentName);
 // 1 for "&Yes", 0 for "&No".
 std::int16_t AskDiscardChanges(const char* documentName);

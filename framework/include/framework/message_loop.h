@@ -45,8 +45,9 @@ std::string HelpFilePath();
 void RunMessageLoop(std::uint16_t flags);
 
 // Marks a modal loop for its lifetime: the program's nested loops, the
-// progress window's pump, and the layer's choosers and pop-up menu the
-// program opens, all of which dispatch a session end or a frame's close.
+// progress window's pump, the path playback, and the layer's choosers and
+// pop-up menu the program opens, all of which dispatch a session end or a
+// frame's close.
 // Whoever opened one still holds its document, so nothing may close
 // documents while one runs.
 class ModalLoopScope {

@@ -249,6 +249,14 @@ void QuitRequest() {
   Script().AddStep([] { w16::detail::RunSessionEnd(); }, true);
 }
 
+void QuitRequestWhileBusy() {
+  Script().AddStep([] { w16::detail::RunSessionEnd(); });
+}
+
+void EndSession() {
+  Script().AddStep([] { w16::detail::EndSessionNow(); });
+}
+
 void CloseRequest() {
   Script().AddStep([] { w16::detail::DeliverCloseRequest(); });
 }

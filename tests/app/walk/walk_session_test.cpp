@@ -5,7 +5,9 @@
 // a step, and playing an empty path beeps; a recorded walk plays back frame
 // for frame as it was walked, until a key; full screen from a maximised
 // child and back; the pane's commands; with "Button Down" off the resting
-// pointer walks; the frame prints on one page.
+// pointer walks; the frame prints on one page. Playback, a drag, a context
+// menu and a question each end when the session does, and an end asked for
+// while the path plays or a drag tracks leaves no freed document in use.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -25,7 +27,9 @@
 #include "editing/walk_record_buttons.h"
 #include "editing/walk_view_window.h"
 #include "framework/application.h"
+#include "framework/dialog.h"
 #include "framework/four_char_code.h"
+#include "framework/menu_bar.h"
 #include "framework/message_loop.h"
 #include "framework/offscreen.h"
 #include "framework/pop_up_item_list.h"
@@ -465,6 +469,143 @@ TEST_F(WalkSessionTest, AUserWalksThroughTheDoorRecordsAndGoesFullScreen) {
     Answer(w16::IDNO, &asked);
   });
   EXPECT_EQ(script::RunProgram({path_}), 0);
+}
+
+// Records a path of so many points, walking forward.
+void RecordPoints(const Walk& walk, std::int32_t points) {
+  script::ChooseFromMenuBar("Walk/Record");
+  script::Pump();
+  HoldUntil(*walk.pane, 0, 3, [&] { return walk.observer->points->ArrayCount() >= points; });
+  script::ChooseFromMenuBar("Walk/Stop");
+  script::Pump();
+  ASSERT_EQ(walk.observer->points->ArrayCount(), points);
+}
+
+// Plays the recorded path and returns when it stopped; a key far beyond what
+// the test waits for stops it in any case. The times playback asked the queue.
+int PlayNeverEndlessly(const Walk& walk) {
+  constexpr int kNeverEndless = 5000;
+  int asks = 0;
+  script::WhenQueueAsked([&asks] {
+    if (++asks == kNeverEndless) script::KeyDown(w16::VK_ESCAPE);
+  });
+  SetWalkRecordMode(*walk.window, kWalkPlaying);
+  script::WhenQueueAsked({});
+  EXPECT_LT(asks, kNeverEndless) << "the playback ran on until the key";
+  EXPECT_EQ(WalkRecordMode(*walk.window), kWalkStopped);
+  EXPECT_EQ(ButtonDown(*walk.window->recordButtons, kWalkStopped), 1);
+  EXPECT_EQ(walk.observer->points->ArrayLockCount(), 0);
+  return asks;
+}
+
+// The session ends with no question (a signal, the display gone) while one
+// of the loops that wait for input runs: the loop returns with nothing left
+// held, and the quit reaches the main loop, so that the program ends.
+TEST_F(WalkSessionTest, EveryLoopWaitingForInputEndsWithTheSession) {
+  struct Case {
+    const char* loop;
+    // Runs the loop from inside a step of the script, the end scripted to
+    // come while it runs; returns when it ended.
+    std::function<void(const Walk&)> run;
+  };
+  const Case cases[] = {
+      {"path playback",
+       [](const Walk& walk) {
+         RecordPoints(walk, 3);
+         script::EndSession();
+         PlayNeverEndlessly(walk);
+       }},
+      {"tracking drag",
+       [](const Walk& walk) {
+         const w16::POINT at = CellPoint(*walk.pane, 0, 3);
+         script::MoveTo(walk.pane->childWindow, at.x, at.y);
+         script::Press();
+         script::EndSession();
+         script::Pump();
+         EXPECT_TRUE(w16::IsNull(w16::GetCapture()));
+       }},
+      {"context menu",
+       [](const Walk& walk) {
+         script::SetInteractiveMenus(true);
+         script::EndSession();
+         EXPECT_EQ(PopUpMenuAt(*FrontModel()->fileMenu, *walk.pane, ScreenPoint{5, 5}), 0) << "nothing chosen";
+         EXPECT_TRUE(w16::IsNull(w16::GetCapture()));
+       }},
+      {"save question",
+       [](const Walk&) {
+         script::EndSession();
+         EXPECT_EQ(SaveChangesDialog("TWOROOMS.CRV"), kSaveCancel);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.loop);
+    script::Session session;
+    bool ran = false;
+    script::WhenIdle([&] {
+      const Walk walk = FrontWalk();
+      ASSERT_NE(walk.pane, nullptr);
+      c.run(walk);
+      ran = true;
+      // Ended with no question, the program leaves its documents to the
+      // process's end; the test closes them, unchanged, itself.
+      ModelFileDocument* frame = FrontModel();
+      ASSERT_NE(frame, nullptr);
+      frame->content->SetModified(0);
+      EXPECT_NE(CloseAllDocuments(frame), 0);
+    });
+    EXPECT_EQ(script::RunProgram({path_}), 0);
+    EXPECT_TRUE(ran);
+  }
+}
+
+// The desktop asks to end the session while the path plays: its caller goes
+// on with the walk window when playback returns, so the end is refused and
+// the path plays on until a key; asked again afterwards, it goes through.
+TEST_F(WalkSessionTest, AnEndAskedForWhileThePathPlaysIsRefused) {
+  script::Session session;
+  static Strings asked;
+  script::WhenIdle([] {
+    const Walk walk = FrontWalk();
+    ASSERT_NE(walk.pane, nullptr);
+    ModelFileDocument* frame = FrontModel();
+    RecordPoints(walk, 3);
+    script::QuitRequestWhileBusy();
+    constexpr int kStopAsks = 1000;
+    int asks = 0;
+    script::WhenQueueAsked([&asks] {
+      if (++asks == kStopAsks) script::KeyDown(w16::VK_ESCAPE);
+    });
+    SetWalkRecordMode(*walk.window, kWalkPlaying);
+    script::WhenQueueAsked({});
+    EXPECT_GE(asks, kStopAsks) << "the path played on until the key";
+    EXPECT_EQ(FrontModel(), frame);
+    EXPECT_EQ(WalkRecordMode(*walk.window), kWalkStopped);
+    script::QuitRequest();
+    Answer(w16::IDNO, &asked);
+  });
+  EXPECT_EQ(script::RunProgram({path_}), 0);
+}
+
+// The desktop asks to end the session while a drag tracks in the walk pane,
+// as it may on a real display, between the pane's looks at the queue: the
+// changed model's question is answered No, the documents close under the
+// drag, and the program ends.
+TEST_F(WalkSessionTest, AnEndAskedForDuringATrackingDragClosesTheDocuments) {
+  script::Session session;
+  static Strings asked;
+  script::WhenIdle([] {
+    const Walk walk = FrontWalk();
+    ASSERT_NE(walk.pane, nullptr);
+    const w16::POINT at = CellPoint(*walk.pane, 0, 3);
+    script::MoveTo(walk.pane->childWindow, at.x, at.y);
+    script::Press();
+    script::QuitRequestWhileBusy();
+    Answer(w16::IDNO, &asked);
+    script::Pump();
+    EXPECT_EQ(FrontModel(), nullptr);
+  });
+  EXPECT_EQ(script::RunProgram({path_}), 0);
+  EXPECT_EQ(asked, Strings{"Save changes to \"TWOROOMS.CRV\"?"});
 }
 
 }  // namespace

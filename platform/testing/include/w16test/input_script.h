@@ -44,6 +44,13 @@ void Deactivate();
 void Activate();
 // The desktop's session end (WM_QUERYENDSESSION, WM_ENDSESSION, WM_QUIT).
 void QuitRequest();
+// The same request while the program keeps the queue busy, as it comes on a
+// real display, with the host's input.
+void QuitRequestWhileBusy();
+// The session ending with no question, as when the process is told to end
+// (SIGTERM, SIGINT, SIGHUP) or its display is gone: like an input step, it
+// also reaches a program that keeps the queue busy.
+void EndSession();
 // The host window's close button: WM_SYSCOMMAND SC_CLOSE to the top-most
 // visible document frame (an unowned window with caption and sizing border),
 // a beep when that frame is disabled.
