@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <limits>
 #include <map>
+#include <utility>
 
 #include "model/texture_manager.h"
 #include "reference_scene.h"
@@ -87,5 +88,76 @@ void BM_RowOfRooms(benchmark::State& state) {
   if (first != few->second.hash) state.SkipWithError("the frame differs from the 10-room model's");
 }
 BENCHMARK(BM_RowOfRooms)->ArgNames({"rooms"})->Arg(kFewRooms)->Arg(kManyRooms)->Unit(benchmark::kMillisecond);
+
+// The fastest frames of this process's grid runs, by room count and whether
+// the doors are cut in both walls.
+std::map<std::pair<int, bool>, double>& GridFrames() {
+  static std::map<std::pair<int, bool>, double> frames;
+  return frames;
+}
+
+// The same frame in a grid of rooms, each joined to its four neighbours by
+// doors: rows of 10 rooms, one row and 100, with the door cut in both linked
+// walls (state.range(1) 1) or in the nearer room's wall only (0). The
+// observer stands on the line of the first row's doors, turned a little off
+// it, and sees to the end of the row through doors seen at a slant. The grid
+// of 1,000 should cost no more than 1.3 times the grid of 10 with the same
+// doors ("vs 10 rooms", fastest frames compared), and doors in both walls
+// about as much as in one: the door cut in both walls of a pair leads into
+// the room behind once, not once through each (which doubled the work with
+// every room along the row).
+void BM_GridOfRooms(benchmark::State& state) {
+  constexpr int kColumns = 10;
+  const int rooms = static_cast<int>(state.range(0));
+  const bool bothWalls = state.range(1) != 0;
+  const bench::RoomGrid grid{kColumns, rooms / kColumns,
+                             bothWalls ? bench::DoorWalls::kBoth : bench::DoorWalls::kNearerOnly};
+  bench::ReferenceScene scene(grid, kWidth, kHeight);
+  if (!scene.ready() || InitRenderPools() != 0) {
+    state.SkipWithError("the scene could not be made");
+    return;
+  }
+  TextureManager& manager = *TheTextureManager();
+  AcquireTexturePixels(manager);
+  Observer& o = scene.observer();
+  o.SetObserverPosition(12, 70, 22);
+  o.SetObserverAngles(0, -3, 194);
+  SetObserverOptions(o, kOptionFill | kOptionShaded | kOptionFrame | kOptionSeeIn | kOptionSeeOut |
+                            kOptionSeeThrough | kOptionTextures);
+  RenderWalkFrame(o, scene.port(), 0);
+  const std::uint32_t first = bench::FrameHash(scene.port());
+  double seconds = 0;
+  double fastest = std::numeric_limits<double>::max();
+  for (auto _ : state) {
+    AdvanceViewSerial(o);
+    const auto start = std::chrono::steady_clock::now();
+    RenderWalkFrame(o, scene.port(), 0);
+    benchmark::ClobberMemory();
+    const double frame = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    seconds += frame;
+    fastest = std::min(fastest, frame);
+    state.PauseTiming();
+    const std::uint32_t hash = bench::FrameHash(scene.port());
+    state.ResumeTiming();
+    if (hash != first) {
+      state.SkipWithError("the frame changed between iterations");
+      break;
+    }
+  }
+  ReleaseTexturePixels(manager);
+  FreeRenderPools();
+  if (state.error_occurred()) return;
+  state.counters["frame ms"] = seconds / static_cast<double>(state.iterations()) * 1e3;
+  GridFrames()[{rooms, bothWalls}] = fastest;
+  const auto fewer = GridFrames().find({kFewRooms, bothWalls});
+  if (rooms == kManyRooms && fewer != GridFrames().end()) state.counters["vs 10 rooms"] = fastest / fewer->second;
+}
+BENCHMARK(BM_GridOfRooms)
+    ->ArgNames({"rooms", "both walls"})
+    ->Args({kFewRooms, 1})
+    ->Args({kManyRooms, 1})
+    ->Args({kFewRooms, 0})
+    ->Args({kManyRooms, 0})
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

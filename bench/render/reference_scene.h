@@ -1,8 +1,8 @@
-// The reference scene of the walk view's benchmarks: a row of furnished
-// rooms joined by doors (clear openings in the shared walls, whose surfaces
-// are linked), with textured walls and floors and a few translucent pieces;
-// an observer stands in the first room looking along the row, with a view
-// of the frame's size. On a harness screen with the drawing layer, the
+// The reference scene of the walk view's benchmarks: a row (or a grid) of
+// furnished rooms joined by doors (clear openings in the shared walls, whose
+// surfaces are linked), with textured walls and floors and a few translucent
+// pieces; an observer stands in the first room looking along the row, with a
+// view of the frame's size. On a harness screen with the drawing layer, the
 // screen devices, the drawing module, the direct rasterizers and the
 // texture manager; the back buffer is current and locked.
 #pragma once
@@ -50,13 +50,27 @@ inline std::uint32_t FrameHash(const Q_Offscreen& port) {
   return h;
 }
 
+// Where the rooms stand: `columns` along x by `rows` along y, each joined
+// to its neighbours on both axes by a door cut in both linked walls, or in
+// the wall of the nearer room (the lower column or row) alone.
+enum class DoorWalls { kBoth, kNearerOnly };
+struct RoomGrid {
+  int columns;
+  int rows = 1;
+  DoorWalls doors = DoorWalls::kBoth;
+};
+
 class ReferenceScene {
  public:
   static constexpr std::int16_t kRoomWidth = 200;
   static constexpr std::int16_t kRoomDepth = 160;
   static constexpr std::int16_t kRoomHeight = 40;
 
+  // A row of rooms along x.
   ReferenceScene(int rooms, std::int16_t width, std::int16_t height,
+                 w16::testing::ScreenFormat format = w16::testing::ScreenFormat::Rgb32)
+      : ReferenceScene(RoomGrid{rooms}, width, height, format) {}
+  ReferenceScene(const RoomGrid& grid, std::int16_t width, std::int16_t height,
                  w16::testing::ScreenFormat format = w16::testing::ScreenFormat::Rgb32)
       : session_(Options(width, height, format)) {
     RegisterRegionModule();
@@ -82,16 +96,25 @@ class ReferenceScene {
     holder_->InitModelRootHolder();
     // A unit of one metre, so that the textured faces get coordinates.
     holder_->Root()->units = std::make_unique<ScaleFactor>();
-    std::vector<ModelObject*> row;
-    for (int i = 0; i < rooms; ++i) row.push_back(AddRoom(i));
-    for (int i = 0; i + 1 < rooms; ++i) JoinByDoor(*row[static_cast<std::size_t>(i)], *row[static_cast<std::size_t>(i + 1)]);
+    std::vector<ModelObject*> rooms;
+    for (int y = 0; y < grid.rows; ++y)
+      for (int x = 0; x < grid.columns; ++x) rooms.push_back(AddRoom(x, y));
+    const auto at = [&](int x, int y) -> ModelObject& {
+      return *rooms[static_cast<std::size_t>(y) * static_cast<std::size_t>(grid.columns) + static_cast<std::size_t>(x)];
+    };
+    for (int y = 0; y < grid.rows; ++y) {
+      for (int x = 0; x < grid.columns; ++x) {
+        if (x + 1 < grid.columns) JoinByDoor(at(x, y), at(x + 1, y), 1, 0, grid.doors);
+        if (y + 1 < grid.rows) JoinByDoor(at(x, y), at(x, y + 1), 0, 1, grid.doors);
+      }
+    }
     observer_ = new Observer;
     ready_ = ready_ && observer_->InitObserver(holder_.get()) == 0;
     SetObserverFocalLength(*observer_, 35, 36);
     SetObserverViewSize(*observer_, static_cast<std::int16_t>(width / 2), static_cast<std::int16_t>(height / 2));
     observer_->SetObserverPosition(12, 30, 22);
     observer_->SetObserverAngles(0, -6, 198);  // along the row (+x), a little down
-    ready_ = ready_ && observer_->space == row.front()->renderData;
+    ready_ = ready_ && observer_->space == rooms.front()->renderData;
   }
   ~ReferenceScene() {
     observer_->CleanupObserver();
@@ -158,9 +181,10 @@ class ReferenceScene {
     }
   }
 
-  ModelObject* AddRoom(int index) {
-    const double x0 = index * kRoomWidth;
-    ModelObject* room = NewBox(x0, 0, 0, x0 + kRoomWidth, kRoomDepth, kRoomHeight);
+  ModelObject* AddRoom(int column, int row) {
+    const double x0 = column * kRoomWidth;
+    const double y0 = row * kRoomDepth;
+    ModelObject* room = NewBox(x0, y0, 0, x0 + kRoomWidth, y0 + kRoomDepth, kRoomHeight);
     InsertIntoContainer(*holder_->Root(), *room);
     auto ambient = std::make_unique<Light>();
     ClearLightDirection(*ambient);
@@ -194,18 +218,20 @@ class ReferenceScene {
         {160, 10, 0, 185, 40, 20, {0xA000, 0xD000, 0xF000}, 0x8000},   // glass case
     };
     for (const auto& p : pieces) {
-      ModelObject* piece = NewBox(x0 + p.x0, p.y0, p.z0, x0 + p.x1, p.y1, p.z1);
+      ModelObject* piece = NewBox(x0 + p.x0, y0 + p.y0, p.z0, x0 + p.x1, y0 + p.y1, p.z1);
       SetObjectColor(*piece, p.colour, p.opacity, kObjectBothSides);
       InsertIntoContainer(*room, *piece);
     }
     return room;
   }
 
-  // The face of the room whose outward normal points along +x (or -x).
-  static Surface* Wall(ModelObject& room, int direction) {
+  // The wall of the room whose outward normal points along (dx, dy): one of
+  // them is 0, the other 1 or -1.
+  static Surface* Wall(ModelObject& room, int dx, int dy) {
     for (std::int32_t i = 0; i < RenderItemCount(*room.renderData); ++i) {
       const RenderItem& item = *RenderItemAt(*room.renderData, i);
-      if (item.worldNormal.x * direction > 0) return ObjectSurface(room, item.faceIndex);
+      if (item.worldNormal.z == 0 && item.worldNormal.x * dx + item.worldNormal.y * dy > 0)
+        return ObjectSurface(room, item.faceIndex);
     }
     return nullptr;
   }
@@ -231,13 +257,14 @@ class ReferenceScene {
     wall.AddFeature(*feature, kOpeningSide);
   }
 
-  static void JoinByDoor(ModelObject& a, ModelObject& b) {
-    Surface* left = Wall(a, 1);
-    Surface* right = Wall(b, -1);
-    if (left == nullptr || right == nullptr) return;
-    AddDoor(*left);
-    AddDoor(*right);
-    static_cast<void>(LinkSurfaces(*left, b, *right));
+  // b is a's neighbour along (dx, dy).
+  static void JoinByDoor(ModelObject& a, ModelObject& b, int dx, int dy, DoorWalls doors) {
+    Surface* near = Wall(a, dx, dy);
+    Surface* far = Wall(b, -dx, -dy);
+    if (near == nullptr || far == nullptr) return;
+    AddDoor(*near);
+    if (doors == DoorWalls::kBoth) AddDoor(*far);
+    static_cast<void>(LinkSurfaces(*near, b, *far));
   }
 
   static inline ScreenPoint centre_{};

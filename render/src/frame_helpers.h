@@ -7,7 +7,10 @@
 #include "framework/dynamic_array.h"
 #include "framework/rgb_color.h"
 #include "model/model_root_holder.h"
+#include "model/object_render_data.h"
 #include "render/observer.h"
+#include "render/region_ops.h"
+#include "render/view_points.h"
 
 namespace qc::frame {
 
@@ -26,6 +29,16 @@ inline RGBColor ThreeQuarters(const RGBColor& c) {
 
 inline std::uint16_t ViewSerial(const Observer& o) {
   return o.rootHolder == nullptr ? 0 : o.rootHolder->SerialNumber();
+}
+
+// The part of `region` seen through a linked face's outline, as the space
+// behind the face is drawn through it; null when the face is clipped away.
+inline Region* RegionThroughFace(const Region* region, const RenderItem& face) {
+  const ObjectRenderData* data = face.renderData;
+  if (face.clippedAway != 0 || data == nullptr || data->screenPoints == nullptr || face.clippedList == nullptr)
+    return nullptr;
+  return RegionFromPolygon(region, ScreenPointsFromIndices(Elements<ScreenPoint>(*data->screenPoints),
+                                                           Elements<std::int16_t>(*face.clippedList), 1));
 }
 
 }  // namespace qc::frame

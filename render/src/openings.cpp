@@ -118,6 +118,124 @@ FeatureRenderOptions FeatureOptions(const Observer& o) {
   return {o.frame != 0, o.fill != 0, o.shaded != 0, o.white != 0, o.blackFrames != 0, o.blendedTranslucency != 0};
 }
 
+// A feature is textured as a face is: textures on, an image, the edge form,
+// a back buffer the spans write, and coordinates that followed its clipping.
+FaceTexturing FeatureTexturingOf(const SurfaceFeature& f, const Observer& o, const Region* region) {
+  FaceTexturing t;
+  const Q_Offscreen* backBuffer = BackBuffer();
+  if (o.textures == 0 || region == nullptr || region->direct == 0 || !TextureHasImage(f.texture) ||
+      backBuffer == nullptr || !TexturedSpansReach(*backBuffer))
+    return t;
+  const std::int32_t n = ArrayCountOf(f.screenPoints);
+  if (ArrayCountOf(f.clippedTexCoords) != n || ArrayCountOf(f.screenVertices) < n) return t;
+  t.textured = true;
+  t.transparent = f.texture->settings.transparentTexels != 0;
+  return t;
+}
+
+// How a feature is seen: its paint, and the tint it hands to what lies
+// behind it (its colour gathered into the incoming tint when translucency is
+// blended; none otherwise).
+struct FeatureLook {
+  FeatureWalkPaint paint;
+  RenderTint passed;
+};
+
+FeatureLook LookOfFeature(const SurfaceFeature& feature, const Observer& o, std::int16_t ownView, RenderTint tint) {
+  TranslucencyTint gathered{{tint.red, tint.green, tint.blue}, tint.opacity};
+  const bool blending = o.blendedTranslucency != 0 && o.white == 0;
+  FeatureLook look;
+  look.paint = FeatureWalkColors(feature, FeatureOptions(o), ownView != 0, blending ? &gathered : nullptr);
+  look.passed = blending ? RenderTint{gathered.color.red, gathered.color.green, gathered.color.blue, gathered.opacity}
+                         : RenderTint{};
+  return look;
+}
+
+// What lies behind a feature shows unless the feature is opaque or a texture
+// without see-through texels covers it.
+bool SeenThrough(const FeatureWalkPaint& paint, const FaceTexturing& texturing) {
+  return paint.seeThrough && !(texturing.textured && !texturing.transparent);
+}
+
+// The feature's outline within `region`, as what lies behind it is drawn
+// through it. Seen from inside, its points run the other way round.
+Region* FeatureRegion(const Region* region, const SurfaceFeature& feature, std::int16_t ownView) {
+  return RegionFromPolygon(region,
+                           ScreenPointsFromArray(Elements<ScreenPoint>(*feature.screenPoints), ownView != 0 ? 0 : 1));
+}
+
+// Whether the list of 32-bit stack indices names `value`.
+bool Lists(const DynamicArray* list, std::int32_t value) {
+  for (std::int32_t i = 0; i < ArrayCountOf(list); ++i)
+    if (ArrayAt<std::int32_t>(*list, i) == value) return true;
+  return false;
+}
+
+// Whether the contents list (ObjectRenderData*) holds `entry`.
+bool Holds(const DynamicArray* contents, const ObjectRenderData* entry) {
+  for (std::int32_t i = 0; i < ArrayCountOf(contents); ++i)
+    if (ArrayAt<ObjectRenderData*>(*contents, i) == entry) return true;
+  return false;
+}
+
+// Two openings whose Regions' corners lie this close are one: what tells
+// them apart is the rounding of narrowing by the other face first.
+constexpr Fixed kSameOpeningTolerance = FixedOne / 64;
+
+// Whether an opening of the face's own, drawn after the partners' features,
+// shows the partner of stack entry k through `partnerOpening` with the tint
+// `passed` again: the same door cut in both faces of a linked pair. The
+// partner's space, drawn through the partner's feature first, would then be
+// drawn over, so it is entered once, through the face's opening, as with a
+// door in that face alone; entered through both, every room along a row of
+// such doors was drawn once for each of the 2^n ways through the doors
+// before it.
+bool OwnOpeningShowsPartner(RenderItem& item, Observer& o, Region* region, std::int16_t own, const SpaceBehind& behind,
+                            std::int32_t k, const Region& partnerOpening, RenderTint passed, RenderTint tint) {
+  const Surface& surface = *item.surface;
+  const std::int16_t role = RoleOf(own);
+  const std::int32_t linkCount = behind.links == nullptr ? 0 : std::min(behind.linkCount, behind.links->ArrayCount());
+  if (behind.links != surface.stacks[role] || k >= linkCount) return false;
+  const SurfaceLink link = ArrayAt<SurfaceLink>(*behind.links, k);
+  const ObjectRenderData* space = DataOf(link.object);
+  const RenderItem* via = ItemOf(link.surface);
+  // Drawn along the link, the space stops at the face's stop object: alike
+  // only when that is none of its contents.
+  if (space == nullptr || via == nullptr || Holds(space->contents, behind.stopAt)) return false;
+  const DynamicArray* features = surface.features[SideOf(own, kPassThrough)];
+  const std::int8_t outcode = item.renderData == nullptr ? 0 : item.renderData->outcode;
+  for (std::int32_t i = 0; i < ArrayCountOf(features); ++i) {
+    SurfaceFeature& feature = *PointerAt<SurfaceFeature>(features, i);
+    if (!Lists(feature.partners[role].get(), k) || PrepareFeatureForFrame(feature, o, outcode) == 0) continue;
+    const FeatureLook look = LookOfFeature(feature, o, own, tint);
+    if (!SeenThrough(look.paint, FeatureTexturingOf(feature, o, region)) || look.passed != passed) continue;
+    Region* opening = FeatureRegion(region, feature, own);
+    Region* through = opening == nullptr || opening->empty != 0 ? nullptr : frame::RegionThroughFace(opening, *via);
+    const bool same = through != nullptr && through->empty == 0 &&
+                      RegionsCoincide(*through, partnerOpening, kSameOpeningTolerance);
+    FreeRegion(through);
+    FreeRegion(opening);
+    if (same) return true;
+  }
+  return false;
+}
+
+// The cover of a partner's feature that leads into the partner's space from
+// outside: 0 when the face's own opening draws that space over it later.
+std::uint16_t PartnerFeatureCover(SurfaceFeature& feature, RenderItem& item, Observer& o, Region* region,
+                                  Region* use, std::int16_t own, const SpaceBehind& behind, std::int32_t k,
+                                  const SpaceBehind& next, RenderTint tint) {
+  const std::uint16_t cover = feature.coverage[kRoleContent];
+  if (cover == 0 || next.target == nullptr || TooDeep(o)) return cover;
+  const FeatureLook look = LookOfFeature(feature, o, 0, tint);
+  if (!SeenThrough(look.paint, FeatureTexturingOf(feature, o, use))) return cover;
+  Region* opening = FeatureRegion(use, feature, 0);
+  const bool shown = opening != nullptr && opening->empty == 0 &&
+                     OwnOpeningShowsPartner(item, o, region, own, behind, k, *opening, look.passed, tint);
+  FreeRegion(opening);
+  return shown ? 0 : cover;
+}
+
 // The linked faces of the item and their features, then its own features on
 // the pass's side.
 void TraverseLinksAndFeatures(RenderItem& item, Observer& o, Region* region, std::int16_t own, std::int16_t pass,
@@ -161,8 +279,13 @@ void TraverseLinksAndFeatures(RenderItem& item, Observer& o, Region* region, std
         for (std::int32_t i = 0; i < n; ++i) {
           SurfaceFeature* feature = PointerAt<SurfaceFeature>(features, pass == kPassFar ? n - 1 - i : i);
           if (PrepareFeatureForFrame(*feature, o, data->outcode) == 0) continue;
-          TraverseFeatures(*feature, o, use, inner, next, feature->coverage[partnerRole],
-                           feature->partners[partnerRole].get(), item, own, tint);
+          // A feature of an outer partner leads into the partner's space from
+          // outside, which the face's own opening may show as well.
+          const std::uint16_t cover =
+              through && inner == 0 ? PartnerFeatureCover(*feature, item, o, region, use, own, behind, k, next, tint)
+                                    : feature->coverage[partnerRole];
+          TraverseFeatures(*feature, o, use, inner, next, cover, feature->partners[partnerRole].get(), item, own,
+                           tint);
         }
       }
     }
@@ -223,21 +346,6 @@ std::int16_t DrawFeatureFlat(const SurfaceFeature& feature, const Observer& o, R
   }
   return DrawPolygonInRegion(region, Elements<ScreenPoint>(*feature.screenPoints), mode, fillPattern, kPatternSolid,
                              &paint.fill, &paint.frame, forward);
-}
-
-// A feature is textured as a face is: textures on, an image, the edge form,
-// a back buffer the spans write, and coordinates that followed its clipping.
-FaceTexturing FeatureTexturingOf(const SurfaceFeature& f, const Observer& o, const Region* region) {
-  FaceTexturing t;
-  const Q_Offscreen* backBuffer = BackBuffer();
-  if (o.textures == 0 || region == nullptr || region->direct == 0 || !TextureHasImage(f.texture) ||
-      backBuffer == nullptr || !TexturedSpansReach(*backBuffer))
-    return t;
-  const std::int32_t n = ArrayCountOf(f.screenPoints);
-  if (ArrayCountOf(f.clippedTexCoords) != n || ArrayCountOf(f.screenVertices) < n) return t;
-  t.textured = true;
-  t.transparent = f.texture->settings.transparentTexels != 0;
-  return t;
 }
 
 // Maps the feature's texture over what the frame drew, in the shade of the
@@ -363,25 +471,20 @@ std::int16_t TraverseFeatures(SurfaceFeature& feature, Observer& o, Region* regi
                               const SpaceBehind& behind, std::uint16_t cover,
                               const DynamicArray* featureLinks, RenderItem& outerItem, std::int16_t outerOwn,
                               RenderTint tint) {
-  const DynamicArray* screen = feature.screenPoints.get();
-  if (screen == nullptr) return 0;
-  const auto points = Elements<ScreenPoint>(*screen);
+  if (feature.screenPoints == nullptr) return 0;
   const std::int16_t forward = ownView != 0 ? 0 : 1;
-  TranslucencyTint gathered{{tint.red, tint.green, tint.blue}, tint.opacity};
-  const bool blending = o.blendedTranslucency != 0 && o.white == 0;
-  FeatureWalkPaint paint = FeatureWalkColors(feature, FeatureOptions(o), ownView != 0, blending ? &gathered : nullptr);
-  const RenderTint passed =
-      blending ? RenderTint{gathered.color.red, gathered.color.green, gathered.color.blue, gathered.opacity}
-               : RenderTint{};
+  const FeatureLook look = LookOfFeature(feature, o, ownView, tint);
+  FeatureWalkPaint paint = look.paint;
+  const RenderTint passed = look.passed;
   // The partners behind the feature: those of the face's that it names.
   const std::int32_t linkCount = behind.links == nullptr ? 0 : std::min(behind.linkCount, behind.links->ArrayCount());
   const bool partnersBehind = linkCount > 0 && ArrayCountOf(featureLinks) > 0;
   const FaceTexturing texturing = FeatureTexturingOf(feature, o, region);
-  if (paint.seeThrough && !(texturing.textured && !texturing.transparent)) {
+  if (SeenThrough(paint, texturing)) {
     if ((behind.target == nullptr && !partnersBehind) || TooDeep(o)) {
       paint.drawing = FeatureDrawing::kFillAndFrame;
     } else {
-      Region* narrow = RegionFromPolygon(region, ScreenPointsFromArray(points, forward));
+      Region* narrow = FeatureRegion(region, feature, ownView);
       if (narrow == nullptr || narrow->empty != 0) {
         FreeRegion(narrow);
         return 0;

@@ -1,6 +1,7 @@
 #include "render/region_ops.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <new>
 #include <optional>
 
@@ -556,6 +557,30 @@ Region* RegionFromPolygon(const Region* parent, std::span<const ScreenPoint> pol
   }
   ClipPolygonAgainstRegion(*parent, region, polygon);
   return KeepUnlessEmpty(region);
+}
+
+bool RegionsCoincide(const Region& a, const Region& b, Fixed tolerance) {
+  if (a.bounded != b.bounded || a.direct != b.direct || a.empty != b.empty) return false;
+  if (a.direct == 0) {
+    const std::span<const RegionChord> chordsA{a.Chords(), static_cast<std::size_t>(a.ChordCount())};
+    const std::span<const RegionChord> chordsB{b.Chords(), static_cast<std::size_t>(b.ChordCount())};
+    return std::ranges::equal(chordsA, chordsB);
+  }
+  if (!std::ranges::equal(a.unframedLines, b.unframedLines)) return false;
+  const std::int32_t n = a.CornerCount();
+  if (n != b.CornerCount()) return false;
+  if (n == 0) return true;
+  const FixedPoint* ca = a.Corners();
+  const FixedPoint* cb = b.Corners();
+  const auto near = [tolerance](const FixedPoint& p, const FixedPoint& q) {
+    return std::abs(std::int64_t{p.x} - q.x) <= tolerance && std::abs(std::int64_t{p.y} - q.y) <= tolerance;
+  };
+  for (std::int32_t start = 0; start < n; ++start) {
+    std::int32_t i = 0;
+    while (i < n && near(cb[(start + i) % n], ca[i])) ++i;
+    if (i == n) return true;
+  }
+  return false;
 }
 
 std::int16_t RegionOutlineToScratch(const Region& region) {

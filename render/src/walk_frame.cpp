@@ -18,7 +18,6 @@
 #include "render/region_ops.h"
 #include "render/textured_faces.h"
 #include "render/vertex_attributes.h"
-#include "render/view_points.h"
 #include "w16/kernel.h"
 
 namespace qc {
@@ -244,12 +243,7 @@ void RenderSpace(ObjectRenderData& space, Observer& o, Region* region, const Obj
     DrawContents(space, o, region, stopAt, tint);
     return;
   }
-  const ObjectRenderData* via = viaItem->renderData;
-  if (viaItem->clippedAway != 0 || via == nullptr || via->screenPoints == nullptr || viaItem->clippedList == nullptr)
-    return;
-  Region* narrow = RegionFromPolygon(
-      region, ScreenPointsFromIndices(Elements<ScreenPoint>(*via->screenPoints),
-                                      Elements<std::int16_t>(*viaItem->clippedList), 1));
+  Region* narrow = frame::RegionThroughFace(region, *viaItem);
   if (narrow != nullptr && narrow->empty == 0) {
     DrawObjectFaces(space, o, narrow, 1, tint);
     DrawContents(space, o, narrow, stopAt, tint);

@@ -15,53 +15,27 @@
 #include "framework/offscreen.h"
 #include "model/surface_features.h"
 #include "model/texture_manager.h"
+#include "row_of_rooms.h"
 #include "walk_frame_fixture.h"
 
 namespace qc {
 namespace {
 
+using test::AddDoor;
+using test::FaceAlong;
 using test::FramePath;
 using test::FrameScreen;
+using test::kSky;
+using test::RowOfRooms;
 using w16::testing::ExpectImage;
 using w16::testing::Image;
 
-constexpr RGBColor kSky{0x6000, 0x9000, 0xE000};
 constexpr RGBColor kBlock{0xE000, 0x2000, 0x2000};
 constexpr RGBColor kWall{0x2000, 0xC000, 0x4000};
 constexpr FramePath kDirect32 = test::kFramePaths[3];
 constexpr FramePath kGdi32 = test::kFramePaths[4];
 
 w16::COLORREF Rgb(const RGBColor& c) { return w16::RGB(c.red >> 8, c.green >> 8, c.blue >> 8); }
-
-// The face of a box whose normal points along the given axis direction.
-std::int32_t FaceAlong(ModelObject& box, int x, int y, int z) {
-  for (std::int32_t i = 0; i < RenderItemCount(*box.renderData); ++i) {
-    const ShortVector3 n = RenderItemAt(*box.renderData, i)->localNormal;
-    if ((x == 0 || n.x * x > 0) && (y == 0 || n.y * y > 0) && (z == 0 || n.z * z > 0) &&
-        (x != 0 || n.x == 0) && (y != 0 || n.y == 0) && (z != 0 || n.z == 0))
-      return RenderItemAt(*box.renderData, i)->faceIndex;
-  }
-  ADD_FAILURE() << "no such face";
-  return 0;
-}
-
-// A door in the middle of a face: the middle third across, up to two thirds
-// of its height, on the side that goes through the face.
-SurfaceFeature* AddDoor(Surface& surface, std::uint16_t opacity) {
-  const DynamicArray& outline = *surface.outline;
-  Fixed x0 = ArrayAt<FixedPoint>(outline, 0).x, x1 = x0, y0 = ArrayAt<FixedPoint>(outline, 0).y, y1 = y0;
-  for (std::int32_t i = 1; i < outline.ArrayCount(); ++i) {
-    const FixedPoint p = ArrayAt<FixedPoint>(outline, i);
-    x0 = std::min(x0, p.x), x1 = std::max(x1, p.x), y0 = std::min(y0, p.y), y1 = std::max(y1, p.y);
-  }
-  const Fixed w = (x1 - x0) / 3, h = (y1 - y0) / 3;
-  test::Outline door{{x0 + w, y0 + h}, {x0 + w, y1 - h}, {x1 - w, y1 - h}, {x1 - w, y0 + h}};
-  SurfaceFeature* feature = NewInitializedFeature();
-  MakePolygonFeature(*feature, door.Array(), 0, 0);
-  SetFeatureColor(*feature, {0, 0, 0}, opacity);
-  surface.AddFeature(*feature, kOpeningSide);
-  return feature;
-}
 
 // A room 0..60 x 0..60 x 0..30 in the sky holding a red block, seen from
 // outside through its near wall (the one facing -y); flat colours, so that
@@ -244,38 +218,6 @@ TEST(OpeningsTextured, ATextureHidesWhatLiesBehindUnlessItsTexelsAreSeeThrough) 
   // Through GDI the face is drawn flat.
   EXPECT_EQ(RenderTexturedWall(kGdi32, false, kTextured).pixels, RenderTexturedWall(kGdi32, false, kSee).pixels);
 }
-
-// Rooms 60 x 60 x 30 in a row along x, each linked to the next where they
-// meet, with a door in the middle of each wall between them; the observer
-// stands in the first, looking along the row through the doors.
-struct RowOfRooms {
-  explicit RowOfRooms(int n) {
-    model.Root().outsideColor = kSky;
-    for (int i = 0; i < n; ++i) {
-      ModelObject* room = test::NewBox(60.0 * i, 0, 0, 60.0 * (i + 1), 60, 30);
-      InsertIntoContainer(model.Root(), *room);
-      SetObjectColor(*room, {0x8000, 0x8000, 0x8000}, 0xFFFF, kObjectBothSides);
-      rooms.push_back(room);
-    }
-    for (int i = 0; i < n; ++i) {
-      Surface* far = ObjectSurface(*rooms[i], FaceAlong(*rooms[i], 1, 0, 0));
-      SetSurfaceColor(*far, kFarWalls[i % 3], 0xFFFF, kBothSides);
-      if (i + 1 == n) break;
-      LinkObjectFaces(*rooms[i], FaceAlong(*rooms[i], 1, 0, 0), *rooms[i + 1], FaceAlong(*rooms[i + 1], -1, 0, 0));
-      doors.push_back(AddDoor(*far, 0));
-    }
-    SetObserverFocalLength(O(), 35, 36);
-    SetObserverViewSize(O(), test::kFrameWidth / 2, test::kFrameHeight / 2);
-    O().SetObserverPosition(5, 30, 12);
-    O().SetObserverAngles(0, 0, 192);
-  }
-  Observer& O() { return *model.observer; }
-  static constexpr RGBColor kFarWalls[] = {{0xC000, 0xC000, 0x2000}, {0x2000, 0xC000, 0xC000}, {0xC000, 0x2000, 0xC000}};
-
-  test::ObservedModel model;
-  std::vector<ModelObject*> rooms;
-  std::vector<SurfaceFeature*> doors;
-};
 
 TEST(OpeningsLinked, DoorsLeadThroughARowOfRooms) {
   for (const FramePath& path : {kDirect32, kGdi32}) {

@@ -311,6 +311,51 @@ TEST_F(RegionOps, EdgeFormOpeningsAreClippedWithAMargin) {
   EXPECT_NE(wide.get(), nullptr);
 }
 
+// Openings cut from a port: the same polygon however its points are listed,
+// and not once a corner lies further off than the tolerance allows.
+TEST_F(RegionOps, RegionsCoincideWhenTheyAreOnePolygon) {
+  constexpr Fixed kTolerance = Px(1.0 / 64);
+  const std::vector<ScreenPoint> door = RectPolygon(20, 20, 40, 60);
+  struct Case {
+    const char* name;
+    std::vector<ScreenPoint> polygon;
+    bool coincide;
+  };
+  const Case cases[] = {
+      {"the same points", door, true},
+      {"from another corner", {door[2], door[3], door[0], door[1]}, true},
+      {"a corner a pixel off", {{20, 20}, {40, 20}, {41, 60}, {20, 60}}, false},
+      {"a corner cut off", {{20, 20}, {40, 20}, {40, 50}, {30, 60}, {20, 60}}, false},
+  };
+  for (const bool edgeForm : {true, false}) {
+    if (edgeForm) ChooseEdgeForm();
+    else ChooseChordForm();
+    OwnedRegion screen;
+    OwnedRegion port(RegionFromRect(screen.get(), {0, 0, 100, 100}));
+    ASSERT_NE(port.get(), nullptr);
+    OwnedRegion a(RegionFromPolygon(port.get(), door));
+    ASSERT_NE(a.get(), nullptr);
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.name) + (edgeForm ? ", edge form" : ", chord form"));
+      OwnedRegion b(RegionFromPolygon(port.get(), c.polygon));
+      ASSERT_NE(b.get(), nullptr);
+      EXPECT_EQ(RegionsCoincide(*a, *b, kTolerance), c.coincide);
+    }
+  }
+  // Corners that narrowing rounded a little coincide within the tolerance.
+  ChooseEdgeForm();
+  OwnedRegion screen;
+  OwnedRegion port(RegionFromRect(screen.get(), {0, 0, 100, 100}));
+  OwnedRegion a(RegionFromPolygon(port.get(), door));
+  OwnedRegion b(RegionFromPolygon(port.get(), door));
+  ASSERT_NE(b.get(), nullptr);
+  auto* corners = static_cast<FixedPoint*>(b->vertices->ArrayData());
+  corners[1].x += kTolerance;
+  EXPECT_TRUE(RegionsCoincide(*a, *b, kTolerance));
+  corners[1].x += 1;
+  EXPECT_FALSE(RegionsCoincide(*a, *b, kTolerance));
+}
+
 TEST_F(RegionOps, AnEmptyEdgeFormParentGivesNone) {
   ChooseEdgeForm();
   OwnedRegion empty;

@@ -48,6 +48,11 @@ ScreenPoint IntersectLines(ScreenPoint p1, ScreenPoint p0, ScreenPoint q0, Scree
 // or sets its `empty`.
 void ClipPolygonAgainstRegion(const Region& parent, Region* made, std::span<const ScreenPoint> polygon);
 
+// Whether the two Regions are the same polygon: the same chords, or the
+// same unframed lines and corners that lie within `tolerance` of each other
+// on both axes, from whichever corner each list starts at.
+bool RegionsCoincide(const Region& a, const Region& b, Fixed tolerance);
+
 // Rebuilds the chord-form Region's outline, closed, into the drawing
 // module's outline array (RegionOutline). 0, or -1 when the array could not
 // grow (it is then as it was).

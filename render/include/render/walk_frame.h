@@ -26,6 +26,7 @@ struct RenderTint {
   std::uint16_t green;
   std::uint16_t blue;
   std::uint16_t opacity;
+  friend constexpr bool operator==(const RenderTint&, const RenderTint&) = default;
 };
 inline constexpr std::uint16_t kTintMinOpacity = 0x1000;
 inline constexpr std::uint16_t kTintOpaque = 0xF000;
