@@ -284,15 +284,13 @@ bool SurfaceCountsFit(const Surface& surface) {
   return true;
 }
 
-std::int16_t StreamSurfaceLinks(const Surface& surface, Stream& stream, std::int16_t child, std::int16_t face,
-                                const DynamicArray& children, std::int32_t& count) {
-  auto record = [&](std::int16_t a, std::int16_t fa, std::int16_t b, std::int16_t fb) -> std::int16_t {
-    std::int16_t values[4] = {a, fa, b, fb};
-    for (std::int16_t& value : values)
-      if (const std::int16_t r = Move(stream, &value, 2); r != kStreamOk) return r;
-    ++count;
-    return kStreamOk;
-  };
+namespace {
+
+// Hands each link record of the surface to `record` (a, face a, b, face b),
+// in the order they are written; the first failure ends it.
+template <typename Record>
+std::int16_t ForEachLinkRecord(const Surface& surface, std::int16_t child, std::int16_t face,
+                               const DynamicArray& children, Record&& record) {
   for (std::int32_t i = 0; i < ArrayCountOf(surface.links[1]); ++i) {
     const SurfaceLink& link = ArrayAt<SurfaceLink>(*surface.links[1], i);
     const std::int32_t partnerFace = link.surface == nullptr ? -1 : SurfaceFaceIndex(*link.surface);
@@ -309,6 +307,30 @@ std::int16_t StreamSurfaceLinks(const Surface& surface, Stream& stream, std::int
     if (r != kStreamOk) return r;
   }
   return kStreamOk;
+}
+
+}  // namespace
+
+std::int32_t SurfaceLinkRecordCount(const Surface& surface, std::int16_t child, const DynamicArray& children) {
+  std::int32_t count = 0;
+  static_cast<void>(ForEachLinkRecord(surface, child, 0, children, [&](std::int16_t, std::int16_t, std::int16_t,
+                                                                       std::int16_t) {
+    ++count;
+    return kStreamOk;
+  }));
+  return count;
+}
+
+std::int16_t StreamSurfaceLinks(const Surface& surface, Stream& stream, std::int16_t child, std::int16_t face,
+                                const DynamicArray& children, std::int32_t& count) {
+  return ForEachLinkRecord(surface, child, face, children,
+                           [&](std::int16_t a, std::int16_t fa, std::int16_t b, std::int16_t fb) -> std::int16_t {
+                             std::int16_t values[4] = {a, fa, b, fb};
+                             for (std::int16_t& value : values)
+                               if (const std::int16_t r = Move(stream, &value, 2); r != kStreamOk) return r;
+                             ++count;
+                             return kStreamOk;
+                           });
 }
 
 }  // namespace qc

@@ -55,5 +55,7 @@ bool SurfaceCountsFit(const Surface& surface);
 // written to `count`; answers the first write failure.
 [[nodiscard]] std::int16_t StreamSurfaceLinks(const Surface& surface, Stream& stream, std::int16_t child, std::int16_t face,
                                 const DynamicArray& children, std::int32_t& count);
+// The number of records StreamSurfaceLinks writes for the surface.
+std::int32_t SurfaceLinkRecordCount(const Surface& surface, std::int16_t child, const DynamicArray& children);
 
 }  // namespace qc
