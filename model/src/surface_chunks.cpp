@@ -157,6 +157,8 @@ std::int16_t ReadFeature(SurfaceFeature& feature, Stream& stream) {
 std::int16_t WriteSurfaceColors(Surface& surface, Stream& stream) {
   const bool side0 = (surface.flags & kOwnColorSide0) != 0;
   const bool side2 = (surface.flags & kOwnColorSide2) != 0;
+  // Only the own colours of side 0 and side 2 have a selector.
+  if (!side0 && !side2) return kStreamOk;
   std::int16_t selector = side0 && side2 ? 2 : side0 ? 1 : 3;
   if (const std::int16_t r = Move(stream, &selector, 2); r != kStreamOk) return r;
   ColorWord first = selector == 3 ? WithFourth(surface.color2, surface.opacity)
@@ -245,8 +247,7 @@ std::int16_t StreamSurface(Surface& surface, Stream& stream) {
     }
     return result;
   }
-  // Only the own colours of side 0 and side 2 have a selector: without
-  // either, no colour is written.
+  // Without an own colour of side 0 or side 2 the chunk would be empty.
   if ((surface.flags & (kOwnColorSide0 | kOwnColorSide2)) != 0)
     if (const std::int16_t r = WriteChunk(stream, kTagColor, [&] { return WriteSurfaceColors(surface, stream); }); r != kStreamOk)
       return r;
