@@ -281,7 +281,9 @@ TEST_F(DynamicArrayTest, CopyToTakesShapeAndRecomputesTheCapacity) {
     EXPECT_EQ(destination.ArrayGrowBy(), 4);
     EXPECT_EQ(destination.ArrayCount(), c.sourceCount);
     EXPECT_EQ(destination.ArrayCapacity(), c.capacity) << c.sourceCount;
-    if (c.keepsBlock) EXPECT_EQ(destination.ArrayData(), block);
+    if (c.keepsBlock) {
+      EXPECT_EQ(destination.ArrayData(), block);
+    }
     EXPECT_EQ(std::memcmp(destination.ArrayData(), source.ArrayData(), static_cast<std::size_t>(c.sourceCount) * 8), 0);
   }
 }
