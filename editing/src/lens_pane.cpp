@@ -14,6 +14,7 @@
 #include "framework/rgb_color.h"
 #include "model/preference_set.h"
 #include "render/rect_clip.h"
+#include "w16/user.h"
 
 namespace qc {
 
@@ -335,6 +336,9 @@ void LensPane::Layout(ScreenRect* rect, ScreenPoint*, std::int16_t layoutMode, s
 }
 
 void LensPane::MouseDown(ScreenPoint point, std::int32_t) {
+  // The dial takes the keyboard, as a field does, so that Up and Down reach
+  // it; its palette keeps the activation meanwhile.
+  w16::SetFocus(childWindow);
   dragStart = Short(scaleRect.bottom - point.y);
   dragOffset = Short(dragStart - lensIndex);
   if (dragOffset >= kGrabBelow && dragOffset <= kGrabAbove) {

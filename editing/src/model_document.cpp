@@ -447,8 +447,13 @@ void DocumentSetFocalLength(ModelDocument& document, std::int16_t focalLength, s
 }
 
 void DocumentPlaceObserver(ModelDocument& document, const FixedVector3& position, const FixedVector3& angles) {
-  // The walk windows show the document's one observer.
   DocumentCameraMove(document, position, angles);
+  // Each walk window places the observer it was given.
+  for (std::int32_t i = 0; i < ArrayCountOf(document.windows); ++i) {
+    WindowContent* content = PointerAt<WindowContent>(document.windows, i);
+    if (content == nullptr || !IsWalkKind(content->kind)) continue;
+    if (auto* walk = dynamic_cast<WalkViewWindow*>(content)) PlaceWalkObserver(*walk, position, angles);
+  }
 }
 
 }  // namespace qc

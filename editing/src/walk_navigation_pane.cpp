@@ -227,7 +227,14 @@ void SetWalkPaneTargets(WalkNavigationPane& pane, WalkViewWindow* window, PathOb
   if (pane.walkMenu != nullptr) SetWalkMenuWindow(*pane.walkMenu, window);
 }
 
-void SetWalkPaneFullScreen(WalkNavigationPane& pane, std::int32_t value) { pane.fullScreen = value; }
+void SetWalkPaneFullScreen(WalkNavigationPane& pane, std::int32_t value) {
+  pane.fullScreen = value;
+  // The menu's "Full Screen" follows the window, whoever switched it (and a
+  // refused switch leaves it as the window is).
+  if (pane.walkMenu == nullptr) return;
+  pane.walkMenu->fullScreenState = value != 0 ? 1 : 0;
+  MenuCheckItem(*pane.walkMenu, kWalkItemFullScreen, value != 0);
+}
 
 std::int16_t SetWalkPaneAspect(WalkNavigationPane& pane, std::int16_t width, std::int16_t height) {
   if (width < 1 || height < 1) width = height = 0;

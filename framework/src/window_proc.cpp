@@ -36,11 +36,16 @@ w16::LRESULT WindowOfferKey(Window& window, std::uint16_t key) {
   return 0;
 }
 
-// The keyboard focus is in an edit field of this window: it keeps the
-// activation, which the focus cannot leave, while the user types there.
-bool TypingIntoField(const Window& window) {
-  const EditTextItem* field = EditItemOfField(w16::GetFocus());
-  return field && field->owner && field->owner->window == &window;
+// The keyboard focus is in an edit field of this window, or in one of its
+// panes that took it on a press: the window keeps the activation, which the
+// focus cannot leave, while the user types there.
+bool TypingIntoWindow(const Window& window) {
+  const w16::HWND focus = w16::GetFocus();
+  if (w16::IsNull(focus)) return false;
+  if (const EditTextItem* field = EditItemOfField(focus)) return field->owner && field->owner->window == &window;
+  for (std::int32_t i = 0; i < WindowPaneCount(window); ++i)
+    if (WindowPaneAt(window, i)->childWindow == focus) return true;
+  return false;
 }
 
 w16::LRESULT DispatchWindowMessage(w16::HWND hwnd, w16::UINT message, w16::WPARAM wParam, w16::LPARAM lParam) {
@@ -92,7 +97,7 @@ w16::LRESULT DispatchWindowMessage(w16::HWND hwnd, w16::UINT message, w16::WPARA
       return 0;
     case kGiveActivationBack:
       if (GivesActivationBack(window->style) && w16::GetActiveWindow() == hwnd &&
-          !w16::IsNull(CurrentFrameWindow()) && !TypingIntoField(*window))
+          !w16::IsNull(CurrentFrameWindow()) && !TypingIntoWindow(*window))
         w16::SetActiveWindow(CurrentFrameWindow());
       return 0;
     default: return kDefault;

@@ -55,10 +55,9 @@ bool HasZero(const FixedPoint& factors) { return factors.x == 0 || factors.y == 
 
 }  // namespace
 
-std::int16_t FeatureGeometryUndoRecord::Apply() {
+std::int16_t FeatureGeometryUndoRecord::ApplyChange() {
   EditableFeature* target = AsEditableFeature(feature);
   if (target == nullptr) return -1;
-  if (inert) return 0;
   const FixedPoint d = PointSub(b, a);
   switch (actionCode) {
     case kUndoMove:
@@ -80,8 +79,7 @@ std::int16_t FeatureGeometryUndoRecord::Apply() {
   }
 }
 
-std::int16_t FeatureGeometryUndoRecord::Invert() {
-  if (inert) return 0;
+std::int16_t FeatureGeometryUndoRecord::InvertChange() {
   if (actionCode == kUndoInsertVertex) {
     actionCode = kUndoDeleteVertex;
     ++indexWord;
@@ -111,7 +109,7 @@ void SetUndoFeaturePoints(FeatureGeometryUndoRecord& record, const FixedPoint& a
   record.b = b;
 }
 
-std::int16_t FeatureRotateUndoRecord::Apply() {
+std::int16_t FeatureRotateUndoRecord::ApplyChange() {
   if (feature == nullptr || feature->placement == nullptr) return -1;
   switch (actionCode) {
     case kUndoSetRotation:
@@ -126,11 +124,11 @@ std::int16_t FeatureRotateUndoRecord::Apply() {
       }
       return 0;
     default:
-      return FeatureGeometryUndoRecord::Apply();
+      return FeatureGeometryUndoRecord::ApplyChange();
   }
 }
 
-std::int16_t FeatureRotateUndoRecord::Invert() {
+std::int16_t FeatureRotateUndoRecord::InvertChange() {
   if (actionCode == kUndoRotateAbout) {
     previousAngle = FixedNegate(previousAngle);
     angle = FixedNegate(angle);
@@ -154,7 +152,7 @@ void SetUndoFeatureRotation(FeatureRotateUndoRecord& record, Fixed previousAngle
   record.angle = angle;
 }
 
-std::int16_t FeatureScaleUndoRecord::Apply() {
+std::int16_t FeatureScaleUndoRecord::ApplyChange() {
   if (feature == nullptr || feature->placement == nullptr) return -1;
   switch (actionCode) {
     case kUndoScaleAbout:
@@ -174,7 +172,7 @@ std::int16_t FeatureScaleUndoRecord::Apply() {
       return 0;
     }
     default:
-      return FeatureGeometryUndoRecord::Apply();
+      return FeatureGeometryUndoRecord::ApplyChange();
   }
 }
 
@@ -194,7 +192,7 @@ void SetUndoFeatureScale(FeatureScaleUndoRecord& record, const FixedPoint& facto
   record.shear = 0;
 }
 
-std::int16_t FeaturePointCountUndoRecord::Apply() {
+std::int16_t FeaturePointCountUndoRecord::ApplyChange() {
   if (feature == nullptr) return -1;
   if (actionCode != kUndoOutlinePoints) return 0;
   if (count < kMinPointCount) return -1;

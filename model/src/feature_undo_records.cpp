@@ -37,6 +37,16 @@ UndoRecord* FeatureUndoRecord::Clone() const {
   return clone;
 }
 
+std::int16_t FeatureUndoRecord::Apply() { return inert ? 0 : ApplyChange(); }
+
+std::int16_t FeatureUndoRecord::Invert() { return inert ? 0 : InvertChange(); }
+
+void FeatureUndoRecord::NotApplied() { inert = true; }
+
+std::int16_t FeatureUndoRecord::ApplyChange() { return UndoRecord::Apply(); }
+
+std::int16_t FeatureUndoRecord::InvertChange() { return UndoRecord::Invert(); }
+
 void FeatureUndoRecord::CopyBaseInto(FeatureUndoRecord& clone) const {
   clone.groupKind = groupKind;
   clone.actionCode = actionCode;
@@ -60,7 +70,7 @@ void AddUndoFeatureTarget(UndoGroup& group, Surface* surface, SurfaceFeature* fe
   static_cast<void>(AddUndoTarget(group, surface, feature, kUndoTargetFeature));  // null: out of memory, nothing added
 }
 
-std::int16_t FeatureColorUndoRecord::Apply() {
+std::int16_t FeatureColorUndoRecord::ApplyChange() {
   if (feature != nullptr) {
     const RGBColor before = GetFeatureColor(*feature);
     SetFeatureColor(*feature, color, GetFeatureOpacity(*feature));
@@ -93,7 +103,7 @@ void SetUndoFeatureColor(FeatureColorUndoRecord& record, const RGBColor& color, 
   record.side = side;
 }
 
-std::int16_t FeatureTextureUndoRecord::Apply() {
+std::int16_t FeatureTextureUndoRecord::ApplyChange() {
   if (feature != nullptr) {
     TextureEntry* const before = FeatureTexture(*feature);
     SetFeatureTexture(*feature, texture);
@@ -126,7 +136,7 @@ void SetUndoFeatureTexture(FeatureTextureUndoRecord& record, TextureEntry* textu
   record.side = side;
 }
 
-std::int16_t FeatureOpacityUndoRecord::Apply() {
+std::int16_t FeatureOpacityUndoRecord::ApplyChange() {
   if (feature != nullptr) {
     const std::uint16_t before = GetFeatureOpacity(*feature);
     SetFeatureColor(*feature, GetFeatureColor(*feature), opacity);
@@ -153,7 +163,7 @@ UndoRecord* FeatureOpacityUndoRecord::Clone() const {
   return clone;
 }
 
-std::int16_t FeatureSubkindUndoRecord::Apply() {
+std::int16_t FeatureSubkindUndoRecord::ApplyChange() {
   if (feature == nullptr) return -1;
   const std::int16_t before = GetFeatureSubkind(*feature);
   feature->SetFeatureSubkind(subkind);
@@ -169,7 +179,7 @@ UndoRecord* FeatureSubkindUndoRecord::Clone() const {
   return clone;
 }
 
-std::int16_t FeatureSideListUndoRecord::Apply() {
+std::int16_t FeatureSideListUndoRecord::ApplyChange() {
   if (surface == nullptr || feature == nullptr) return -1;
   const std::int16_t fromSide = FeatureSideIndex(*surface, *feature);
   const std::int32_t fromIndex = FeatureIndexInSide(*surface, *feature);
@@ -197,7 +207,7 @@ void FeatureExistenceUndoRecord::Free() {
   FeatureUndoRecord::Free();
 }
 
-std::int16_t FeatureExistenceUndoRecord::Apply() {
+std::int16_t FeatureExistenceUndoRecord::ApplyChange() {
   if (surface == nullptr || feature == nullptr) return -1;
   const std::int16_t listed = FeatureSideIndex(*surface, *feature);
   if (actionCode == kUndoRemoveObject) {
@@ -222,7 +232,7 @@ std::int16_t FeatureExistenceUndoRecord::Apply() {
   return -1;
 }
 
-std::int16_t FeatureExistenceUndoRecord::Invert() {
+std::int16_t FeatureExistenceUndoRecord::InvertChange() {
   if (actionCode == kUndoInsertObject) {
     actionCode = kUndoRemoveObject;
   } else if (actionCode == kUndoRemoveObject) {
@@ -240,7 +250,7 @@ UndoRecord* FeatureExistenceUndoRecord::Clone() const {
   return clone;
 }
 
-std::int16_t FeatureOrderUndoRecord::Apply() {
+std::int16_t FeatureOrderUndoRecord::ApplyChange() {
   if (surface == nullptr || feature == nullptr) return -1;
   const std::int32_t at = FeatureIndexInSide(*surface, *feature);
   if (at < 0) return -1;
@@ -261,7 +271,7 @@ UndoRecord* FeatureOrderUndoRecord::Clone() const {
   return clone;
 }
 
-std::int16_t FeatureVisibilityUndoRecord::Apply() {
+std::int16_t FeatureVisibilityUndoRecord::ApplyChange() {
   if (feature == nullptr) return -1;
   if (actionCode == kUndoRenderExclude || actionCode == kUndoRenderInclude) {
     const std::int16_t before = feature->suppressed;
@@ -297,7 +307,7 @@ std::int16_t FeatureVisibilityUndoRecord::Apply() {
   return 0;
 }
 
-std::int16_t FeatureVisibilityUndoRecord::Invert() {
+std::int16_t FeatureVisibilityUndoRecord::InvertChange() {
   switch (actionCode) {
     case kUndoHide: actionCode = kUndoShow; break;
     case kUndoShow: actionCode = kUndoHide; break;
@@ -316,7 +326,7 @@ UndoRecord* FeatureVisibilityUndoRecord::Clone() const {
   return clone;
 }
 
-std::int16_t FeatureNameDataUndoRecord::Apply() {
+std::int16_t FeatureNameDataUndoRecord::ApplyChange() {
   if (feature == nullptr) return -1;
   if (actionCode != kUndoName && actionCode != kUndoData) return -1;
   // The feature's bytes and the record's change places.

@@ -105,16 +105,28 @@ std::int16_t FirstFailure(Moves&&... moves) {
   return result;
 }
 
+// The number of records of the container's "CONN" chunk.
+std::int32_t FaceLinkRecordCount(const ModelObject& container) {
+  std::int32_t count = 0;
+  for (std::int32_t c = 0; c < ChildCount(container); ++c) {
+    const ModelObject& child = *ChildAt(container, c);
+    for (std::int32_t face = 0; face < ArrayCountOf(child.surfaces); ++face)
+      if (const Surface* surface = PointerAt<Surface>(child.surfaces, face); surface != nullptr)
+        count += SurfaceLinkRecordCount(*surface, static_cast<std::int16_t>(c), *container.children);
+  }
+  return count;
+}
+
 // Whether every count and index the object's payloads store in a 16-bit
 // word fits it: outline points, mesh vertices, polygons and their indices,
-// slices, faces with surfaces and children, their features' points and the same
-// for every object below it. A save that would wrap one is refused before
-// anything is written.
+// slices, faces with surfaces and children, their features' points, the
+// face link records of its children and the same for every object below
+// it. A save that would wrap one is refused before anything is written.
 bool CountsFit(const ModelObject& object) {
   const auto fits = [](std::int32_t count) { return count <= kMaxWordCount; };
   if (!fits(ArrayCountOf(object.outline)) || !fits(ArrayCountOf(object.meshVertices)) ||
       !fits(ArrayCountOf(object.meshPolygons)) || !fits(ArrayCountOf(object.slices)) ||
-      !fits(ChildCount(object) - 1))
+      !fits(ChildCount(object) - 1) || !fits(FaceLinkRecordCount(object)))
     return false;
   for (std::int32_t p = 0; p < ArrayCountOf(object.meshPolygons); ++p)
     if (!fits(ArrayCountOf(PointerAt<DynamicArray>(object.meshPolygons, p)))) return false;
@@ -218,7 +230,7 @@ std::int16_t WriteFaceLinks(ModelObject& container, Stream& stream) {
     }
   }
   const std::int32_t end = stream.StreamPosition();
-  if (count > kMaxWordCount) return kStreamCountTooLarge;
+  // CountsFit kept the count within the word.
   std::int16_t records = static_cast<std::int16_t>(count);
   if (const std::int16_t r = stream.StreamTransferValueAt(&records, 2, countAt); r != kStreamOk) return r;
   return stream.StreamSeek(end);

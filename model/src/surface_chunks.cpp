@@ -157,6 +157,8 @@ std::int16_t ReadFeature(SurfaceFeature& feature, Stream& stream) {
 std::int16_t WriteSurfaceColors(Surface& surface, Stream& stream) {
   const bool side0 = (surface.flags & kOwnColorSide0) != 0;
   const bool side2 = (surface.flags & kOwnColorSide2) != 0;
+  // Only the own colours of side 0 and side 2 have a selector.
+  if (!side0 && !side2) return kStreamOk;
   std::int16_t selector = side0 && side2 ? 2 : side0 ? 1 : 3;
   if (const std::int16_t r = Move(stream, &selector, 2); r != kStreamOk) return r;
   ColorWord first = selector == 3 ? WithFourth(surface.color2, surface.opacity)
@@ -245,8 +247,7 @@ std::int16_t StreamSurface(Surface& surface, Stream& stream) {
     }
     return result;
   }
-  // Only the own colours of side 0 and side 2 have a selector: without
-  // either, no colour is written.
+  // Without an own colour of side 0 or side 2 the chunk would be empty.
   if ((surface.flags & (kOwnColorSide0 | kOwnColorSide2)) != 0)
     if (const std::int16_t r = WriteChunk(stream, kTagColor, [&] { return WriteSurfaceColors(surface, stream); }); r != kStreamOk)
       return r;
@@ -284,15 +285,13 @@ bool SurfaceCountsFit(const Surface& surface) {
   return true;
 }
 
-std::int16_t StreamSurfaceLinks(const Surface& surface, Stream& stream, std::int16_t child, std::int16_t face,
-                                const DynamicArray& children, std::int32_t& count) {
-  auto record = [&](std::int16_t a, std::int16_t fa, std::int16_t b, std::int16_t fb) -> std::int16_t {
-    std::int16_t values[4] = {a, fa, b, fb};
-    for (std::int16_t& value : values)
-      if (const std::int16_t r = Move(stream, &value, 2); r != kStreamOk) return r;
-    ++count;
-    return kStreamOk;
-  };
+namespace {
+
+// Hands each link record of the surface to `record` (a, face a, b, face b),
+// in the order they are written; the first failure ends it.
+template <typename Record>
+std::int16_t ForEachLinkRecord(const Surface& surface, std::int16_t child, std::int16_t face,
+                               const DynamicArray& children, Record&& record) {
   for (std::int32_t i = 0; i < ArrayCountOf(surface.links[1]); ++i) {
     const SurfaceLink& link = ArrayAt<SurfaceLink>(*surface.links[1], i);
     const std::int32_t partnerFace = link.surface == nullptr ? -1 : SurfaceFaceIndex(*link.surface);
@@ -309,6 +308,30 @@ std::int16_t StreamSurfaceLinks(const Surface& surface, Stream& stream, std::int
     if (r != kStreamOk) return r;
   }
   return kStreamOk;
+}
+
+}  // namespace
+
+std::int32_t SurfaceLinkRecordCount(const Surface& surface, std::int16_t child, const DynamicArray& children) {
+  std::int32_t count = 0;
+  static_cast<void>(ForEachLinkRecord(surface, child, 0, children, [&](std::int16_t, std::int16_t, std::int16_t,
+                                                                       std::int16_t) {
+    ++count;
+    return kStreamOk;
+  }));
+  return count;
+}
+
+std::int16_t StreamSurfaceLinks(const Surface& surface, Stream& stream, std::int16_t child, std::int16_t face,
+                                const DynamicArray& children, std::int32_t& count) {
+  return ForEachLinkRecord(surface, child, face, children,
+                           [&](std::int16_t a, std::int16_t fa, std::int16_t b, std::int16_t fb) -> std::int16_t {
+                             std::int16_t values[4] = {a, fa, b, fb};
+                             for (std::int16_t& value : values)
+                               if (const std::int16_t r = Move(stream, &value, 2); r != kStreamOk) return r;
+                             ++count;
+                             return kStreamOk;
+                           });
 }
 
 }  // namespace qc

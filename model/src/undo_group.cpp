@@ -160,6 +160,9 @@ std::int16_t CommitUndoGroup(UndoGroup& group) {
     for (std::int32_t i = 0; i < list->ArrayCount(); ++i) {
       if (const std::int16_t result = RecordAt(list, i)->Apply(); result != 0) {
         if (firstFailure == 0) firstFailure = result;
+        // This record and the ones after it did nothing that an undo could
+        // take back.
+        for (std::int32_t j = i; j < list->ArrayCount(); ++j) RecordAt(list, j)->NotApplied();
         break;
       }
     }

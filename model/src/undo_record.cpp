@@ -17,6 +17,8 @@ std::int16_t UndoRecord::AfterApply() { return 0; }
 
 std::int16_t UndoRecord::Invert() { return 0; }
 
+void UndoRecord::NotApplied() {}
+
 UndoRecord* UndoRecord::Clone() const {
   auto* record = new (std::nothrow) UndoRecord();
   if (record != nullptr) record->Init();

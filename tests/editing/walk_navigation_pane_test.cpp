@@ -175,10 +175,10 @@ TEST_F(WalkPaneTest, SpaceAndEscAreTakenInFullScreenOnly) {
   SetWalkPaneFullScreen(pane, 1);
   EXPECT_EQ(pane.Key('A', 0), 0);
   EXPECT_EQ(pane.Key(w16::VK_ESCAPE, kMouseButtonHeld), 0);  // refused with the button held
-  EXPECT_EQ(pane.walkMenu->fullScreenState, 0);
-  // Esc leaves full screen through the menu's "Full Screen", which the
-  // menu had on.
-  pane.walkMenu->fullScreenState = 1;
+  // The menu's "Full Screen" follows the pane's state.
+  EXPECT_EQ(pane.walkMenu->fullScreenState, 1);
+  EXPECT_TRUE(MenuIsItemChecked(*pane.walkMenu, kWalkItemFullScreen));
+  // Esc leaves full screen through the menu's "Full Screen".
   EXPECT_EQ(pane.Key(w16::VK_ESCAPE, 0), 1);
   EXPECT_EQ(pane.walkMenu->fullScreenState, 0);
   EXPECT_FALSE(MenuIsItemChecked(*pane.walkMenu, kWalkItemFullScreen));

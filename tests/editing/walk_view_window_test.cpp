@@ -225,6 +225,22 @@ TEST_F(WalkViewWindowTest, PlacingTheObserverRoundsHalvesUpAndKeepsWithin16Bits)
   }
 }
 
+// Scaling the model places the document's observer and the one each walk
+// window was given, here one of its own.
+TEST_F(WalkViewWindowTest, ScalingPlacesTheObserverOfEveryWalkWindow) {
+  auto* own = new PathObserver;
+  ASSERT_EQ(own->InitObserver(document_->rootHolder), 0);
+  SetWalkViewRenderer(*walk_, own);
+  DocumentCameraMove(*document_, {F(100), F(-200), F(30)}, {0, 0, F(64)});
+  EXPECT_EQ(document_->ScaleBy(2.0), 0);
+  for (const PathObserver* observer : {&Observer(), own}) {
+    EXPECT_EQ((std::array<int, 3>{observer->x, observer->y, observer->z}), (std::array<int, 3>{200, -400, 60}));
+    EXPECT_EQ(observer->heading, 64);
+  }
+  SetWalkViewRenderer(*walk_, &Observer());
+  own->CleanupObserver();
+}
+
 TEST_F(WalkViewWindowTest, SnapshotsGoToTheNavigationPaneOrWriteNothing) {
   Stream target(kStreamWrite);
   for (const std::int16_t format : {4, 5, 12, 14}) EXPECT_EQ(walk_->Snapshot(target, format), 0) << format;

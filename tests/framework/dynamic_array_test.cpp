@@ -261,10 +261,11 @@ TEST_F(DynamicArrayTest, ElementsOfTheArrayItselfSurviveItsGrowth) {
 
 TEST_F(DynamicArrayTest, CopyToTakesShapeAndRecomputesTheCapacity) {
   // 8-byte elements, grow step 4, into 4-byte elements with capacity 10: the
-  // 40-byte block holds 4 elements in whole steps of 4.
+  // 40-byte block holds 4 elements in whole steps of 4. A copy it holds
+  // keeps the block; a larger one grows it, in place or elsewhere.
   struct Case {
     std::int32_t sourceCount, capacity;
-    bool sameBlock;
+    bool keepsBlock;
   };
   for (const Case c : {Case{3, 4, true}, Case{6, 8, false}}) {
     DynamicArray source(0, 8, 4);
@@ -280,7 +281,9 @@ TEST_F(DynamicArrayTest, CopyToTakesShapeAndRecomputesTheCapacity) {
     EXPECT_EQ(destination.ArrayGrowBy(), 4);
     EXPECT_EQ(destination.ArrayCount(), c.sourceCount);
     EXPECT_EQ(destination.ArrayCapacity(), c.capacity) << c.sourceCount;
-    EXPECT_EQ(destination.ArrayData() == block, c.sameBlock);
+    if (c.keepsBlock) {
+      EXPECT_EQ(destination.ArrayData(), block);
+    }
     EXPECT_EQ(std::memcmp(destination.ArrayData(), source.ArrayData(), static_cast<std::size_t>(c.sourceCount) * 8), 0);
   }
 }

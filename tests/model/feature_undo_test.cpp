@@ -291,6 +291,58 @@ TEST_F(FeatureUndo, DeletingAVertexOfATriangleFailsAndStaysInert) {
   EXPECT_EQ(Points(*triangle), points);
 }
 
+// A commit that fails part-way skips the records after the failure: UNDO
+// takes back only what went through, and REDO does that again.
+TEST_F(FeatureUndo, UndoTakesBackExactlyWhatAFailedCommitDid) {
+  const RGBColor red{0xFFFF, 0, 0};
+  const RGBColor blue{0, 0, 0xFFFF};
+  const auto move = [](UndoGroup& group) {
+    auto* record = dynamic_cast<FeatureGeometryUndoRecord*>(MakeUndoRecord(group, kUndoMove));
+    ASSERT_NE(record, nullptr);
+    SetUndoFeaturePoints(*record, {0, 0}, {F(3), F(-2)});
+  };
+  const auto refusedDeletion = [](UndoGroup& group) {
+    UndoRecord* record = MakeUndoRecord(group, kUndoDeleteVertex);
+    ASSERT_NE(record, nullptr);
+    SetUndoCount(*record, 1);
+  };
+  const auto recolour = [&](UndoGroup& group) {
+    auto* record = dynamic_cast<FeatureColorUndoRecord*>(MakeUndoRecord(group, kUndoColor));
+    ASSERT_NE(record, nullptr);
+    SetUndoFeatureColor(*record, blue, 0);
+  };
+  using Make = std::function<void(UndoGroup&)>;
+  const struct {
+    const char* what;
+    std::vector<Make> records;
+    std::string committed;  // "" for the state before
+  } cases[] = {
+      {"a refused deletion, then a move", {refusedDeletion, move}, ""},
+      {"a move, a refused deletion, then a recolour", {move, refusedDeletion, recolour}, "3,-2 65535,0,0 3"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    EditableFeature* triangle = Feature(kFeatureFreePolygon, test::Outline{{0, 0}, {0, F(4)}, {F(4), 0}});
+    SetFeatureColor(*triangle, red, 0xFFFF);
+    const auto state = [triangle] {
+      const FixedPoint at = GetTransformTranslation2D(*triangle->placement);
+      return std::to_string(at.x / FixedOne) + "," + std::to_string(at.y / FixedOne) + " " +
+             ColorText(GetFeatureColor(*triangle)) + " " + std::to_string(FeaturePointCount(*triangle));
+    };
+    const std::string before = state();
+    const std::string committed = c.committed.empty() ? before : c.committed;
+    UndoGroup* group = BeginUndoGroup(kUndoFeatures);
+    ASSERT_NE(group, nullptr);
+    for (const Make& make : c.records) make(*group);
+    EXPECT_EQ(Commit(nullptr, triangle), -1);
+    EXPECT_EQ(state(), committed);
+    EXPECT_EQ(Undo(), 0);
+    EXPECT_EQ(state(), before);
+    EXPECT_EQ(Undo(), 0);
+    EXPECT_EQ(state(), committed);
+  }
+}
+
 TEST_F(FeatureUndo, AZeroScaleOrTooFewPointsChangeNothing) {
   EditableFeature* feature = Rect(4, 4);
   for (const std::int16_t code : {kUndoScaleAbout, kUndoSetScale}) {

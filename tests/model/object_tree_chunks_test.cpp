@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <string>
 #include <utility>
@@ -523,6 +524,57 @@ TEST(ObjectTreeWrite, CountsBeyondTheWordsAreRefusedAndWriteNothing) {
         EXPECT_EQ(test::StreamBytes(out), before);
       }
     }
+  }
+}
+
+// A prism of `sides` side faces (and its two ends) on a circle.
+ModelObject* ManySidedPrism(std::int32_t sides, double x) {
+  DynamicArray points(0, sizeof(FixedPoint), sides);
+  for (std::int32_t i = 0; i < sides; ++i) {
+    const double angle = -2 * 3.14159265358979323846 * i / sides;  // clockwise
+    EXPECT_GE(AppendValue(points, FixedPoint{F(x + 10 * std::cos(angle)), F(10 * std::sin(angle))}), 0);
+  }
+  ModelObject* prism = test::NewObject();
+  EXPECT_EQ(MakePrism(*prism, AxisZ, kFormPlain, points, 0, F(1)), kStreamOk);
+  return prism;
+}
+
+// A room's "CONN" records counted in a 16-bit word: a chain of 218
+// prisms of 151 faces, each face linked with the same face of the next
+// prism, fills the word exactly; one link more to the room, and the save is
+// refused with the stream as it was, whichever object holding the room is
+// written.
+TEST(ObjectTreeWrite, FaceLinksBeyondTheRecordWordAreRefusedAndWriteNothing) {
+  constexpr std::int32_t kPrisms = 218;
+  constexpr std::int32_t kSides = 149;
+  ObjectPtr root(test::NewRoot());
+  ModelObject* group = test::NewGroup();
+  ASSERT_EQ(InsertIntoContainer(*root, *group), kArrayOk);
+  ModelObject* room = test::NewBox(-100, -100, -100, 100, 100, 100);
+  ASSERT_EQ(InsertIntoContainer(*group, *room), kArrayOk);
+  ModelObject* previous = nullptr;
+  for (std::int32_t i = 0; i < kPrisms; ++i) {
+    ModelObject* prism = ManySidedPrism(kSides, i);
+    ASSERT_EQ(InsertIntoContainer(*room, *prism), kArrayOk);
+    if (previous != nullptr)
+      for (std::int32_t face = 0; face < TotalFaceCount(*prism); ++face) LinkObjectFaces(*previous, face, *prism, face);
+    previous = prism;
+  }
+  ASSERT_EQ((kPrisms - 1) * TotalFaceCount(*previous), kMaxWordCount);
+  {
+    Stream out(kStreamWrite);
+    EXPECT_EQ(StreamModelRoot(*root, out), kStreamOk) << "the word full";
+  }
+  LinkObjectFaces(*previous, 0, *room, 0);
+  for (ModelObject* written : {root.get(), group, room}) {
+    Stream out(kStreamWrite);
+    std::string before = "earlier";
+    ASSERT_EQ(out.StreamTransferBytes(before.data(), static_cast<std::int32_t>(before.size())), kStreamOk);
+    const std::int16_t result = written == root.get() ? StreamModelRoot(*written, out)
+                                : written == group    ? StreamGroup(*written, out)
+                                                      : StreamShape(*written, out);
+    EXPECT_EQ(result, kStreamCountTooLarge);
+    EXPECT_EQ(test::StreamBytes(out), before);
   }
 }
 

@@ -113,6 +113,20 @@ TEST(SurfacePayload, NoOwnStateWritesNothing) {
   EXPECT_EQ(Written(*opening), "");
 }
 
+// The colour payload by itself: without an own colour of side 0 or side 2
+// it has no selector to write.
+TEST(SurfaceColors, WithoutAnOwnColourThePayloadIsEmpty) {
+  ObjectPtr box(test::NewBox(0, 0, 0, 10, 10, 10));
+  Surface* surface = ObjectSurface(*box, 1);
+  for (const std::uint16_t flags : {std::uint16_t{0}, static_cast<std::uint16_t>(kOwnColorSide0 << kOpeningSide)}) {
+    surface->flags = flags;
+    surface->color2 = {0x4000, 0x5000, 0x6000};
+    Stream out(kStreamWrite);
+    EXPECT_EQ(StreamSurfaceColors(*surface, out), kStreamOk) << flags;
+    EXPECT_EQ(test::StreamBytes(out), "") << flags;
+  }
+}
+
 TEST(SurfaceTextures, AnUntexturedSideGoesOutAsTheNoTextureId) {
   test::FakeTextureIds ids;
   ObjectPtr box(test::NewBox(0, 0, 0, 10, 10, 10));

@@ -50,11 +50,11 @@ class LensPane : public Pane {
   // The walk window's place for the lens pane; the field under the picture
   // panel, or at the top without it (`collapse` set).
   void Layout(ScreenRect* rect, ScreenPoint* scroll, std::int16_t layoutMode, std::int16_t collapse) override;
-  // A press within 16 pixels of the knob grabs it.
+  // A press takes the keyboard; within 16 pixels of the knob it grabs it.
   void MouseDown(ScreenPoint point, std::int32_t mouseFlags) override;
   // Ends a drag: the value shown is set and applied.
   void MouseUp(ScreenPoint point, std::int32_t mouseFlags) override;
-  // Up and Down step the lens.
+  // Up and Down step the lens while the pane has the keyboard.
   std::int16_t Key(std::uint16_t key, std::int32_t modifiers) override;
   void MouseMoved(ScreenPoint point, std::int32_t mouseFlags, bool inside) override;
 

@@ -69,6 +69,7 @@ class WalkNavigationPane : public Pane {
 };
 
 void SetWalkPaneTargets(WalkNavigationPane& pane, WalkViewWindow* window, PathObserver* observer);
+// Also sets the Walk menu's full-screen state and its check.
 void SetWalkPaneFullScreen(WalkNavigationPane& pane, std::int32_t value);
 // 1 and a new layout when either value changed, else 0. A side below 1
 // means no aspect frame: it could give no frame of any size.

@@ -26,11 +26,25 @@ class FeatureUndoRecord : public UndoRecord {
   // The base defaults, no targets.
   void Init() override;
   UndoRecord* Clone() const override;
+  // ApplyChange, or nothing (0) once the record is inert.
+  std::int16_t Apply() final;
+  // InvertChange, or nothing once the record is inert.
+  std::int16_t Invert() final;
+  // The record becomes inert.
+  void NotApplied() override;
 
   Surface* surface = nullptr;        // not owned
   SurfaceFeature* feature = nullptr;  // not owned, but see FeatureExistenceUndoRecord
+  // The record changed nothing, refused or skipped by its commit: its
+  // inverts and later applies change nothing either, so that UNDO takes
+  // back exactly what the commit did.
+  bool inert = false;
 
  protected:
+  // The change itself; the base has none and answers -1.
+  virtual std::int16_t ApplyChange();
+  // Turns the change into its opposite; the base's records need nothing: 0.
+  virtual std::int16_t InvertChange();
   // The group kind, the code and the index word: what every clone copies.
   void CopyBaseInto(FeatureUndoRecord& clone) const;
 };
@@ -44,18 +58,17 @@ void AddUndoFeatureTarget(UndoGroup& group, Surface* surface, SurfaceFeature* fe
 // Codes 1 (move by B - A), 6 (insert B after vertex `index`), 7 (delete
 // vertex `index`, keeping it in B), 8 and 9 (drag edge or vertex `index` by
 // B - A). An insertion or deletion that changed nothing answers -1 and
-// leaves the record inert: its invert and later applies change nothing.
+// leaves the record inert.
 class FeatureGeometryUndoRecord : public FeatureUndoRecord {
  public:
-  std::int16_t Apply() override;
+  std::int16_t ApplyChange() override;
   // 6 and 7 turn into each other with the index one up or down; the
   // others exchange A and B.
-  std::int16_t Invert() override;
+  std::int16_t InvertChange() override;
   UndoRecord* Clone() const override;
 
   FixedPoint a{0, 0};
   FixedPoint b{0, 0};
-  bool inert = false;
 
  protected:
   void CopyGeometryInto(FeatureGeometryUndoRecord& clone) const;
@@ -66,9 +79,9 @@ void SetUndoFeaturePoints(FeatureGeometryUndoRecord& record, const FixedPoint& a
 // sheared face) and 20 (set the angle, keeping the one it replaced).
 class FeatureRotateUndoRecord : public FeatureGeometryUndoRecord {
  public:
-  std::int16_t Apply() override;
+  std::int16_t ApplyChange() override;
   // 2 negates both angles, 20 exchanges them.
-  std::int16_t Invert() override;
+  std::int16_t InvertChange() override;
   UndoRecord* Clone() const override;
 
   Fixed previousAngle = 0;
@@ -81,7 +94,7 @@ void SetUndoFeatureRotation(FeatureRotateUndoRecord& record, Fixed previousAngle
 // factor of 0 answers -1 and changes nothing.
 class FeatureScaleUndoRecord : public FeatureGeometryUndoRecord {
  public:
-  std::int16_t Apply() override;
+  std::int16_t ApplyChange() override;
   UndoRecord* Clone() const override;
 
   FixedPoint factors{FixedOne, FixedOne};
@@ -99,7 +112,7 @@ void SetUndoFeatureScale(FeatureScaleUndoRecord& record, const FixedPoint& facto
 // colour (0 inside, 1 both, 2 outside).
 class FeatureColorUndoRecord : public FeatureUndoRecord {
  public:
-  std::int16_t Apply() override;
+  std::int16_t ApplyChange() override;
   UndoRecord* Clone() const override;
 
   RGBColor color{0, 0, 0};
@@ -112,7 +125,7 @@ void SetUndoFeatureColor(FeatureColorUndoRecord& record, const RGBColor& color, 
 // Code 49: a feature's texture, or a surface side's.
 class FeatureTextureUndoRecord : public FeatureUndoRecord {
  public:
-  std::int16_t Apply() override;
+  std::int16_t ApplyChange() override;
   UndoRecord* Clone() const override;
 
   TextureEntry* texture = nullptr;  // not owned
@@ -126,7 +139,7 @@ void SetUndoFeatureTexture(FeatureTextureUndoRecord& record, TextureEntry* textu
 // gives both sides the colour of side 1.
 class FeatureOpacityUndoRecord : public FeatureUndoRecord {
  public:
-  std::int16_t Apply() override;
+  std::int16_t ApplyChange() override;
   UndoRecord* Clone() const override;
 
   std::uint16_t opacity = 0;
@@ -138,7 +151,7 @@ inline void SetUndoFeatureOpacity(FeatureOpacityUndoRecord& record, std::uint16_
 // Code 22: the feature's sub-kind.
 class FeatureSubkindUndoRecord : public FeatureUndoRecord {
  public:
-  std::int16_t Apply() override;
+  std::int16_t ApplyChange() override;
   UndoRecord* Clone() const override;
 
   std::int16_t subkind = 0;
@@ -154,7 +167,7 @@ inline std::int16_t SetUndoFeatureSubkind(FeatureSubkindUndoRecord& record, std:
 // side list.
 class FeatureSideListUndoRecord : public FeatureUndoRecord {
  public:
-  std::int16_t Apply() override;
+  std::int16_t ApplyChange() override;
   UndoRecord* Clone() const override;
 
   std::int16_t side = 0;
@@ -172,8 +185,8 @@ class FeatureExistenceUndoRecord : public FeatureSideListUndoRecord {
   // Destroys an owned feature that no surface holds, then the record. It
   // reads the feature: the group must end before the model is freed.
   void Free() override;
-  std::int16_t Apply() override;
-  std::int16_t Invert() override;
+  std::int16_t ApplyChange() override;
+  std::int16_t InvertChange() override;
   UndoRecord* Clone() const override;
 
   bool applied = false;
@@ -186,7 +199,7 @@ class FeatureExistenceUndoRecord : public FeatureSideListUndoRecord {
 // step. -1 with nothing changed for a feature in no side list.
 class FeatureOrderUndoRecord : public FeatureUndoRecord {
  public:
-  std::int16_t Apply() override;
+  std::int16_t ApplyChange() override;
   UndoRecord* Clone() const override;
 
   std::int16_t step = 0;
@@ -201,8 +214,8 @@ inline void SetUndoFeatureOrderStep(FeatureOrderUndoRecord& record, std::int16_t
 // deselect the feature, showing and unlocking select it.
 class FeatureVisibilityUndoRecord : public FeatureUndoRecord {
  public:
-  std::int16_t Apply() override;
-  std::int16_t Invert() override;
+  std::int16_t ApplyChange() override;
+  std::int16_t InvertChange() override;
   UndoRecord* Clone() const override;
 
   bool holdsState = false;
@@ -214,7 +227,7 @@ class FeatureVisibilityUndoRecord : public FeatureUndoRecord {
 // feature's change places.
 class FeatureNameDataUndoRecord : public FeatureUndoRecord {
  public:
-  std::int16_t Apply() override;
+  std::int16_t ApplyChange() override;
   UndoRecord* Clone() const override;
 
   ArrayPtr bytes;  // null: none
@@ -228,7 +241,7 @@ std::int16_t SetUndoFeatureBytes(FeatureNameDataUndoRecord& record, const void* 
 // replaced. A count below 3 answers -1 and changes nothing.
 class FeaturePointCountUndoRecord : public FeatureUndoRecord {
  public:
-  std::int16_t Apply() override;
+  std::int16_t ApplyChange() override;
   UndoRecord* Clone() const override;
 
   std::int16_t count = 0;

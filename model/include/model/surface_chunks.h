@@ -31,9 +31,9 @@ inline constexpr std::uint32_t kTagPlacement = FourCharCode("POSN");
 // failure or a cancel; features that fail to read or are not valid polygons,
 // and features naming a side outside 0 .. 2, are dropped and reading goes on.
 [[nodiscard]] std::int16_t StreamSurface(Surface& surface, Stream& stream);
-// The surface's "COLR" payload (selector 1 side 0, 2 both, 3 side 2). A
-// payload too short for its selector changes nothing and answers
-// kStreamShortRead.
+// The surface's "COLR" payload (selector 1 side 0, 2 both, 3 side 2);
+// without an own colour of side 0 or side 2 nothing is written. A payload
+// too short for its selector changes nothing and answers kStreamShortRead.
 [[nodiscard]] std::int16_t StreamSurfaceColors(Surface& surface, Stream& stream);
 // The nested "TXID", "TXOD" and empty "TATR".
 [[nodiscard]] std::int16_t StreamSurfaceTextures(Surface& surface, Stream& stream);
@@ -55,5 +55,7 @@ bool SurfaceCountsFit(const Surface& surface);
 // written to `count`; answers the first write failure.
 [[nodiscard]] std::int16_t StreamSurfaceLinks(const Surface& surface, Stream& stream, std::int16_t child, std::int16_t face,
                                 const DynamicArray& children, std::int32_t& count);
+// The number of records StreamSurfaceLinks writes for the surface.
+std::int32_t SurfaceLinkRecordCount(const Surface& surface, std::int16_t child, const DynamicArray& children);
 
 }  // namespace qc

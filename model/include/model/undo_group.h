@@ -66,8 +66,9 @@ DynamicArray* AddUndoTargetList(UndoGroup& group);
 DynamicArray* AddUndoTarget(UndoGroup& group, void* target, void* second, std::int16_t targetKind);
 
 // Applies the lists in order: an empty list ends the commit with -1;
-// otherwise the list's records are applied until one answers non-zero, then
-// the first record's AfterApply runs, and a non-zero answer of it ends the
+// otherwise the list's records are applied until one answers non-zero (that
+// one and those after it are told NotApplied), then the first record's
+// AfterApply runs, and a non-zero answer of it ends the
 // commit. 0 when all went through, else the first non-zero answer of an
 // apply or an AfterApply.
 std::int16_t CommitUndoGroup(UndoGroup& group);

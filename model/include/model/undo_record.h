@@ -78,6 +78,10 @@ class UndoRecord : public Streamable {
   virtual std::int16_t AfterApply();
   // Turns the record into its opposite; the base changes nothing and answers 0.
   virtual std::int16_t Invert();
+  // The commit tells a record whose apply failed, or that it skipped after a
+  // failure in the record's list: the record changed nothing. The base keeps
+  // nothing of it.
+  virtual void NotApplied();
   // A new record of the same class with the values a further target needs,
   // or null when memory runs out. The base gives a plain initialised record.
   virtual UndoRecord* Clone() const;

@@ -189,5 +189,36 @@ TEST(WalkFullScreenTest, EscGivesTheProgramsWalkWindowBackMaximisedWithItsPane) 
   ReleaseUndoList();
 }
 
+// Switched without the menu, the menu's check follows and one Esc leaves.
+TEST(WalkFullScreenTest, TheMenusCheckFollowsAWindowSwitchedWithoutIt) {
+  SetWalkWindowMaker(&MakeWalkViewWindow);
+  {
+    w16::testing::Session session;
+    w16::testing::WhenIdle([] {
+      EditorDocument* document = FrontContent();
+      ASSERT_NE(document, nullptr);
+      auto* walk = dynamic_cast<WalkViewWindow*>(FindViewByKind(*document, kKindWalkView));
+      ASSERT_NE(walk, nullptr);
+      WalkMenu* menu = walk->walkPane->walkMenu;
+      ASSERT_NE(menu, nullptr);
+      SetWalkFullScreen(*walk, 1);
+      EXPECT_FALSE(IsChildOfFrame(*walk->WindowForKind(kKindWalkView)));
+      EXPECT_TRUE(MenuIsItemChecked(*menu, kWalkItemFullScreen));
+      w16::testing::KeyDown(w16::VK_ESCAPE);
+      w16::testing::KeyUp(w16::VK_ESCAPE);
+      w16::testing::WhenIdle([walk, menu] {
+        Window* back = walk->WindowForKind(kKindWalkView);
+        ASSERT_NE(back, nullptr);
+        EXPECT_TRUE(IsChildOfFrame(*back));
+        EXPECT_FALSE(MenuIsItemChecked(*menu, kWalkItemFullScreen));
+        w16::testing::QuitRequest();
+      });
+    });
+    EXPECT_EQ(w16::testing::RunProgram(), 0);
+  }
+  SetWalkWindowMaker(nullptr);
+  ReleaseUndoList();
+}
+
 }  // namespace
 }  // namespace qc

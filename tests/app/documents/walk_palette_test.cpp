@@ -251,5 +251,51 @@ TEST_F(WalkPaletteTest, AFocalLengthTypedIntoTheLensFieldIsTakenOnEnterOrPlus) {
   EXPECT_EQ(script::RunProgram(), 0);
 }
 
+// A press on the dial gives it the keyboard, so Up and Down step the lens
+// until a click on the walk view takes the keyboard back to the frame.
+TEST_F(WalkPaletteTest, APressOnTheLensDialLetsUpAndDownStepIt) {
+  script::Session session;
+  script::WhenIdle([] {
+    OpenWalkWindow();
+    ASSERT_NE(Walk()->lensPane, nullptr);
+    script::WhenIdle([] {  // drawn once, so the scale has its place
+      LensPane& lens = *Walk()->lensPane;
+      const std::int16_t start = lens.lensIndex;
+      ASSERT_GE(start, 2);
+      // On the scale, far from the knob: no drag.
+      script::MoveTo(lens.childWindow, lens.scaleRect.left + 2, lens.scaleRect.top + 2);
+      script::Click();
+      script::KeyDown(w16::VK_UP);
+      script::KeyUp(w16::VK_UP);
+      script::WhenIdle([start] {
+        LensPane& lens = *Walk()->lensPane;
+        EXPECT_EQ(w16::GetFocus(), lens.childWindow);
+        const std::int16_t up = lens.lensTable[static_cast<std::size_t>(start + 1)];
+        EXPECT_EQ(lens.focalLength, up);
+        EXPECT_EQ(Document()->walkObserver->focalLength, up);
+        script::KeyDown(w16::VK_DOWN);
+        script::KeyUp(w16::VK_DOWN);
+        script::WhenIdle([start] {
+          LensPane& lens = *Walk()->lensPane;
+          const std::int16_t down = lens.lensTable[static_cast<std::size_t>(start - 1)];
+          EXPECT_EQ(lens.focalLength, down);
+          EXPECT_EQ(Document()->walkObserver->focalLength, down);
+          script::MoveTo(Walk()->walkPane->childWindow, 20, 20);
+          script::Click();
+          script::KeyDown(w16::VK_UP);
+          script::KeyUp(w16::VK_UP);
+          script::WhenIdle([down] {
+            EXPECT_EQ(w16::GetActiveWindow(), CurrentFrameWindow());
+            EXPECT_EQ(Walk()->lensPane->focalLength, down) << "Up reached the dial without the keyboard";
+            Document()->SetModified(0);  // no question on quitting
+            script::QuitRequest();
+          });
+        });
+      });
+    });
+  });
+  EXPECT_EQ(script::RunProgram(), 0);
+}
+
 }  // namespace
 }  // namespace qc
