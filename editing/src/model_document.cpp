@@ -451,8 +451,7 @@ void DocumentPlaceObserver(ModelDocument& document, const FixedVector3& position
   // Each walk window places the observer it was given.
   for (std::int32_t i = 0; i < ArrayCountOf(document.windows); ++i) {
     WindowContent* content = PointerAt<WindowContent>(document.windows, i);
-    if (content == nullptr || !IsWalkKind(content->kind)) continue;
-    if (auto* walk = dynamic_cast<WalkViewWindow*>(content)) PlaceWalkObserver(*walk, position, angles);
+    if (content != nullptr && IsWalkKind(content->kind)) content->PlaceWalkObserver(position, angles);
   }
 }
 

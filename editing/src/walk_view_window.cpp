@@ -347,6 +347,10 @@ void WalkViewWindow::SetTitle(const char*) {
 
 void WalkViewWindow::SetWalkObserver(PathObserver* walkObserver) { observer = walkObserver; }
 
+void WalkViewWindow::PlaceWalkObserver(const FixedVector3& position, const FixedVector3& angles) {
+  qc::PlaceWalkObserver(*this, position, angles);
+}
+
 WindowContent* MakeWalkViewWindow() { return new (std::nothrow) WalkViewWindow; }
 
 void PlaceWalkObserver(WalkViewWindow& window, const FixedVector3& position, const FixedVector3& angles) {

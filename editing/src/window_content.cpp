@@ -38,6 +38,8 @@ std::int16_t WindowContent::ShowsObject(ModelObject*) { return 0; }
 
 void WindowContent::SetWalkObserver(PathObserver*) {}
 
+void WindowContent::PlaceWalkObserver(const FixedVector3&, const FixedVector3&) {}
+
 void WindowContent::ToolCommand(std::int16_t, std::int32_t, std::int16_t) {}
 
 void WindowContent::Message(Streamable*, std::int16_t, std::int16_t, std::int16_t) {}

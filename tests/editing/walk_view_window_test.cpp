@@ -230,14 +230,14 @@ TEST_F(WalkViewWindowTest, PlacingTheObserverRoundsHalvesUpAndKeepsWithin16Bits)
 TEST_F(WalkViewWindowTest, ScalingPlacesTheObserverOfEveryWalkWindow) {
   auto* own = new PathObserver;
   ASSERT_EQ(own->InitObserver(document_->rootHolder), 0);
-  SetWalkViewRenderer(*walk_, own);
+  walk_->SetWalkObserver(own);
   DocumentCameraMove(*document_, {F(100), F(-200), F(30)}, {0, 0, F(64)});
   EXPECT_EQ(document_->ScaleBy(2.0), 0);
   for (const PathObserver* observer : {&Observer(), own}) {
     EXPECT_EQ((std::array<int, 3>{observer->x, observer->y, observer->z}), (std::array<int, 3>{200, -400, 60}));
     EXPECT_EQ(observer->heading, 64);
   }
-  SetWalkViewRenderer(*walk_, &Observer());
+  walk_->SetWalkObserver(&Observer());
   own->CleanupObserver();
 }
 

@@ -64,6 +64,7 @@ class WalkViewWindow : public WindowContent {
   // Given before the window is initialised and again when the window,
   // already open, is brought to the front.
   void SetWalkObserver(PathObserver* walkObserver) override;
+  void PlaceWalkObserver(const FixedVector3& position, const FixedVector3& angles) override;
 
   ModelObject* subject = nullptr;        // the model root, taken when the palette panes are placed
   WalkNavigationPane* walkPane = nullptr;  // owned until its window takes it

@@ -101,6 +101,9 @@ class WindowContent : public Streamable {
   // The document's walk observer, for a content that walks with it; the
   // others take no notice.
   virtual void SetWalkObserver(PathObserver* observer);
+  // Places the walk observer the content was given; the others take no
+  // notice.
+  virtual void PlaceWalkObserver(const FixedVector3& position, const FixedVector3& angles);
 
   Document* owner = nullptr;
   WindowContent* supervisor = nullptr;
