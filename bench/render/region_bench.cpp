@@ -42,7 +42,7 @@ void BM_RegionFromPolygonThroughOctagon(benchmark::State& state) {
   if (state.range(1) != 0) SetBackBuffer(&standIn);
   SetFlashGraphics(state.range(1) != 0 ? 1 : 0);
   auto* screen = new Region;
-  InitRegion(screen);
+  InitRegion(screen, RegionFormForPort(&standIn));
   Region* port = RegionFromRect(screen, {0, 0, 1024, 768});
   Region* octagon = RegionFromPolygon(port, Circle(8, 512, 384, 300));
   // Reaches beyond the octagon on every side, so that every edge cuts it.

@@ -95,7 +95,7 @@ class TexturedCanvas {
     ready_ = ready_ && BuildShadingTables() == 0 && ShadingRowA(0) != nullptr;
     if (ready_) set_ = ShadeTableSetOf(*ShadingRowA(0));
     Region* unbounded = new (std::nothrow) Region;
-    if (unbounded != nullptr && InitRegion(unbounded) == 0) region_ = RegionFromRect(unbounded, {0, 0, kWidth, kHeight});
+    if (unbounded != nullptr && InitRegion(unbounded, RegionFormForPort(port_.get())) == 0) region_ = RegionFromRect(unbounded, {0, 0, kWidth, kHeight});
     FreeRegion(unbounded);
     ready_ = ready_ && region_ != nullptr && region_->direct != 0;
     ready_ = ready_ && MemoryOffscreenCreate(texture_, {0, 0, kTextureSize, kTextureSize}, 8) == 0;

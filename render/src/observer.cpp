@@ -187,7 +187,7 @@ std::int16_t Observer::InitObserver(ModelRootHolder* holder) {
     for (std::int32_t i = 0; i < kViewCornerCount; ++i) ArrayAt<ScreenPoint>(*viewCorners, i) = {0, 0};
   }
   viewRegion = new (std::nothrow) Region;
-  const bool regionMade = viewRegion != nullptr && InitRegion(viewRegion) == 0;
+  const bool regionMade = viewRegion != nullptr && InitRegion(viewRegion, kChordForm) == 0;
   sideShiftA = sideShiftB = topShiftA = topShiftB = 0;
   sideNorm = topNorm = sideExtent = topExtent = 0;
   guardShiftA = guardShiftB = 0;

@@ -7,8 +7,6 @@
 
 namespace qc {
 
-std::int16_t gPrintJobRunning = 0;
-
 namespace {
 
 // The edge form's chords are never made; a large step keeps its array from
@@ -25,18 +23,16 @@ void FreeLockedArray(DynamicArray* array) {
 
 }  // namespace
 
-std::int16_t RegionEdgeFormChosen() {
+std::int16_t RegionFormForPort(const GraphicsPort* port) {
   const Q_Offscreen* backBuffer = BackBuffer();
-  return backBuffer != nullptr && FlashGraphicsOn() != 0 && backBuffer->directReady != 0 && gPrintJobRunning == 0
-             ? 1
-             : 0;
+  const bool isBackBuffer = port != nullptr && port == static_cast<const GraphicsPort*>(backBuffer);
+  return isBackBuffer && FlashGraphicsOn() != 0 ? backBuffer->directReady : kChordForm;
 }
 
-std::int16_t InitRegion(Region* region) {
-  const std::int16_t edgeForm = RegionEdgeFormChosen();
-  region->direct = edgeForm != 0 ? BackBuffer()->directReady : 0;
+std::int16_t InitRegion(Region* region, std::int16_t form) {
+  region->direct = form;
   const std::int16_t made =
-      region->ArrayInit(0, sizeof(RegionChord), edgeForm != 0 ? kEdgeFormGrowStep : kChordFormGrowStep);
+      region->ArrayInit(0, sizeof(RegionChord), form != kChordForm ? kEdgeFormGrowStep : kChordFormGrowStep);
   region->bounded = 0;
   region->chordMinX = kChordBoundHigh;
   region->chordMaxY = kChordBoundHigh;

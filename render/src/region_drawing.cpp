@@ -49,7 +49,7 @@ bool OutlineThrough(const Region* region, std::span<const ScreenPoint> points) {
     return true;
   }
   auto* own = new (std::nothrow) Region;
-  if (own == nullptr || InitRegion(own) != kArrayOk || SetRegionChords(own, points) == nullptr) {
+  if (own == nullptr || InitRegion(own, region->direct) != kArrayOk || SetRegionChords(own, points) == nullptr) {
     FreeRegion(own);
     return false;
   }

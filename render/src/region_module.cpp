@@ -61,7 +61,8 @@ std::int16_t InitRegionModule() {
   RegionModuleState& m = gRegionModule;
   if (m.moduleRegion != nullptr) return 0;
   m.moduleRegion = new (std::nothrow) Region;
-  if (m.moduleRegion != nullptr && InitRegion(m.moduleRegion) != kArrayOk) {
+  // The editing views draw their polygons through it into their own ports.
+  if (m.moduleRegion != nullptr && InitRegion(m.moduleRegion, kChordForm) != kArrayOk) {
     FreeRegion(m.moduleRegion);
     m.moduleRegion = nullptr;
   }

@@ -36,9 +36,11 @@ RegionChord ChordAt(const RegionChord& upper, const RegionChord& lower, std::int
 ScreenPoint LeftEnd(const RegionChord& c) { return {c.x0, c.y0}; }
 ScreenPoint RightEnd(const RegionChord& c) { return {c.x1, c.y0}; }
 
-Region* NewRegion() {
+// A Region in the parent's form, so that all Regions of a frame take the
+// form the frame chose.
+Region* NewRegion(const Region& parent) {
   auto* region = new (std::nothrow) Region;
-  if (region != nullptr && InitRegion(region) != kArrayOk) {
+  if (region != nullptr && InitRegion(region, parent.direct) != kArrayOk) {
     FreeRegion(region);
     return nullptr;
   }
@@ -502,7 +504,7 @@ Region* RegionFromRect(const Region* parent, const ScreenRect& rect) {
   if (parent->bounded != 0) return nullptr;
   const ScreenPoint corners[] = {
       {rect.left, rect.top}, {rect.right, rect.top}, {rect.right, rect.bottom}, {rect.left, rect.bottom}};
-  Region* region = NewRegion();
+  Region* region = NewRegion(*parent);
   if (region == nullptr) return nullptr;
   region->bounded = 1;
   if (region->direct == 0) {
@@ -521,7 +523,7 @@ Region* RegionFromRect(const Region* parent, const ScreenRect& rect) {
 Region* RegionFromPolygon(const Region* parent, std::span<const ScreenPoint> polygon) {
   if (polygon.size() <= 2) return nullptr;
   if (parent->bounded == 0) {
-    Region* region = NewRegion();
+    Region* region = NewRegion(*parent);
     if (region == nullptr) return nullptr;
     region->bounded = 1;
     if (region->direct == 0) {
@@ -537,7 +539,7 @@ Region* RegionFromPolygon(const Region* parent, std::span<const ScreenPoint> pol
     return KeepUnlessEmpty(region);
   }
   if (parent->direct == 0) {
-    Region* region = NewRegion();
+    Region* region = NewRegion(*parent);
     if (region == nullptr) return nullptr;
     if (SetRegionChords(region, polygon) == nullptr) {
       FreeRegion(region);

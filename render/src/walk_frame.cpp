@@ -6,7 +6,6 @@
 
 #include "frame_helpers.h"
 #include "framework/drawing.h"
-#include "framework/offscreen.h"
 #include "framework/screen_services.h"
 #include "model/depth_order.h"
 #include "model/model_object.h"
@@ -41,22 +40,6 @@ constexpr std::uint8_t kFacingOutside = 2;
 constexpr std::uint16_t kOpaqueFace = 0xFFFF;  // the opacity of a face nothing is seen through
 
 std::uint32_t FrameTicks() { return w16::GetTickCount() >> kTickShift; }
-
-// The direct rasterizers write the back buffer's bits, whatever port the
-// frame is for: a frame drawn into another port (the printer's page) takes
-// the GDI path for as long as it is drawn, as while a print job runs.
-class GdiUnlessBackBuffer {
- public:
-  explicit GdiUnlessBackBuffer(const GraphicsPort& port) : kept_(gPrintJobRunning) {
-    if (&port != static_cast<const GraphicsPort*>(BackBuffer())) gPrintJobRunning = 1;
-  }
-  ~GdiUnlessBackBuffer() { gPrintJobRunning = kept_; }
-  GdiUnlessBackBuffer(const GdiUnlessBackBuffer&) = delete;
-  GdiUnlessBackBuffer& operator=(const GdiUnlessBackBuffer&) = delete;
-
- private:
-  std::int16_t kept_;
-};
 
 // Counts one item of the frame; every kFramePollInterval-th looks for input
 // and at the time. True when the frame is to stop.
@@ -252,10 +235,10 @@ void RenderSpace(ObjectRenderData& space, Observer& o, Region* region, const Obj
 }
 
 void RenderWalkFrame(Observer& o, GraphicsPort& port, std::int16_t interruptible) {
-  const GdiUnlessBackBuffer form(port);
   auto* first = new (std::nothrow) Region;
   if (first == nullptr) return;
-  if (InitRegion(first) != kArrayOk) {
+  // Every Region of the frame is made from this one and takes its form.
+  if (InitRegion(first, RegionFormForPort(&port)) != kArrayOk) {
     FreeRegion(first);
     return;
   }

@@ -105,10 +105,10 @@ class RegionClips : public testing::RegionModuleTest {
   void SetUp() override {
     testing::RegionModuleTest::SetUp();
     ChooseEdgeForm();
-    port_.r = RegionFromRect(screen_.get(), {0, 0, 100, 100});
+    const OwnedRegion screen;
+    port_.r = RegionFromRect(screen.get(), {0, 0, 100, 100});
     ASSERT_NE(port_.get(), nullptr);
   }
-  OwnedRegion screen_;
   OwnedRegion port_{nullptr};
 };
 

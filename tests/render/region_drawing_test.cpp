@@ -250,10 +250,10 @@ TEST(RegionDrawing, TheEdgeFormDrawsThroughTheSelectedRasterizerPair) {
     const std::vector<std::int16_t> indices{3, 2, 1, 0};
     EXPECT_EQ(DrawIndexedPolygonInRegion(port.get(), square, indices, kDrawFill, 1, 0, &kRed, nullptr, 1), 5);
     EXPECT_EQ(gCalls.points.front(), (ScreenPoint{5, 30}));
-    gPrintJobRunning = 1;
-    OwnedRegion printed;
-    EXPECT_EQ(printed->direct, 0);  // a print job goes through GDI
-    gPrintJobRunning = 0;
+    Q_Offscreen page;
+    page.directReady = 1;
+    OwnedRegion printed(RegionFormForPort(&page));
+    EXPECT_EQ(printed->direct, 0);  // the printed page goes through GDI
   }
   EXPECT_TRUE(AllWhite(s.canvas().Read()));  // nothing went through GDI
   SetFlashGraphics(0);

@@ -18,7 +18,7 @@ namespace qc::testing {
 
 // A back buffer drawn directly, without bits of its own: the form decision
 // reads only its direct-draw flag. While it is the back buffer and the flash
-// switch is on, Regions initialised take the edge form.
+// switch is on, Regions made for it take the edge form.
 class StandInBackBuffer {
  public:
   StandInBackBuffer() {
@@ -46,7 +46,7 @@ class RegionModuleTest : public ::testing::Test {
     FreeRegionModule();
     edgeForm_.reset();
   }
-  // Regions initialised from now on take the edge form.
+  // Regions made for the back buffer from now on take the edge form.
   void ChooseEdgeForm() { edgeForm_ = std::make_unique<StandInBackBuffer>(); }
   void ChooseChordForm() { edgeForm_.reset(); }
 
@@ -54,10 +54,12 @@ class RegionModuleTest : public ::testing::Test {
   std::unique_ptr<StandInBackBuffer> edgeForm_;
 };
 
-// A fresh unbounded Region in the form the drawing state gives now.
+// A fresh unbounded Region in the form a frame drawn into the back buffer
+// takes now, or in the form given.
 struct OwnedRegion {
   Region* r = nullptr;
-  OwnedRegion() : r(new Region) { InitRegion(r); }
+  OwnedRegion() : OwnedRegion(RegionFormForPort(BackBuffer())) {}
+  explicit OwnedRegion(std::int16_t form) : r(new Region) { InitRegion(r, form); }
   explicit OwnedRegion(Region* made) : r(made) {}
   ~OwnedRegion() { FreeRegion(r); }
   OwnedRegion(const OwnedRegion&) = delete;

@@ -107,7 +107,7 @@ TEST_F(RegionOps, SetRegionChordsInterpolatesFarPointsWithoutOverflow) {
 
 Region* ChordRegion(const std::vector<ScreenPoint>& polygon) {
   Region* r = new Region;
-  InitRegion(r);
+  InitRegion(r, kChordForm);
   SetRegionChords(r, polygon);
   return r;
 }
@@ -207,7 +207,7 @@ TEST_F(RegionOps, PolygonsTouchingAlongAVerticalLineGoOnToTheChordWalk) {
 
 TEST_F(RegionOps, IntersectRegionsOfASingleChordGivesNone) {
   Region* single = new Region;
-  InitRegion(single);
+  InitRegion(single, kChordForm);
   const RegionChord chord{0, 5, 10, 5, 1, 1};
   EXPECT_GE(single->ArrayAppend(&chord), 0);
   single->bounded = 1;
@@ -362,6 +362,25 @@ TEST_F(RegionOps, AnEmptyEdgeFormParentGivesNone) {
   empty->empty = 1;
   EXPECT_EQ(RegionFromRect(empty.get(), {0, 0, 50, 50}), nullptr);
   EXPECT_EQ(RegionFromPolygon(empty.get(), RectPolygon(0, 0, 50, 50)), nullptr);
+}
+
+// A frame's Regions all take the form its first Region was given, whatever
+// a Region made for the back buffer would take by the time they are made.
+TEST_F(RegionOps, RegionsMadeFromAnotherTakeItsForm) {
+  constexpr std::int16_t kEdgeForm = 1;
+  for (const std::int16_t form : {kChordForm, kEdgeForm}) {
+    SCOPED_TRACE(form);
+    OwnedRegion screen(form);
+    if (form == kChordForm) ChooseEdgeForm();
+    else ChooseChordForm();
+    OwnedRegion port(RegionFromRect(screen.get(), {0, 0, 100, 100}));
+    OwnedRegion opening(RegionFromPolygon(screen.get(), RectPolygon(10, 10, 60, 60)));
+    ASSERT_NE(port.get(), nullptr);
+    ASSERT_NE(opening.get(), nullptr);
+    OwnedRegion narrowed(RegionFromPolygon(port.get(), RectPolygon(20, 20, 50, 50)));
+    ASSERT_NE(narrowed.get(), nullptr);
+    for (const Region* made : {port.get(), opening.get(), narrowed.get()}) EXPECT_EQ(made->direct, form);
+  }
 }
 
 // Every allocation an operation makes may fail: it then gives no Region and

@@ -134,7 +134,7 @@ class WalkFrame : public testing::Test {
   // RenderSpace into the whole port, as the frame would call it.
   void RenderRoom(const ObjectRenderData* stopAt, const RenderItem* via, RenderTint tint) {
     Region* first = new Region;
-    ASSERT_EQ(InitRegion(first), 0);
+    ASSERT_EQ(InitRegion(first, RegionFormForPort(&screen_.port())), 0);
     Region* screen = RegionFromRect(first, screen_.port().bounds);
     ASSERT_NE(screen, nullptr);
     RenderSpace(Room(), O(), screen, stopAt, via, tint);
@@ -278,7 +278,7 @@ TEST_F(WalkFrame, TheRootBackgroundTakesTheTint) {
   StandOutside(scene_);
   SetObserverOptions(O(), kOptionFill | kOptionBlendedTranslucency);
   Region* first = new Region;
-  ASSERT_EQ(InitRegion(first), 0);
+  ASSERT_EQ(InitRegion(first, RegionFormForPort(&screen_.port())), 0);
   Region* screen = RegionFromRect(first, screen_.port().bounds);
   const struct {
     RenderTint tint;
@@ -387,7 +387,6 @@ TEST_F(WalkFrame, AFrameForAnotherPortIsDrawnIntoThatPort) {
   // The room's faces and furniture, not the white page alone.
   EXPECT_GT(std::count_if(printed.pixels.begin(), printed.pixels.end(), [](std::uint32_t p) { return p != 0xFFFFFF; }),
             test::kFrameWidth * test::kFrameHeight / 2);
-  EXPECT_EQ(gPrintJobRunning, 0) << "the frame left the printing form on";
 }
 
 TEST_F(WalkFrame, VisibilityIsKeptPerSerialAndExcludedObjectsAreNotSeen) {

@@ -2,7 +2,9 @@
 // Unbounded (clips nothing) or one convex polygon in port pixels, kept either
 // as horizontal chords (drawing through GDI rebuilds the outline from them)
 // or as Fixed corners with one edge equation each (the Fixed clippers and the
-// direct rasterizers work from those). The form is chosen once, by InitRegion.
+// direct rasterizers work from those). A frame chooses the form of its
+// first Region from the port it draws into; every Region made from another
+// takes that one's form.
 #pragma once
 
 #include <cstdint>
@@ -11,6 +13,8 @@
 #include "framework/fixed.h"
 
 namespace qc {
+
+class GraphicsPort;
 
 // One horizontal chord of a chord-form Region; y0 == y1 and x0 <= x1. A
 // corner flag is 1 when that end is a corner of the polygon.
@@ -76,19 +80,22 @@ class Region : public DynamicArray {
   Fixed unframedLines[4] = {};
 };
 
-// Set while a print job runs: Regions made meanwhile keep the chord form,
-// so that printed walk views go through GDI. Printing keeps it up to date.
-extern std::int16_t gPrintJobRunning;
+// The `direct` of a chord-form Region: it is drawn through GDI.
+inline constexpr std::int16_t kChordForm = 0;
 
-// Non-zero when a Region initialised now takes the edge form: the back
-// buffer exists and is drawn directly (its bits were found and its pixel
-// format has rasterizers), the flash switch is on and no print job runs.
-std::int16_t RegionEdgeFormChosen();
+// The form of the Regions of a frame drawn into `port`. The direct
+// rasterizers write the back buffer's bits only, so the edge form (the back
+// buffer's direct-draw flag) is for the back buffer alone, and only while it
+// is drawn directly (its bits were found and its pixel format has
+// rasterizers) and the flash switch is on. Any other port (the printed page)
+// and no port at all take kChordForm.
+std::int16_t RegionFormForPort(const GraphicsPort* port);
 
-// Chooses the form and makes the Region unbounded with an empty chord array.
+// Makes the Region unbounded with an empty chord array, in `form`:
+// kChordForm, RegionFormForPort's answer or another Region's `direct`.
 // 0, or kArrayOutOfMemory when the chord array could not be made: such a
 // Region must be freed, it is no Region.
-std::int16_t InitRegion(Region* region);
+std::int16_t InitRegion(Region* region, std::int16_t form);
 
 // Releases the Region with its arrays; also one that was never initialised.
 // Null does nothing.
