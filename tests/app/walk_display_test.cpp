@@ -133,14 +133,18 @@ class WalkDisplay : public XvfbTest {
     };
     WaitFor(
         [&] {
-          // Each present writes the picture anew; one read while it changed
-          // is left for the next look.
+          // Each present puts a whole picture in place of the last (renamed
+          // over it), so a read never sees half of one; the time taken after
+          // the read stands for the newest present it may have read, and a
+          // read counts only once a later present came. A read slower than
+          // the presents (a sanitizer build) still counts.
           std::error_code failed;
           const fs::file_time_type presented = fs::last_write_time(shot_, failed);
           if (failed || presented == lastPresent) return settled();
           std::optional<Shot> s = ReadBmp(shot_);
-          if (!s || fs::last_write_time(shot_, failed) != presented || failed) return settled();
-          lastPresent = presented;
+          const fs::file_time_type afterRead = fs::last_write_time(shot_, failed);
+          if (!s || failed) return settled();
+          lastPresent = afterRead;
           const std::vector<unsigned> now = FramePixels(*s, centre_);
           if (now != frame_) {
             frame_ = now;
