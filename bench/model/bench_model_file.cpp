@@ -29,7 +29,7 @@ ModelObject* NewBox(double x0, double y0, double z0, double x1, double y1, doubl
   return box;
 }
 
-void AddSquareFeature(Surface& surface, std::int16_t side, double x, double y) {
+void AddSquareFeature(Surface& surface, FaceSide side, double x, double y) {
   DynamicArray outline(0, sizeof(FixedPoint), 4);
   for (const FixedPoint& p : {FixedPoint{0, 0}, {0, F(1)}, {F(1), F(1)}, {F(1), 0}}) outline.ArrayAppend(&p);
   SurfaceFeature* feature = NewInitializedFeature();
@@ -46,8 +46,8 @@ ModelObject* NewFurnishedModel() {
     const double x = 10 + (i % 10) * 90, y = 10 + (i / 10) * 90;
     ModelObject* piece = NewBox(x, y, 0, x + 40, y + 40, 10 + i % 7);
     Surface* top = ObjectSurface(*piece, 0);
-    AddSquareFeature(*top, 0, 5, 5);
-    AddSquareFeature(*top, 1, 20, 20);
+    AddSquareFeature(*top, kInsideSide, 5, 5);
+    AddSquareFeature(*top, kOpeningSide, 20, 20);
     InsertIntoContainer(*room, *piece);
   }
   return root;

@@ -177,7 +177,7 @@ class ReferenceScene {
       // Walls and floor are textured, the ceiling is plain.
       if (item.worldNormal.z > 0 || textures_.size() < 2) continue;
       Surface* surface = ObjectSurface(*room, item.faceIndex);
-      if (surface != nullptr) SetSurfaceSideTexture(*surface, textures_[item.worldNormal.z < 0 ? 1 : 0], 0);
+      if (surface != nullptr) SetSurfaceSideTexture(*surface, textures_[item.worldNormal.z < 0 ? 1 : 0], kInsideSide);
     }
     const struct {
       double x0, y0, z0, x1, y1, z1;

@@ -358,7 +358,7 @@ void RescaleObject(ModelObject& object, Fixed factor) {
   for (std::int32_t i = 0; i < ChildCount(object); ++i) RescaleObject(*ChildAt(object, i), factor);
 }
 
-void SetObjectColor(ModelObject& object, RGBColor color, std::uint16_t opacity, std::int16_t which) {
+void SetObjectColor(ModelObject& object, RGBColor color, std::uint16_t opacity, ObjectSide which) {
   if (IsUnset(object)) return;
   if (which == kObjectBothSides || opacity < kOpaqueThreshold) {
     object.outsideColor = color;
@@ -372,7 +372,7 @@ void SetObjectColor(ModelObject& object, RGBColor color, std::uint16_t opacity, 
   RefreshFaceColors(object);
 }
 
-RGBColor ObjectColor(const ModelObject& object, std::int16_t which) {
+RGBColor ObjectColor(const ModelObject& object, ObjectSide which) {
   if (IsRootOrUnset(object)) return kBlack;
   return which == kObjectOutside ? object.outsideColor : object.insideColor;
 }

@@ -190,7 +190,7 @@ UndoRecord* ObjectColorUndoRecord::Clone() const {
   return clone;
 }
 
-void SetUndoColor(ObjectColorUndoRecord& record, RGBColor color, std::uint16_t opacity, std::int16_t side) {
+void SetUndoColor(ObjectColorUndoRecord& record, RGBColor color, std::uint16_t opacity, ObjectSide side) {
   record.color = color;
   record.opacity = opacity;
   record.side = side;

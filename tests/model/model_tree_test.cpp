@@ -220,7 +220,7 @@ TEST(Units, TranslationsAndChildrenScaleWithTheObject) {
 
 TEST(ObjectColor, WhichSideAndTranslucency) {
   struct Case {
-    std::int16_t which;
+    ObjectSide which;
     std::uint16_t opacity;
     bool outside, inside;
   };
@@ -231,8 +231,8 @@ TEST(ObjectColor, WhichSideAndTranslucency) {
   for (const Case& c : cases) {
     ObjectPtr box(test::NewBox(0, 0, 0, 1, 1, 1));
     SetObjectColor(*box, red, c.opacity, c.which);
-    EXPECT_EQ(box->outsideColor.red == 0xFFFF, c.outside) << c.which << " " << c.opacity;
-    EXPECT_EQ(box->insideColor.red == 0xFFFF, c.inside) << c.which << " " << c.opacity;
+    EXPECT_EQ(box->outsideColor.red == 0xFFFF, c.outside) << static_cast<int>(c.which) << " " << c.opacity;
+    EXPECT_EQ(box->insideColor.red == 0xFFFF, c.inside) << static_cast<int>(c.which) << " " << c.opacity;
     EXPECT_EQ(ObjectOpacity(*box), c.opacity);
     // The faces take the colours at once.
     EXPECT_EQ(ObjectFace(*box, 0)->opacity, c.opacity);
@@ -241,7 +241,7 @@ TEST(ObjectColor, WhichSideAndTranslucency) {
   }
   ObjectPtr root(test::NewRoot());
   root->outsideColor = red;
-  EXPECT_EQ(ObjectColor(*root, 0).red, 0);
+  EXPECT_EQ(ObjectColor(*root, kObjectOutside).red, 0);
   EXPECT_EQ(ObjectOpacity(*root), 0);
 }
 

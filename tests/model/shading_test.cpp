@@ -148,7 +148,7 @@ TEST(FaceLighting, ColouredLightsOnEitherSide) {
   boxLights->AppendLight(std::move(boxLight));
   SetObjectLights(*box, boxLights);
   InsertIntoContainer(*room, *box);
-  SetObjectColor(*box, {0xFFFF, 0x8000, 0x4000}, 0xFFFF, 1);
+  SetObjectColor(*box, {0xFFFF, 0x8000, 0x4000}, 0xFFFF, kObjectBothSides);
 
   struct Case {
     const char* face;

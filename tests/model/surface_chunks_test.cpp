@@ -109,7 +109,7 @@ TEST(SurfacePayload, NoOwnStateWritesNothing) {
   EXPECT_EQ(Written(*ObjectSurface(*box, 2)), "");
   // The opening side's flag has no selector: still no colour goes out.
   Surface* opening = ObjectSurface(*box, 3);
-  opening->flags |= static_cast<std::uint16_t>(kOwnColorSide0 << kOpeningSide);
+  opening->flags |= static_cast<std::uint16_t>(kOwnColorSide0 << SideIndex(kOpeningSide));
   EXPECT_EQ(Written(*opening), "");
 }
 

@@ -119,9 +119,9 @@ TEST(FeatureOnSurface, VerticesFollowThePlacementAndMirroringKeepsTheWinding) {
   EXPECT_TRUE(first.y == lastBefore.y || first.y == firstBefore.y);
   EXPECT_EQ(CountSurfaceFeatures(*top), 1);
   EXPECT_EQ(top->flags & kFeatureListSide0, kFeatureListSide0);
-  RemoveSurfaceFeature(*top, *feature, 0);
+  RemoveSurfaceFeature(*top, *feature, kInsideSide);
   EXPECT_EQ(feature->surface, nullptr);
-  EXPECT_EQ(top->features[kInsideSide], nullptr);
+  EXPECT_EQ(top->features[SideIndex(kInsideSide)], nullptr);
   EXPECT_EQ(top->flags & kFeatureListSide0, 0);
   feature->CleanupFeature();
 }
@@ -131,16 +131,16 @@ TEST(FeatureOnSurface, NewFeaturesAreRefusedAndReorderingIsClamped) {
   Surface* side = ObjectSurface(*box, 1);
   FeaturePtr fresh(NewInitializedFeature());
   side->AddFeature(*fresh, kOpeningSide);
-  EXPECT_EQ(side->features[kOpeningSide], nullptr);
+  EXPECT_EQ(side->features[SideIndex(kOpeningSide)], nullptr);
   SurfaceFeature* a = Square(1, 1, 1).release();
   SurfaceFeature* b = Square(3, 1, 1).release();
   SurfaceFeature* c = Square(5, 1, 1).release();
   for (SurfaceFeature* f : {a, b, c}) side->AddFeature(*f, kOutsideSide);
-  ReorderSurfaceFeature(*side, *a, 32000, 2);
+  ReorderSurfaceFeature(*side, *a, 32000, kOutsideSide);
   EXPECT_EQ(SurfaceFeatureAt(*side, kOutsideSide, 2), a);
-  ReorderSurfaceFeature(*side, *a, -32000, 2);
+  ReorderSurfaceFeature(*side, *a, -32000, kOutsideSide);
   EXPECT_EQ(SurfaceFeatureAt(*side, kOutsideSide, 0), a);
-  ReorderSurfaceFeature(*side, *c, -1, 2);
+  ReorderSurfaceFeature(*side, *c, -1, kOutsideSide);
   EXPECT_EQ(SurfaceFeatureAt(*side, kOutsideSide, 1), c);
   EXPECT_EQ(SurfaceFeatureAt(*side, kOutsideSide, 2), b);
   // The box frees the features with its surfaces.

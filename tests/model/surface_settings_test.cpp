@@ -59,7 +59,7 @@ TEST(SurfaceColor, TurningTranslucentTellsTheCoplanarPartners) {
   MakePolygonFeature(*pane, outline.Array(), F(1), F(1));
   mine->AddFeature(*pane, kOpeningSide);
   EXPECT_EQ(total(*theirs), before + 1);
-  RemoveSurfaceFeature(*mine, *pane, 1);
+  RemoveSurfaceFeature(*mine, *pane, kOpeningSide);
   EXPECT_EQ(total(*theirs), before);
   pane->CleanupFeature();
 }

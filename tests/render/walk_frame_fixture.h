@@ -124,7 +124,7 @@ class FurnishedRoomScene {
     const RGBColor walls[] = {{0xC000, 0xB000, 0x9000}, {0x9000, 0xB000, 0xC000}, {0xB000, 0xC000, 0x9000},
                               {0xC000, 0x9000, 0xB000}, {0x7000, 0x5000, 0x3000}, {0xE000, 0xE000, 0xE000}};
     for (std::int32_t face = 0; face < RenderItemCount(*room->renderData); ++face)
-      SetSurfaceColor(*ObjectSurface(*room, face), walls[face % 6], 0xFFFF, 0);
+      SetSurfaceColor(*ObjectSurface(*room, face), walls[face % 6], 0xFFFF, kInsideSide);
     const struct {
       double x0, y0, z0, x1, y1, z1;
       RGBColor colour;

@@ -103,11 +103,11 @@ class FeatureColorUndoRecord : public FeatureUndoRecord {
   UndoRecord* Clone() const override;
 
   RGBColor color{0, 0, 0};
-  std::int16_t side = 0;
+  FaceSide side = kInsideSide;
   bool holdsState = false;
   SurfaceColorState state{};
 };
-void SetUndoFeatureColor(FeatureColorUndoRecord& record, const RGBColor& color, std::int16_t side);
+void SetUndoFeatureColor(FeatureColorUndoRecord& record, const RGBColor& color, FaceSide side);
 
 // Code 49: a feature's texture, or a surface side's.
 class FeatureTextureUndoRecord : public FeatureUndoRecord {
@@ -116,11 +116,11 @@ class FeatureTextureUndoRecord : public FeatureUndoRecord {
   UndoRecord* Clone() const override;
 
   TextureEntry* texture = nullptr;  // not owned
-  std::int16_t side = 0;
+  FaceSide side = kInsideSide;
   bool holdsState = false;
   SurfaceTextureState state{};
 };
-void SetUndoFeatureTexture(FeatureTextureUndoRecord& record, TextureEntry* texture, std::int16_t side);
+void SetUndoFeatureTexture(FeatureTextureUndoRecord& record, TextureEntry* texture, FaceSide side);
 
 // Code 32: a feature's opacity (its colour kept), or the surface's, which
 // gives both sides the colour of side 1.
@@ -157,10 +157,10 @@ class FeatureSideListUndoRecord : public FeatureUndoRecord {
   std::int16_t Apply() override;
   UndoRecord* Clone() const override;
 
-  std::int16_t side = 0;
+  FaceSide side = kInsideSide;
   std::int32_t index = -1;  // -1: the end of the list
 };
-inline void SetUndoFeatureSideList(FeatureSideListUndoRecord& record, std::int16_t side) { record.side = side; }
+inline void SetUndoFeatureSideList(FeatureSideListUndoRecord& record, FaceSide side) { record.side = side; }
 
 // Codes 4 (add the feature to the side list, at the place kept) and 5
 // (remove it, keeping its list and place). -1 with nothing changed for a

@@ -191,14 +191,14 @@ void ConvertObjectUnits(ModelObject& object, const ScaleFactor& newUnits);
 void RescaleObject(ModelObject& object, Fixed factor);
 // Which colour SetObjectColor sets and ObjectColor answers. The object's
 // colours count from the outside, where a face's sides count from the inside
-// (side 0): callers that start from a face side translate.
-inline constexpr std::int16_t kObjectOutside = 0;
-inline constexpr std::int16_t kObjectBothSides = 1;
-inline constexpr std::int16_t kObjectInside = 2;
+// (side 0): callers that start from a face side translate, and a type of
+// its own keeps a face side (FaceSide) from being passed for one.
+enum class ObjectSide : std::int16_t { kObjectOutside = 0, kObjectBothSides = 1, kObjectInside = 2 };
+using enum ObjectSide;
 // A translucent opacity always sets both.
-void SetObjectColor(ModelObject& object, RGBColor color, std::uint16_t opacity, std::int16_t which);
+void SetObjectColor(ModelObject& object, RGBColor color, std::uint16_t opacity, ObjectSide which);
 // outsideColor for kObjectOutside, else insideColor.
-RGBColor ObjectColor(const ModelObject& object, std::int16_t which);
+RGBColor ObjectColor(const ModelObject& object, ObjectSide which);
 std::uint16_t ObjectOpacity(const ModelObject& object);
 inline void SetObjectView(ModelObject& object, std::int16_t view) { object.view = view; }
 inline std::int16_t ObjectView(const ModelObject& object) { return object.view; }

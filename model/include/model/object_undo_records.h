@@ -12,7 +12,9 @@
 #include "framework/fixed.h"
 #include "framework/rgb_color.h"
 #include "framework/typed_array.h"
+#include "model/model_object.h"
 #include "model/object_edits.h"
+#include "model/surface.h"
 #include "model/undo_record.h"
 
 namespace qc {
@@ -142,14 +144,14 @@ class ObjectColorUndoRecord : public ObjectUndoRecord {
 
   RGBColor color{0, 0, 0};
   std::uint16_t opacity = 0;
-  std::int16_t side = 0;
+  ObjectSide side = kObjectOutside;
   // After the first apply the record exchanges the whole colour state, so
   // that a change that set both sides gives both back.
   bool holdsState = false;
   RGBColor outside{0, 0, 0};
   RGBColor inside{0, 0, 0};
 };
-void SetUndoColor(ObjectColorUndoRecord& record, RGBColor color, std::uint16_t opacity, std::int16_t side);
+void SetUndoColor(ObjectColorUndoRecord& record, RGBColor color, std::uint16_t opacity, ObjectSide side);
 
 // Codes 4 (put into the container field's object) and 5 (take out of the
 // model; the field keeps the container it left). A record whose removal is
@@ -298,14 +300,14 @@ class ObjectTextureUndoRecord : public ObjectUndoRecord {
   UndoRecord* Clone() const override;
 
   TextureEntry* entry = nullptr;
-  std::int16_t side = 0;
+  FaceSide side = kInsideSide;
   // After the first apply the record exchanges both sides' textures, so that
   // a change of both gives each side its own back.
   bool holdsState = false;
   TextureEntry* inside = nullptr;
   TextureEntry* outside = nullptr;
 };
-inline void SetUndoTexture(ObjectTextureUndoRecord& record, TextureEntry* entry, std::int16_t side) {
+inline void SetUndoTexture(ObjectTextureUndoRecord& record, TextureEntry* entry, FaceSide side) {
   record.entry = entry;
   record.side = side;
 }
