@@ -121,12 +121,12 @@ std::int16_t ModelObject::WriteTrailingChunks(Stream&) { return 0; }
 
 void MakeModelRoot(ModelObject& object) {
   object.kind = kKindRoot;
-  object.RebuildAll();
+  static_cast<void>(object.RebuildAll());  // a root makes no vertices: its rebuild cannot fail
 }
 
 void MakeGroup(ModelObject& object) {
   object.kind = kKindGroup;
-  object.RebuildAll();
+  static_cast<void>(object.RebuildAll());  // a group makes no vertices: its rebuild cannot fail
 }
 
 std::int16_t MakePrism(ModelObject& object, std::uint8_t axis, std::uint8_t form, const DynamicArray& points,
@@ -354,7 +354,9 @@ void RescaleObject(ModelObject& object, Fixed factor) {
     const FixedVector3 t = GetTransformTranslation(*object.localPlacement);
     SetTransformTranslation(*object.localPlacement, {FixedMul(t.x, factor), FixedMul(t.y, factor), FixedMul(t.z, factor)});
   }
-  object.RebuildAll();
+  // The scale stands: a shape whose vertices cannot be made has no faces
+  // until its next rebuild.
+  static_cast<void>(object.RebuildAll());
   for (std::int32_t i = 0; i < ChildCount(object); ++i) RescaleObject(*ChildAt(object, i), factor);
 }
 

@@ -424,8 +424,12 @@ std::int16_t LinkSurfaces(Surface& surface, ModelObject& partner, Surface& partn
   }
   const StackPair stacks = StacksOfKind(kind);
   AddToCoplanarStack(surface, stacks.a, {surface.owner, &surface}, link, stacks.b, 0);
-  if (!SurfacesLinked(partnerSurface, surface.owner, &surface, kAnyLinkKind))
-    LinkSurfaces(partnerSurface, *surface.owner, surface);
+  // A link only this side knew of would outlive the partner's surface.
+  if (!SurfacesLinked(partnerSurface, surface.owner, &surface, kAnyLinkKind) &&
+      LinkSurfaces(partnerSurface, *surface.owner, surface) < 0) {
+    UnlinkSurfaces(surface, &partner, &partnerSurface, kind);
+    return -1;
+  }
   return kind;
 }
 

@@ -46,7 +46,7 @@ using test::Chunk;
 SurfaceFeature* Square(double x0, double y0, double size) {
   SurfaceFeature* feature = NewInitializedFeature();
   test::Outline outline{{F(x0), F(y0)}, {F(x0), F(y0 + size)}, {F(x0 + size), F(y0 + size)}, {F(x0 + size), F(y0)}};
-  MakePolygonFeature(*feature, outline.Array(), 0, 0);
+  EXPECT_EQ(MakePolygonFeature(*feature, outline.Array(), 0, 0), 0);
   return feature;
 }
 

@@ -31,7 +31,7 @@ using FeaturePtr = std::unique_ptr<SurfaceFeature, FeatureFreer>;
 FeaturePtr Polygon(std::initializer_list<FixedPoint> points, double x = 0, double y = 0) {
   FeaturePtr feature(NewInitializedFeature());
   test::Outline outline(points);
-  MakePolygonFeature(*feature, outline.Array(), F(x), F(y));
+  EXPECT_EQ(MakePolygonFeature(*feature, outline.Array(), F(x), F(y)), 0);
   return feature;
 }
 
@@ -152,8 +152,8 @@ TEST(FeatureCoverage, PartnerFacesCoverTranslucentFeaturesOnly) {
   ObjectPtr root(test::NewRoot());
   ModelObject* left = test::NewBox(0, 0, 0, 10, 10, 10);
   ModelObject* right = test::NewBox(10, 0, 0, 20, 10, 10);
-  InsertIntoContainer(*root, *left);
-  InsertIntoContainer(*root, *right);
+  EXPECT_EQ(InsertIntoContainer(*root, *left), 0);
+  EXPECT_EQ(InsertIntoContainer(*root, *right), 0);
   LinkObjectFaces(*left, 4, *right, 2);
   Surface* face = ExistingObjectSurface(*left, 4);
   ASSERT_NE(face, nullptr);

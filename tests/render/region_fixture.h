@@ -57,7 +57,7 @@ class RegionModuleTest : public ::testing::Test {
 // A fresh unbounded Region in the form the drawing state gives now.
 struct OwnedRegion {
   Region* r = nullptr;
-  OwnedRegion() : r(new Region) { InitRegion(r); }
+  OwnedRegion() : r(new Region) { EXPECT_EQ(InitRegion(r), 0); }
   explicit OwnedRegion(Region* made) : r(made) {}
   ~OwnedRegion() { FreeRegion(r); }
   OwnedRegion(const OwnedRegion&) = delete;

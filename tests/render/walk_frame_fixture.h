@@ -111,7 +111,7 @@ class FurnishedRoomScene {
  public:
   FurnishedRoomScene() {
     room = NewBox(0, 0, 0, 120, 100, 30);
-    InsertIntoContainer(model.Root(), *room);
+    EXPECT_EQ(InsertIntoContainer(model.Root(), *room), 0);
     LightList* lights = ObjectLightsForEdit(*room);
     auto ambient = std::make_unique<Light>();
     ClearLightDirection(*ambient);
@@ -139,7 +139,7 @@ class FurnishedRoomScene {
     for (const auto& p : pieces) {
       ModelObject* piece = NewBox(p.x0, p.y0, p.z0, p.x1, p.y1, p.z1);
       SetObjectColor(*piece, p.colour, 0xFFFF, kObjectBothSides);
-      InsertIntoContainer(*room, *piece);
+      EXPECT_EQ(InsertIntoContainer(*room, *piece), 0);
     }
     SetObserverFocalLength(O(), 35, 36);
     SetObserverViewSize(O(), kFrameWidth / 2, kFrameHeight / 2);

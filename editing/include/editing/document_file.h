@@ -21,7 +21,7 @@ inline constexpr std::int32_t kMaxTemporaryCounter = 999999;
 
 // Creates the temporary sibling of the target, exclusively, open for
 // writing; 0, or -1 with nothing made.
-std::int16_t CreateTemporarySibling(File& temporary, const File& target);
+[[nodiscard]] std::int16_t CreateTemporarySibling(File& temporary, const File& target);
 
 // Where a safe write stands; tests stop there.
 enum class SaveStep { Written, Synced, Replaced };

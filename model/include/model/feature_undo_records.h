@@ -36,7 +36,7 @@ class FeatureUndoRecord : public UndoRecord {
 };
 
 // 0; -1 for a record that is not a feature record.
-std::int16_t SetUndoFeatureTarget(UndoRecord& record, Surface* surface, SurfaceFeature* feature);
+[[nodiscard]] std::int16_t SetUndoFeatureTarget(UndoRecord& record, Surface* surface, SurfaceFeature* feature);
 void GetUndoFeatureTarget(const FeatureUndoRecord& record, Surface*& surface, SurfaceFeature*& feature);
 // AddUndoTarget with the surface and the feature (or none) as the target.
 void AddUndoFeatureTarget(UndoGroup& group, Surface* surface, SurfaceFeature* feature);
@@ -47,10 +47,10 @@ void AddUndoFeatureTarget(UndoGroup& group, Surface* surface, SurfaceFeature* fe
 // leaves the record inert: its invert and later applies change nothing.
 class FeatureGeometryUndoRecord : public FeatureUndoRecord {
  public:
-  std::int16_t Apply() override;
+  [[nodiscard]] std::int16_t Apply() override;
   // 6 and 7 turn into each other with the index one up or down; the
   // others exchange A and B.
-  std::int16_t Invert() override;
+  [[nodiscard]] std::int16_t Invert() override;
   UndoRecord* Clone() const override;
 
   FixedPoint a{0, 0};
@@ -66,9 +66,9 @@ void SetUndoFeaturePoints(FeatureGeometryUndoRecord& record, const FixedPoint& a
 // sheared face) and 20 (set the angle, keeping the one it replaced).
 class FeatureRotateUndoRecord : public FeatureGeometryUndoRecord {
  public:
-  std::int16_t Apply() override;
+  [[nodiscard]] std::int16_t Apply() override;
   // 2 negates both angles, 20 exchanges them.
-  std::int16_t Invert() override;
+  [[nodiscard]] std::int16_t Invert() override;
   UndoRecord* Clone() const override;
 
   Fixed previousAngle = 0;
@@ -81,7 +81,7 @@ void SetUndoFeatureRotation(FeatureRotateUndoRecord& record, Fixed previousAngle
 // factor of 0 answers -1 and changes nothing.
 class FeatureScaleUndoRecord : public FeatureGeometryUndoRecord {
  public:
-  std::int16_t Apply() override;
+  [[nodiscard]] std::int16_t Apply() override;
   UndoRecord* Clone() const override;
 
   FixedPoint factors{FixedOne, FixedOne};
@@ -99,7 +99,7 @@ void SetUndoFeatureScale(FeatureScaleUndoRecord& record, const FixedPoint& facto
 // colour (0 inside, 1 both, 2 outside).
 class FeatureColorUndoRecord : public FeatureUndoRecord {
  public:
-  std::int16_t Apply() override;
+  [[nodiscard]] std::int16_t Apply() override;
   UndoRecord* Clone() const override;
 
   RGBColor color{0, 0, 0};
@@ -112,7 +112,7 @@ void SetUndoFeatureColor(FeatureColorUndoRecord& record, const RGBColor& color, 
 // Code 49: a feature's texture, or a surface side's.
 class FeatureTextureUndoRecord : public FeatureUndoRecord {
  public:
-  std::int16_t Apply() override;
+  [[nodiscard]] std::int16_t Apply() override;
   UndoRecord* Clone() const override;
 
   TextureEntry* texture = nullptr;  // not owned
@@ -126,7 +126,7 @@ void SetUndoFeatureTexture(FeatureTextureUndoRecord& record, TextureEntry* textu
 // gives both sides the colour of side 1.
 class FeatureOpacityUndoRecord : public FeatureUndoRecord {
  public:
-  std::int16_t Apply() override;
+  [[nodiscard]] std::int16_t Apply() override;
   UndoRecord* Clone() const override;
 
   std::uint16_t opacity = 0;
@@ -138,7 +138,7 @@ inline void SetUndoFeatureOpacity(FeatureOpacityUndoRecord& record, std::uint16_
 // Code 22: the feature's sub-kind.
 class FeatureSubkindUndoRecord : public FeatureUndoRecord {
  public:
-  std::int16_t Apply() override;
+  [[nodiscard]] std::int16_t Apply() override;
   UndoRecord* Clone() const override;
 
   std::int16_t subkind = 0;
@@ -154,7 +154,7 @@ inline std::int16_t SetUndoFeatureSubkind(FeatureSubkindUndoRecord& record, std:
 // side list.
 class FeatureSideListUndoRecord : public FeatureUndoRecord {
  public:
-  std::int16_t Apply() override;
+  [[nodiscard]] std::int16_t Apply() override;
   UndoRecord* Clone() const override;
 
   FaceSide side = kInsideSide;
@@ -172,8 +172,8 @@ class FeatureExistenceUndoRecord : public FeatureSideListUndoRecord {
   // Destroys an owned feature that no surface holds, then the record. It
   // reads the feature: the group must end before the model is freed.
   void Free() override;
-  std::int16_t Apply() override;
-  std::int16_t Invert() override;
+  [[nodiscard]] std::int16_t Apply() override;
+  [[nodiscard]] std::int16_t Invert() override;
   UndoRecord* Clone() const override;
 
   bool applied = false;
@@ -186,7 +186,7 @@ class FeatureExistenceUndoRecord : public FeatureSideListUndoRecord {
 // step. -1 with nothing changed for a feature in no side list.
 class FeatureOrderUndoRecord : public FeatureUndoRecord {
  public:
-  std::int16_t Apply() override;
+  [[nodiscard]] std::int16_t Apply() override;
   UndoRecord* Clone() const override;
 
   std::int16_t step = 0;
@@ -201,8 +201,8 @@ inline void SetUndoFeatureOrderStep(FeatureOrderUndoRecord& record, std::int16_t
 // deselect the feature, showing and unlocking select it.
 class FeatureVisibilityUndoRecord : public FeatureUndoRecord {
  public:
-  std::int16_t Apply() override;
-  std::int16_t Invert() override;
+  [[nodiscard]] std::int16_t Apply() override;
+  [[nodiscard]] std::int16_t Invert() override;
   UndoRecord* Clone() const override;
 
   bool holdsState = false;
@@ -214,21 +214,21 @@ class FeatureVisibilityUndoRecord : public FeatureUndoRecord {
 // feature's change places.
 class FeatureNameDataUndoRecord : public FeatureUndoRecord {
  public:
-  std::int16_t Apply() override;
+  [[nodiscard]] std::int16_t Apply() override;
   UndoRecord* Clone() const override;
 
   ArrayPtr bytes;  // null: none
 };
 // A copy of the bytes (none for null); -108 when it cannot be made, the
 // record then keeping none.
-std::int16_t SetUndoFeatureBytes(FeatureNameDataUndoRecord& record, const void* bytes, std::int32_t length);
+[[nodiscard]] std::int16_t SetUndoFeatureBytes(FeatureNameDataUndoRecord& record, const void* bytes, std::int32_t length);
 
 // Code 47: the feature's outline becomes `count` points of the circle about
 // its origin through its first point, the record keeping the count it
 // replaced. A count below 3 answers -1 and changes nothing.
 class FeaturePointCountUndoRecord : public FeatureUndoRecord {
  public:
-  std::int16_t Apply() override;
+  [[nodiscard]] std::int16_t Apply() override;
   UndoRecord* Clone() const override;
 
   std::int16_t count = 0;

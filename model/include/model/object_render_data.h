@@ -112,7 +112,7 @@ std::int32_t RenderItemCount(const ObjectRenderData& record);
 RenderItem* RenderItemAt(const ObjectRenderData& record, std::int32_t index);
 
 // 0, or -1 when the face is degenerate (no normal).
-std::int16_t InitRenderItem(RenderItem& item, ObjectRenderData& record, Surface* surface, std::int16_t faceIndex,
+[[nodiscard]] std::int16_t InitRenderItem(RenderItem& item, ObjectRenderData& record, Surface* surface, std::int16_t faceIndex,
                             const DynamicArray& indices);
 void FreeRenderItem(RenderItem* item);
 // The new item, or null for a degenerate face (or when the pool refuses).

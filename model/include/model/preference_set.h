@@ -51,7 +51,7 @@ class PreferenceSet : public Streamable {
 // layout, kind 9, model defaults, editor, units, snapshot, lighting,
 // configuration: the layout and the snapshot frame read the screen) and sets
 // the kind word to 1. 0, or -108 with no records when memory runs out.
-std::int16_t MakePreferenceSet(PreferenceSet& set);
+[[nodiscard]] std::int16_t MakePreferenceSet(PreferenceSet& set);
 // The record of kind 1 to 10, or null.
 PreferenceRecord* GetPreferenceRecord(const PreferenceSet& set, std::int16_t kind);
 
@@ -75,7 +75,7 @@ PreferenceRecord* GetPreferenceRecord(const PreferenceSet& set, std::int16_t kin
 // Either then applies the "Flash" setting of the program's ini file (load
 // reads it, save writes it). Any other mode answers whether the
 // configuration directory can be had. 0, or the failing step's result.
-std::int16_t LoadSaveDefaultsFile(PreferenceSet& set, std::int16_t mode);
+[[nodiscard]] std::int16_t LoadSaveDefaultsFile(PreferenceSet& set, std::int16_t mode);
 // "Flash" of the ini file's section: when present the configuration's flash
 // byte takes it (non-zero: on); then the drawing layer's switch follows the
 // byte.

@@ -128,7 +128,7 @@ RenderItem* SurfaceItemAt(const Surface& surface, std::int32_t index);
 // Links.
 std::int16_t SurfaceRelation(const Surface& surface, const ModelObject& object);
 // The kind of the new link, or -1 when the partner can not be linked.
-std::int16_t LinkSurfaces(Surface& surface, ModelObject& partner, Surface& partnerSurface);
+[[nodiscard]] std::int16_t LinkSurfaces(Surface& surface, ModelObject& partner, Surface& partnerSurface);
 // object null with a surface given: the surface's owner. kind -1: any.
 bool SurfacesLinked(const Surface& surface, const ModelObject* object, const Surface* partner, std::int16_t kind);
 // Null filters match every entry; kind -1 every kind. Each removed link is

@@ -88,7 +88,7 @@ std::int16_t RegionEdgeFormChosen();
 // Chooses the form and makes the Region unbounded with an empty chord array.
 // 0, or kArrayOutOfMemory when the chord array could not be made: such a
 // Region must be freed, it is no Region.
-std::int16_t InitRegion(Region* region);
+[[nodiscard]] std::int16_t InitRegion(Region* region);
 
 // Releases the Region with its arrays; also one that was never initialised.
 // Null does nothing.
