@@ -341,7 +341,7 @@ std::int16_t SetUndoFeatureBytes(FeatureNameDataUndoRecord& record, const void* 
   SetArrayBytes(record.bytes, bytes, length);
   if (record.bytes == nullptr || record.bytes->ArrayCount() != length) {
     record.bytes.reset();
-    return -108;
+    return kOutOfMemory;
   }
   return 0;
 }

@@ -29,7 +29,6 @@ inline constexpr std::int16_t kHolderBmpFile = 5;
 inline constexpr std::int16_t kThumbnailSide = 32;
 inline constexpr std::int16_t kSmallestLevelSide = 2;
 inline constexpr std::int16_t kLargestLevelSide = 1024;
-inline constexpr std::int16_t kImageOutOfMemory = -108;
 
 // The level side for a picture side: the smallest power of two, at least 2,
 // not below it, and at most 1024 (larger pictures are scaled down).
