@@ -311,7 +311,6 @@ class Builder {
 
  private:
   static constexpr std::int16_t kFailed = -1;
-  static constexpr std::int16_t kOutOfMemory = -108;
 
   EditorDocument& document_;
   LayerListItem* layer_;

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 
 #include "framework/color_matching.h"
 #include "framework/graphics_port.h"
@@ -21,7 +22,7 @@ struct CubeDevice {
       qc::CubeColor(&c, i);
       const qc::DeviceColor d{static_cast<std::uint16_t>(c.red >> 8), static_cast<std::uint16_t>(c.green >> 8),
                               static_cast<std::uint16_t>(c.blue >> 8), static_cast<std::uint16_t>(i)};
-      record.deviceColors->ArrayAppend(&d);
+      if (record.deviceColors->ArrayAppend(&d) < 0) std::abort();
     }
     Forget();
     port.colorDevice = &record;

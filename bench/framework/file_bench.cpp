@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -22,8 +23,8 @@ bool WriteAndReadBack(qc::Stream& stream) {
   for (std::uint32_t i = 0; i < kBytes / 4; ++i) {
     if (stream.StreamTransferValue(&i, 4) != qc::kStreamOk) return false;
   }
-  stream.StreamSetMode(qc::kStreamRead);
-  stream.StreamSeek(0);
+  if (stream.StreamSetMode(qc::kStreamRead) != 0) std::abort();
+  if (stream.StreamSeek(0) != 0) std::abort();
   std::uint32_t v = 0;
   std::uint32_t sum = 0;
   for (std::uint32_t i = 0; i < kBytes / 4; ++i) {

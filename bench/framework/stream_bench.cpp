@@ -4,6 +4,7 @@
 #include <malloc.h>
 
 #include <cstdint>
+#include <cstdlib>
 
 #include "framework/dynamic_array.h"
 #include "framework/stream.h"
@@ -27,10 +28,11 @@ BENCHMARK(BM_StreamWriteLongs)->Arg(1 << 20)->Arg(16 << 20)->Arg(64 << 20)->Unit
 void BM_StreamReadLongs(benchmark::State& state) {
   const std::int64_t bytes = state.range(0);
   qc::Stream stream(qc::kStreamWrite);
-  for (std::uint32_t i = 0; i < bytes / 4; ++i) stream.StreamTransferValue(&i, 4);
-  stream.StreamSetMode(qc::kStreamRead);
+  for (std::uint32_t i = 0; i < bytes / 4; ++i)
+    if (stream.StreamTransferValue(&i, 4) != 0) std::abort();
+  if (stream.StreamSetMode(qc::kStreamRead) != 0) std::abort();
   for (auto _ : state) {
-    stream.StreamSeek(0);
+    if (stream.StreamSeek(0) != 0) std::abort();
     std::uint32_t v = 0;
     std::uint32_t sum = 0;
     while (stream.StreamTransferValue(&v, 4) == qc::kStreamOk) sum += v;
@@ -47,9 +49,9 @@ void BM_ChunksOfTypedPositions(benchmark::State& state) {
     qc::Stream stream(qc::kStreamWrite);
     std::int32_t position[3] = {0x10000, 0x20000, 0x30000};
     for (std::int64_t i = 0; i < chunks; ++i) {
-      stream.StreamBeginWriteChunk(0x504F534E);  // "POSN"
-      qc::TransferTypedField(stream, position, 107);
-      stream.StreamEndChunk();
+      if (stream.StreamBeginWriteChunk(0x504F534E) != 0) std::abort();  // "POSN"
+      if (qc::TransferTypedField(stream, position, 107) != 0) std::abort();
+      if (stream.StreamEndChunk() != 0) std::abort();
     }
     benchmark::DoNotOptimize(stream.StreamPosition());
   }
@@ -63,7 +65,7 @@ void BM_ArrayAppendPointers(benchmark::State& state) {
     qc::DynamicArray array(0, sizeof(void*), 4);
     for (std::int64_t i = 0; i < count; ++i) {
       void* p = &array;
-      array.ArrayAppend(&p);
+      if (array.ArrayAppend(&p) < 0) std::abort();
     }
     benchmark::DoNotOptimize(array.ArrayCount());
   }

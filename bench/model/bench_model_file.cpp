@@ -3,6 +3,8 @@
 // collision ray against the faces of a room.
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
+
 #include "bench_builders.h"
 
 #include "framework/stream.h"
@@ -23,17 +25,18 @@ using bench::NewObject;
 ModelObject* NewBox(double x0, double y0, double z0, double x1, double y1, double z1) {
   DynamicArray outline(0, sizeof(FixedPoint), 4);
   for (const FixedPoint& p : {FixedPoint{F(x0), F(y0)}, {F(x0), F(y1)}, {F(x1), F(y1)}, {F(x1), F(y0)}})
-    outline.ArrayAppend(&p);
+    if (outline.ArrayAppend(&p) < 0) std::abort();
   ModelObject* box = NewObject();
-  MakePrism(*box, 3, 1, outline, F(z0), F(z1));
+  if (MakePrism(*box, 3, 1, outline, F(z0), F(z1)) != 0) std::abort();
   return box;
 }
 
-void AddSquareFeature(Surface& surface, std::int16_t side, double x, double y) {
+void AddSquareFeature(Surface& surface, FaceSide side, double x, double y) {
   DynamicArray outline(0, sizeof(FixedPoint), 4);
-  for (const FixedPoint& p : {FixedPoint{0, 0}, {0, F(1)}, {F(1), F(1)}, {F(1), 0}}) outline.ArrayAppend(&p);
+  for (const FixedPoint& p : {FixedPoint{0, 0}, {0, F(1)}, {F(1), F(1)}, {F(1), 0}})
+    if (outline.ArrayAppend(&p) < 0) std::abort();
   SurfaceFeature* feature = NewInitializedFeature();
-  MakePolygonFeature(*feature, outline, F(x), F(y));
+  if (MakePolygonFeature(*feature, outline, F(x), F(y)) != 0) std::abort();
   surface.AddFeature(*feature, side);
 }
 
@@ -41,14 +44,14 @@ ModelObject* NewFurnishedModel() {
   ModelObject* root = NewObject();
   MakeModelRoot(*root);
   ModelObject* room = NewBox(0, 0, 0, 1000, 1000, 30);
-  InsertIntoContainer(*root, *room);
+  if (InsertIntoContainer(*root, *room) != 0) std::abort();
   for (int i = 0; i < 100; ++i) {
     const double x = 10 + (i % 10) * 90, y = 10 + (i / 10) * 90;
     ModelObject* piece = NewBox(x, y, 0, x + 40, y + 40, 10 + i % 7);
     Surface* top = ObjectSurface(*piece, 0);
-    AddSquareFeature(*top, 0, 5, 5);
-    AddSquareFeature(*top, 1, 20, 20);
-    InsertIntoContainer(*room, *piece);
+    AddSquareFeature(*top, kInsideSide, 5, 5);
+    AddSquareFeature(*top, kOpeningSide, 20, 20);
+    if (InsertIntoContainer(*room, *piece) != 0) std::abort();
   }
   return root;
 }
@@ -66,11 +69,11 @@ BENCHMARK(BM_SaveModel)->Unit(benchmark::kMillisecond);
 void BM_OpenModel(benchmark::State& state) {
   ModelObject* model = NewFurnishedModel();
   Stream saved(kStreamWrite);
-  StreamModelRoot(*model, saved);
+  if (StreamModelRoot(*model, saved) != 0) std::abort();
   model->Destroy();
   for (auto _ : state) {
-    saved.StreamSetMode(kStreamRead);
-    saved.StreamSeek(0);
+    if (saved.StreamSetMode(kStreamRead) != 0) std::abort();
+    if (saved.StreamSeek(0) != 0) std::abort();
     ModelObject* root = NewObject();
     MakeModelRoot(*root);
     benchmark::DoNotOptimize(StreamModelRoot(*root, saved));

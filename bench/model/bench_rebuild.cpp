@@ -6,6 +6,7 @@
 #include "bench_builders.h"
 
 #include <cmath>
+#include <cstdlib>
 
 #include "model/model_object.h"
 #include "model/object_rebuild.h"
@@ -23,7 +24,7 @@ class Circle {
     for (int i = 0; i < n; ++i) {
       const double a = -2.0 * 3.141592653589793 * i / n;
       const FixedPoint p{F(radius * std::cos(a)), F(radius * std::sin(a))};
-      points_.ArrayAppend(&p);
+      if (points_.ArrayAppend(&p) < 0) std::abort();
     }
   }
   const DynamicArray& Points() const { return points_; }
@@ -35,7 +36,7 @@ class Circle {
 ModelObject* NewPrismObject(const Circle& outline, double e0, double e1) {
   auto* object = new ModelObject();
   object->Init(nullptr);
-  MakePrism(*object, 3, 1, outline.Points(), F(e0), F(e1));
+  if (MakePrism(*object, 3, 1, outline.Points(), F(e0), F(e1)) != 0) std::abort();
   return object;
 }
 
@@ -44,7 +45,7 @@ void RebuildRoundedPrism(benchmark::State& state) {
   const Circle outline(32, 2.0);
   ModelObject* dome = NewPrismObject(outline, 0, 3);
   SetPrismForm(*dome, 5, static_cast<std::int16_t>(state.range(0)));
-  for (auto _ : state) dome->RebuildAll();
+  for (auto _ : state) benchmark::DoNotOptimize(dome->RebuildAll());
   state.counters["faces"] = static_cast<double>(64 * state.range(0));
   dome->Destroy();
 }
@@ -58,12 +59,12 @@ void MoveFurnishedRoom(benchmark::State& state) {
   MakeModelRoot(*root);
   const Circle walls(4, 100.0);
   ModelObject* room = NewPrismObject(walls, 0, 3);
-  InsertIntoContainer(*root, *room);
+  if (InsertIntoContainer(*root, *room) != 0) std::abort();
   const int n = static_cast<int>(state.range(0));
   for (int i = 0; i < n; ++i) {
     ModelObject* box = NewPrismObject(square, 0, 1);
     TranslateObject(*box, {F(-50 + 2.0 * (i % 50)), F(-50 + 2.0 * (i / 50)), 0});
-    InsertIntoContainer(*room, *box);
+    if (InsertIntoContainer(*room, *box) != 0) std::abort();
   }
   Fixed step = FixedOne;
   for (auto _ : state) {

@@ -7,6 +7,7 @@
 #include "bench_builders.h"
 
 #include <cmath>
+#include <cstdlib>
 
 #include "framework/stream.h"
 #include "model/model_object.h"
@@ -28,10 +29,10 @@ ModelObject* NewRoundedPrism(int n, double radius, double x, double y, double he
   for (int i = 0; i < n; ++i) {
     const double a = -2.0 * 3.141592653589793 * i / n;
     const FixedPoint p{F(radius * std::cos(a)), F(radius * std::sin(a))};
-    outline.ArrayAppend(&p);
+    if (outline.ArrayAppend(&p) < 0) std::abort();
   }
   ModelObject* prism = NewObject();
-  MakePrism(*prism, AxisZ, kFormPlain, outline, 0, F(height));
+  if (MakePrism(*prism, AxisZ, kFormPlain, outline, 0, F(height)) != 0) std::abort();
   SetPrismForm(*prism, kFormDoubleRounded, levels);
   // The rounded ends close on the outline's origin: the outline is centred
   // there and the prism placed.
@@ -46,12 +47,13 @@ void RelateFurnishedRoom(benchmark::State& state) {
   MakeModelRoot(*root);
   ModelObject* room = NewObject();
   DynamicArray walls(0, sizeof(FixedPoint), 4);
-  for (const FixedPoint& p : {FixedPoint{0, 0}, {0, F(50)}, {F(100), F(50)}, {F(100), 0}}) walls.ArrayAppend(&p);
-  MakePrism(*room, AxisZ, kFormPlain, walls, 0, F(4));
-  InsertIntoContainer(*root, *room);
+  for (const FixedPoint& p : {FixedPoint{0, 0}, {0, F(50)}, {F(100), F(50)}, {F(100), 0}})
+    if (walls.ArrayAppend(&p) < 0) std::abort();
+  if (MakePrism(*room, AxisZ, kFormPlain, walls, 0, F(4)) != 0) std::abort();
+  if (InsertIntoContainer(*root, *room) != 0) std::abort();
   constexpr int kPieces = 200;
   for (int i = 0; i < kPieces; ++i)
-    InsertIntoContainer(*room, *NewRoundedPrism(32, 2.0, 3 + 4.5 * (i % 20), 3 + 4.5 * (i / 20), 3, 8));
+    if (InsertIntoContainer(*room, *NewRoundedPrism(32, 2.0, 3 + 4.5 * (i % 20), 3 + 4.5 * (i / 20), 3, 8)) != 0) std::abort();
   for (auto _ : state) {
     for (std::int32_t i = 0; i < ChildCount(*room); ++i) ClearObjectRelations(*ChildAt(*room, i));
     for (std::int32_t i = 0; i < ChildCount(*room); ++i) RelateToSiblings(*room, *ChildAt(*room, i));
@@ -70,15 +72,16 @@ void ReadFewBigPrisms(benchmark::State& state) {
   {
     ModelObject* root = NewObject();
     MakeModelRoot(*root);
-    for (int i = 0; i < 4; ++i) InsertIntoContainer(*root, *NewRoundedPrism(40, 20.0, 41.0 * i, 0, 30, 160));
-    StreamModelRoot(*root, saved);
+    for (int i = 0; i < 4; ++i)
+      if (InsertIntoContainer(*root, *NewRoundedPrism(40, 20.0, 41.0 * i, 0, 30, 160)) != 0) std::abort();
+    if (StreamModelRoot(*root, saved) != 0) std::abort();
     root->Destroy();
   }
   std::int32_t length = 0;
-  saved.StreamGetLength(length);
+  if (saved.StreamGetLength(length) != 0) std::abort();
   for (auto _ : state) {
-    saved.StreamSetMode(kStreamRead);
-    saved.StreamSeek(0);
+    if (saved.StreamSetMode(kStreamRead) != 0) std::abort();
+    if (saved.StreamSeek(0) != 0) std::abort();
     ModelObject* root = NewObject();
     MakeModelRoot(*root);
     benchmark::DoNotOptimize(StreamModelRoot(*root, saved));

@@ -101,7 +101,7 @@ void AddSquareFeature(ModelObject& piece, double x, double y) {
     static_cast<void>(outline.ArrayAppend(&p));
   SurfaceFeature* feature = NewInitializedFeature();
   static_cast<void>(MakePolygonFeature(*feature, outline, F(x), F(y)));
-  ObjectSurface(piece, 0)->AddFeature(*feature, 0);
+  ObjectSurface(piece, 0)->AddFeature(*feature, kInsideSide);
 }
 
 // A room at (x, y, z) with its furniture in a row, every other piece with a

@@ -56,7 +56,7 @@ void BM_LoadBmpTexture(benchmark::State& state) {
   InitDrawingLayer(w16::HINSTANCE{});
   BuildScreenDevices();
   TextureManager manager;
-  CreateTextureManager(manager);
+  if (CreateTextureManager(manager) != 0) std::abort();
   SetTextureManager(&manager);
   InstallBmpPictureReader();
   char pattern[] = "/tmp/bench_texture_XXXXXX";

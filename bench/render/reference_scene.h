@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <memory>
 #include <vector>
 
@@ -77,8 +78,8 @@ class ReferenceScene {
     InitDrawingLayer(w16::HINSTANCE{});
     BuildScreenDevices();
     RegisterDirectRasterizers();
-    CreateTextureManager(manager_);
-    BuildShadingTables();
+    if (CreateTextureManager(manager_) != 0) std::abort();
+    if (BuildShadingTables() != 0) std::abort();
     SetTextureManager(&manager_);
     // The pictures are offscreens too: made first, so that the back buffer
     // is the one made current.
@@ -93,7 +94,7 @@ class ReferenceScene {
       return true;
     });
     holder_ = std::make_unique<ModelRootHolder>(nullptr);
-    holder_->InitModelRootHolder();
+    if (holder_->InitModelRootHolder() != 0) std::abort();
     // A unit of one metre, so that the textured faces get coordinates.
     holder_->Root()->units = std::make_unique<ScaleFactor>();
     std::vector<ModelObject*> rooms;
@@ -158,7 +159,7 @@ class ReferenceScene {
     for (const FixedPoint& p : {FixedPoint{F(x0), F(y0)}, FixedPoint{F(x0), F(y1)}, FixedPoint{F(x1), F(y1)},
                                 FixedPoint{F(x1), F(y0)}})
       static_cast<void>(outline.ArrayAppend(&p));
-    MakePrism(*object, AxisZ, kFormPlain, outline, F(z0), F(z1));
+    if (MakePrism(*object, AxisZ, kFormPlain, outline, F(z0), F(z1)) != 0) std::abort();
     return object;
   }
 
@@ -185,7 +186,7 @@ class ReferenceScene {
     const double x0 = column * kRoomWidth;
     const double y0 = row * kRoomDepth;
     ModelObject* room = NewBox(x0, y0, 0, x0 + kRoomWidth, y0 + kRoomDepth, kRoomHeight);
-    InsertIntoContainer(*holder_->Root(), *room);
+    if (InsertIntoContainer(*holder_->Root(), *room) != 0) std::abort();
     auto ambient = std::make_unique<Light>();
     ClearLightDirection(*ambient);
     SetLightColorGray(*ambient, 0x5000);
@@ -201,7 +202,7 @@ class ReferenceScene {
       // Walls and floor are textured, the ceiling is plain.
       if (item.worldNormal.z > 0 || textures_.size() < 2) continue;
       Surface* surface = ObjectSurface(*room, item.faceIndex);
-      if (surface != nullptr) SetSurfaceSideTexture(*surface, textures_[item.worldNormal.z < 0 ? 1 : 0], 0);
+      if (surface != nullptr) SetSurfaceSideTexture(*surface, textures_[item.worldNormal.z < 0 ? 1 : 0], kInsideSide);
     }
     const struct {
       double x0, y0, z0, x1, y1, z1;
@@ -220,7 +221,7 @@ class ReferenceScene {
     for (const auto& p : pieces) {
       ModelObject* piece = NewBox(x0 + p.x0, y0 + p.y0, p.z0, x0 + p.x1, y0 + p.y1, p.z1);
       SetObjectColor(*piece, p.colour, p.opacity, kObjectBothSides);
-      InsertIntoContainer(*room, *piece);
+      if (InsertIntoContainer(*room, *piece) != 0) std::abort();
     }
     return room;
   }
@@ -252,7 +253,7 @@ class ReferenceScene {
       static_cast<void>(door.ArrayAppend(&p));
     SurfaceFeature* feature = NewInitializedFeature();
     if (feature == nullptr) return;
-    MakePolygonFeature(*feature, door, 0, 0);
+    if (MakePolygonFeature(*feature, door, 0, 0) != 0) std::abort();
     SetFeatureColor(*feature, {0, 0, 0}, 0);
     wall.AddFeature(*feature, kOpeningSide);
   }

@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -35,14 +36,14 @@ std::vector<ScreenPoint> Circle(int n, double cx, double cy, double r) {
 
 // state.range(0): the polygon's corners; state.range(1): 1 for the edge form.
 void BM_RegionFromPolygonThroughOctagon(benchmark::State& state) {
-  InitRegionModule();
+  if (InitRegionModule() != 0) std::abort();
   // The form decision reads only the back buffer's direct-draw flag.
   Q_Offscreen standIn;
   standIn.directReady = 1;
   if (state.range(1) != 0) SetBackBuffer(&standIn);
   SetFlashGraphics(state.range(1) != 0 ? 1 : 0);
   auto* screen = new Region;
-  InitRegion(screen, RegionFormForPort(&standIn));
+  if (InitRegion(screen, RegionFormForPort(&standIn)) != 0) std::abort();
   Region* port = RegionFromRect(screen, {0, 0, 1024, 768});
   Region* octagon = RegionFromPolygon(port, Circle(8, 512, 384, 300));
   // Reaches beyond the octagon on every side, so that every edge cuts it.

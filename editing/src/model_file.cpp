@@ -16,7 +16,6 @@ namespace qc {
 namespace {
 
 // What the chunk readers answer when an object cannot be had.
-constexpr std::int16_t kOutOfMemory = -108;
 
 // The texture table's payload; nothing without the program's manager.
 std::int16_t TransferTextureChunk(ModelDocument&, Stream& stream) {

@@ -12,7 +12,6 @@ namespace {
 // What a length-prefixed string can hold.
 constexpr std::size_t kMaxStoredText = 255;
 constexpr std::int16_t kStringType = 16;
-constexpr std::int16_t kWordType = 2;
 
 bool StorableText(const std::string& text) { return text.size() <= kMaxStoredText; }
 

@@ -29,7 +29,7 @@ void CopyText(char* out, const char* text) {
 std::string WithMnemonic(const char* text, std::int16_t index, bool enabled) {
   std::string shown(text);
   if (enabled && index >= 0 && static_cast<std::size_t>(index) <= shown.size())
-    shown.insert(static_cast<std::size_t>(index), "&");
+    shown.insert(static_cast<std::size_t>(index), 1, '&');
   return shown;
 }
 

@@ -14,7 +14,6 @@ namespace qc {
 
 namespace {
 
-constexpr std::int16_t kWordType = 2;
 constexpr std::int16_t kLongType = 4;
 // A port's bitmap is its width plus 8, rounded up to 32 columns, and its
 // sizes are 16-bit: wider maps cannot be made.

@@ -6,11 +6,6 @@
 #include "framework/typed_values.h"
 
 namespace qc {
-namespace {
-
-constexpr std::int16_t kWordType = 2;
-
-}  // namespace
 
 ColorPicker::ColorPicker() { recent.fill(kEmptyColorMarker); }
 

@@ -20,8 +20,8 @@ constexpr std::int32_t kMinDeletableCount = 4;
 
 std::int32_t Wrap(std::int32_t i, std::int32_t n) { return ((i % n) + n) % n; }
 
-std::int32_t FeatureIndexInList(const Surface& surface, const SurfaceFeature& feature, std::int16_t side) {
-  const DynamicArray* list = surface.features[side];
+std::int32_t FeatureIndexInList(const Surface& surface, const SurfaceFeature& feature, FaceSide side) {
+  const DynamicArray* list = surface.features[SideIndex(side)];
   const SurfaceFeature* key = &feature;
   return list == nullptr ? -1 : list->ArrayIndexOf(&key);
 }
@@ -66,18 +66,18 @@ void RefreshFeatureOutlines(SurfaceFeature& feature, std::int16_t stale) {
     services->RefreshFeatureOutlines(feature, stale);
 }
 
-std::int16_t FeatureSideIndex(const Surface& surface, const SurfaceFeature& feature) {
-  for (std::int16_t side = 0; side < kSideCount; ++side)
+std::optional<FaceSide> FeatureSideIndex(const Surface& surface, const SurfaceFeature& feature) {
+  for (const FaceSide side : kFaceSides)
     if (FeatureIndexInList(surface, feature, side) >= 0) return side;
-  return -1;
+  return std::nullopt;
 }
 
 std::int32_t FeatureIndexInSide(const Surface& surface, const SurfaceFeature& feature) {
-  const std::int16_t side = FeatureSideIndex(surface, feature);
-  return side < 0 ? -1 : FeatureIndexInList(surface, feature, side);
+  const std::optional<FaceSide> side = FeatureSideIndex(surface, feature);
+  return side ? FeatureIndexInList(surface, feature, *side) : -1;
 }
 
-std::int16_t PutFeatureInSide(Surface& surface, SurfaceFeature& feature, std::int16_t side, std::int32_t index) {
+std::int16_t PutFeatureInSide(Surface& surface, SurfaceFeature& feature, FaceSide side, std::int32_t index) {
   surface.AddFeature(feature, side);
   const std::int32_t at = FeatureIndexInList(surface, feature, side);
   if (at < 0) return -1;
@@ -85,18 +85,18 @@ std::int16_t PutFeatureInSide(Surface& surface, SurfaceFeature& feature, std::in
   return 0;
 }
 
-std::int16_t MoveFeatureToSide(Surface& surface, SurfaceFeature& feature, std::int16_t side, std::int32_t index) {
-  const std::int16_t from = FeatureSideIndex(surface, feature);
-  if (from < 0 || !IsFaceSide(side)) return -1;
-  RemoveSurfaceFeature(surface, feature, from);
+std::int16_t MoveFeatureToSide(Surface& surface, SurfaceFeature& feature, FaceSide side, std::int32_t index) {
+  const std::optional<FaceSide> from = FeatureSideIndex(surface, feature);
+  if (!from || !IsFaceSide(side)) return -1;
+  RemoveSurfaceFeature(surface, feature, *from);
   return PutFeatureInSide(surface, feature, side, index);
 }
 
 std::int16_t ReorderSurfaceFeature(Surface& surface, SurfaceFeature& feature, std::int32_t step) {
-  const std::int16_t side = FeatureSideIndex(surface, feature);
-  if (side < 0) return -1;
+  const std::optional<FaceSide> side = FeatureSideIndex(surface, feature);
+  if (!side) return -1;
   // The list clamps the step, so the far steps reach its ends.
-  ReorderSurfaceFeature(surface, feature, step, side);
+  ReorderSurfaceFeature(surface, feature, step, *side);
   return 0;
 }
 

@@ -15,8 +15,6 @@ namespace {
 
 constexpr std::int32_t kListGrowStep = 4;
 constexpr std::int32_t kTextGrowStep = 16;
-constexpr std::int16_t kWordType = 2;
-constexpr std::int16_t kOutOfMemory = -108;
 
 // The outline mode that makes an object's outlines in every open view.
 constexpr std::int16_t kOutlinesOfEveryView = 1;

@@ -14,7 +14,6 @@ namespace qc {
 namespace {
 
 constexpr std::int16_t kByteType = 1;
-constexpr std::int16_t kWordType = 2;
 constexpr std::int16_t kTypedRect = 103;
 
 // The first values no writer makes, mended to these.

@@ -200,7 +200,7 @@ std::int16_t FeaturePointCountUndoRecord::ApplyChange() {
   if (n == 0) return -1;
   if (count == n) return 0;
   // Room for every point first, so that the rebuild cannot stop part way.
-  if (ArrayReserve(*feature->outline, count - n) != kArrayOk) return -108;
+  if (ArrayReserve(*feature->outline, count - n) != kArrayOk) return kOutOfMemory;
   const FixedPoint first = ArrayAt<FixedPoint>(*feature->outline, 0);
   ArcToPoints(*feature->outline, 0, 0, first.x, first.y, count);
   feature->RefreshFeature();

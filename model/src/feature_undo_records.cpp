@@ -98,7 +98,7 @@ UndoRecord* FeatureColorUndoRecord::Clone() const {
   return clone;
 }
 
-void SetUndoFeatureColor(FeatureColorUndoRecord& record, const RGBColor& color, std::int16_t side) {
+void SetUndoFeatureColor(FeatureColorUndoRecord& record, const RGBColor& color, FaceSide side) {
   record.color = color;
   record.side = side;
 }
@@ -131,7 +131,7 @@ UndoRecord* FeatureTextureUndoRecord::Clone() const {
   return clone;
 }
 
-void SetUndoFeatureTexture(FeatureTextureUndoRecord& record, TextureEntry* texture, std::int16_t side) {
+void SetUndoFeatureTexture(FeatureTextureUndoRecord& record, TextureEntry* texture, FaceSide side) {
   record.texture = texture;
   record.side = side;
 }
@@ -181,10 +181,10 @@ UndoRecord* FeatureSubkindUndoRecord::Clone() const {
 
 std::int16_t FeatureSideListUndoRecord::ApplyChange() {
   if (surface == nullptr || feature == nullptr) return -1;
-  const std::int16_t fromSide = FeatureSideIndex(*surface, *feature);
+  const std::optional<FaceSide> fromSide = FeatureSideIndex(*surface, *feature);
   const std::int32_t fromIndex = FeatureIndexInSide(*surface, *feature);
   if (const std::int16_t result = MoveFeatureToSide(*surface, *feature, side, index); result != 0) return result;
-  side = fromSide;
+  side = *fromSide;  // the move succeeds only from a side list
   index = fromIndex;
   return 0;
 }
@@ -209,11 +209,11 @@ void FeatureExistenceUndoRecord::Free() {
 
 std::int16_t FeatureExistenceUndoRecord::ApplyChange() {
   if (surface == nullptr || feature == nullptr) return -1;
-  const std::int16_t listed = FeatureSideIndex(*surface, *feature);
+  const std::optional<FaceSide> listed = FeatureSideIndex(*surface, *feature);
   if (actionCode == kUndoRemoveObject) {
-    if (listed < 0) return -1;
+    if (!listed) return -1;
     index = FeatureIndexInSide(*surface, *feature);
-    side = listed;
+    side = *listed;
     RemoveSurfaceFeature(*surface, *feature, side);
     SetFeatureHit(*feature, kFeatureHitNone);
     applied = ownsFeature = true;
@@ -221,7 +221,7 @@ std::int16_t FeatureExistenceUndoRecord::ApplyChange() {
   }
   if (actionCode == kUndoInsertObject) {
     // A feature in a list already would be listed twice, and freed twice.
-    if (listed >= 0 || feature->surface != nullptr) return -1;
+    if (listed || feature->surface != nullptr) return -1;
     if (const std::int16_t result = PutFeatureInSide(*surface, *feature, side, index); result != 0) return result;
     applied = true;
     ownsFeature = false;
@@ -351,7 +351,7 @@ std::int16_t SetUndoFeatureBytes(FeatureNameDataUndoRecord& record, const void* 
   SetArrayBytes(record.bytes, bytes, length);
   if (record.bytes == nullptr || record.bytes->ArrayCount() != length) {
     record.bytes.reset();
-    return -108;
+    return kOutOfMemory;
   }
   return 0;
 }

@@ -10,7 +10,6 @@ namespace qc {
 namespace {
 
 constexpr std::int16_t kTypedText = 112;
-constexpr std::int16_t kWordType = 2;
 
 // File bits: set when the layer bit beside it is clear, but for features,
 // which is stored as it is.

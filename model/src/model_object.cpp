@@ -121,12 +121,12 @@ std::int16_t ModelObject::WriteTrailingChunks(Stream&) { return 0; }
 
 void MakeModelRoot(ModelObject& object) {
   object.kind = kKindRoot;
-  object.RebuildAll();
+  static_cast<void>(object.RebuildAll());  // a root makes no vertices: its rebuild cannot fail
 }
 
 void MakeGroup(ModelObject& object) {
   object.kind = kKindGroup;
-  object.RebuildAll();
+  static_cast<void>(object.RebuildAll());  // a group makes no vertices: its rebuild cannot fail
 }
 
 std::int16_t MakePrism(ModelObject& object, std::uint8_t axis, std::uint8_t form, const DynamicArray& points,
@@ -354,11 +354,13 @@ void RescaleObject(ModelObject& object, Fixed factor) {
     const FixedVector3 t = GetTransformTranslation(*object.localPlacement);
     SetTransformTranslation(*object.localPlacement, {FixedMul(t.x, factor), FixedMul(t.y, factor), FixedMul(t.z, factor)});
   }
-  object.RebuildAll();
+  // The scale stands: a shape whose vertices cannot be made has no faces
+  // until its next rebuild.
+  static_cast<void>(object.RebuildAll());
   for (std::int32_t i = 0; i < ChildCount(object); ++i) RescaleObject(*ChildAt(object, i), factor);
 }
 
-void SetObjectColor(ModelObject& object, RGBColor color, std::uint16_t opacity, std::int16_t which) {
+void SetObjectColor(ModelObject& object, RGBColor color, std::uint16_t opacity, ObjectSide which) {
   if (IsUnset(object)) return;
   if (which == kObjectBothSides || opacity < kOpaqueThreshold) {
     object.outsideColor = color;
@@ -372,7 +374,7 @@ void SetObjectColor(ModelObject& object, RGBColor color, std::uint16_t opacity, 
   RefreshFaceColors(object);
 }
 
-RGBColor ObjectColor(const ModelObject& object, std::int16_t which) {
+RGBColor ObjectColor(const ModelObject& object, ObjectSide which) {
   if (IsRootOrUnset(object)) return kBlack;
   return which == kObjectOutside ? object.outsideColor : object.insideColor;
 }

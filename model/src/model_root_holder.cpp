@@ -17,7 +17,7 @@ std::int16_t ModelRootHolder::InitModelRootHolder() {
     root_ = nullptr;
   }
   ModelObject* root = NewRootObject();
-  if (root == nullptr) return -108;
+  if (root == nullptr) return kOutOfMemory;
   root->Init(this);
   MakeModelRoot(*root);
   root_ = root;

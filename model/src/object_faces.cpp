@@ -122,7 +122,8 @@ void LinkObjectFaces(ModelObject& a, std::int32_t faceA, ModelObject& b, std::in
   Surface* sa = ObjectSurface(a, faceA);
   Surface* sb = ObjectSurface(b, faceB);
   if (sa == nullptr || sb == nullptr) return;
-  if (!SurfacesLinked(*sa, &b, sb, kAnyLinkKind)) LinkSurfaces(*sa, b, *sb);
+  // A link that cannot be made is left out on both sides.
+  if (!SurfacesLinked(*sa, &b, sb, kAnyLinkKind)) static_cast<void>(LinkSurfaces(*sa, b, *sb));
 }
 
 void UnlinkSurface(ModelObject& object, std::int32_t face, ModelObject* other, std::int32_t otherFace,
@@ -179,7 +180,7 @@ void AddObjectSlice(ModelObject& object, Plane* plane) {
     return;
   }
   static_cast<void>(AppendValue(*object.slices, plane));  // the room was taken above
-  object.RebuildAll();
+  static_cast<void>(object.RebuildAll());  // the slice stands; a failed rebuild leaves no faces until the next
 }
 
 std::int16_t RemoveObjectSlice(ModelObject& object, Plane* plane) {

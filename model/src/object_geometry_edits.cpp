@@ -170,13 +170,13 @@ std::int16_t EditOutlineByPoint(ModelObject& object, const FixedVector3& offset,
       const std::int16_t moved = ReshapeOutline(object, p, index);
       std::int16_t result = index;
       if (moved != index) result = static_cast<std::int16_t>(moved < 1 ? moved - 1 + n : moved - 1);
-      object.RebuildAll();
+      static_cast<void>(object.RebuildAll());  // the edit stands either way, as a prism's do
       return result;
     }
     case kViewCircle: {
       OutlineAt(object, index) = CircleEdgeDragPoint(OutlineAt(object, index), OutlineAt(object, Wrap(index + 1, n)), p);
       ReshapeOutline(object, {0, 0}, index);
-      object.RebuildAll();
+      static_cast<void>(object.RebuildAll());  // the edit stands either way, as a prism's do
       return 0;
     }
     default:
@@ -192,7 +192,7 @@ std::int16_t InsertOutlineVertexAt(ModelObject& object, const FixedVector3& poin
   InsertOutlinePoint(object, index + 1, p);
   if (object.view != kViewCircle) return index;
   const std::int16_t result = ReshapeOutline(object, {0, 0}, index);
-  object.RebuildAll();
+  static_cast<void>(object.RebuildAll());  // the edit stands either way, as a prism's do
   return result;
 }
 
@@ -203,7 +203,7 @@ std::int16_t DeleteOutlineVertex(ModelObject& object, FixedVector3& removed, std
   if (object.view == kViewCircle) {
     DeleteOutlinePoint(object, index);
     const std::int16_t result = ReshapeOutline(object, {0, 0}, 0);
-    object.RebuildAll();
+    static_cast<void>(object.RebuildAll());  // the edit stands either way, as a prism's do
     return result;
   }
   if (object.view == kViewRectangle) object.view = kViewPolygon;
@@ -221,7 +221,7 @@ std::int16_t MoveOutlineVertex(ModelObject& object, const FixedVector3& offset, 
     MoveOutlinePoint(object, index, split.point.x, split.point.y);
   } else if (object.view == kViewRectangle || object.view == kViewCircle) {
     index = ReshapeOutline(object, split.point, index);
-    object.RebuildAll();
+    static_cast<void>(object.RebuildAll());  // the edit stands either way, as a prism's do
   }
   return index;
 }
@@ -291,8 +291,10 @@ void FeatureBounds2D(const SurfaceFeature& feature, FixedPoint& min, FixedPoint&
 }
 
 std::int16_t FitOutlineToFeatures(ModelObject& object) {
+  std::int16_t result = kArrayOk;
   if (IsGroup(object)) {
-    for (std::int32_t i = 0; i < ChildCount(object); ++i) FitOutlineToFeatures(*ChildAt(object, i));
+    for (std::int32_t i = 0; i < ChildCount(object); ++i)
+      if (const std::int16_t fitted = FitOutlineToFeatures(*ChildAt(object, i)); result == kArrayOk) result = fitted;
   } else if (IsShape(object)) {
     bool fitted = false;
     FixedVector3 low{};
@@ -335,7 +337,8 @@ std::int16_t FitOutlineToFeatures(ModelObject& object) {
       TranslateObject(object, low);
     }
   }
-  return object.RebuildAll();
+  if (const std::int16_t rebuilt = object.RebuildAll(); result == kArrayOk) result = rebuilt;
+  return result;
 }
 
 }  // namespace qc

@@ -83,12 +83,12 @@ void RemoveItemAt(ObjectRenderData& record, std::int32_t index) {
   FreeRenderItem(item);
 }
 
-DynamicArray*& OwnTexCoords(RenderItem& item, std::int16_t side, bool clipped) {
+DynamicArray*& OwnTexCoords(RenderItem& item, FaceSide side, bool clipped) {
   if (side == kInsideSide) return clipped ? item.clippedTexCoords0 : item.texCoords0;
   return clipped ? item.clippedTexCoords2 : item.texCoords2;
 }
 
-DynamicArray* TexCoordsOf(RenderItem& item, std::int16_t side, bool clipped) {
+DynamicArray* TexCoordsOf(RenderItem& item, FaceSide side, bool clipped) {
   Surface* surface = item.surface;
   const std::uint16_t flag = side == kInsideSide ? kOwnTextureSide0 : kOwnTextureSide2;
   DynamicArray** slot;
@@ -299,7 +299,7 @@ void RenderItemBounds(const RenderItem& item, ShortBox& box, std::int16_t mode) 
   }
   // A feature may reach beyond its face's outline.
   if (item.surface != nullptr)
-    for (std::int16_t side = 0; side < kSideCount; ++side)
+    for (const FaceSide side : kFaceSides)
       for (std::int32_t i = 0; i < SurfaceFeatureCount(*item.surface, side); ++i)
         AddFeatureVertexBounds(*SurfaceFeatureAt(*item.surface, side, i), box.min, box.max, mode);
 }
@@ -389,7 +389,7 @@ void RemoveContainedRenderData(ObjectRenderData& space, const ModelObject& objec
   }
 }
 
-TextureEntry* SideTextureOfRenderItem(const RenderItem& item, std::int16_t side) {
+TextureEntry* SideTextureOfRenderItem(const RenderItem& item, FaceSide side) {
   const Surface* surface = item.surface;
   const ModelObject* owner = item.renderData->owner;
   if (side == kInsideSide) {
@@ -400,9 +400,9 @@ TextureEntry* SideTextureOfRenderItem(const RenderItem& item, std::int16_t side)
   return owner->outsideTexture;
 }
 
-DynamicArray* FaceTexCoords(RenderItem& item, std::int16_t side) { return TexCoordsOf(item, side, false); }
+DynamicArray* FaceTexCoords(RenderItem& item, FaceSide side) { return TexCoordsOf(item, side, false); }
 
-DynamicArray* ClippedFaceTexCoords(RenderItem& item, std::int16_t side) { return TexCoordsOf(item, side, true); }
+DynamicArray* ClippedFaceTexCoords(RenderItem& item, FaceSide side) { return TexCoordsOf(item, side, true); }
 
 namespace {
 

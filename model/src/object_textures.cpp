@@ -21,18 +21,18 @@ void ReplaceObjectTexture(ModelObject& object, TextureEntry*& reference, Texture
 
 }  // namespace
 
-TextureEntry* GetObjectTexture(const ModelObject& object, std::int16_t flag) {
+TextureEntry* GetObjectTexture(const ModelObject& object, FaceSide side) {
   if (IsRootOrUnset(object)) return nullptr;
-  return flag == kInsideSide ? object.insideTexture : object.outsideTexture;
+  return side == kInsideSide ? object.insideTexture : object.outsideTexture;
 }
 
-void SetObjectTexture(ModelObject& object, TextureEntry* entry, std::int16_t side) {
+void SetObjectTexture(ModelObject& object, TextureEntry* entry, FaceSide side) {
   if (object.kind == kKindUnset || !IsFaceSide(side)) return;
   if (side != kOutsideSide) ReplaceObjectTexture(object, object.insideTexture, entry);
   if (side != kInsideSide) ReplaceObjectTexture(object, object.outsideTexture, entry);
 }
 
-void SetObjectTextureAndUpdate(ModelObject& object, TextureEntry* entry, std::int16_t side) {
+void SetObjectTextureAndUpdate(ModelObject& object, TextureEntry* entry, FaceSide side) {
   if (object.kind == kKindUnset) return;
   SetObjectTexture(object, entry, side);
   ComputeObjectTextureCoords(object);
@@ -43,7 +43,7 @@ void ComputeObjectTextureCoords(ModelObject& object) {
     const ObjectRenderData& record = *RenderRecordAt(object, r);
     for (std::int32_t i = 0; i < RenderItemCount(record); ++i) {
       RenderItem& item = *RenderItemAt(record, i);
-      for (const std::int16_t side : {kInsideSide, kOutsideSide}) {
+      for (const FaceSide side : {kInsideSide, kOutsideSide}) {
         const TextureEntry* entry = SideTextureOfRenderItem(item, side);
         if (entry == nullptr || entry->holder == nullptr) continue;
         const ScaleFactor* units = EffectiveUnits(object);

@@ -551,7 +551,9 @@ std::int16_t ReadObject(ModelObject& object, Stream& stream, Reader reader) {
   while (result == kStreamOk && !broken) {
     const std::uint32_t tag = stream.StreamBeginReadChunk(broken);
     if (tag == 0) break;
-    if (CheckChunkOrder(object, tag, state.seen) != 0) {
+    if (const std::int16_t order = CheckChunkOrder(object, tag, state.seen); order < 0) {
+      result = order;
+    } else if (order != 0) {
       if (Dispatches(reader, tag)) result = ReadObjectChunk(object, stream, tag, state);
     } else {
       result = object.ReadOtherChunk(stream, tag);
@@ -561,7 +563,8 @@ std::int16_t ReadObject(ModelObject& object, Stream& stream, Reader reader) {
   // A chunk cut short is read as far as it goes; the object's reader fails
   // so that the file is known damaged, and its container drops the object.
   if (broken && result == kStreamOk) result = kStreamShortRead;
-  CheckChunkOrder(object, kOrderEnd, state.seen);
+  if (const std::int16_t ended = CheckChunkOrder(object, kOrderEnd, state.seen); ended < 0 && result == kStreamOk)
+    result = ended;
   // A damaged object is left incomplete, so that its container drops it.
   if (state.damaged && reader != Reader::kRoot) object.kind = kKindUnset;
   if (result == kStreamOk && ProgressAtPosition(stream)) result = kTransferCancelled;
@@ -598,7 +601,8 @@ std::int16_t CheckChunkOrder(ModelObject& object, std::uint32_t tagOrEvent, std:
     return 1;
   }
   if (tagOrEvent == kOrderEnd) {
-    if ((mask & kSeenChildren) == 0) object.RebuildAll();
+    if ((mask & kSeenChildren) == 0)
+      if (const std::int16_t built = object.RebuildAll(); built != kArrayOk) return built;
     return 1;
   }
   struct Rule {
@@ -622,7 +626,7 @@ std::int16_t CheckChunkOrder(ModelObject& object, std::uint32_t tagOrEvent, std:
     if ((mask & kSeenGeometry) == 0 && !container) return 0;
     if ((mask & kSeenChildren) == 0) {
       mask |= kSeenChildren;
-      object.RebuildAll();
+      if (const std::int16_t built = object.RebuildAll(); built != kArrayOk) return built;
     }
     return 1;
   }

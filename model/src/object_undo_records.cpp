@@ -190,7 +190,7 @@ UndoRecord* ObjectColorUndoRecord::Clone() const {
   return clone;
 }
 
-void SetUndoColor(ObjectColorUndoRecord& record, RGBColor color, std::uint16_t opacity, std::int16_t side) {
+void SetUndoColor(ObjectColorUndoRecord& record, RGBColor color, std::uint16_t opacity, ObjectSide side) {
   record.color = color;
   record.opacity = opacity;
   record.side = side;
@@ -503,7 +503,7 @@ std::int16_t ObjectSliceUndoRecord::Apply() {
     case kUndoAddSlice: {
       auto* made = new (std::nothrow) SlicePlane();
       if (made == nullptr) {
-        result = -108;
+        result = kOutOfMemory;
         break;
       }
       made->Init(plane[0], plane[1], plane[2], plane[3]);
@@ -514,7 +514,7 @@ std::int16_t ObjectSliceUndoRecord::Apply() {
       // The object frees the plane when its lists cannot take it.
       Plane* asPlane = made;
       slice = target->slices != nullptr && target->slices->ArrayIndexOf(&asPlane) >= 0 ? made : nullptr;
-      if (slice == nullptr) result = -108;
+      if (slice == nullptr) result = kOutOfMemory;
       break;
     }
     case kUndoRemoveSlice: {

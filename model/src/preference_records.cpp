@@ -10,12 +10,10 @@ namespace qc {
 namespace {
 
 constexpr std::int16_t kByteType = 1;
-constexpr std::int16_t kWordType = 2;
 constexpr std::int16_t kLongType = 4;
 constexpr std::int16_t kDoubleType = 8;
 constexpr std::int16_t kTypedWordPair = 102;
 constexpr std::int16_t kTypedText = 112;
-constexpr std::int16_t kOutOfMemory = -108;
 
 constexpr std::int16_t kLastAspectPreset = 10;
 constexpr double kFixedScale = 65536.0;

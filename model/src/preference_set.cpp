@@ -14,9 +14,7 @@
 namespace qc {
 namespace {
 
-constexpr std::int16_t kWordType = 2;
 constexpr std::int16_t kLongType = 4;
-constexpr std::int16_t kOutOfMemory = -108;
 constexpr std::int16_t kVersionRefused = 1;
 
 constexpr std::uint32_t kFormTag = FourCharCode("FORM");

@@ -1,6 +1,8 @@
 // Form, level and outline changes of a prism, with the surface list kept on
 // its faces: entries are inserted empty or discarded (unlinked and freed) at
-// the faces that appear or go.
+// the faces that appear or go. Each change ends with a rebuild and stands
+// even when that rebuild cannot make the vertices: the prism then has no
+// faces until its next rebuild.
 #include <utility>
 
 #include "model/object_faces.h"
@@ -122,7 +124,7 @@ void SetPrismForm(ModelObject& object, std::uint8_t form, std::int16_t levels) {
     }
   }
   object.levels = target;
-  object.RebuildAll();
+  static_cast<void>(object.RebuildAll());  // the change stands either way
 }
 
 void SetRoundedLevels(ModelObject& object, std::int16_t levels) {
@@ -133,14 +135,14 @@ void OffsetPrismExtents(ModelObject& object, Fixed d0, Fixed d1) {
   if (!IsPrism(object)) return;
   object.extent0 = FixedAdd(object.extent0, d0);
   object.extent1 = FixedAdd(object.extent1, d1);
-  object.RebuildAll();
+  static_cast<void>(object.RebuildAll());  // the change stands either way
 }
 
 void OffsetPrismParameters(ModelObject& object, Fixed a, Fixed b, Fixed c, Fixed d) {
   if (!IsPrism(object)) return;
   object.cap0Offset = {FixedAdd(object.cap0Offset.x, a), FixedAdd(object.cap0Offset.y, b)};
   object.cap1Offset = {FixedAdd(object.cap1Offset.x, c), FixedAdd(object.cap1Offset.y, d)};
-  object.RebuildAll();
+  static_cast<void>(object.RebuildAll());  // the change stands either way
 }
 
 void SwapPrismEnds(ModelObject& object) {
@@ -156,7 +158,7 @@ void SwapPrismEnds(ModelObject& object) {
   }
   std::swap(object.extent0, object.extent1);
   std::swap(object.cap0Offset, object.cap1Offset);
-  object.RebuildAll();
+  static_cast<void>(object.RebuildAll());  // the change stands either way
 }
 
 void InsertOutlinePoint(ModelObject& object, std::int32_t index, FixedPoint point) {
@@ -176,7 +178,7 @@ void InsertOutlinePoint(ModelObject& object, std::int32_t index, FixedPoint poin
     if (list) static_cast<void>(InsertEmptySurfaceEntries(object, SideFaceIndex(object, index, row), 1));
   }
   static_cast<void>(InsertValue(*object.outline, index, point));
-  object.RebuildAll();
+  static_cast<void>(object.RebuildAll());  // the change stands either way
 }
 
 void DeleteOutlinePoint(ModelObject& object, std::int32_t index) {
@@ -191,7 +193,7 @@ void DeleteOutlinePoint(ModelObject& object, std::int32_t index) {
     if (list) DiscardSurfaceEntry(object, face);
   }
   static_cast<void>(object.outline->ArrayRemoveAt(index));  // the index was checked
-  object.RebuildAll();
+  static_cast<void>(object.RebuildAll());  // the change stands either way
 }
 
 void AppendOutlinePoints(ModelObject& object, std::int32_t count) {
@@ -230,7 +232,7 @@ void MoveOutlinePoint(ModelObject& object, std::int32_t index, Fixed du, Fixed d
   if (!IsPrism(object) || index < 0 || index >= OutlineCount(object)) return;
   FixedPoint& p = ArrayAt<FixedPoint>(*object.outline, index);
   p = {FixedAdd(p.x, du), FixedAdd(p.y, dv)};
-  object.RebuildAll();
+  static_cast<void>(object.RebuildAll());  // the change stands either way
 }
 
 void MoveOutlineEdge(ModelObject& object, std::int32_t index, Fixed du, Fixed dv) {
@@ -240,7 +242,7 @@ void MoveOutlineEdge(ModelObject& object, std::int32_t index, Fixed du, Fixed dv
     FixedPoint& p = ArrayAt<FixedPoint>(*object.outline, i);
     p = {FixedAdd(p.x, du), FixedAdd(p.y, dv)};
   }
-  object.RebuildAll();
+  static_cast<void>(object.RebuildAll());  // the change stands either way
 }
 
 }  // namespace qc

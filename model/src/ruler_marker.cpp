@@ -5,10 +5,6 @@
 
 namespace qc {
 
-namespace {
-constexpr std::int16_t kWordType = 2;
-}  // namespace
-
 std::int16_t StreamRulerMarker(RulerMarker& marker, Stream& stream) {
   if (const std::int16_t result = TransferTypedField(stream, &marker.position, kTypedFixed); result != kStreamOk) {
     return result;

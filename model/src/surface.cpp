@@ -49,20 +49,20 @@ constexpr StackPair StacksOfKind(std::int16_t kind) {
   return {1, 1};
 }
 
-std::int16_t SeeThroughCount(const Surface& s, std::int16_t side, std::int16_t stack) {
-  return static_cast<std::int16_t>((SideIsSeeThrough(s, side) ? 1 : 0) + s.seeThrough[side][stack]);
+std::int16_t SeeThroughCount(const Surface& s, FaceSide side, std::int16_t stack) {
+  return static_cast<std::int16_t>((SideIsSeeThrough(s, side) ? 1 : 0) + s.seeThrough[SideIndex(side)][stack]);
 }
 
 void AdjustSeeThrough(Surface& surface, std::int16_t a, const Surface& partner, std::int16_t b, int sign) {
-  const std::int16_t A = a == 1 ? kOutsideSide : kInsideSide;
-  const std::int16_t B = b == 1 ? kOutsideSide : kInsideSide;
-  const std::int16_t farA = kOutsideSide - A;
-  const std::int16_t farB = kOutsideSide - B;
-  surface.seeThrough[A][a] = static_cast<std::int16_t>(surface.seeThrough[A][a] + sign * SeeThroughCount(partner, B, b));
-  surface.seeThrough[kOpeningSide][a] =
-      static_cast<std::int16_t>(surface.seeThrough[kOpeningSide][a] + sign * SeeThroughCount(partner, kOpeningSide, b));
-  surface.seeThrough[farA][a] =
-      static_cast<std::int16_t>(surface.seeThrough[farA][a] + sign * SeeThroughCount(partner, farB, b));
+  const FaceSide A = a == 1 ? kOutsideSide : kInsideSide;
+  const FaceSide B = b == 1 ? kOutsideSide : kInsideSide;
+  const auto adjust = [&](FaceSide own, FaceSide partners) {
+    std::int16_t& count = surface.seeThrough[SideIndex(own)][a];
+    count = static_cast<std::int16_t>(count + sign * SeeThroughCount(partner, partners, b));
+  };
+  adjust(A, B);
+  adjust(kOpeningSide, kOpeningSide);
+  adjust(OppositeSide(A), OppositeSide(B));
 }
 
 // The face of a stack entry (or of the surface) projected onto the axis
@@ -233,7 +233,7 @@ void RemoveLinksWhere(Surface& surface, std::int16_t kind, Match&& match) {
 
 std::int16_t Surface::Transfer(Stream& stream) { return StreamSurface(*this, stream); }
 
-void Surface::AddFeature(SurfaceFeature& feature, std::int16_t side) { AddSurfaceFeature(*this, feature, side); }
+void Surface::AddFeature(SurfaceFeature& feature, FaceSide side) { AddSurfaceFeature(*this, feature, side); }
 
 SurfaceFeature* Surface::NewFeature() { return new (std::nothrow) SurfaceFeature(); }
 
@@ -264,9 +264,9 @@ void FreeSurfaceContents(Surface* surface) {
   delete surface;
 }
 
-RGBColor SurfaceSideColor(const Surface& surface, std::int16_t side) {
+RGBColor SurfaceSideColor(const Surface& surface, FaceSide side) {
   if (side == kOpeningSide) side = kOutsideSide;
-  if ((surface.flags & (kOwnColorSide0 << side)) != 0) return side == kInsideSide ? surface.color0 : surface.color2;
+  if ((surface.flags & (kOwnColorSide0 << SideIndex(side))) != 0) return side == kInsideSide ? surface.color0 : surface.color2;
   // A face's inside (side 0) shows its object's inside colour.
   if (surface.owner == nullptr) return kBlack;
   return ObjectColor(*surface.owner, side == kInsideSide ? kObjectInside : kObjectOutside);
@@ -302,7 +302,7 @@ void RebuildSurface(Surface& surface, ShortVector3 normal, const DynamicArray& i
   if (first < 0 || first >= vertices.ArrayCount()) return;
   PlaceSurfacePlane(surface, ArrayAt<FixedVector3>(vertices, first), normal.x, normal.y, normal.z);
   BuildSurfaceOutline(surface, indices, vertices);
-  for (std::int16_t side = 0; side < kSideCount; ++side)
+  for (const FaceSide side : kFaceSides)
     for (std::int32_t i = 0; i < SurfaceFeatureCount(surface, side); ++i) SurfaceFeatureAt(surface, side, i)->RefreshFeature();
   ComputeSurfaceTexCoords(surface);
 }
@@ -424,8 +424,12 @@ std::int16_t LinkSurfaces(Surface& surface, ModelObject& partner, Surface& partn
   }
   const StackPair stacks = StacksOfKind(kind);
   AddToCoplanarStack(surface, stacks.a, {surface.owner, &surface}, link, stacks.b, 0);
-  if (!SurfacesLinked(partnerSurface, surface.owner, &surface, kAnyLinkKind))
-    LinkSurfaces(partnerSurface, *surface.owner, surface);
+  // A link only this side knew of would outlive the partner's surface.
+  if (!SurfacesLinked(partnerSurface, surface.owner, &surface, kAnyLinkKind) &&
+      LinkSurfaces(partnerSurface, *surface.owner, surface) < 0) {
+    UnlinkSurfaces(surface, &partner, &partnerSurface, kind);
+    return -1;
+  }
   return kind;
 }
 
@@ -480,9 +484,9 @@ void ResolveLinkedNodes(Surface& surface) {
   }
 }
 
-bool SideIsSeeThrough(const Surface& surface, std::int16_t side) {
+bool SideIsSeeThrough(const Surface& surface, FaceSide side) {
   if (!IsFaceSide(side)) return false;
-  if (surface.features[side] != nullptr) return true;
+  if (surface.features[SideIndex(side)] != nullptr) return true;
   const bool ownColor = (surface.flags & kOwnColorMask) != 0;
   if (side == kOpeningSide && ownColor && surface.opacity < kOpaqueThreshold) return true;
   if (ownColor) return false;

@@ -197,8 +197,9 @@ std::int16_t ReadSurfaceColors(Surface& surface, Stream& stream) {
 }
 
 std::int16_t ReadSurfaceFeature(Surface& surface, Stream& stream) {
-  std::int16_t side = -1;
-  if (!ChunkHolds(stream, 2) || Move(stream, &side, 2) != kStreamOk) return kStreamOk;
+  std::int16_t sideWord = -1;
+  if (!ChunkHolds(stream, 2) || Move(stream, &sideWord, 2) != kStreamOk) return kStreamOk;
+  const auto side = static_cast<FaceSide>(sideWord);  // checked below: a feature of no side is dropped
   SurfaceFeature* feature = surface.NewFeature();
   if (feature == nullptr) return kArrayOutOfMemory;
   feature->InitFeature();
@@ -255,11 +256,11 @@ std::int16_t StreamSurface(Surface& surface, Stream& stream) {
     if (const std::int16_t r = WriteChunk(stream, kTagSurfaceTextures, [&] { return StreamSurfaceTextures(surface, stream); });
         r != kStreamOk)
       return r;
-  for (std::int16_t side = 0; side < kSideCount; ++side) {
+  for (const FaceSide side : kFaceSides) {
     for (std::int32_t i = 0; i < SurfaceFeatureCount(surface, side); ++i) {
       SurfaceFeature& feature = *SurfaceFeatureAt(surface, side, i);
       const std::int16_t r = WriteChunk(stream, kTagFeature, [&] {
-        std::int16_t index = side;
+        auto index = static_cast<std::int16_t>(side);
         if (const std::int16_t s = Move(stream, &index, 2); s != kStreamOk) return s;
         return feature.Transfer(stream);
       });
@@ -279,7 +280,7 @@ std::int16_t StreamFeature(SurfaceFeature& feature, Stream& stream) {
 }
 
 bool SurfaceCountsFit(const Surface& surface) {
-  for (std::int16_t side = 0; side < 3; ++side)
+  for (const FaceSide side : kFaceSides)
     for (std::int32_t i = 0; i < SurfaceFeatureCount(surface, side); ++i)
       if (FeaturePointCount(*SurfaceFeatureAt(surface, side, i)) > kMaxWordCount) return false;
   return true;

@@ -27,7 +27,7 @@ void RefreshFaceColors(Surface& surface) {
 
 }  // namespace
 
-void SetSurfaceColor(Surface& surface, const RGBColor& color, std::uint16_t opacity, std::int16_t which) {
+void SetSurfaceColor(Surface& surface, const RGBColor& color, std::uint16_t opacity, FaceSide which) {
   const std::uint16_t effective = SurfaceOpacity(surface);
   const bool becomesTranslucent = effective >= kOpaqueThreshold && opacity < kOpaqueThreshold;
   const bool becomesOpaque = effective < kOpaqueThreshold && opacity >= kOpaqueThreshold;
@@ -76,10 +76,10 @@ void RestoreSurfaceTextureState(Surface& surface, const SurfaceTextureState& sta
   ComputeSurfaceTexCoords(surface);
 }
 
-TextureEntry* SurfaceSideTexture(const Surface& surface, std::int16_t side) {
+TextureEntry* SurfaceSideTexture(const Surface& surface, FaceSide side) {
   if (side == kOpeningSide) side = kOutsideSide;
   if (!IsFaceSide(side)) return nullptr;
-  if ((surface.flags & (kOwnTextureSide0 << side)) != 0)
+  if ((surface.flags & (kOwnTextureSide0 << SideIndex(side))) != 0)
     return side == kInsideSide ? surface.texture0 : surface.texture2;
   if (surface.owner == nullptr || IsRootOrUnset(*surface.owner)) return nullptr;
   return side == kInsideSide ? surface.owner->insideTexture : surface.owner->outsideTexture;
@@ -97,7 +97,7 @@ void ReplaceSurfaceTexture(Surface& surface, TextureEntry*& reference, TextureEn
 
 }  // namespace
 
-void StoreSurfaceSideTexture(Surface& surface, TextureEntry* entry, std::int16_t which) {
+void StoreSurfaceSideTexture(Surface& surface, TextureEntry* entry, FaceSide which) {
   if (!IsFaceSide(which)) return;
   if (which != kOutsideSide) ReplaceSurfaceTexture(surface, surface.texture0, entry);
   if (which != kInsideSide) ReplaceSurfaceTexture(surface, surface.texture2, entry);
@@ -117,10 +117,10 @@ void StoreSurfaceSideTexture(Surface& surface, TextureEntry* entry, std::int16_t
   }
 }
 
-void SetSurfaceSideTexture(Surface& surface, TextureEntry* entry, std::int16_t which) {
+void SetSurfaceSideTexture(Surface& surface, TextureEntry* entry, FaceSide which) {
   if (!IsFaceSide(which)) return;
   bool same = true;
-  for (const std::int16_t side : {kInsideSide, kOutsideSide}) {
+  for (const FaceSide side : {kInsideSide, kOutsideSide}) {
     if ((which == kInsideSide && side == kOutsideSide) || (which == kOutsideSide && side == kInsideSide)) continue;
     const TextureEntry* own = side == kInsideSide ? surface.texture0 : surface.texture2;
     same = same && own == entry && SurfaceSideTexture(surface, side) == entry;
@@ -131,7 +131,7 @@ void SetSurfaceSideTexture(Surface& surface, TextureEntry* entry, std::int16_t w
 }
 
 void ComputeSurfaceTexCoords(Surface& surface) {
-  for (const std::int16_t side : {kInsideSide, kOutsideSide}) {
+  for (const FaceSide side : {kInsideSide, kOutsideSide}) {
     const TextureEntry* entry = SurfaceSideTexture(surface, side);
     if (entry == nullptr) continue;
     // The coordinates belong to the face's one render item; a face cut
@@ -145,22 +145,22 @@ void ComputeSurfaceTexCoords(Surface& surface) {
   }
 }
 
-std::int32_t SurfaceFeatureCount(const Surface& surface, std::int16_t side) {
-  return IsFaceSide(side) ? ArrayCountOf(surface.features[side]) : 0;
+std::int32_t SurfaceFeatureCount(const Surface& surface, FaceSide side) {
+  return IsFaceSide(side) ? ArrayCountOf(surface.features[SideIndex(side)]) : 0;
 }
 
-SurfaceFeature* SurfaceFeatureAt(const Surface& surface, std::int16_t side, std::int32_t index) {
-  return IsFaceSide(side) ? PointerAt<SurfaceFeature>(surface.features[side], index) : nullptr;
+SurfaceFeature* SurfaceFeatureAt(const Surface& surface, FaceSide side, std::int32_t index) {
+  return IsFaceSide(side) ? PointerAt<SurfaceFeature>(surface.features[SideIndex(side)], index) : nullptr;
 }
 
-void AddSurfaceFeature(Surface& surface, SurfaceFeature& feature, std::int16_t side) {
+void AddSurfaceFeature(Surface& surface, SurfaceFeature& feature, FaceSide side) {
   if (!IsFaceSide(side) || feature.kind == kFeatureKindNew) return;
-  DynamicArray*& list = surface.features[side];
+  DynamicArray*& list = surface.features[SideIndex(side)];
   if (list == nullptr) {
     if (!SideIsSeeThrough(surface, side)) AdjustPartnerSeeThroughCounts(surface, side, +1);
     list = NewArrayOf<SurfaceFeature*>(4);
     if (list == nullptr) return;
-    surface.flags |= static_cast<std::uint16_t>(kFeatureListSide0 << side);
+    surface.flags |= static_cast<std::uint16_t>(kFeatureListSide0 << SideIndex(side));
   }
   if (AppendValue(*list, &feature) < 0) return;
   feature.surface = &surface;
@@ -168,9 +168,9 @@ void AddSurfaceFeature(Surface& surface, SurfaceFeature& feature, std::int16_t s
   ShadeFeature(feature);
 }
 
-void RemoveSurfaceFeature(Surface& surface, SurfaceFeature& feature, std::int16_t side) {
-  if (!IsFaceSide(side) || surface.features[side] == nullptr) return;
-  DynamicArray*& list = surface.features[side];
+void RemoveSurfaceFeature(Surface& surface, SurfaceFeature& feature, FaceSide side) {
+  if (!IsFaceSide(side) || surface.features[SideIndex(side)] == nullptr) return;
+  DynamicArray*& list = surface.features[SideIndex(side)];
   const SurfaceFeature* key = &feature;
   const std::int32_t index = list->ArrayIndexOf(&key);
   if (index < 0) return;
@@ -179,13 +179,13 @@ void RemoveSurfaceFeature(Surface& surface, SurfaceFeature& feature, std::int16_
   if (list->ArrayCount() > 0) return;
   delete list;
   list = nullptr;
-  surface.flags &= static_cast<std::uint16_t>(~(kFeatureListSide0 << side));
+  surface.flags &= static_cast<std::uint16_t>(~(kFeatureListSide0 << SideIndex(side)));
   if (!SideIsSeeThrough(surface, side)) AdjustPartnerSeeThroughCounts(surface, side, -1);
 }
 
-void ReorderSurfaceFeature(Surface& surface, SurfaceFeature& feature, std::int32_t step, std::int16_t side) {
-  if (!IsFaceSide(side) || surface.features[side] == nullptr) return;
-  DynamicArray& list = *surface.features[side];
+void ReorderSurfaceFeature(Surface& surface, SurfaceFeature& feature, std::int32_t step, FaceSide side) {
+  if (!IsFaceSide(side) || surface.features[SideIndex(side)] == nullptr) return;
+  DynamicArray& list = *surface.features[SideIndex(side)];
   const SurfaceFeature* key = &feature;
   const std::int32_t index = list.ArrayIndexOf(&key);
   if (index < 0) return;
@@ -199,12 +199,12 @@ void ReorderSurfaceFeature(Surface& surface, SurfaceFeature& feature, std::int32
 }
 
 void ShadeSurfaceFeatures(Surface& surface) {
-  for (std::int16_t side = 0; side < kSideCount; ++side)
+  for (const FaceSide side : kFaceSides)
     for (std::int32_t i = 0; i < SurfaceFeatureCount(surface, side); ++i) ShadeFeature(*SurfaceFeatureAt(surface, side, i));
 }
 
 void ScaleSurfaceFeatures(Surface& surface, Fixed factor) {
-  for (std::int16_t side = 0; side < kSideCount; ++side)
+  for (const FaceSide side : kFaceSides)
     for (std::int32_t i = 0; i < SurfaceFeatureCount(surface, side); ++i)
       ScaleFeature(*SurfaceFeatureAt(surface, side, i), factor);
 }
@@ -218,7 +218,7 @@ void FreeSurfaceFeatures(Surface& surface) {
   }
 }
 
-void AdjustPartnerSeeThroughCounts(Surface& surface, std::int16_t side, std::int16_t delta) {
+void AdjustPartnerSeeThroughCounts(Surface& surface, FaceSide side, std::int16_t delta) {
   if (!IsFaceSide(side)) return;
   for (std::int16_t stack = 0; stack < 2; ++stack) {
     for (std::int32_t c = 0; c < ArrayCountOf(surface.stacks[stack]); ++c) {
@@ -226,9 +226,9 @@ void AdjustPartnerSeeThroughCounts(Surface& surface, std::int16_t side, std::int
       if (partner == nullptr) continue;
       const bool before = stack == 0 && c < surface.stackPosition;
       const std::int16_t direction = stack == 0 && !before ? 1 : 0;
-      const std::int16_t partnerSide = before ? static_cast<std::int16_t>(2 - side) : side;
-      partner->seeThrough[partnerSide][direction] =
-          static_cast<std::int16_t>(partner->seeThrough[partnerSide][direction] + delta);
+      const FaceSide partnerSide = before ? OppositeSide(side) : side;
+      std::int16_t& count = partner->seeThrough[SideIndex(partnerSide)][direction];
+      count = static_cast<std::int16_t>(count + delta);
     }
   }
 }

@@ -133,16 +133,16 @@ std::int16_t TextureImage::MakeLevelFromPicture(Q_Offscreen& picture) {
   picture.GetBounds(&r);
   const ScreenRect t = LevelRectFor(r);
   auto enlarged = std::unique_ptr<Q_Offscreen>(new (std::nothrow) Q_Offscreen);
-  if (!enlarged || OffscreenCreate(*enlarged, t, kPictureDepth, nullptr, nullptr) != 0) return kImageOutOfMemory;
+  if (!enlarged || OffscreenCreate(*enlarged, t, kPictureDepth, nullptr, nullptr) != 0) return kOutOfMemory;
   picture.Lock();
   enlarged->Lock();
   CopyPortRect(picture, *enlarged, r, ScreenRect{0, 0, Width(t), Height(t)});
   enlarged->Unlock();
   picture.Unlock();
   auto made = std::unique_ptr<MemoryOffscreen>(new (std::nothrow) MemoryOffscreen);
-  if (!made) return kImageOutOfMemory;
+  if (!made) return kOutOfMemory;
   const std::int16_t copied = CopyToMemoryOffscreen(*made, *enlarged);
-  if (copied != 0) return kImageOutOfMemory;
+  if (copied != 0) return kOutOfMemory;
   level = std::move(made);
   sourceRect = r;
   return 0;
@@ -202,7 +202,7 @@ std::int16_t BmpTextureImage::Load() {
   if (const std::int16_t opened = FileOpenOnDisk(file); opened != 0) return opened;
   std::unique_ptr<Q_Offscreen> picture;
   std::int16_t result = bmpFileReader(file, picture);
-  if (result == 0) result = picture ? MakeLevelFromPicture(*picture) : kImageOutOfMemory;
+  if (result == 0) result = picture ? MakeLevelFromPicture(*picture) : kOutOfMemory;
   FileClose(file);
   return result;
 }
@@ -243,14 +243,14 @@ std::int16_t InitImageHolder(TextureImageHolder& holder, std::int16_t kind) {
   holder.thumbnail.reset(new (std::nothrow) Q_Offscreen);
   if (!holder.thumbnail ||
       OffscreenCreate(*holder.thumbnail, {0, 0, kThumbnailSide, kThumbnailSide}, kPictureDepth, nullptr, nullptr) != 0)
-    return kImageOutOfMemory;
+    return kOutOfMemory;
   switch (kind) {
     case kHolderPortPicture: holder.image.reset(new (std::nothrow) PictTextureImage); break;
     case kHolderEmbeddedPixMap: holder.image.reset(new (std::nothrow) PixMapTextureImage); break;
     case kHolderBmpFile: holder.image.reset(new (std::nothrow) BmpTextureImage); break;
     default: holder.image.reset(new (std::nothrow) TextureImage); break;
   }
-  if (!holder.image) return kImageOutOfMemory;
+  if (!holder.image) return kOutOfMemory;
   return 0;
 }
 

@@ -112,7 +112,9 @@ std::int16_t CreateTextureManager(TextureManager& manager) {
   manager.acquireCount = 0;
   manager.holderPool.reset(NewArrayOf<TextureImageHolder*>(kPoolGrow));
   if (!manager.holderPool) return kArrayOutOfMemory;
-  if (BackBuffer() != nullptr) BuildShadingTables();
+  // Without tables textured faces are drawn flat; every rebuild of the
+  // device's colours builds them again.
+  if (BackBuffer() != nullptr) static_cast<void>(BuildShadingTables());
   return 0;
 }
 
@@ -159,7 +161,8 @@ void AcquireTexturePixels(TextureManager& manager) {
   if (++manager.acquireCount != 1) return;
   for (std::int32_t i = 0; i < ArrayCountOf(manager.holderPool); ++i) {
     TextureImageHolder* holder = PointerAt<TextureImageHolder>(manager.holderPool.get(), i);
-    if (holder->loadCount > 0) LockHolderImage(*holder);
+    // Only a holder without a level refuses: it has no pixels to lock.
+    if (holder->loadCount > 0) static_cast<void>(LockHolderImage(*holder));
   }
 }
 

@@ -158,7 +158,7 @@ std::int16_t ReadPixMap(Stream& stream, EntryRead& state) {
   auto picture = std::unique_ptr<Q_Offscreen>(new (std::nothrow) Q_Offscreen);
   if (picture == nullptr) {
     state.drop = true;
-    return kImageOutOfMemory;
+    return kOutOfMemory;
   }
   std::int16_t result = TransferPixmap(*picture, stream, nullptr, 0);
   // Both kinds keep the picture as read: an embedded one is not read again

@@ -90,7 +90,7 @@ std::int16_t ReadPosition(TraceItem& item, Stream& stream) {
 
 std::int16_t ReadFile(TraceItem& item, Stream& stream) {
   auto* file = new (std::nothrow) File();
-  if (file == nullptr) return -108;
+  if (file == nullptr) return kOutOfMemory;
   FileInit(*file, kAccessReference, 0, 0, nullptr, nullptr);
   SetTraceItemFile(item, file);
   FileSetRelativeBase(*file, dynamic_cast<File*>(&stream));

@@ -14,10 +14,8 @@
 namespace qc {
 namespace {
 
-constexpr std::int16_t kWordType = 2;
 constexpr std::int16_t kTypedWordPair = 102;
 constexpr std::int16_t kTypedRect = 103;
-constexpr std::int16_t kOutOfMemory = -108;
 
 constexpr std::int16_t kSmallestWindow = 72;  // pixels each way, when fitting
 constexpr std::int16_t kVisibleEdge = 28;     // of a window beside the screen's edge

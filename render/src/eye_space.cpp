@@ -78,7 +78,7 @@ std::int32_t AlongCut(std::int32_t p, std::int32_t q, Fixed t) {
 }
 
 struct TexSide {
-  std::int16_t side;
+  FaceSide side;
   DynamicArray* unclipped;  // FixedPoint, one per face vertex
   DynamicArray* clipped;
 };
@@ -189,7 +189,7 @@ bool ClipItem(Observer& o, RenderItem& item, DynamicArray& eye, std::int16_t out
 // The textured sides of an item whose coordinates match its vertices.
 std::int32_t TexturedSides(RenderItem& item, TexSide* sides) {
   std::int32_t count = 0;
-  for (std::int16_t side : {kInsideSide, kOutsideSide}) {
+  for (const FaceSide side : {kInsideSide, kOutsideSide}) {
     if (!TextureHasImage(SideTextureOfRenderItem(item, side))) continue;
     DynamicArray* unclipped = FaceTexCoords(item, side);
     DynamicArray* clipped = ClippedFaceTexCoords(item, side);

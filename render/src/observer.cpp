@@ -19,7 +19,6 @@ namespace qc {
 
 namespace {
 
-constexpr std::int16_t kOutOfMemory = -108;
 constexpr std::int32_t kArrayGrowStep = 4;
 constexpr std::int32_t kViewCornerCount = 4;
 constexpr std::int16_t kAngleMask = 0xFF;

@@ -39,7 +39,10 @@ std::uint16_t Saturate(std::uint32_t v) { return static_cast<std::uint16_t>(std:
 std::int16_t RoleOf(std::int16_t own) { return own != 0 ? kRoleOwn : kRoleContent; }
 // The side a pass stands for: own faces are seen from side 0, contents from
 // side 2.
-std::int16_t SideOf(std::int16_t own, std::int16_t pass) { return own != 0 ? pass : kOutsideSide - pass; }
+FaceSide SideOf(std::int16_t own, std::int16_t pass) {
+  const auto side = static_cast<FaceSide>(pass);
+  return own != 0 ? side : OppositeSide(side);
+}
 
 // Looking out of a space through one of its faces: the space the face's
 // partners resolve to (stopping at the object the face is seen through),
@@ -95,7 +98,7 @@ void ContinueThroughOuterFace(RenderItem& outer, std::int16_t outerOwn, Observer
                               RenderTint tint) {
   const Surface* surface = outer.surface;
   if (surface == nullptr) return;
-  const std::int16_t far = outerOwn != 0 ? kOutsideSide : kInsideSide;
+  const std::size_t far = SideIndex(outerOwn != 0 ? kOutsideSide : kInsideSide);
   if (surface->features[far] != nullptr || surface->seeThrough[far][RoleOf(outerOwn)] != 0)
     TraverseSpace(outer, o, region, outerOwn, kPassFar, tint);
 }
@@ -242,7 +245,7 @@ void TraverseLinksAndFeatures(RenderItem& item, Observer& o, Region* region, std
                               const SpaceBehind& behind, RenderTint tint) {
   Surface& surface = *item.surface;
   const std::int16_t role = RoleOf(own);
-  const std::int16_t side = SideOf(own, pass);
+  const std::size_t side = SideIndex(SideOf(own, pass));
   const DynamicArray* stack = surface.stacks[role];
   const bool through = pass == kPassThrough;
   if (stack != nullptr && surface.seeThrough[side][role] != 0 && item.renderData != nullptr &&
@@ -264,7 +267,7 @@ void TraverseLinksAndFeatures(RenderItem& item, Observer& o, Region* region, std
         // Partners from the split on lie inside the space: they are seen
         // from inside their own objects.
         const std::int16_t inner = own != 0 && k >= surface.stackPosition ? 1 : 0;
-        const std::int16_t partnerSide = inner != 0 ? pass : kOutsideSide - pass;
+        const std::size_t partnerSide = SideIndex(SideOf(inner, pass));
         const std::int16_t partnerRole = RoleOf(inner);
         SpaceBehind next;
         if (through && partner->renderData != nullptr) {

@@ -10,7 +10,6 @@ namespace qc {
 
 namespace {
 
-constexpr std::int16_t kOutOfMemory = -108;
 constexpr std::int32_t kPathGrowStep = 4;
 // 2 pi / 256 in 16.16: one 1/256 turn in radians.
 constexpr Fixed kRadiansPerAngleUnit = 1609;

@@ -11,8 +11,6 @@
 namespace qc {
 namespace {
 
-constexpr std::int16_t kWordType = 2;
-constexpr std::int16_t kOutOfMemory = -108;
 constexpr std::int16_t kPathVersion = 1;
 constexpr std::int32_t kPointBytes = 24;
 

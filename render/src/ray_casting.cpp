@@ -108,7 +108,7 @@ std::int16_t RayCrossesFacePlane(const RenderItem& item, const DoubleVector3& or
 
 std::int16_t PointInOpening(const RenderItem& item, const ShortVector3& point) {
   const Surface* surface = item.surface;
-  if (surface == nullptr || surface->features[kOpeningSide] == nullptr) return kNotInOpening;
+  if (surface == nullptr || surface->features[SideIndex(kOpeningSide)] == nullptr) return kNotInOpening;
   const ShortVector3 n = item.worldNormal;
   const int ax = std::abs(n.x), ay = std::abs(n.y), az = std::abs(n.z);
   const std::int16_t axis = ax >= ay && ax >= az ? AxisX : (ay >= az ? AxisY : AxisZ);

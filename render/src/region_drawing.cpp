@@ -93,7 +93,8 @@ std::int16_t DrawConverted(Region* region, std::span<const ScreenPoint> points, 
   return pair.fillPolygon(*backBuffer, portPoints, fill, frame, mode, fillPattern);
 }
 
-void InitModuleForDrawingLayer() { InitRegionModule(); }
+// The hook cannot report: a module that cannot be made frees what it made.
+void InitModuleForDrawingLayer() { static_cast<void>(InitRegionModule()); }
 
 }  // namespace
 

@@ -18,7 +18,7 @@ constexpr int kUnshadedLevel = 0;
 // A side whose coordinates did not follow the face's clipping (its texture
 // was given none) is drawn flat rather than not at all, and so is one that
 // the back buffer's format has no spans for.
-bool SideTextured(RenderItem& item, std::int16_t side, const Observer& observer, const Region& region) {
+bool SideTextured(RenderItem& item, FaceSide side, const Observer& observer, const Region& region) {
   if (observer.textures == 0 || region.direct == 0 || !TextureHasImage(SideTextureOfRenderItem(item, side)))
     return false;
   // A back buffer whose pixels no span writes keeps its faces flat.
@@ -66,7 +66,7 @@ FaceTexturing FaceTexturingOf(RenderItem& item, const Observer& observer, const 
   return t;
 }
 
-bool FaceTextureParams(const RenderItem& item, std::int16_t side, const TextureEntry& texture, ShadeTableSet* set,
+bool FaceTextureParams(const RenderItem& item, FaceSide side, const TextureEntry& texture, ShadeTableSet* set,
                        TextureParams* params) {
   const int level = side == kInsideSide ? item.insideShadeLevel : item.outsideShadeLevel;
   return TextureParamsAtLevel(texture, level, set, params);
@@ -97,7 +97,7 @@ std::int16_t MapFaceTexture(RenderItem& item, const FaceTexturing& t, const Obse
   if (observer.fill == 0 || backBuffer == nullptr || item.clippedList == nullptr) return 0;
   const bool near = outerOwn ? t.inside : t.outside;
   if (!near) return 0;
-  const std::int16_t side = outerOwn ? kInsideSide : kOutsideSide;
+  const FaceSide side = outerOwn ? kInsideSide : kOutsideSide;
   TextureEntry* texture = SideTextureOfRenderItem(item, side);
   DynamicArray* coords = ClippedFaceTexCoords(item, side);
   if (texture == nullptr || coords == nullptr || coords->ArrayCount() != item.clippedList->ArrayCount()) return 0;

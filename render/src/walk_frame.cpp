@@ -192,7 +192,7 @@ void DrawObjectFaces(ObjectRenderData& r, Observer& o, Region* region, std::int1
   if (r.items == nullptr) return;
   const std::uint8_t facing = ownSpace != 0 ? kFacingInside : kFacingOutside;
   const std::int16_t role = ownSpace != 0 ? 0 : 1;
-  const std::int16_t side = ownSpace != 0 ? kInsideSide : kOutsideSide;
+  const std::size_t side = SideIndex(ownSpace != 0 ? kInsideSide : kOutsideSide);
   r.items->ArrayLock();
   for (std::int32_t i = 0; i < r.items->ArrayCount(); ++i) {
     RenderItem& item = *ArrayAt<RenderItem*>(*r.items, i);
@@ -201,8 +201,8 @@ void DrawObjectFaces(ObjectRenderData& r, Observer& o, Region* region, std::int1
     // Faces that something is seen through, or that openings go through,
     // draw what lies behind them first.
     const bool opening = item.opacity < kTintOpaque ||
-                         (surface != nullptr && (surface->features[kOpeningSide] != nullptr ||
-                                                 surface->seeThrough[kOpeningSide][role] != 0));
+                         (surface != nullptr && (surface->features[SideIndex(kOpeningSide)] != nullptr ||
+                                                 surface->seeThrough[SideIndex(kOpeningSide)][role] != 0));
     const std::int16_t drawn =
         opening ? TraverseSpace(item, o, region, ownSpace, kPassThrough, tint) : DrawFace(item, o, region, ownSpace, tint);
     if (drawn != 0 && surface != nullptr &&

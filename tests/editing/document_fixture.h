@@ -33,7 +33,7 @@ inline void AddBox(ModelDocument& document, double x0, double y0, double x1, dou
     ASSERT_GE(outline.ArrayAppend(&p), 0);
   EditableObject* box = NewEditableObject();
   box->Init(document.rootHolder);
-  MakePrism(*box, AxisZ, kFormPlain, outline, 0, F(10));
+  EXPECT_EQ(MakePrism(*box, AxisZ, kFormPlain, outline, 0, F(10)), 0);
   if (auto* editor = dynamic_cast<EditorDocument*>(&document))
     SetObjectLayer(*box, PointerAt<LayerListItem>(editor->LayerList(), 0), 0);
   ASSERT_EQ(InsertIntoContainer(*document.modelRoot, *box), 0);

@@ -151,7 +151,7 @@ class RecordingFeatures : public FeatureViewServices {
 
 TEST_F(PlanViewDrawing, FeaturesOfFacingAndEdgeOnFacesAreDrawnOnShownLayers) {
   RecordingFeatures features;
-  auto add = [](Surface* surface, const char* name, std::int16_t side) {
+  auto add = [](Surface* surface, const char* name, FaceSide side) {
     SurfaceFeature* feature = test::SquareFeature(1, 1, 2);
     SetFeatureName(*feature, name, static_cast<std::int32_t>(std::strlen(name)));
     surface->AddFeature(*feature, side);

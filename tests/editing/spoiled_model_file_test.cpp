@@ -37,7 +37,7 @@ class SpoiledModelFileTest : public ::testing::Test {
   SpoiledModelFileTest() : session_(PinnedScreen()) {
     InitDrawingLayer(w16::HINSTANCE{});
     BuildScreenDevices();
-    CreateTextureManager(textures_);
+    EXPECT_EQ(CreateTextureManager(textures_), 0);
     SetTextureManager(&textures_);
   }
   ~SpoiledModelFileTest() override {

@@ -20,8 +20,8 @@ using testing::TempDirectory;
 using testing::WriteWholeFile;
 
 Bytes Text(const std::string& s) {
-  Bytes b{static_cast<unsigned char>(s.size())};
-  b.insert(b.end(), s.begin(), s.end());
+  Bytes b(s.begin(), s.end());
+  b.insert(b.begin(), static_cast<unsigned char>(s.size()));
   return b;
 }
 

@@ -47,18 +47,18 @@ class FeatureModel : public testing::Test {
   // A feature of the sub-kind from points in whole units, placed at (x, y)
   // and turned by the angle; on the side when one is given.
   EditableFeature* Feature(std::int16_t subkind, const Outline& outline, double x = 0, double y = 0,
-                           std::int16_t side = kOpeningSide, Fixed angle = 0) {
+                           std::optional<FaceSide> side = kOpeningSide, Fixed angle = 0) {
     EditableFeature* feature = AsEditableFeature(surface->NewFeature());
     EXPECT_NE(feature, nullptr);
     feature->InitFeature();
     EXPECT_EQ(MakePolygonFeature(*feature, outline.Array(), F(x), F(y)), 0);
     feature->SetFeatureSubkind(subkind);
     if (angle != 0) SetFeatureAngle(*feature, angle);
-    if (side >= 0) surface->AddFeature(*feature, side);
+    if (side) surface->AddFeature(*feature, *side);
     return feature;
   }
   // The rectangle (0, 0) .. (w, h): vertices 0-1 and 2-3 share x, 1-2 and 3-0 y.
-  EditableFeature* Rect(double w, double h, double x = 0, double y = 0, std::int16_t side = kOpeningSide) {
+  EditableFeature* Rect(double w, double h, double x = 0, double y = 0, std::optional<FaceSide> side = kOpeningSide) {
     return Feature(kFeatureRectangle, Rectangle(0, 0, w, h), x, y, side);
   }
 

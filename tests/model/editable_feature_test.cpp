@@ -141,18 +141,18 @@ TEST_F(FeatureEdits, SideListsAnswerWhereAFeatureIs) {
   EditableFeature* a = Rect(2, 2);
   EditableFeature* b = Rect(2, 2);
   EditableFeature* inside = Rect(2, 2, 0, 0, kInsideSide);
-  EditableFeature* loose = Rect(2, 2, 0, 0, -1);
+  EditableFeature* loose = Rect(2, 2, 0, 0, std::nullopt);
   EXPECT_EQ(FeatureSideIndex(*surface, *a), kOpeningSide);
   EXPECT_EQ(FeatureIndexInSide(*surface, *b), 1);
   EXPECT_EQ(FeatureSideIndex(*surface, *inside), kInsideSide);
-  EXPECT_EQ(FeatureSideIndex(*surface, *loose), -1);
+  EXPECT_EQ(FeatureSideIndex(*surface, *loose), std::nullopt);
   EXPECT_EQ(FeatureIndexInSide(*surface, *loose), -1);
   // A feature in no list neither moves nor reorders.
   EXPECT_EQ(MoveFeatureToSide(*surface, *loose, kOutsideSide), -1);
   EXPECT_EQ(ReorderSurfaceFeature(*surface, *loose, 1), -1);
   EXPECT_EQ(SurfaceFeatureCount(*surface, kOutsideSide), 0);
   // Nor does one sent to a side that is none.
-  EXPECT_EQ(MoveFeatureToSide(*surface, *a, 3), -1);
+  EXPECT_EQ(MoveFeatureToSide(*surface, *a, static_cast<FaceSide>(3)), -1);
   EXPECT_EQ(FeatureIndexInSide(*surface, *a), 0);
 
   EXPECT_EQ(MoveFeatureToSide(*surface, *a, kInsideSide), 0);

@@ -44,7 +44,7 @@ class FeatureUndo : public test::FeatureModel {
     EXPECT_EQ(InvertUndoGroup(*group), 0);
     return CommitUndoGroup(*group);
   }
-  std::vector<SurfaceFeature*> Side(std::int16_t side) const {
+  std::vector<SurfaceFeature*> Side(FaceSide side) const {
     std::vector<SurfaceFeature*> list;
     for (std::int32_t i = 0; i < SurfaceFeatureCount(*surface, side); ++i)
       list.push_back(SurfaceFeatureAt(*surface, side, i));
@@ -71,7 +71,7 @@ TEST_F(FeatureUndo, ValueRecordsAppliedTwiceLeaveTheTargetAsItWas) {
   SetFeatureColor(*feature, red, 0x8000);
   SetFeatureTexture(*feature, brick);
   SetFeatureName(*feature, "door", 4);
-  SurfaceSideColor(*surface, 0);
+  SurfaceSideColor(*surface, kInsideSide);
   SetSurfaceColor(*surface, blue, 0xFFFF, kInsideSide);
   SetSurfaceColor(*surface, green, 0xFFFF, kOutsideSide);
   SetSurfaceSideTexture(*surface, brick, kInsideSide);
@@ -82,10 +82,10 @@ TEST_F(FeatureUndo, ValueRecordsAppliedTwiceLeaveTheTargetAsItWas) {
            " " + Bytes(GetFeatureName(*feature)) + "/" + Bytes(GetFeatureData(*feature));
   };
   const auto surfaceState = [&] {
-    return ColorText(SurfaceSideColor(*surface, 0)) + " " + ColorText(SurfaceSideColor(*surface, 2)) + " o" +
+    return ColorText(SurfaceSideColor(*surface, kInsideSide)) + " " + ColorText(SurfaceSideColor(*surface, kOutsideSide)) + " o" +
            std::to_string(SurfaceOpacity(*surface)) + " t" +
-           std::to_string(SurfaceSideTexture(*surface, 0) == brick) +
-           std::to_string(SurfaceSideTexture(*surface, 2) == wood);
+           std::to_string(SurfaceSideTexture(*surface, kInsideSide) == brick) +
+           std::to_string(SurfaceSideTexture(*surface, kOutsideSide) == wood);
   };
   const struct {
     const char* what;
@@ -94,13 +94,13 @@ TEST_F(FeatureUndo, ValueRecordsAppliedTwiceLeaveTheTargetAsItWas) {
     std::string changed;
   } cases[] = {
       {"a feature's colour keeps its opacity", false,
-       [&] { SetUndoFeatureColor(*Begin<FeatureColorUndoRecord>(kUndoColor), blue, 0); },
+       [&] { SetUndoFeatureColor(*Begin<FeatureColorUndoRecord>(kUndoColor), blue, kInsideSide); },
        "0,0,65535 o32768 t1 k2 door/none"},
       {"a feature's opacity keeps its colour", false,
        [&] { SetUndoFeatureOpacity(*Begin<FeatureOpacityUndoRecord>(kUndoOpacity), 0x2000); },
        "65535,0,0 o8192 t1 k2 door/none"},
       {"a feature's texture", false,
-       [&] { SetUndoFeatureTexture(*Begin<FeatureTextureUndoRecord>(kUndoTexture), wood, 0); },
+       [&] { SetUndoFeatureTexture(*Begin<FeatureTextureUndoRecord>(kUndoTexture), wood, kInsideSide); },
        "65535,0,0 o32768 t0 k2 door/none"},
       {"a feature's sub-kind", false,
        [&] { SetUndoFeatureSubkind(*Begin<FeatureSubkindUndoRecord>(kUndoViewWord), kFeatureFreePolygon); },
@@ -432,13 +432,13 @@ TEST_F(FeatureUndo, SideListRecordsPutTheFeatureBackInItsPlace) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     ReleaseUndoList();
-    for (const std::int16_t side : {kInsideSide, kOpeningSide})
+    for (const FaceSide side : {kInsideSide, kOpeningSide})
       for (SurfaceFeature* f : Side(side)) {
         RemoveSurfaceFeature(*surface, *f, side);
         f->CleanupFeature();
       }
     std::vector<SurfaceFeature*> features = {Rect(1, 1), Rect(1, 1), Rect(1, 1), Rect(1, 1, 0, 0, kInsideSide)};
-    const auto names = [&](std::int16_t side) {
+    const auto names = [&](FaceSide side) {
       std::vector<int> out;
       for (SurfaceFeature* f : Side(side))
         for (int i = 0; i < 4; ++i)
@@ -462,7 +462,7 @@ TEST_F(FeatureUndo, SideListRecordsPutTheFeatureBackInItsPlace) {
 
 TEST_F(FeatureUndo, AFeatureInNoSideListIsLeftAlone) {
   EditableFeature* listed = Rect(1, 1);
-  EditableFeature* loose = Rect(1, 1, 0, 0, -1);
+  EditableFeature* loose = Rect(1, 1, 0, 0, std::nullopt);
   for (const std::int16_t code : {kUndoRemoveObject, kUndoSideList, kUndoDrawingOrder}) {
     Begin<UndoRecord>(code);
     EXPECT_EQ(Commit(surface, loose), -1) << code;
@@ -486,7 +486,7 @@ TEST_F(FeatureUndo, RemovedFeaturesLiveOnInTheGroupUntilItEnds) {
   ReleaseUndoList();
 
   // Added by a command and taken back by UNDO: the same.
-  EditableFeature* added = Rect(1, 1, 0, 0, -1);
+  EditableFeature* added = Rect(1, 1, 0, 0, std::nullopt);
   auto* add = Begin<FeatureExistenceUndoRecord>(kUndoInsertObject);
   SetUndoFeatureSideList(*add, kOutsideSide);
   ASSERT_EQ(Commit(surface, added), 0);

@@ -59,7 +59,7 @@ inline Outline Rectangle(double x0, double y0, double x1, double y1) {
 inline ModelObject* NewPrism(std::uint8_t axis, std::uint8_t form, const Outline& outline, double extent0,
                              double extent1) {
   ModelObject* prism = NewObject();
-  MakePrism(*prism, axis, form, outline.Array(), F(extent0), F(extent1));
+  EXPECT_EQ(MakePrism(*prism, axis, form, outline.Array(), F(extent0), F(extent1)), 0);
   return prism;
 }
 
@@ -87,7 +87,7 @@ inline ModelObject* NewTetrahedron() {
     EXPECT_GE(polygons->ArrayAppend(&polygon), 0);
   }
   ModelObject* mesh = NewObject();
-  MakeMesh(*mesh, vertices, polygons);
+  EXPECT_EQ(MakeMesh(*mesh, vertices, polygons), 0);
   return mesh;
 }
 

@@ -22,7 +22,7 @@ TEST(ModelRootHolderTest, MakesTheRootAndDestroysItWithTheModel) {
   ModelObject* group = new ModelObject();
   group->Init(holder);
   MakeGroup(*group);
-  InsertIntoContainer(*root, *group);
+  EXPECT_EQ(InsertIntoContainer(*root, *group), 0);
   delete holder;  // the sanitizer build sees the whole tree freed
 }
 

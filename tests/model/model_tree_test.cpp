@@ -41,13 +41,13 @@ class Room : public ::testing::Test {
     root.reset(test::NewRoot());
     root->units.reset(test::NewUnits(1.0));
     room = test::NewBox(0, 0, 0, 10, 8, 3);
-    InsertIntoContainer(*root, *room);
+    EXPECT_EQ(InsertIntoContainer(*root, *room), 0);
     group = InQuarterMetres(test::NewGroup());
     table = InQuarterMetres(test::NewBox(16, 12, 0, 24, 16, 3));
     chairA = test::NewBox(17, 8, 0, 19, 11.5, 3.5);
     chairB = test::NewBox(21, 24, 0, 23, 28, 3.5);
-    for (ModelObject* piece : {table, chairA, chairB}) InsertIntoContainer(*group, *piece);
-    InsertIntoContainer(*room, *group);
+    for (ModelObject* piece : {table, chairA, chairB}) EXPECT_EQ(InsertIntoContainer(*group, *piece), 0);
+    EXPECT_EQ(InsertIntoContainer(*room, *group), 0);
   }
 
   static ModelObject* InQuarterMetres(ModelObject* object) {
@@ -102,12 +102,12 @@ TEST_F(Room, TheRoomListsItsFurnitureAndRelatesThePieces) {
   EXPECT_EQ(ab->normal.z, -ba->normal.z);
   // A shape standing in the room itself is related to the grouped pieces too.
   ModelObject* rug = test::NewBox(3, 2, 0, 7, 5, 0.25);
-  InsertIntoContainer(*room, *rug);
+  EXPECT_EQ(InsertIntoContainer(*room, *rug), 0);
   EXPECT_TRUE(HasContact(*rug->renderData, *table->renderData));
   EXPECT_TRUE(HasContact(*chairB->renderData, *rug->renderData));
   EXPECT_EQ(ArrayCountOf(space.contents), 4);
   // Rebuilding the group makes no record for it and lists its pieces once.
-  group->RebuildAll();
+  EXPECT_EQ(group->RebuildAll(), 0);
   EXPECT_EQ(group->renderData, nullptr);
   EXPECT_EQ(ArrayCountOf(room->renderData->contents), 4);
   EXPECT_TRUE(HasContact(*rug->renderData, *table->renderData));
@@ -154,13 +154,13 @@ TEST_F(Room, RemovingAPieceLeavesNoTraceInTheSpaceAndKeepsItsWorldGeometry) {
   EXPECT_EQ(group->worldBounds, (ShortBox{{4, 3, 0}, {6, 7, 1}}));
   chairA->Destroy();
   // The table still works with its remaining neighbour.
-  table->RebuildAll();
+  EXPECT_EQ(table->RebuildAll(), 0);
   EXPECT_TRUE(HasContact(*table->renderData, *chairB->renderData));
 }
 
 TEST_F(Room, DestroyingTheTreeWithLinksAcrossLevels) {
   ModelObject* rug = test::NewBox(1, 1, 0, 3, 2, 0.1);
-  InsertIntoContainer(*room, *rug);
+  EXPECT_EQ(InsertIntoContainer(*room, *rug), 0);
   LinkObjectFaces(*rug, 5, *room, 5);       // the rug on the floor: a container link
   LinkObjectFaces(*chairA, 5, *chairB, 5);  // siblings
   LinkObjectFaces(*table, 1, *table, 3);    // faces of one object
@@ -198,7 +198,7 @@ TEST(Units, ARatioWithinTheToleranceChangesNoValue) {
   root->units.reset(test::NewUnits(1.0));
   ModelObject* box = test::NewBox(0, 0, 0, 1, 1, 1);
   box->units.reset(test::NewUnits(1.00005));
-  InsertIntoContainer(*root, *box);
+  EXPECT_EQ(InsertIntoContainer(*root, *box), 0);
   EXPECT_EQ(box->extent1, F(1));
   EXPECT_EQ(box->units, nullptr);
 }
@@ -209,9 +209,9 @@ TEST(Units, TranslationsAndChildrenScaleWithTheObject) {
   ModelObject* room = test::NewBox(0, 0, 0, 2, 2, 2);
   room->units.reset(test::NewUnits(1.0));
   ModelObject* lamp = test::NewBox(0, 0, 0, 1, 1, 1);
-  InsertIntoContainer(*room, *lamp);
+  EXPECT_EQ(InsertIntoContainer(*room, *lamp), 0);
   TranslateObject(*lamp, {F(1), 0, 0});
-  InsertIntoContainer(*root, *room);
+  EXPECT_EQ(InsertIntoContainer(*root, *room), 0);
   EXPECT_EQ(room->extent1, F(200));
   EXPECT_EQ(lamp->extent1, F(100));
   EXPECT_EQ(GetTransformTranslation(*lamp->localPlacement).x, F(100));
@@ -220,7 +220,7 @@ TEST(Units, TranslationsAndChildrenScaleWithTheObject) {
 
 TEST(ObjectColor, WhichSideAndTranslucency) {
   struct Case {
-    std::int16_t which;
+    ObjectSide which;
     std::uint16_t opacity;
     bool outside, inside;
   };
@@ -231,8 +231,8 @@ TEST(ObjectColor, WhichSideAndTranslucency) {
   for (const Case& c : cases) {
     ObjectPtr box(test::NewBox(0, 0, 0, 1, 1, 1));
     SetObjectColor(*box, red, c.opacity, c.which);
-    EXPECT_EQ(box->outsideColor.red == 0xFFFF, c.outside) << c.which << " " << c.opacity;
-    EXPECT_EQ(box->insideColor.red == 0xFFFF, c.inside) << c.which << " " << c.opacity;
+    EXPECT_EQ(box->outsideColor.red == 0xFFFF, c.outside) << static_cast<int>(c.which) << " " << c.opacity;
+    EXPECT_EQ(box->insideColor.red == 0xFFFF, c.inside) << static_cast<int>(c.which) << " " << c.opacity;
     EXPECT_EQ(ObjectOpacity(*box), c.opacity);
     // The faces take the colours at once.
     EXPECT_EQ(ObjectFace(*box, 0)->opacity, c.opacity);
@@ -241,14 +241,14 @@ TEST(ObjectColor, WhichSideAndTranslucency) {
   }
   ObjectPtr root(test::NewRoot());
   root->outsideColor = red;
-  EXPECT_EQ(ObjectColor(*root, 0).red, 0);
+  EXPECT_EQ(ObjectColor(*root, kObjectOutside).red, 0);
   EXPECT_EQ(ObjectOpacity(*root), 0);
 }
 
 TEST(Lights, InheritedAndLitOnTheRightSide) {
   ObjectPtr root(test::NewRoot());
   ModelObject* room = test::NewBox(0, 0, 0, 4, 4, 4);
-  InsertIntoContainer(*root, *room);
+  EXPECT_EQ(InsertIntoContainer(*root, *room), 0);
   LightList* roomLights = ObjectLightsForEdit(*room);
   ASSERT_NE(roomLights, nullptr);
   EXPECT_EQ(room->lights.get(), roomLights);
@@ -257,7 +257,7 @@ TEST(Lights, InheritedAndLitOnTheRightSide) {
   SetLightColorGray(*light, 0xFFFF);
   roomLights->AppendLight(std::move(light));
   ModelObject* box = test::NewBox(1, 1, 0, 2, 2, 1);
-  InsertIntoContainer(*room, *box);
+  EXPECT_EQ(InsertIntoContainer(*room, *box), 0);
   EXPECT_EQ(EffectiveLights(*box), roomLights);
   EXPECT_EQ(ObjectLightsForEdit(*box), roomLights);
   SetObjectColor(*box, {0x8000, 0x8000, 0x8000}, 0xFFFF, kObjectBothSides);
@@ -280,9 +280,9 @@ TEST(Placement, RefusedForTheRootAndPassedDown) {
   TranslateObject(*root, {F(5), 0, 0});
   EXPECT_EQ(GetTransformTranslation(*root->localPlacement).x, 0);
   ModelObject* room = test::NewBox(0, 0, 0, 4, 4, 4);
-  InsertIntoContainer(*root, *room);
+  EXPECT_EQ(InsertIntoContainer(*root, *room), 0);
   ModelObject* box = test::NewBox(1, 1, 0, 2, 2, 1);
-  InsertIntoContainer(*room, *box);
+  EXPECT_EQ(InsertIntoContainer(*room, *box), 0);
   TranslateObject(*room, {F(10), 0, 0});
   EXPECT_EQ(box->worldBounds, (ShortBox{{11, 1, 0}, {12, 2, 1}}));
   // A half turn about the room's centre in model coordinates.
@@ -316,9 +316,9 @@ TEST(Tree, NamesDataAndMenuQueries) {
   ModelObject* inner = test::NewGroup();
   ModelObject* shape = test::NewBox(0, 0, 0, 1, 1, 1);
   ModelObject* content = test::NewBox(0, 0, 0, 1, 1, 1);
-  InsertIntoContainer(*shape, *content);
-  InsertIntoContainer(*inner, *shape);
-  InsertIntoContainer(*group, *inner);
+  EXPECT_EQ(InsertIntoContainer(*shape, *content), 0);
+  EXPECT_EQ(InsertIntoContainer(*inner, *shape), 0);
+  EXPECT_EQ(InsertIntoContainer(*group, *inner), 0);
   SetObjectRenderExcluded(*group, 1);
   EXPECT_EQ(inner->renderExcluded, 1);
   EXPECT_EQ(shape->renderExcluded, 1);
@@ -332,9 +332,9 @@ TEST(GroupBounds, EmptyGroupAndRebuild) {
   ObjectPtr group(test::NewGroup());
   EXPECT_EQ(group->worldBounds, kEmptyBox);
   EXPECT_EQ(group->renderData, nullptr);
-  InsertIntoContainer(*group, *test::NewBox(0, 0, 0, 1, 1, 1));
-  InsertIntoContainer(*group, *test::NewBox(3, -2, 0, 4, 0, 5));
-  group->RebuildAll();
+  EXPECT_EQ(InsertIntoContainer(*group, *test::NewBox(0, 0, 0, 1, 1, 1)), 0);
+  EXPECT_EQ(InsertIntoContainer(*group, *test::NewBox(3, -2, 0, 4, 0, 5)), 0);
+  EXPECT_EQ(group->RebuildAll(), 0);
   EXPECT_EQ(group->renderData, nullptr);
   EXPECT_EQ(group->worldBounds, (ShortBox{{0, -2, 0}, {4, 1, 5}}));
 }

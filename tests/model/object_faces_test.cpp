@@ -10,6 +10,7 @@
 #include "model/surface.h"
 #include "model_builders.h"
 #include "model/object_render_data.h"
+#include "w16/mempool.h"
 
 namespace qc {
 namespace {
@@ -122,8 +123,8 @@ class Siblings : public ::testing::Test {
     root.reset(test::NewRoot());
     a = test::NewBox(0, 0, 0, 2, 2, 2);
     b = test::NewBox(2, 0, 0, 4, 2, 2);
-    InsertIntoContainer(*root, *a);
-    InsertIntoContainer(*root, *b);
+    EXPECT_EQ(InsertIntoContainer(*root, *a), 0);
+    EXPECT_EQ(InsertIntoContainer(*root, *b), 0);
   }
   ObjectPtr root;
   ModelObject* a = nullptr;
@@ -153,9 +154,29 @@ TEST_F(Siblings, LinkingIsMutualAndHappensOnce) {
   EXPECT_EQ(ExistingObjectSurface(*a, 3), sa);
 }
 
+// Whichever allocation fails, a link is made on both sides or on neither: a
+// link only one side knew of would outlive the other side's surface.
+TEST_F(Siblings, ALinkThatCannotBeMadeOnBothSidesIsMadeOnNeither) {
+  Surface* sa = ObjectSurface(*a, 3);
+  Surface* sb = ObjectSurface(*b, 1);
+  ASSERT_TRUE(sa != nullptr && sb != nullptr);
+  bool refused = false;
+  for (unsigned long nth = 1; nth <= 12; ++nth) {
+    w16::HeapFailNthAllocation(nth);
+    const std::int16_t kind = LinkSurfaces(*sa, *b, *sb);
+    w16::HeapResetFailureInjection();
+    const bool linked = SurfacesLinked(*sa, b, sb, kAnyLinkKind);
+    EXPECT_EQ(SurfacesLinked(*sb, a, sa, kAnyLinkKind), linked) << nth;
+    EXPECT_EQ(kind >= 0, linked) << nth;
+    refused = refused || kind < 0;
+    UnlinkSurfaces(*sa, nullptr, nullptr, kAnyLinkKind);
+  }
+  EXPECT_TRUE(refused);
+}
+
 TEST_F(Siblings, LinksBuildTheCoplanarStacks) {
   ModelObject* rug = test::NewBox(0.5, 0.5, 0, 1.5, 1.5, 0.1);
-  InsertIntoContainer(*a, *rug);
+  EXPECT_EQ(InsertIntoContainer(*a, *rug), 0);
   LinkObjectFaces(*rug, 5, *a, 5);  // the rug on a's floor
   Surface* floor = ExistingObjectSurface(*a, 5);
   Surface* under = ExistingObjectSurface(*rug, 5);
@@ -187,7 +208,7 @@ TEST_F(Siblings, LinksBuildTheCoplanarStacks) {
 
 TEST_F(Siblings, ObjectsThatAreNotNeighboursCanNotBeLinked) {
   ModelObject* inner = test::NewBox(0.5, 0.5, 0.5, 1, 1, 1);
-  InsertIntoContainer(*a, *inner);
+  EXPECT_EQ(InsertIntoContainer(*a, *inner), 0);
   LinkObjectFaces(*inner, 0, *b, 0);  // b is neither its sibling, container nor child
   EXPECT_FALSE(HasFaceLinks(*inner, b, kAnyLinkKind));
   LinkObjectFaces(*inner, 5, *a, 5);
@@ -207,11 +228,11 @@ TEST_F(Siblings, SurfacesTakenAwayByGeometryEditsLeaveNoLinkBehind) {
     void (*apply)(ModelObject&);
   };
   const Edit edits[] = {
-      {"plain to pointed", 6, [](ModelObject& o) { ChangePlainForm(o, false); o.RebuildAll(); }},
+      {"plain to pointed", 6, [](ModelObject& o) { ChangePlainForm(o, false); EXPECT_EQ(o.RebuildAll(), 0); }},
       {"to double", 0, [](ModelObject& o) { SetPrismForm(o, kFormDoublePointed, 1); }},
-      {"fewer levels", 6, [](ModelObject& o) { ChangePrismLevels(o, 1); o.RebuildAll(); }},
+      {"fewer levels", 6, [](ModelObject& o) { ChangePrismLevels(o, 1); EXPECT_EQ(o.RebuildAll(), 0); }},
       {"delete a point", 2, [](ModelObject& o) { DeleteOutlinePoint(o, 1); }},
-      {"delete points", 5, [](ModelObject& o) { DeleteOutlinePoints(o, 1); o.RebuildAll(); }},
+      {"delete points", 5, [](ModelObject& o) { DeleteOutlinePoints(o, 1); EXPECT_EQ(o.RebuildAll(), 0); }},
   };
   for (const Edit& e : edits) {
     SCOPED_TRACE(e.name);
@@ -219,8 +240,8 @@ TEST_F(Siblings, SurfacesTakenAwayByGeometryEditsLeaveNoLinkBehind) {
     AppendOutlinePoints(*c, 1);  // five points, so that points can go
     ArrayAt<FixedPoint>(*c->outline, 4) = {F(1), F(1.5)};
     if (std::string(e.name) == "fewer levels") SetPrismForm(*c, kFormRounded, 3);
-    c->RebuildAll();
-    InsertIntoContainer(*root, *c);
+    EXPECT_EQ(c->RebuildAll(), 0);
+    EXPECT_EQ(InsertIntoContainer(*root, *c), 0);
     LinkObjectFaces(*c, e.face, *a, 1);
     Surface* partner = ExistingObjectSurface(*a, 1);
     ASSERT_NE(partner->links[0], nullptr);
@@ -235,7 +256,7 @@ TEST_F(Siblings, SurfacesTakenAwayByGeometryEditsLeaveNoLinkBehind) {
 
 TEST_F(Siblings, RemovingObjectsTogetherKeepsTheLinksBetweenThem) {
   ModelObject* c = test::NewBox(4, 0, 0, 6, 2, 2);
-  InsertIntoContainer(*root, *c);
+  EXPECT_EQ(InsertIntoContainer(*root, *c), 0);
   LinkObjectFaces(*a, 3, *b, 1);
   LinkObjectFaces(*b, 3, *c, 1);
   DynamicArray leaving(0, sizeof(ModelObject*), 4);
@@ -244,7 +265,7 @@ TEST_F(Siblings, RemovingObjectsTogetherKeepsTheLinksBetweenThem) {
   RemoveObjects(*root, leaving);
   EXPECT_FALSE(HasFaceLinks(*a, nullptr, kAnyLinkKind));
   EXPECT_TRUE(HasFaceLinks(*b, c, 0));
-  InsertObjects(*root, leaving);
+  EXPECT_EQ(InsertObjects(*root, leaving), 0);
   EXPECT_EQ(ChildCount(*root), 3);
   EXPECT_EQ(b->container, root.get());
 }
@@ -293,9 +314,9 @@ TEST(Coverage, FacesStackedOnAFaceCoverItWhenTheyFillIt) {
   for (const Case& c : cases) {
     ObjectPtr root(test::NewRoot());
     ModelObject* room = test::NewBox(0, 0, 0, 10, 8, 3);
-    InsertIntoContainer(*root, *room);
+    EXPECT_EQ(InsertIntoContainer(*root, *room), 0);
     ModelObject* rug = test::NewBox(c.x0, c.y0, 0, c.x1, c.y1, 0.5);
-    InsertIntoContainer(*room, *rug);
+    EXPECT_EQ(InsertIntoContainer(*room, *rug), 0);
     LinkObjectFaces(*room, 5, *rug, 5);
     Surface* floor = ExistingObjectSurface(*room, 5);
     EXPECT_EQ(floor->coverage[1], c.coverage) << c.x0 << " " << c.y0 << " " << c.x1 << " " << c.y1;

@@ -241,8 +241,8 @@ TEST(ObjectEditTest, ATraceOutlineFitsAroundItsFeatures) {
   // The features start at the surface's origin; the outline is their box.
   FixedPoint min{F(32767), F(32767)};
   FixedPoint max{F(-32767), F(-32767)};
-  for (std::int32_t i = 0; i < ArrayCountOf(top->features[kInsideSide]); ++i)
-    FeatureBounds2D(*PointerAt<SurfaceFeature>(top->features[kInsideSide], i), min, max);
+  for (std::int32_t i = 0; i < ArrayCountOf(top->features[SideIndex(kInsideSide)]); ++i)
+    FeatureBounds2D(*PointerAt<SurfaceFeature>(top->features[SideIndex(kInsideSide)], i), min, max);
   EXPECT_EQ(min, (FixedPoint{0, 0}));
   EXPECT_EQ(max, (FixedPoint{F(5), F(5)}));
   const std::vector<FixedPoint> outline = OutlineOf(*trace);

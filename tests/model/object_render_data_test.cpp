@@ -41,7 +41,7 @@ ObjectPtr Mesh(std::initializer_list<FixedVector3> vertices, std::initializer_li
     EXPECT_GE(list->ArrayAppend(&indices), 0);
   }
   ObjectPtr mesh(test::NewObject());
-  MakeMesh(*mesh, v, list);
+  EXPECT_EQ(MakeMesh(*mesh, v, list), 0);
   return mesh;
 }
 
@@ -89,7 +89,7 @@ TEST(RenderItems, AMirroringScaleReversesEveryFaceOnce) {
   EXPECT_EQ(box->renderData->mirrored, 0);
   // A full rebuild starts from fresh items and reverses them once again.
   SetObjectScale(*box, {FixedOne, FixedOne, -FixedOne});
-  box->RebuildAll();
+  EXPECT_EQ(box->RebuildAll(), 0);
   EXPECT_EQ(IndicesOf(*ObjectFace(*box, 0)), reversed);
 }
 
@@ -314,7 +314,7 @@ TEST(RenderItems, EachSideShowsItsOwnColourLightAndTexture) {
   ASSERT_GE(around->AppendLight(AmbientLight(0x8000)), 0);
   SetObjectLights(*root, around);
   ModelObject* room = test::NewBox(0, 0, 0, 10, 10, 10);
-  InsertIntoContainer(*root, *room);
+  EXPECT_EQ(InsertIntoContainer(*root, *room), 0);
   auto* within = new LightList();
   ASSERT_GE(within->AppendLight(AmbientLight(0xFFFF)), 0);
   SetObjectLights(*room, within);
@@ -385,8 +385,8 @@ TEST(SeparatingPlanes, WhichPairsGetAContact) {
     ObjectPtr root(test::NewRoot());
     ModelObject* a = test::NewBox(0, 0, 0, 2, 2, 2);
     ModelObject* b = test::NewBox(c.x0, c.y0, c.z0, c.x1, c.y1, c.z1);
-    InsertIntoContainer(*root, *a);
-    InsertIntoContainer(*root, *b);
+    EXPECT_EQ(InsertIntoContainer(*root, *a), 0);
+    EXPECT_EQ(InsertIntoContainer(*root, *b), 0);
     EXPECT_EQ(ContactCount(*a->renderData), c.contact ? 1 : 0) << c.x0 << " " << c.y0 << " " << c.z0;
     EXPECT_EQ(ContactCount(*b->renderData), c.contact ? 1 : 0);
     ClearSeparatingPlanes(*a->renderData);
@@ -398,8 +398,8 @@ TEST(SeparatingPlanes, TheSharedFaceIsThePlane) {
   ObjectPtr root(test::NewRoot());
   ModelObject* a = test::NewBox(0, 0, 0, 2, 2, 2);
   ModelObject* b = test::NewBox(2, 0, 0, 5, 2, 2);  // larger: its faces come first
-  InsertIntoContainer(*root, *a);
-  InsertIntoContainer(*root, *b);
+  EXPECT_EQ(InsertIntoContainer(*root, *a), 0);
+  EXPECT_EQ(InsertIntoContainer(*root, *b), 0);
   const Contact* ab = ContactAt(*a->renderData, 0);
   ASSERT_NE(ab, nullptr);
   EXPECT_EQ(ab->partner, b->renderData);
@@ -414,8 +414,8 @@ TEST(SeparatingPlanes, CoincidentCentresFallBackToAZeroNormal) {
   ObjectPtr root(test::NewRoot());
   ModelObject* a = test::NewBox(0, 0, 0, 4, 4, 4);
   ModelObject* b = test::NewBox(1, 1, 1, 3, 3, 3);
-  InsertIntoContainer(*root, *a);
-  InsertIntoContainer(*root, *b);
+  EXPECT_EQ(InsertIntoContainer(*root, *a), 0);
+  EXPECT_EQ(InsertIntoContainer(*root, *b), 0);
   const Contact* ab = ContactAt(*a->renderData, 0);
   ASSERT_NE(ab, nullptr);
   EXPECT_EQ(ab->normal, (ShortVector3{0, 0, 0}));

@@ -17,6 +17,7 @@
 #include "model/surface_features.h"
 #include "model/transfer_hooks.h"
 #include "sample_model.h"
+#include "w16/mempool.h"
 
 namespace qc {
 namespace {
@@ -124,7 +125,7 @@ class FaceLinkRecords : public testing::Test {
     room_.reset(test::NewBox(0, 0, 0, 100, 100, 100));
     for (int i = 0; i < 3; ++i) {
       children_[i] = test::NewBox(10 + 20 * i, 10, 0, 20 + 20 * i, 20, 10);
-      InsertIntoContainer(*room_, *children_[i]);
+      EXPECT_EQ(InsertIntoContainer(*room_, *children_[i]), 0);
     }
   }
   ObjectPtr room_;
@@ -234,7 +235,9 @@ TEST(ObjectTreeOrder, EachTagIsTakenOnceAndChildrenNeedGeometry) {
     std::string accepted;
     for (const std::uint32_t tag : c.tags) {
       // Geometry for the children phase's rebuild.
-      if (tag == poly && shape->kind == kKindUnset) MakePrism(*shape, 3, 1, test::Rectangle(0, 0, 1, 1).Array(), 0, F(1));
+      if (tag == poly && shape->kind == kKindUnset) {
+        EXPECT_EQ(MakePrism(*shape, 3, 1, test::Rectangle(0, 0, 1, 1).Array(), 0, F(1)), 0);
+      }
       accepted += CheckChunkOrder(*shape, tag, mask) != 0 ? '1' : '0';
     }
     EXPECT_EQ(accepted, c.accepted) << c.what;
@@ -328,6 +331,28 @@ TEST(ObjectTreeRead, AChunkCutShortFailsTheReadAndKeepsWhatCameBefore) {
     ObjectPtr root = ReadRoot(c.payload, &result);
     EXPECT_EQ(result, c.result) << c.what;
     EXPECT_EQ(ChildCount(*root), c.kept) << c.what;
+  }
+}
+
+// A shape whose vertices cannot be made has no faces: the read says that
+// memory ran out instead of answering a whole model.
+TEST(ObjectTreeRead, AShapeWhoseRebuildRunsOutOfMemoryFailsTheRead) {
+  ObjectPtr dome(test::NewBox(0, 0, 0, 2, 2, 2));
+  dome->form = kFormRounded;
+  dome->levels = 64;  // hundreds of vertices, far beyond any other block of the read
+  ASSERT_EQ(dome->RebuildAll(), kArrayOk);
+  const std::string chunk = ShapeChunk(*dome);
+  const std::string inGroup = Chunk("PGRP", chunk);
+  for (const std::string& payload : {chunk, inGroup}) {
+    ObjectPtr root(test::NewRoot());
+    Stream in;
+    test::LoadStream(in, payload);
+    w16::HeapFailAbove(2048);
+    EXPECT_EQ(StreamModelRoot(*root, in), kArrayOutOfMemory);
+    w16::HeapResetFailureInjection();
+    std::int16_t result = -1;
+    ReadRoot(payload, &result);
+    EXPECT_EQ(result, 0);
   }
 }
 

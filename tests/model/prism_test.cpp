@@ -61,7 +61,7 @@ TEST(PrismCounts, VerticesAndFacesOfEveryForm) {
     ObjectPtr prism = Square(1, c.e0, c.e1);
     prism->form = c.form;
     prism->levels = c.levels;
-    prism->RebuildAll();
+    EXPECT_EQ(prism->RebuildAll(), 0);
     SCOPED_TRACE(::testing::Message() << "form " << int(c.form) << " levels " << c.levels << " e0 " << c.e0);
     EXPECT_EQ(PrismVertexCount(*prism), c.vertices);
     EXPECT_EQ(prism->vertices->ArrayCount(), c.vertices);
@@ -102,7 +102,7 @@ TEST(PrismCounts, PrismsBeyondTheIndexRangeOrTheMemoryGetNoFaces) {
   SetPrismForm(*prism, kFormRounded, 2000);
   w16::HeapResetFailureInjection();
   EXPECT_EQ(prism->renderData, nullptr);
-  prism->RebuildAll();
+  EXPECT_EQ(prism->RebuildAll(), 0);
   EXPECT_EQ(RenderItemCount(*prism->renderData), 8001);
 }
 
@@ -345,7 +345,7 @@ TEST(OutlineEdits, AppendAndDeleteSeveralPoints) {
   EXPECT_EQ(list[5], nullptr);
   EXPECT_EQ(list[7], marks[5]);
   DeleteOutlinePoints(*prism, 2);
-  prism->RebuildAll();
+  EXPECT_EQ(prism->RebuildAll(), 0);
   list = SurfaceList(*prism);
   EXPECT_EQ(list, marks);
   ExpectSurfacesOnTheirFaces(*prism);

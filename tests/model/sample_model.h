@@ -24,7 +24,7 @@ namespace qc::test {
 inline SurfaceFeature* SquareFeature(double x0, double y0, double size) {
   SurfaceFeature* feature = NewInitializedFeature();
   Outline outline{{F(x0), F(y0)}, {F(x0), F(y0 + size)}, {F(x0 + size), F(y0 + size)}, {F(x0 + size), F(y0)}};
-  MakePolygonFeature(*feature, outline.Array(), 0, 0);
+  EXPECT_EQ(MakePolygonFeature(*feature, outline.Array(), 0, 0), 0);
   return feature;
 }
 
@@ -48,16 +48,16 @@ inline ModelObject* NewSampleModel(FakeTextureIds& ids) {
   SetObjectName(*room, "room", 4);
   SetObjectColor(*room, {0x8000, 0x9000, 0xA000}, 0xFFFF, kObjectOutside);
   SetObjectTexture(*room, ids.Entry(3), kOutsideSide);
-  InsertIntoContainer(*root, *room);
+  EXPECT_EQ(InsertIntoContainer(*root, *room), 0);
 
   ModelObject* furniture = NewGroup();
   SetObjectData(*furniture, "set", 3);
-  InsertIntoContainer(*room, *furniture);
+  EXPECT_EQ(InsertIntoContainer(*room, *furniture), 0);
   ModelObject* table = NewBox(10, 10, 0, 30, 20, 8);
   ModelObject* lamp = NewPrism(AxisZ, kFormRounded, Rectangle(40, 40, 44, 44), 20, 0);
   SetPrismForm(*lamp, kFormDoubleRounded, 3);
-  InsertIntoContainer(*furniture, *table);
-  InsertIntoContainer(*furniture, *lamp);
+  EXPECT_EQ(InsertIntoContainer(*furniture, *table), 0);
+  EXPECT_EQ(InsertIntoContainer(*furniture, *lamp), 0);
 
   // Two shelves side by side, linked on the faces where they meet, and a
   // cabinet standing against the room's wall face.
@@ -65,10 +65,10 @@ inline ModelObject* NewSampleModel(FakeTextureIds& ids) {
   ModelObject* right = NewBox(60, 10, 0, 70, 20, 10);
   ModelObject* cone = NewPrism(AxisY, kFormPointed, Rectangle(5, 5, 9, 9), 0, 12);
   ModelObject* mesh = NewTetrahedron();
-  InsertIntoContainer(*room, *left);
-  InsertIntoContainer(*room, *right);
-  InsertIntoContainer(*room, *cone);
-  InsertIntoContainer(*room, *mesh);
+  EXPECT_EQ(InsertIntoContainer(*room, *left), 0);
+  EXPECT_EQ(InsertIntoContainer(*room, *right), 0);
+  EXPECT_EQ(InsertIntoContainer(*room, *cone), 0);
+  EXPECT_EQ(InsertIntoContainer(*room, *mesh), 0);
   LinkObjectFaces(*left, 4, *right, 2);
   LinkObjectFaces(*room, 5, *left, 5);
 

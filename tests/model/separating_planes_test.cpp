@@ -30,7 +30,7 @@ ModelObject* NewRoundedPiece(int n, double radius, double x, double y, double z0
     EXPECT_GE(outline.ArrayAppend(&p), 0);
   }
   ModelObject* piece = test::NewObject();
-  MakePrism(*piece, AxisZ, kFormPlain, outline, F(z0), F(z1));
+  EXPECT_EQ(MakePrism(*piece, AxisZ, kFormPlain, outline, F(z0), F(z1)), 0);
   SetPrismForm(*piece, kFormDoubleRounded, levels);
   // The rounded ends close on the outline's origin.
   TranslateObject(*piece, {F(x), F(y), 0});
@@ -44,9 +44,9 @@ ModelObject* NewRoundedPiece(int n, double radius, double x, double y, double z0
 ObjectPtr NewFurnishedRoom() {
   ObjectPtr root(test::NewRoot());
   ModelObject* room = test::NewBox(0, 0, 0, 200, 200, 30);
-  InsertIntoContainer(*root, *room);
+  EXPECT_EQ(InsertIntoContainer(*root, *room), 0);
   auto add = [room](ModelObject* piece) {
-    InsertIntoContainer(*room, *piece);
+    EXPECT_EQ(InsertIntoContainer(*room, *piece), 0);
     return piece;
   };
   add(test::NewBox(10, 10, 0, 60, 40, 8));
@@ -157,8 +157,8 @@ TEST(SeparatingPlanes, TheChosenPlane) {
     ObjectPtr root(test::NewRoot());
     ModelObject* a = test::NewBox(c.a[0], c.a[1], c.a[2], c.a[3], c.a[4], c.a[5]);
     ModelObject* b = test::NewBox(c.b[0], c.b[1], c.b[2], c.b[3], c.b[4], c.b[5]);
-    InsertIntoContainer(*root, *(c.bFirst ? b : a));
-    InsertIntoContainer(*root, *(c.bFirst ? a : b));
+    EXPECT_EQ(InsertIntoContainer(*root, *(c.bFirst ? b : a)), 0);
+    EXPECT_EQ(InsertIntoContainer(*root, *(c.bFirst ? a : b)), 0);
     const Contact* ab = ContactAt(*a->renderData, 0);
     ASSERT_NE(ab, nullptr);
     EXPECT_EQ(ab->partner, b->renderData);
@@ -180,8 +180,8 @@ TEST(SeparatingPlanes, TiesGoToTheFirstFace) {
   ObjectPtr root(test::NewRoot());
   ModelObject* a = test::NewBox(0, 0, 0, 30, 30, 10);
   ModelObject* b = test::NewBox(33, 33, 0, 38, 38, 10);
-  InsertIntoContainer(*root, *a);
-  InsertIntoContainer(*root, *b);
+  EXPECT_EQ(InsertIntoContainer(*root, *a), 0);
+  EXPECT_EQ(InsertIntoContainer(*root, *b), 0);
   ShortVector3 first{};
   for (std::int32_t i = 0; i < RenderItemCount(*a->renderData) && first == ShortVector3{}; ++i) {
     const ShortVector3& n = RenderItemAt(*a->renderData, i)->worldNormal;
@@ -276,21 +276,21 @@ TEST(SeparatingPlanes, TheSearchFindsWhatAPlainSearchFinds) {
                                            uniform(6, 20), levels);
       if (i % 3 == 0) RotateObjectAbout(*piece, {F(uniform(0, 3)), F(uniform(0, 3)), 0}, {F(20), F(20), F(5)});
       if (i % 4 == 1) ScaleObjectAbout(*piece, {F(uniform(0.5, 3)), -FixedOne, F(uniform(0.2, 2))}, {F(20), F(20), 0});
-      InsertIntoContainer(*root, *piece);
+      EXPECT_EQ(InsertIntoContainer(*root, *piece), 0);
     }
-    InsertIntoContainer(*root, *test::NewBox(10.25, 10.5, 0, 30.75, 12, 3.5));
-    InsertIntoContainer(*root, *test::NewBox(12, 12, 3.5, 14, 14, 30));
+    EXPECT_EQ(InsertIntoContainer(*root, *test::NewBox(10.25, 10.5, 0, 30.75, 12, 3.5)), 0);
+    EXPECT_EQ(InsertIntoContainer(*root, *test::NewBox(12, 12, 3.5, 14, 14, 30)), 0);
     ExpectSameSeparatingFaces(*root, "crowd");
   }
   {
     // Pieces at the two ends of the coordinate range, and one spanning it:
     // coordinate differences leave the 32-bit range and wrap.
     ObjectPtr root(test::NewRoot());
-    InsertIntoContainer(*root, *test::NewBox(-30000, -30000, -30000, 30000, 30000, 30000));
-    InsertIntoContainer(*root, *test::NewBox(-32000, -100, -100, -31000, 100, 100));
-    InsertIntoContainer(*root, *test::NewBox(31000, -100, -100, 32000, 100, 100));
-    InsertIntoContainer(*root, *NewRoundedPiece(12, 500, 31500, 31500, 31000, 32000, 3));
-    InsertIntoContainer(*root, *NewRoundedPiece(12, 500, -31500, -31500, -32000, -31000, 3));
+    EXPECT_EQ(InsertIntoContainer(*root, *test::NewBox(-30000, -30000, -30000, 30000, 30000, 30000)), 0);
+    EXPECT_EQ(InsertIntoContainer(*root, *test::NewBox(-32000, -100, -100, -31000, 100, 100)), 0);
+    EXPECT_EQ(InsertIntoContainer(*root, *test::NewBox(31000, -100, -100, 32000, 100, 100)), 0);
+    EXPECT_EQ(InsertIntoContainer(*root, *NewRoundedPiece(12, 500, 31500, 31500, 31000, 32000, 3)), 0);
+    EXPECT_EQ(InsertIntoContainer(*root, *NewRoundedPiece(12, 500, -31500, -31500, -32000, -31000, 3)), 0);
     ExpectSameSeparatingFaces(*root, "wide");
   }
   {
@@ -301,7 +301,7 @@ TEST(SeparatingPlanes, TheSearchFindsWhatAPlainSearchFinds) {
     const auto quarter = [&random](int units) { return static_cast<double>(random() % (4 * units)) / 4.0; };
     for (int i = 0; i < 20; ++i) {
       const double x = 4.0 * (i % 5) + quarter(2), y = 4.0 * (i / 5) + quarter(2), z = quarter(2);
-      InsertIntoContainer(*root, *test::NewBox(x, y, z, x + 2.5 + quarter(3), y + 2.5 + quarter(3), z + 1 + quarter(4)));
+      EXPECT_EQ(InsertIntoContainer(*root, *test::NewBox(x, y, z, x + 2.5 + quarter(3), y + 2.5 + quarter(3), z + 1 + quarter(4))), 0);
     }
     ExpectSameSeparatingFaces(*root, "jumble");
   }
@@ -311,8 +311,9 @@ TEST(SeparatingPlanes, TheSearchFindsWhatAPlainSearchFinds) {
     ObjectPtr root(test::NewRoot());
     for (int i = 0; i < 9; ++i) {
       const double x = 6.0 * (i % 3), y = 6.0 * (i / 3);
-      InsertIntoContainer(*root, *(i % 2 == 0 ? test::NewBox(x, y, 0, x + 4, y + 4, 4)
-                                               : NewRoundedPiece(8, 2, x + 2, y + 2, 0, 4, 2)));
+      EXPECT_EQ(InsertIntoContainer(*root, *(i % 2 == 0 ? test::NewBox(x, y, 0, x + 4, y + 4, 4)
+                                                         : NewRoundedPiece(8, 2, x + 2, y + 2, 0, 4, 2))),
+                0);
     }
     auto* vertices = new DynamicArray(0, sizeof(FixedVector3), 4);
     for (const FixedVector3& v : {FixedVector3{0, 0, F(5)}, {F(10), 0, F(5)}, {F(10), F(10), F(5)}, {0, F(10), F(5)},
@@ -326,8 +327,8 @@ TEST(SeparatingPlanes, TheSearchFindsWhatAPlainSearchFinds) {
       EXPECT_GE(polygons->ArrayAppend(&indices), 0);
     }
     ModelObject* mesh = test::NewObject();
-    MakeMesh(*mesh, vertices, polygons);
-    InsertIntoContainer(*root, *mesh);
+    EXPECT_EQ(MakeMesh(*mesh, vertices, polygons), 0);
+    EXPECT_EQ(InsertIntoContainer(*root, *mesh), 0);
     ExpectSameSeparatingFaces(*root, "rows");
   }
 }

@@ -134,7 +134,7 @@ TEST(ShadeIndex, ColouredLightsWeighTheirChannels) {
 TEST(FaceLighting, ColouredLightsOnEitherSide) {
   test::ObjectPtr root(test::NewRoot());
   ModelObject* room = test::NewBox(0, 0, 0, 40, 40, 20);
-  InsertIntoContainer(*root, *room);
+  EXPECT_EQ(InsertIntoContainer(*root, *room), 0);
   auto roomLight = std::make_unique<Light>();
   SetLightDirection(*roomLight, 0, 0, 256);
   roomLight->color = {0x2000, 0x8000, 0xFFFF};
@@ -147,8 +147,8 @@ TEST(FaceLighting, ColouredLightsOnEitherSide) {
   boxLight->color = {0xFFFF, 0x4000, 0};
   boxLights->AppendLight(std::move(boxLight));
   SetObjectLights(*box, boxLights);
-  InsertIntoContainer(*room, *box);
-  SetObjectColor(*box, {0xFFFF, 0x8000, 0x4000}, 0xFFFF, 1);
+  EXPECT_EQ(InsertIntoContainer(*room, *box), 0);
+  SetObjectColor(*box, {0xFFFF, 0x8000, 0x4000}, 0xFFFF, kObjectBothSides);
 
   struct Case {
     const char* face;

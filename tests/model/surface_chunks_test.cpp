@@ -46,7 +46,7 @@ using test::Chunk;
 SurfaceFeature* Square(double x0, double y0, double size) {
   SurfaceFeature* feature = NewInitializedFeature();
   test::Outline outline{{F(x0), F(y0)}, {F(x0), F(y0 + size)}, {F(x0 + size), F(y0 + size)}, {F(x0 + size), F(y0)}};
-  MakePolygonFeature(*feature, outline.Array(), 0, 0);
+  EXPECT_EQ(MakePolygonFeature(*feature, outline.Array(), 0, 0), 0);
   return feature;
 }
 
@@ -109,7 +109,7 @@ TEST(SurfacePayload, NoOwnStateWritesNothing) {
   EXPECT_EQ(Written(*ObjectSurface(*box, 2)), "");
   // The opening side's flag has no selector: still no colour goes out.
   Surface* opening = ObjectSurface(*box, 3);
-  opening->flags |= static_cast<std::uint16_t>(kOwnColorSide0 << kOpeningSide);
+  opening->flags |= static_cast<std::uint16_t>(kOwnColorSide0 << SideIndex(kOpeningSide));
   EXPECT_EQ(Written(*opening), "");
 }
 

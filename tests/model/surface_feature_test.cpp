@@ -31,7 +31,7 @@ using FeaturePtr = std::unique_ptr<SurfaceFeature, FeatureFreer>;
 FeaturePtr Polygon(std::initializer_list<FixedPoint> points, double x = 0, double y = 0) {
   FeaturePtr feature(NewInitializedFeature());
   test::Outline outline(points);
-  MakePolygonFeature(*feature, outline.Array(), F(x), F(y));
+  EXPECT_EQ(MakePolygonFeature(*feature, outline.Array(), F(x), F(y)), 0);
   return feature;
 }
 
@@ -119,9 +119,9 @@ TEST(FeatureOnSurface, VerticesFollowThePlacementAndMirroringKeepsTheWinding) {
   EXPECT_TRUE(first.y == lastBefore.y || first.y == firstBefore.y);
   EXPECT_EQ(CountSurfaceFeatures(*top), 1);
   EXPECT_EQ(top->flags & kFeatureListSide0, kFeatureListSide0);
-  RemoveSurfaceFeature(*top, *feature, 0);
+  RemoveSurfaceFeature(*top, *feature, kInsideSide);
   EXPECT_EQ(feature->surface, nullptr);
-  EXPECT_EQ(top->features[kInsideSide], nullptr);
+  EXPECT_EQ(top->features[SideIndex(kInsideSide)], nullptr);
   EXPECT_EQ(top->flags & kFeatureListSide0, 0);
   feature->CleanupFeature();
 }
@@ -131,16 +131,16 @@ TEST(FeatureOnSurface, NewFeaturesAreRefusedAndReorderingIsClamped) {
   Surface* side = ObjectSurface(*box, 1);
   FeaturePtr fresh(NewInitializedFeature());
   side->AddFeature(*fresh, kOpeningSide);
-  EXPECT_EQ(side->features[kOpeningSide], nullptr);
+  EXPECT_EQ(side->features[SideIndex(kOpeningSide)], nullptr);
   SurfaceFeature* a = Square(1, 1, 1).release();
   SurfaceFeature* b = Square(3, 1, 1).release();
   SurfaceFeature* c = Square(5, 1, 1).release();
   for (SurfaceFeature* f : {a, b, c}) side->AddFeature(*f, kOutsideSide);
-  ReorderSurfaceFeature(*side, *a, 32000, 2);
+  ReorderSurfaceFeature(*side, *a, 32000, kOutsideSide);
   EXPECT_EQ(SurfaceFeatureAt(*side, kOutsideSide, 2), a);
-  ReorderSurfaceFeature(*side, *a, -32000, 2);
+  ReorderSurfaceFeature(*side, *a, -32000, kOutsideSide);
   EXPECT_EQ(SurfaceFeatureAt(*side, kOutsideSide, 0), a);
-  ReorderSurfaceFeature(*side, *c, -1, 2);
+  ReorderSurfaceFeature(*side, *c, -1, kOutsideSide);
   EXPECT_EQ(SurfaceFeatureAt(*side, kOutsideSide, 1), c);
   EXPECT_EQ(SurfaceFeatureAt(*side, kOutsideSide, 2), b);
   // The box frees the features with its surfaces.
@@ -152,8 +152,8 @@ TEST(FeatureCoverage, PartnerFacesCoverTranslucentFeaturesOnly) {
   ObjectPtr root(test::NewRoot());
   ModelObject* left = test::NewBox(0, 0, 0, 10, 10, 10);
   ModelObject* right = test::NewBox(10, 0, 0, 20, 10, 10);
-  InsertIntoContainer(*root, *left);
-  InsertIntoContainer(*root, *right);
+  EXPECT_EQ(InsertIntoContainer(*root, *left), 0);
+  EXPECT_EQ(InsertIntoContainer(*root, *right), 0);
   LinkObjectFaces(*left, 4, *right, 2);
   Surface* face = ExistingObjectSurface(*left, 4);
   ASSERT_NE(face, nullptr);

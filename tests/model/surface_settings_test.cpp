@@ -38,8 +38,8 @@ TEST(SurfaceColor, TurningTranslucentTellsTheCoplanarPartners) {
   ModelObject* right = test::NewBox(10, 0, 0, 20, 10, 10);
   SetObjectColor(*left, {0, 0, 0}, 0xFFFF, kObjectBothSides);
   SetObjectColor(*right, {0, 0, 0}, 0xFFFF, kObjectBothSides);
-  InsertIntoContainer(*root, *left);
-  InsertIntoContainer(*root, *right);
+  EXPECT_EQ(InsertIntoContainer(*root, *left), 0);
+  EXPECT_EQ(InsertIntoContainer(*root, *right), 0);
   LinkObjectFaces(*left, 4, *right, 2);
   Surface* mine = ExistingObjectSurface(*left, 4);
   Surface* theirs = ExistingObjectSurface(*right, 2);
@@ -56,10 +56,10 @@ TEST(SurfaceColor, TurningTranslucentTellsTheCoplanarPartners) {
   // A first feature on a side makes that side see-through as well.
   SurfaceFeature* pane = NewInitializedFeature();
   test::Outline outline{{0, 0}, {0, F(2)}, {F(2), F(2)}, {F(2), 0}};
-  MakePolygonFeature(*pane, outline.Array(), F(1), F(1));
+  EXPECT_EQ(MakePolygonFeature(*pane, outline.Array(), F(1), F(1)), 0);
   mine->AddFeature(*pane, kOpeningSide);
   EXPECT_EQ(total(*theirs), before + 1);
-  RemoveSurfaceFeature(*mine, *pane, 1);
+  RemoveSurfaceFeature(*mine, *pane, kOpeningSide);
   EXPECT_EQ(total(*theirs), before);
   pane->CleanupFeature();
 }
@@ -87,7 +87,7 @@ TEST(SurfaceFeatures, RescalingTheObjectScalesItsFeatures) {
   ObjectPtr box(test::NewBox(0, 0, 0, 10, 10, 10));
   SurfaceFeature* pane = NewInitializedFeature();
   test::Outline outline{{0, 0}, {0, F(2)}, {F(3), F(2)}, {F(3), 0}};
-  MakePolygonFeature(*pane, outline.Array(), F(1), F(1));
+  EXPECT_EQ(MakePolygonFeature(*pane, outline.Array(), F(1), F(1)), 0);
   ObjectSurface(*box, 0)->AddFeature(*pane, kInsideSide);
   RescaleObject(*box, F(2));
   EXPECT_EQ(static_cast<const FixedPoint*>(pane->outline->ArrayElementAddress(2))->x, F(6));

@@ -34,8 +34,8 @@ class TextureSession {
       : session_(ScreenOptions(format)) {
     InitDrawingLayer(w16::HINSTANCE{});
     BuildScreenDevices();
-    CreateTextureManager(manager_);
-    BuildShadingTables();
+    EXPECT_EQ(CreateTextureManager(manager_), 0);
+    EXPECT_EQ(BuildShadingTables(), 0);
     SetTextureManager(&manager_);
     char pattern[] = "/tmp/texture_files_XXXXXX";
     directory_ = mkdtemp(pattern);

@@ -138,8 +138,8 @@ TEST(TextureManagerTest, NestedAcquiresLockOnceAndSkipLaterLoads) {
   ReleaseTexturePixels(manager);
   EXPECT_EQ(level->lockCount, 0);
   EXPECT_EQ(lateLevel->lockCount, 0);
-  RemoveTextureUserObject(*early, user);
-  RemoveTextureUserObject(*late, user);
+  EXPECT_EQ(RemoveTextureUserObject(*early, user), 0);
+  EXPECT_EQ(RemoveTextureUserObject(*late, user), 0);
   DestroyTextureEntry(early);
   DestroyTextureEntry(late);
 }

@@ -46,8 +46,8 @@ TEST(TextureUserLists, ObjectSettersListEverySideThatShowsAnEntry) {
   ObjectPtr box(test::NewBox(0, 0, 0, 2, 2, 2));
   SetObjectTexture(*box, a, kInsideSide);
   SetObjectTexture(*box, b, kOutsideSide);
-  EXPECT_EQ(GetObjectTexture(*box, 0), a);
-  EXPECT_EQ(GetObjectTexture(*box, 1), b);
+  EXPECT_EQ(GetObjectTexture(*box, kInsideSide), a);
+  EXPECT_EQ(GetObjectTexture(*box, kOutsideSide), b);
   SetObjectTexture(*box, c, kBothSides);
   EXPECT_EQ(Objects(a), 0);
   EXPECT_EQ(Objects(b), 0);
@@ -56,7 +56,7 @@ TEST(TextureUserLists, ObjectSettersListEverySideThatShowsAnEntry) {
   SetObjectTexture(*box, c, kInsideSide);
   EXPECT_EQ(Objects(c), 2);
   // Side codes other than 0, 1, 2 set nothing.
-  SetObjectTexture(*box, a, 3);
+  SetObjectTexture(*box, a, static_cast<FaceSide>(3));
   EXPECT_EQ(box->insideTexture, c);
   box.reset();
   EXPECT_EQ(Objects(c), 0);
@@ -68,7 +68,7 @@ TEST(TextureUserLists, ObjectSettersListEverySideThatShowsAnEntry) {
   EXPECT_EQ(Objects(a), 0);
   ObjectPtr root(test::NewRoot());
   SetObjectTexture(*root, a, kInsideSide);
-  EXPECT_EQ(GetObjectTexture(*root, 0), nullptr);
+  EXPECT_EQ(GetObjectTexture(*root, kInsideSide), nullptr);
 }
 
 TEST(TextureUserLists, SurfacesAndFeaturesJoinAndLeave) {

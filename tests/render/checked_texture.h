@@ -65,7 +65,7 @@ class CheckedTexture {
 
 // The face's texture coordinates on a side: its two in-plane axes, in model
 // units.
-inline void PlanarTexCoords(RenderItem& item, const DynamicArray& world, std::int16_t side) {
+inline void PlanarTexCoords(RenderItem& item, const DynamicArray& world, FaceSide side) {
   DynamicArray& uv = *FaceTexCoords(item, side);
   ASSERT_EQ(uv.ArraySetCount(item.indices->ArrayCount()), kArrayOk);
   const ShortVector3& n = item.worldNormal;

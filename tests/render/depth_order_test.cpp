@@ -23,7 +23,7 @@ class FurnishedRoom : public testing::Test {
     SetObserverFocalLength(O(), 35, 36);
     SetObserverViewSize(O(), 200, 150);
     room_ = test::NewBox(0, 0, 0, 100, 100, 30);
-    InsertIntoContainer(m_.Root(), *room_);
+    EXPECT_EQ(InsertIntoContainer(m_.Root(), *room_), 0);
     const struct {
       const char* name;
       double x0, y0, x1, y1, height;
@@ -33,7 +33,7 @@ class FurnishedRoom : public testing::Test {
     for (const auto& piece : pieces) {
       ModelObject* object = test::NewBox(piece.x0, piece.y0, 0, piece.x1, piece.y1, piece.height);
       SetObjectName(*object, piece.name, static_cast<std::int32_t>(std::char_traits<char>::length(piece.name)));
-      InsertIntoContainer(*room_, *object);
+      EXPECT_EQ(InsertIntoContainer(*room_, *object), 0);
     }
   }
   Observer& O() { return *m_.observer; }
@@ -102,9 +102,9 @@ TEST_F(FurnishedRoom, ASeparatingPlaneCorrectsWhatTheDepthsMisorder) {
   SetObjectName(*box, "box", 3);
   // Alone in their room, so that the other pieces play no part.
   ModelObject* room = test::NewBox(0, 0, 0, 100, 100, 30);
-  InsertIntoContainer(m_.Root(), *room);
-  InsertIntoContainer(*room, *bench);
-  InsertIntoContainer(*room, *box);
+  EXPECT_EQ(InsertIntoContainer(m_.Root(), *room), 0);
+  EXPECT_EQ(InsertIntoContainer(*room, *bench), 0);
+  EXPECT_EQ(InsertIntoContainer(*room, *box), 0);
   room_ = room;
   O().SetObserverPosition(50, 5, 15);
   Project();

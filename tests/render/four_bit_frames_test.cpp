@@ -71,7 +71,7 @@ TEST(FourBitWalkFrame, PureColoursLookAsAtEightBits) {
     const RGBColor pure[] = {{0xFFFF, 0, 0},      {0, 0xFFFF, 0},      {0, 0, 0xFFFF},      {0xFFFF, 0xFFFF, 0},
                              {0, 0xFFFF, 0xFFFF}, {0xFFFF, 0, 0xFFFF}, {0xFFFF, 0xFFFF, 0xFFFF}, {0, 0, 0}};
     for (std::int32_t face = 0; face < RenderItemCount(*scene.room->renderData); ++face)
-      SetSurfaceColor(*ObjectSurface(*scene.room, face), pure[face % 6], 0xFFFF, 0);
+      SetSurfaceColor(*ObjectSurface(*scene.room, face), pure[face % 6], 0xFFFF, kInsideSide);
     const auto* pieces = static_cast<ModelObject* const*>(scene.room->children->ArrayData());
     for (std::int32_t i = 0; i < scene.room->children->ArrayCount(); ++i)
       SetObjectColor(*pieces[i], pure[i % 8], 0xFFFF, kObjectBothSides);

@@ -18,9 +18,9 @@ using ObserverPtr = std::unique_ptr<Observer, ObserverEnder>;
 // before the model it refers to.
 struct ObservedModel {
   ObservedModel() : holder(std::make_unique<ModelRootHolder>(nullptr)) {
-    holder->InitModelRootHolder();
+    EXPECT_EQ(holder->InitModelRootHolder(), 0);
     observer.reset(new Observer);
-    observer->InitObserver(holder.get());
+    EXPECT_EQ(observer->InitObserver(holder.get()), 0);
   }
   ModelObject& Root() const { return *holder->Root(); }
   std::uint16_t Serial() const { return holder->SerialNumber(); }

@@ -233,8 +233,8 @@ class Collisions : public testing::Test {
   void SetUp() override {
     room_ = test::NewBox(0, 0, 0, 100, 80, 30);
     closet_ = test::NewBox(40, 20, 0, 60, 60, 20);
-    InsertIntoContainer(m_.Root(), *room_);
-    InsertIntoContainer(*room_, *closet_);
+    EXPECT_EQ(InsertIntoContainer(m_.Root(), *room_), 0);
+    EXPECT_EQ(InsertIntoContainer(*room_, *closet_), 0);
     // The collision sound is the program's second sound: a wave of its own
     // here, so that playing it is seen (and a beep for any other kind).
     LoadAlertSounds(w16::HINSTANCE{0xF800});
@@ -309,7 +309,7 @@ TEST_F(Collisions, AStepIntoAWallStopsShortAndStillTurns) {
 TEST_F(Collisions, AClearOpeningLetsTheObserverIn) {
   SurfaceFeature* door = NewInitializedFeature();
   test::Outline outline{{F(10), F(10)}, {F(10), F(18)}, {F(18), F(18)}, {F(18), F(10)}};
-  MakePolygonFeature(*door, outline.Array(), 0, 0);
+  EXPECT_EQ(MakePolygonFeature(*door, outline.Array(), 0, 0), 0);
   SetFeatureColor(*door, {0, 0, 0}, 0);
   ObjectSurface(*closet_, 4)->AddFeature(*door, kOpeningSide);
   ShortVector3 min{32767, 32767, 32767}, max{-32768, -32768, -32768};

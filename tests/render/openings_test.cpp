@@ -44,11 +44,11 @@ struct RoomSeenFromOutside {
   RoomSeenFromOutside() {
     model.Root().outsideColor = kSky;
     room = test::NewBox(0, 0, 0, 60, 60, 30);
-    InsertIntoContainer(model.Root(), *room);
+    EXPECT_EQ(InsertIntoContainer(model.Root(), *room), 0);
     SetObjectColor(*room, {0x8000, 0x8000, 0x8000}, 0xFFFF, kObjectBothSides);
     block = test::NewBox(20, 30, 0, 40, 45, 20);
     SetObjectColor(*block, kBlock, 0xFFFF, kObjectBothSides);
-    InsertIntoContainer(*room, *block);
+    EXPECT_EQ(InsertIntoContainer(*room, *block), 0);
     wall = ObjectSurface(*room, FaceAlong(*room, 0, -1, 0));
     SetObserverFocalLength(O(), 35, 36);
     SetObserverViewSize(O(), test::kFrameWidth / 2, test::kFrameHeight / 2);
@@ -272,7 +272,7 @@ TEST(OpeningsFeatures, PatchesAreDrawnOnTheNearSideAndPanesTintTheRoomBehind) {
   // A patch on the near side, wider than the door, hides it.
   SurfaceFeature* patch = NewInitializedFeature();
   const DynamicArray& outline = *wall.outline;
-  MakePolygonFeature(*patch, outline, 0, 0);
+  EXPECT_EQ(MakePolygonFeature(*patch, outline, 0, 0), 0);
   SetFeatureColor(*patch, kWall, 0xFFFF);
   wall.AddFeature(*patch, kInsideSide);
   SetObserverOptions(row.O(), kSee);
@@ -305,7 +305,7 @@ TEST(OpeningsFeatures, ATexturedPatchShowsItsTexture) {
   RowOfRooms row(1);
   Surface& wall = *ObjectSurface(*row.rooms[0], FaceAlong(*row.rooms[0], 1, 0, 0));
   SurfaceFeature* patch = NewInitializedFeature();
-  MakePolygonFeature(*patch, *wall.outline, 0, 0);
+  EXPECT_EQ(MakePolygonFeature(*patch, *wall.outline, 0, 0), 0);
   SetFeatureColor(*patch, kWall, 0xFFFF);
   wall.AddFeature(*patch, kInsideSide);
   SetFeatureTexture(*patch, texture.entry());

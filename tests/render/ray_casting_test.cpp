@@ -24,7 +24,7 @@ class Rays : public testing::Test {
   void SetUp() override {
     root_.reset(test::NewRoot());
     room_ = test::NewBox(0, 0, 0, 100, 80, 30);
-    InsertIntoContainer(*root_, *room_);
+    EXPECT_EQ(InsertIntoContainer(*root_, *room_), 0);
   }
   RenderItem& Wall() { return *ObjectFace(*room_, 4); }
   // Whether the walk from `from` to `to` is stopped by the room.
@@ -39,7 +39,7 @@ class Rays : public testing::Test {
   SurfaceFeature* Opening(double x0, double y0, double size, std::uint16_t opacity) {
     SurfaceFeature* feature = NewInitializedFeature();
     test::Outline outline{{F(x0), F(y0)}, {F(x0), F(y0 + size)}, {F(x0 + size), F(y0 + size)}, {F(x0 + size), F(y0)}};
-    MakePolygonFeature(*feature, outline.Array(), 0, 0);
+    EXPECT_EQ(MakePolygonFeature(*feature, outline.Array(), 0, 0), 0);
     SetFeatureColor(*feature, {0, 0, 0}, opacity);
     ObjectSurface(*room_, 4)->AddFeature(*feature, kOpeningSide);
     return feature;
@@ -86,7 +86,7 @@ TEST_F(Rays, ClearFacesLetTheRayThroughAndTranslucentOnesDoNot) {
 TEST_F(Rays, AClearCoplanarPartnerLetsTheRayThrough) {
   // A cupboard inside the room with its back on the wall plane x = 100.
   ModelObject* cupboard = test::NewBox(90, 30, 0, 100, 50, 20);
-  InsertIntoContainer(*room_, *cupboard);
+  EXPECT_EQ(InsertIntoContainer(*room_, *cupboard), 0);
   LinkObjectFaces(*room_, 4, *cupboard, 4);
   // Outside the cupboard's walls, so only the room's wall is in the way.
   ASSERT_TRUE(Blocked({95, 70, 15}, {150, 70, 15}));

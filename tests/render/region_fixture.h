@@ -59,7 +59,7 @@ class RegionModuleTest : public ::testing::Test {
 struct OwnedRegion {
   Region* r = nullptr;
   OwnedRegion() : OwnedRegion(RegionFormForPort(BackBuffer())) {}
-  explicit OwnedRegion(std::int16_t form) : r(new Region) { InitRegion(r, form); }
+  explicit OwnedRegion(std::int16_t form) : r(new Region) { EXPECT_EQ(InitRegion(r, form), 0); }
   explicit OwnedRegion(Region* made) : r(made) {}
   ~OwnedRegion() { FreeRegion(r); }
   OwnedRegion(const OwnedRegion&) = delete;

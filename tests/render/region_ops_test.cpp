@@ -107,7 +107,7 @@ TEST_F(RegionOps, SetRegionChordsInterpolatesFarPointsWithoutOverflow) {
 
 Region* ChordRegion(const std::vector<ScreenPoint>& polygon) {
   Region* r = new Region;
-  InitRegion(r, kChordForm);
+  EXPECT_EQ(InitRegion(r, kChordForm), 0);
   SetRegionChords(r, polygon);
   return r;
 }
@@ -207,7 +207,7 @@ TEST_F(RegionOps, PolygonsTouchingAlongAVerticalLineGoOnToTheChordWalk) {
 
 TEST_F(RegionOps, IntersectRegionsOfASingleChordGivesNone) {
   Region* single = new Region;
-  InitRegion(single, kChordForm);
+  EXPECT_EQ(InitRegion(single, kChordForm), 0);
   const RegionChord chord{0, 5, 10, 5, 1, 1};
   EXPECT_GE(single->ArrayAppend(&chord), 0);
   single->bounded = 1;

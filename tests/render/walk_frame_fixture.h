@@ -111,7 +111,7 @@ class FurnishedRoomScene {
  public:
   FurnishedRoomScene() {
     room = NewBox(0, 0, 0, 120, 100, 30);
-    InsertIntoContainer(model.Root(), *room);
+    EXPECT_EQ(InsertIntoContainer(model.Root(), *room), 0);
     LightList* lights = ObjectLightsForEdit(*room);
     auto ambient = std::make_unique<Light>();
     ClearLightDirection(*ambient);
@@ -124,7 +124,7 @@ class FurnishedRoomScene {
     const RGBColor walls[] = {{0xC000, 0xB000, 0x9000}, {0x9000, 0xB000, 0xC000}, {0xB000, 0xC000, 0x9000},
                               {0xC000, 0x9000, 0xB000}, {0x7000, 0x5000, 0x3000}, {0xE000, 0xE000, 0xE000}};
     for (std::int32_t face = 0; face < RenderItemCount(*room->renderData); ++face)
-      SetSurfaceColor(*ObjectSurface(*room, face), walls[face % 6], 0xFFFF, 0);
+      SetSurfaceColor(*ObjectSurface(*room, face), walls[face % 6], 0xFFFF, kInsideSide);
     const struct {
       double x0, y0, z0, x1, y1, z1;
       RGBColor colour;
@@ -139,7 +139,7 @@ class FurnishedRoomScene {
     for (const auto& p : pieces) {
       ModelObject* piece = NewBox(p.x0, p.y0, p.z0, p.x1, p.y1, p.z1);
       SetObjectColor(*piece, p.colour, 0xFFFF, kObjectBothSides);
-      InsertIntoContainer(*room, *piece);
+      EXPECT_EQ(InsertIntoContainer(*room, *piece), 0);
     }
     SetObserverFocalLength(O(), 35, 36);
     SetObserverViewSize(O(), kFrameWidth / 2, kFrameHeight / 2);

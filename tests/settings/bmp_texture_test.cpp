@@ -28,7 +28,7 @@ class BmpTextureTest : public ::testing::Test {
   BmpTextureTest() : session_(Options()) {
     InitDrawingLayer(w16::HINSTANCE{});
     BuildScreenDevices();
-    CreateTextureManager(manager_);
+    EXPECT_EQ(CreateTextureManager(manager_), 0);
     SetTextureManager(&manager_);
     InstallBmpPictureReader();
     char pattern[] = "/tmp/bmp_texture_XXXXXX";

@@ -42,7 +42,7 @@ class EditorDocument : public ModelDocument, public EditorModelDocument {
   std::int16_t WindowEvent(Window* window, std::int16_t event) override;
   // The picture of the walk window when there is one, else of the active
   // window.
-  std::int16_t WritePicture(Stream& target, std::int16_t format) override;
+  [[nodiscard]] std::int16_t WritePicture(Stream& target, std::int16_t format) override;
   // The Tools window hides while full screen and comes back as it was.
   std::int32_t SetFullScreen(WindowContent& content, std::int16_t on) override;
   // StoreWindowLayout: the layout record gets where the Tools window, the
@@ -56,10 +56,10 @@ class EditorDocument : public ModelDocument, public EditorModelDocument {
   PathObserver* MakeObserver() override;
   void FillWindowContext(WindowContent& content) override;
   // "TRAC", "LAYR" and "CRED".
-  std::int16_t ReadDocumentChunk(Stream& stream, std::uint32_t tag) override;
+  [[nodiscard]] std::int16_t ReadDocumentChunk(Stream& stream, std::uint32_t tag) override;
   // "CRED" after "VERS"; "LAYR" and the trace items before "ROOT".
-  std::int16_t WriteLeadingChunks(Stream& stream) override;
-  std::int16_t WriteTrailingChunks(Stream& stream) override;
+  [[nodiscard]] std::int16_t WriteLeadingChunks(Stream& stream) override;
+  [[nodiscard]] std::int16_t WriteTrailingChunks(Stream& stream) override;
 
   void ObjectRemoved(ModelObject& object) override;
   ModelObject* ModelRoot() const override { return modelRoot; }
@@ -101,7 +101,7 @@ inline constexpr std::uint16_t kPaletteToolsShown = 0x1;
 // A 16 x 16 picture of the program font's glyph: white on black, so that a
 // copy with SRCINVERT inverts the glyph's pixels and leaves the rest. 0, or
 // -1 when the offscreen could not be made.
-std::int16_t MakeGlyphBitmap(Q_Offscreen& picture, std::uint8_t glyph);
+[[nodiscard]] std::int16_t MakeGlyphBitmap(Q_Offscreen& picture, std::uint8_t glyph);
 // The editor document's marker picture, or none (another document, no
 // picture).
 GraphicsPort* DocumentMarkerPicture(const ModelDocument* document, std::int16_t index);

@@ -42,7 +42,7 @@ struct ViewRecord {
 class ModelDocument : public WindowContent {
  public:
   // The model file: TransferModelFile.
-  std::int16_t Transfer(Stream& stream) override;
+  [[nodiscard]] std::int16_t Transfer(Stream& stream) override;
   // InitModelDocument.
   void Init(Document* owner) override;
   // FreeModelDocument.
@@ -59,7 +59,7 @@ class ModelDocument : public WindowContent {
   // DocumentPreferences.
   PreferenceSet* PreferenceSetOf() override;
   // ScaleDocumentModel.
-  std::int16_t ScaleBy(double ratio) override;
+  [[nodiscard]] std::int16_t ScaleBy(double ratio) override;
   // ApplyNavigationPrefs.
   void ApplyPreferences(PreferenceSet* preferences, std::int16_t force) override;
   // SetDocumentWindowTitles.
@@ -86,9 +86,9 @@ class ModelDocument : public WindowContent {
   virtual void AttachToFrame(Document* frame);
   // Model file steps: a chunk the file itself does not know, and the
   // document's own chunks written after "VERS" and after the observer.
-  virtual std::int16_t ReadDocumentChunk(Stream& stream, std::uint32_t tag);
-  virtual std::int16_t WriteLeadingChunks(Stream& stream);
-  virtual std::int16_t WriteTrailingChunks(Stream& stream);
+  [[nodiscard]] virtual std::int16_t ReadDocumentChunk(Stream& stream, std::uint32_t tag);
+  [[nodiscard]] virtual std::int16_t WriteLeadingChunks(Stream& stream);
+  [[nodiscard]] virtual std::int16_t WriteTrailingChunks(Stream& stream);
   // Moves the content's window to a pop-up over the largest screen (on) or
   // back to a child window where it stood (off), with its panes; a window
   // maximised before comes back maximised. Answers fullScreen afterwards.

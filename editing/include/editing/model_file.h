@@ -35,7 +35,7 @@ inline constexpr std::int16_t kModelFileOutOfMemory = -3;
 // Writing: the "FORM" around the body. Reading: the model is told before
 // (4, 1027) and after (1, 1027 when read whole or damaged, else 1, 1028 with
 // the observer placed in what was read); a cancel answers kTransferCancelled.
-std::int16_t TransferModelFile(ModelDocument& document, Stream& stream);
-std::int16_t TransferModelFileBody(ModelDocument& document, Stream& stream);
+[[nodiscard]] std::int16_t TransferModelFile(ModelDocument& document, Stream& stream);
+[[nodiscard]] std::int16_t TransferModelFileBody(ModelDocument& document, Stream& stream);
 
 }  // namespace qc

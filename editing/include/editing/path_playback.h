@@ -19,7 +19,7 @@ void PlayPath(PathObserver& observer);
 
 // Recording off, the path's first point shown, then the path played; 0, or
 // the failure of StartPlayback (after its beep) with nothing played.
-std::int16_t DocumentPlayPath(ModelDocument& document);
+[[nodiscard]] std::int16_t DocumentPlayPath(ModelDocument& document);
 // Recording on (the old path cleared) or off.
 void DocumentSetRecording(ModelDocument& document, std::int16_t on);
 

@@ -30,7 +30,7 @@ inline constexpr std::int16_t kMarkerHitReach = 8;
 class PlanViewObserver : public PathObserver {
  public:
   // The path observer's set-up, then the marker glyph numbers.
-  std::int16_t InitObserver(ModelRootHolder* holder) override;
+  [[nodiscard]] std::int16_t InitObserver(ModelRootHolder* holder) override;
 
   std::uint8_t markerGlyphs[2] = {};
 

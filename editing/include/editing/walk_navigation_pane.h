@@ -101,7 +101,7 @@ std::int32_t WalkPaneDoCommand(WalkNavigationPane& pane, std::int32_t code);
 // Format 10 writes the frame as a BMP picture of the snapshot settings'
 // frame size; other formats write nothing and answer 0. -1 when the frame
 // size gives no picture or no writer is installed, else the writer's answer.
-std::int16_t WalkPaneSnapshot(WalkNavigationPane& pane, Stream& target, std::int16_t format);
+[[nodiscard]] std::int16_t WalkPaneSnapshot(WalkNavigationPane& pane, Stream& target, std::int16_t format);
 
 // The picture writer of snapshots (installed by the program): the pane draws
 // itself into `source`, which is then written to `target`; 0, or the

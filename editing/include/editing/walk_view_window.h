@@ -58,7 +58,7 @@ class WalkViewWindow : public WindowContent {
   void ApplyPreferences(PreferenceSet* preferences, std::int16_t force) override;
   // The walk view as a picture: the navigation pane's snapshot for the
   // picture formats, 0 for the formats that write nothing, else -1.
-  std::int16_t Snapshot(Stream& target, std::int16_t format) override;
+  [[nodiscard]] std::int16_t Snapshot(Stream& target, std::int16_t format) override;
   // "Walk View", whatever the text.
   void SetTitle(const char* text) override;
   // Given before the window is initialised and again when the window,

@@ -80,10 +80,10 @@ class WindowContent : public Streamable {
   // Forwarded to the supervisor; none without one.
   virtual PreferenceSet* PreferenceSetOf();
   // 0 when the content agrees to the scale.
-  virtual std::int16_t ScaleBy(double factor);
+  [[nodiscard]] virtual std::int16_t ScaleBy(double factor);
   virtual void ApplyPreferences(PreferenceSet* preferences, std::int16_t force);
   // Writes the content as a picture of the format; -1 when it has none.
-  virtual std::int16_t Snapshot(Stream& target, std::int16_t format);
+  [[nodiscard]] virtual std::int16_t Snapshot(Stream& target, std::int16_t format);
   virtual std::int16_t Query(std::int16_t value, std::int16_t code);
   // Copies the text when given, then titles the content's window.
   virtual void SetTitle(const char* text);
@@ -97,7 +97,7 @@ class WindowContent : public Streamable {
   // Writes the picture the content shows (or, for a document, the picture
   // of the window it picks) to the stream in the format; 0 when written,
   // -1 when the content has no picture of that format.
-  virtual std::int16_t WritePicture(Stream& target, std::int16_t format);
+  [[nodiscard]] virtual std::int16_t WritePicture(Stream& target, std::int16_t format);
   // The document's walk observer, for a content that walks with it; the
   // others take no notice.
   virtual void SetWalkObserver(PathObserver* observer);

@@ -14,6 +14,10 @@ inline constexpr std::int16_t kArrayLocked = -1;       // the block would have t
 inline constexpr std::int16_t kArrayBadIndex = -2;
 inline constexpr std::int16_t kArrayNotFound = -3;
 inline constexpr std::int16_t kArrayOutOfMemory = -4;
+// The memory error of the steps that make records of their own (documents,
+// observers, preference sets, pictures), where an array or a stream answers
+// its own code.
+inline constexpr std::int16_t kOutOfMemory = -108;
 
 // Elements are plain bytes: they are copied bytewise and no code runs on them,
 // so an array of object pointers owns nothing unless its owner says so. Bytes

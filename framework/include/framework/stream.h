@@ -15,6 +15,9 @@ namespace qc {
 inline constexpr std::int16_t kStreamRead = 0;
 inline constexpr std::int16_t kStreamWrite = 1;
 
+// The value type of StreamTransferValue for a big-endian 16-bit word.
+inline constexpr std::int16_t kWordType = 2;
+
 // Results of the byte transfers (the chain of a reader or writer goes on only
 // while every step answers 0).
 inline constexpr std::int16_t kStreamOk = 0;

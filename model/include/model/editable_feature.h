@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 #include "framework/fixed.h"
 #include "model/surface.h"
@@ -54,22 +55,22 @@ inline void SetEditableFeatureFlags(EditableFeature& feature, std::uint8_t flags
 void SetFeatureHit(SurfaceFeature& feature, std::int16_t hit);
 void RefreshFeatureOutlines(SurfaceFeature& feature, std::int16_t stale);
 
-// The first side list (0 to 2) that holds the feature, or -1.
-std::int16_t FeatureSideIndex(const Surface& surface, const SurfaceFeature& feature);
+// The first side list that holds the feature, or none.
+std::optional<FaceSide> FeatureSideIndex(const Surface& surface, const SurfaceFeature& feature);
 // The feature's place in its side list, or -1.
 std::int32_t FeatureIndexInSide(const Surface& surface, const SurfaceFeature& feature);
 // Adds the feature to the side list through the surface's add-feature
 // operation, at `index` (at the end for -1 or an index beyond it). 0, or -1
 // when the surface did not take it.
-std::int16_t PutFeatureInSide(Surface& surface, SurfaceFeature& feature, std::int16_t side, std::int32_t index);
+[[nodiscard]] std::int16_t PutFeatureInSide(Surface& surface, SurfaceFeature& feature, FaceSide side, std::int32_t index);
 // Takes the feature out of its side list and puts it into `side` at
 // `index` (at the end for -1). -1 with nothing changed when no side list
 // holds the feature or the side is not one.
-std::int16_t MoveFeatureToSide(Surface& surface, SurfaceFeature& feature, std::int16_t side, std::int32_t index = -1);
+[[nodiscard]] std::int16_t MoveFeatureToSide(Surface& surface, SurfaceFeature& feature, FaceSide side, std::int32_t index = -1);
 // Moves the feature within its side list by `step` places toward the end
 // (the front); +32000 and -32000 move it to the end and to the start. -1
 // with nothing changed when no side list holds it.
-std::int16_t ReorderSurfaceFeature(Surface& surface, SurfaceFeature& feature, std::int32_t step);
+[[nodiscard]] std::int16_t ReorderSurfaceFeature(Surface& surface, SurfaceFeature& feature, std::int32_t step);
 
 // The edits of the surface editor. Offsets and points are in the face's
 // plane; the vertex edits take them into the feature's own frame through

@@ -52,18 +52,18 @@ class EditableObject : public ModelObject {
   // The base rebuilds, then the outlines follow: all of them reselected
   // after a full rebuild, after a placement change only when the object is
   // tilted off its axis (a box outline).
-  std::int16_t RebuildAll() override;
+  [[nodiscard]] std::int16_t RebuildAll() override;
   void RebuildChanged() override;
   // SlicePlanes and EditableSurfaces.
   Plane* NewSlicePlane() override;
   Surface* NewSurface() override;
   // "LOCK", "LNUM", "ELGT" and "ESLC".
-  std::int16_t ReadOtherChunk(Stream& stream, std::uint32_t tag) override;
+  [[nodiscard]] std::int16_t ReadOtherChunk(Stream& stream, std::uint32_t tag) override;
   // "LOCK" and "LNUM" of every object but the root.
-  std::int16_t WriteLeadingChunks(Stream& stream) override;
+  [[nodiscard]] std::int16_t WriteLeadingChunks(Stream& stream) override;
   // "ELGT" of every object but groups that has its own lights, "ESLC" of
   // every prism and mesh that has a slice list.
-  std::int16_t WriteTrailingChunks(Stream& stream) override;
+  [[nodiscard]] std::int16_t WriteTrailingChunks(Stream& stream) override;
 
   // Element i: the ObjectOutline of the view with index i, or null; owned.
   // The editing views make them (MakeViewOutlines).
@@ -117,6 +117,6 @@ std::int16_t DetachObject(EditableObject& object);
 
 // The "ESLC" payload: the slice count, then each slice's editor state.
 // Reading updates the existing slices only. 0 or the first failure.
-std::int16_t StreamEditSlices(EditableObject& object, Stream& stream);
+[[nodiscard]] std::int16_t StreamEditSlices(EditableObject& object, Stream& stream);
 
 }  // namespace qc

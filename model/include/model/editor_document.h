@@ -34,7 +34,7 @@ class EditorModelDocument {
   EditorModelDocument& operator=(const EditorModelDocument&) = delete;
 
   // Makes the trace root; 0, or -108 when memory runs out.
-  std::int16_t InitEditorDocument();
+  [[nodiscard]] std::int16_t InitEditorDocument();
 
   // The layers in their order; objects name them by position.
   const DynamicArray* LayerList() const { return layers.get(); }
@@ -84,6 +84,6 @@ TraceItem* NewTraceItem(EditorModelDocument& document);
 // reversed.
 void PrepareTraceObject(EditorModelDocument& document, TraceItem* item);
 // Puts the item's object under the trace root; 0 or the insertion's failure.
-std::int16_t InsertTraceObject(EditorModelDocument& document, TraceItem& item);
+[[nodiscard]] std::int16_t InsertTraceObject(EditorModelDocument& document, TraceItem& item);
 
 }  // namespace qc

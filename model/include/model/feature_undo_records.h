@@ -27,9 +27,9 @@ class FeatureUndoRecord : public UndoRecord {
   void Init() override;
   UndoRecord* Clone() const override;
   // ApplyChange, or nothing (0) once the record is inert.
-  std::int16_t Apply() final;
+  [[nodiscard]] std::int16_t Apply() final;
   // InvertChange, or nothing once the record is inert.
-  std::int16_t Invert() final;
+  [[nodiscard]] std::int16_t Invert() final;
   // The record becomes inert.
   void NotApplied() override;
 
@@ -42,15 +42,15 @@ class FeatureUndoRecord : public UndoRecord {
 
  protected:
   // The change itself; the base has none and answers -1.
-  virtual std::int16_t ApplyChange();
+  [[nodiscard]] virtual std::int16_t ApplyChange();
   // Turns the change into its opposite; the base's records need nothing: 0.
-  virtual std::int16_t InvertChange();
+  [[nodiscard]] virtual std::int16_t InvertChange();
   // The group kind, the code and the index word: what every clone copies.
   void CopyBaseInto(FeatureUndoRecord& clone) const;
 };
 
 // 0; -1 for a record that is not a feature record.
-std::int16_t SetUndoFeatureTarget(UndoRecord& record, Surface* surface, SurfaceFeature* feature);
+[[nodiscard]] std::int16_t SetUndoFeatureTarget(UndoRecord& record, Surface* surface, SurfaceFeature* feature);
 void GetUndoFeatureTarget(const FeatureUndoRecord& record, Surface*& surface, SurfaceFeature*& feature);
 // AddUndoTarget with the surface and the feature (or none) as the target.
 void AddUndoFeatureTarget(UndoGroup& group, Surface* surface, SurfaceFeature* feature);
@@ -61,10 +61,10 @@ void AddUndoFeatureTarget(UndoGroup& group, Surface* surface, SurfaceFeature* fe
 // leaves the record inert.
 class FeatureGeometryUndoRecord : public FeatureUndoRecord {
  public:
-  std::int16_t ApplyChange() override;
+  [[nodiscard]] std::int16_t ApplyChange() override;
   // 6 and 7 turn into each other with the index one up or down; the
   // others exchange A and B.
-  std::int16_t InvertChange() override;
+  [[nodiscard]] std::int16_t InvertChange() override;
   UndoRecord* Clone() const override;
 
   FixedPoint a{0, 0};
@@ -79,9 +79,9 @@ void SetUndoFeaturePoints(FeatureGeometryUndoRecord& record, const FixedPoint& a
 // sheared face) and 20 (set the angle, keeping the one it replaced).
 class FeatureRotateUndoRecord : public FeatureGeometryUndoRecord {
  public:
-  std::int16_t ApplyChange() override;
+  [[nodiscard]] std::int16_t ApplyChange() override;
   // 2 negates both angles, 20 exchanges them.
-  std::int16_t InvertChange() override;
+  [[nodiscard]] std::int16_t InvertChange() override;
   UndoRecord* Clone() const override;
 
   Fixed previousAngle = 0;
@@ -94,7 +94,7 @@ void SetUndoFeatureRotation(FeatureRotateUndoRecord& record, Fixed previousAngle
 // factor of 0 answers -1 and changes nothing.
 class FeatureScaleUndoRecord : public FeatureGeometryUndoRecord {
  public:
-  std::int16_t ApplyChange() override;
+  [[nodiscard]] std::int16_t ApplyChange() override;
   UndoRecord* Clone() const override;
 
   FixedPoint factors{FixedOne, FixedOne};
@@ -112,34 +112,34 @@ void SetUndoFeatureScale(FeatureScaleUndoRecord& record, const FixedPoint& facto
 // colour (0 inside, 1 both, 2 outside).
 class FeatureColorUndoRecord : public FeatureUndoRecord {
  public:
-  std::int16_t ApplyChange() override;
+  [[nodiscard]] std::int16_t ApplyChange() override;
   UndoRecord* Clone() const override;
 
   RGBColor color{0, 0, 0};
-  std::int16_t side = 0;
+  FaceSide side = kInsideSide;
   bool holdsState = false;
   SurfaceColorState state{};
 };
-void SetUndoFeatureColor(FeatureColorUndoRecord& record, const RGBColor& color, std::int16_t side);
+void SetUndoFeatureColor(FeatureColorUndoRecord& record, const RGBColor& color, FaceSide side);
 
 // Code 49: a feature's texture, or a surface side's.
 class FeatureTextureUndoRecord : public FeatureUndoRecord {
  public:
-  std::int16_t ApplyChange() override;
+  [[nodiscard]] std::int16_t ApplyChange() override;
   UndoRecord* Clone() const override;
 
   TextureEntry* texture = nullptr;  // not owned
-  std::int16_t side = 0;
+  FaceSide side = kInsideSide;
   bool holdsState = false;
   SurfaceTextureState state{};
 };
-void SetUndoFeatureTexture(FeatureTextureUndoRecord& record, TextureEntry* texture, std::int16_t side);
+void SetUndoFeatureTexture(FeatureTextureUndoRecord& record, TextureEntry* texture, FaceSide side);
 
 // Code 32: a feature's opacity (its colour kept), or the surface's, which
 // gives both sides the colour of side 1.
 class FeatureOpacityUndoRecord : public FeatureUndoRecord {
  public:
-  std::int16_t ApplyChange() override;
+  [[nodiscard]] std::int16_t ApplyChange() override;
   UndoRecord* Clone() const override;
 
   std::uint16_t opacity = 0;
@@ -151,7 +151,7 @@ inline void SetUndoFeatureOpacity(FeatureOpacityUndoRecord& record, std::uint16_
 // Code 22: the feature's sub-kind.
 class FeatureSubkindUndoRecord : public FeatureUndoRecord {
  public:
-  std::int16_t ApplyChange() override;
+  [[nodiscard]] std::int16_t ApplyChange() override;
   UndoRecord* Clone() const override;
 
   std::int16_t subkind = 0;
@@ -167,13 +167,13 @@ inline std::int16_t SetUndoFeatureSubkind(FeatureSubkindUndoRecord& record, std:
 // side list.
 class FeatureSideListUndoRecord : public FeatureUndoRecord {
  public:
-  std::int16_t ApplyChange() override;
+  [[nodiscard]] std::int16_t ApplyChange() override;
   UndoRecord* Clone() const override;
 
-  std::int16_t side = 0;
+  FaceSide side = kInsideSide;
   std::int32_t index = -1;  // -1: the end of the list
 };
-inline void SetUndoFeatureSideList(FeatureSideListUndoRecord& record, std::int16_t side) { record.side = side; }
+inline void SetUndoFeatureSideList(FeatureSideListUndoRecord& record, FaceSide side) { record.side = side; }
 
 // Codes 4 (add the feature to the side list, at the place kept) and 5
 // (remove it, keeping its list and place). -1 with nothing changed for a
@@ -185,8 +185,8 @@ class FeatureExistenceUndoRecord : public FeatureSideListUndoRecord {
   // Destroys an owned feature that no surface holds, then the record. It
   // reads the feature: the group must end before the model is freed.
   void Free() override;
-  std::int16_t ApplyChange() override;
-  std::int16_t InvertChange() override;
+  [[nodiscard]] std::int16_t ApplyChange() override;
+  [[nodiscard]] std::int16_t InvertChange() override;
   UndoRecord* Clone() const override;
 
   bool applied = false;
@@ -199,7 +199,7 @@ class FeatureExistenceUndoRecord : public FeatureSideListUndoRecord {
 // step. -1 with nothing changed for a feature in no side list.
 class FeatureOrderUndoRecord : public FeatureUndoRecord {
  public:
-  std::int16_t ApplyChange() override;
+  [[nodiscard]] std::int16_t ApplyChange() override;
   UndoRecord* Clone() const override;
 
   std::int16_t step = 0;
@@ -214,8 +214,8 @@ inline void SetUndoFeatureOrderStep(FeatureOrderUndoRecord& record, std::int16_t
 // deselect the feature, showing and unlocking select it.
 class FeatureVisibilityUndoRecord : public FeatureUndoRecord {
  public:
-  std::int16_t ApplyChange() override;
-  std::int16_t InvertChange() override;
+  [[nodiscard]] std::int16_t ApplyChange() override;
+  [[nodiscard]] std::int16_t InvertChange() override;
   UndoRecord* Clone() const override;
 
   bool holdsState = false;
@@ -227,21 +227,21 @@ class FeatureVisibilityUndoRecord : public FeatureUndoRecord {
 // feature's change places.
 class FeatureNameDataUndoRecord : public FeatureUndoRecord {
  public:
-  std::int16_t ApplyChange() override;
+  [[nodiscard]] std::int16_t ApplyChange() override;
   UndoRecord* Clone() const override;
 
   ArrayPtr bytes;  // null: none
 };
 // A copy of the bytes (none for null); -108 when it cannot be made, the
 // record then keeping none.
-std::int16_t SetUndoFeatureBytes(FeatureNameDataUndoRecord& record, const void* bytes, std::int32_t length);
+[[nodiscard]] std::int16_t SetUndoFeatureBytes(FeatureNameDataUndoRecord& record, const void* bytes, std::int32_t length);
 
 // Code 47: the feature's outline becomes `count` points of the circle about
 // its origin through its first point, the record keeping the count it
 // replaced. A count below 3 answers -1 and changes nothing.
 class FeaturePointCountUndoRecord : public FeatureUndoRecord {
  public:
-  std::int16_t ApplyChange() override;
+  [[nodiscard]] std::int16_t ApplyChange() override;
   UndoRecord* Clone() const override;
 
   std::int16_t count = 0;

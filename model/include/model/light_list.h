@@ -32,7 +32,7 @@ class LightList : public DynamicArray {
 
 // Appends a copy of every light of the source to the destination, in order;
 // 0 or the first failure.
-std::int16_t CopyLightList(const LightList& source, LightList& destination);
+[[nodiscard]] std::int16_t CopyLightList(const LightList& source, LightList& destination);
 
 // The "ELGT" payload: a 16-bit count, then the on word of each light. Reading
 // applies bit 0 of each word to the lights of the existing list in order;

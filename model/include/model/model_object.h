@@ -69,7 +69,7 @@ class ModelObject : public Streamable {
   virtual void Destroy();
   // Rebuilds everything derived from the object's own data; 0, or
   // kArrayOutOfMemory when the shape's vertices could not be made.
-  virtual std::int16_t RebuildAll();
+  [[nodiscard]] virtual std::int16_t RebuildAll();
   // Rebuilds what depends on the placement, then the children's.
   virtual void RebuildChanged();
   // A zero-filled slice plane for a slice read from a file.
@@ -78,9 +78,9 @@ class ModelObject : public Streamable {
   virtual Surface* NewSurface();
   // The hooks of the object tree reader and writer; the plain
   // object skips other chunks and writes nothing of its own.
-  virtual std::int16_t ReadOtherChunk(Stream& stream, std::uint32_t tag);
-  virtual std::int16_t WriteLeadingChunks(Stream& stream);
-  virtual std::int16_t WriteTrailingChunks(Stream& stream);
+  [[nodiscard]] virtual std::int16_t ReadOtherChunk(Stream& stream, std::uint32_t tag);
+  [[nodiscard]] virtual std::int16_t WriteLeadingChunks(Stream& stream);
+  [[nodiscard]] virtual std::int16_t WriteTrailingChunks(Stream& stream);
 
   ObjectKind kind = kKindUnset;
   ModelRootHolder* holder = nullptr;
@@ -133,23 +133,23 @@ void MakeGroup(ModelObject& object);
 // Copies the points. 0, or the failure of the copy with the object as it was
 // (kStreamCountTooLarge for more points than a file holds), or that of the
 // rebuild.
-std::int16_t MakePrism(ModelObject& object, std::uint8_t axis, std::uint8_t form, const DynamicArray& points,
+[[nodiscard]] std::int16_t MakePrism(ModelObject& object, std::uint8_t axis, std::uint8_t form, const DynamicArray& points,
                        Fixed extent0, Fixed extent1);
 // Takes ownership of both arrays (FixedVector3 vertices; DynamicArray* of
 // 16-bit indices per polygon) when it answers 0 or a failure of the rebuild;
 // when the vertices cannot be taken, or a count is beyond what a file holds
 // (kStreamCountTooLarge), the object stays as it was and the arrays stay the
 // caller's.
-std::int16_t MakeMesh(ModelObject& object, DynamicArray* meshVertices, DynamicArray* meshPolygons);
+[[nodiscard]] std::int16_t MakeMesh(ModelObject& object, DynamicArray* meshVertices, DynamicArray* meshPolygons);
 
 // Tree.
 // Insertion answers 0, or kArrayOutOfMemory (kArrayLocked) when the children
 // list cannot grow, with nothing changed.
-std::int16_t InsertIntoContainer(ModelObject& container, ModelObject& child);
+[[nodiscard]] std::int16_t InsertIntoContainer(ModelObject& container, ModelObject& child);
 void RemoveFromContainer(ModelObject& container, ModelObject& child);
 // The same for every object of a list of ModelObject pointers, the group
 // bounds refreshed once at the end.
-std::int16_t InsertObjects(ModelObject& container, const DynamicArray& objects);
+[[nodiscard]] std::int16_t InsertObjects(ModelObject& container, const DynamicArray& objects);
 void RemoveObjects(ModelObject& container, const DynamicArray& objects);
 void DestroyChildren(ModelObject& object);
 std::int32_t ChildCount(const ModelObject& object);
@@ -191,14 +191,14 @@ void ConvertObjectUnits(ModelObject& object, const ScaleFactor& newUnits);
 void RescaleObject(ModelObject& object, Fixed factor);
 // Which colour SetObjectColor sets and ObjectColor answers. The object's
 // colours count from the outside, where a face's sides count from the inside
-// (side 0): callers that start from a face side translate.
-inline constexpr std::int16_t kObjectOutside = 0;
-inline constexpr std::int16_t kObjectBothSides = 1;
-inline constexpr std::int16_t kObjectInside = 2;
+// (side 0): callers that start from a face side translate, and a type of
+// its own keeps a face side (FaceSide) from being passed for one.
+enum class ObjectSide : std::int16_t { kObjectOutside = 0, kObjectBothSides = 1, kObjectInside = 2 };
+using enum ObjectSide;
 // A translucent opacity always sets both.
-void SetObjectColor(ModelObject& object, RGBColor color, std::uint16_t opacity, std::int16_t which);
+void SetObjectColor(ModelObject& object, RGBColor color, std::uint16_t opacity, ObjectSide which);
 // outsideColor for kObjectOutside, else insideColor.
-RGBColor ObjectColor(const ModelObject& object, std::int16_t which);
+RGBColor ObjectColor(const ModelObject& object, ObjectSide which);
 std::uint16_t ObjectOpacity(const ModelObject& object);
 inline void SetObjectView(ModelObject& object, std::int16_t view) { object.view = view; }
 inline std::int16_t ObjectView(const ModelObject& object) { return object.view; }

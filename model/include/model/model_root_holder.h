@@ -22,7 +22,7 @@ class ModelRootHolder : public Streamable {
   // Makes the root through NewRootObject, initialised with this holder and
   // marked as the model root. Two-phase so that a document's holder can make
   // objects of its own class. 0, or -108 when the root cannot be allocated.
-  std::int16_t InitModelRootHolder();
+  [[nodiscard]] std::int16_t InitModelRootHolder();
 
   // A fresh, zero-filled object of the document's object class; null when
   // the pool refuses.

@@ -60,6 +60,6 @@ void AddObjectSlice(ModelObject& object, Plane* plane);
 // Hands the plane back (not freed): 0 (the rebuild's result), -3 when the
 // plane is not a slice of the object, 1 for the root, unset objects and
 // objects without slices.
-std::int16_t RemoveObjectSlice(ModelObject& object, Plane* plane);
+[[nodiscard]] std::int16_t RemoveObjectSlice(ModelObject& object, Plane* plane);
 
 }  // namespace qc

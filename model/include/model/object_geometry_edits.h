@@ -23,7 +23,7 @@ void OutlinePlanePoint(FixedPoint& point, const ModelObject& object, const Fixed
 std::int16_t MoveObjectInContainer(ModelObject& object, const FixedVector3& offset);
 // Moves the origin by the offset, the geometry staying where it is; the
 // result of the rebuild.
-std::int16_t ShiftObjectOrigin(ModelObject& object, const FixedVector3& offset);
+[[nodiscard]] std::int16_t ShiftObjectOrigin(ModelObject& object, const FixedVector3& offset);
 // Each end's cap offset and extent moved by its own model offset. 0.
 std::int16_t MovePrismEnds(ModelObject& object, const FixedVector3& end0, const FixedVector3& end1);
 // The heights of a and b become the extents; a and b receive the former end
@@ -81,7 +81,7 @@ std::int16_t ObjectStateTest(const ModelObject& object, std::int16_t test);
 void FeatureBounds2D(const SurfaceFeature& feature, FixedPoint& min, FixedPoint& max);
 // A trace object's outline becomes the rectangle around the features of its
 // faces, which move to start at its corner (a group: every member's); the
-// result of the rebuild.
-std::int16_t FitOutlineToFeatures(ModelObject& object);
+// first failure of the rebuilds, else 0.
+[[nodiscard]] std::int16_t FitOutlineToFeatures(ModelObject& object);
 
 }  // namespace qc

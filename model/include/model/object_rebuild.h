@@ -15,14 +15,14 @@ class RenderItem;
 // ModelObject's RebuildAll and RebuildChanged. RebuildObject answers 0, or
 // kArrayOutOfMemory when the shape's vertices could not be made (the shape
 // then has no faces).
-std::int16_t RebuildObject(ModelObject& object);
+[[nodiscard]] std::int16_t RebuildObject(ModelObject& object);
 void RebuildObjectPlacement(ModelObject& object);
 
 void AddObjectRenderData(ModelObject& object, ObjectRenderData* record);
 std::int32_t RenderRecordCount(const ModelObject& object);
 ObjectRenderData* RenderRecordAt(const ModelObject& object, std::int32_t index);
 
-std::int16_t BuildShapeGeometry(ModelObject& object);
+[[nodiscard]] std::int16_t BuildShapeGeometry(ModelObject& object);
 void ApplyObjectSlices(ModelObject& object);
 void DropDegenerateFaces(ModelObject& object);
 void UpdateWorldGeometry(ModelObject& object);

@@ -58,7 +58,7 @@ std::int16_t GrowToModelBounds(const ModelObject& root, FixedVector3& min, Fixed
 
 // The object's face links into the three lists (FaceLinkRecord, one list per
 // link kind); -1 when the object has no surfaces, else 0.
-std::int16_t CollectFaceLinks(ModelObject& object, DynamicArray* lists[kFaceLinkKinds]);
+[[nodiscard]] std::int16_t CollectFaceLinks(ModelObject& object, DynamicArray* lists[kFaceLinkKinds]);
 // Makes every link of the lists again. 0.
 std::int16_t RestoreFaceLinks(ModelObject& object, DynamicArray* const lists[kFaceLinkKinds]);
 

@@ -18,6 +18,7 @@ namespace qc {
 class ModelObject;
 class Surface;
 class TextureEntry;
+enum class FaceSide : std::int16_t;
 
 // A vertex in eye space: x, depth and up in 1/64 model units, and flags.
 struct EyeVertex {
@@ -111,7 +112,7 @@ std::int32_t RenderItemCount(const ObjectRenderData& record);
 RenderItem* RenderItemAt(const ObjectRenderData& record, std::int32_t index);
 
 // 0, or -1 when the face is degenerate (no normal).
-std::int16_t InitRenderItem(RenderItem& item, ObjectRenderData& record, Surface* surface, std::int16_t faceIndex,
+[[nodiscard]] std::int16_t InitRenderItem(RenderItem& item, ObjectRenderData& record, Surface* surface, std::int16_t faceIndex,
                             const DynamicArray& indices);
 void FreeRenderItem(RenderItem* item);
 // The new item, or null for a degenerate face (or when the pool refuses).
@@ -137,11 +138,11 @@ void RemoveContainedRenderData(ObjectRenderData& space, const ModelObject& objec
 
 // The texture shown on a side (0 or 2) of the face: the surface's own when it
 // has its own texture setting for the side, else the owner's.
-TextureEntry* SideTextureOfRenderItem(const RenderItem& item, std::int16_t side);
+TextureEntry* SideTextureOfRenderItem(const RenderItem& item, FaceSide side);
 // Texture coordinates of a side (0 or 2): the surface's arrays when it has
 // its own texture setting for the side, else the item's; made on first use.
-DynamicArray* FaceTexCoords(RenderItem& item, std::int16_t side);
-DynamicArray* ClippedFaceTexCoords(RenderItem& item, std::int16_t side);
+DynamicArray* FaceTexCoords(RenderItem& item, FaceSide side);
+DynamicArray* ClippedFaceTexCoords(RenderItem& item, FaceSide side);
 // The outline in the face's plane to which texture coordinates belong.
 DynamicArray* RenderItemOutline(RenderItem& item);
 

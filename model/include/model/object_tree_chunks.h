@@ -49,7 +49,8 @@ inline constexpr int kMaxObjectNesting = 200;
 
 // The order check of the reader, per object: event 0 clears the seen mask,
 // event 1 runs RebuildAll unless the children phase began; a tag answers 1
-// to accept it (and notes it in the mask), 0 to refuse it.
+// to accept it (and notes it in the mask), 0 to refuse it. The rebuild that
+// event 1 or the first child runs answers its failure instead.
 inline constexpr std::uint32_t kOrderStart = 0;
 inline constexpr std::uint32_t kOrderEnd = 1;
 std::int16_t CheckChunkOrder(ModelObject& object, std::uint32_t tagOrEvent, std::uint16_t& mask);

@@ -12,7 +12,9 @@
 #include "framework/fixed.h"
 #include "framework/rgb_color.h"
 #include "framework/typed_array.h"
+#include "model/model_object.h"
 #include "model/object_edits.h"
+#include "model/surface.h"
 #include "model/undo_record.h"
 
 namespace qc {
@@ -35,7 +37,7 @@ class ObjectUndoRecord : public UndoRecord {
   // The saved links, then the record.
   void Free() override;
   // ObjectUndoAfterApply: the target is re-filed and its links re-tested; 0.
-  std::int16_t AfterApply() override;
+  [[nodiscard]] std::int16_t AfterApply() override;
 
   EditableObject* target = nullptr;
   ModelObject* container = nullptr;
@@ -59,7 +61,7 @@ class ObjectUndoRecord : public UndoRecord {
   void SwitchContainer();
   // Puts the target into `into`, at the former index when it goes back to
   // where it came from; 0 or the insertion's failure.
-  std::int16_t PutInto(ModelObject& into);
+  [[nodiscard]] std::int16_t PutInto(ModelObject& into);
   // The group kind, the code and the fields a clone copies besides them.
   void CopyInto(ObjectUndoRecord& clone, bool copyRefile, bool copyIndex, bool copyContainer) const;
 };
@@ -76,13 +78,13 @@ class ObjectVectorUndoRecord : public ObjectUndoRecord {
  public:
   // Children held out when refile is 0, links saved, ApplyVector, links
   // replaced, the container switch, children put back; ApplyVector's answer.
-  std::int16_t Apply() override;
+  [[nodiscard]] std::int16_t Apply() override;
   // 6 and 7 turn into each other with the index one up or down; 25 stays;
   // the others exchange the vectors.
-  std::int16_t Invert() override;
+  [[nodiscard]] std::int16_t Invert() override;
   UndoRecord* Clone() const override;
   // 0 after the edit; -1 when it was refused or the code has none.
-  virtual std::int16_t ApplyVector();
+  [[nodiscard]] virtual std::int16_t ApplyVector();
 
   FixedVector3 oldVector = ZeroVector3;
   FixedVector3 newVector = ZeroVector3;
@@ -102,8 +104,8 @@ inline void SetUndoVectors(ObjectVectorUndoRecord& record, const FixedVector3& o
 // (set the rotation).
 class ObjectRotateUndoRecord : public ObjectVectorUndoRecord {
  public:
-  std::int16_t ApplyVector() override;
-  std::int16_t Invert() override;
+  [[nodiscard]] std::int16_t ApplyVector() override;
+  [[nodiscard]] std::int16_t Invert() override;
   UndoRecord* Clone() const override;
 
   FixedVector3 oldAngles = ZeroVector3;
@@ -113,7 +115,7 @@ class ObjectRotateUndoRecord : public ObjectVectorUndoRecord {
 // Codes 30 (scale by the factors about the centre) and 31 (set the scale).
 class ObjectScaleUndoRecord : public ObjectVectorUndoRecord {
  public:
-  std::int16_t ApplyVector() override;
+  [[nodiscard]] std::int16_t ApplyVector() override;
   UndoRecord* Clone() const override;
 
   FixedVector3 factors = OnesVector3;
@@ -127,7 +129,7 @@ void SetUndoSecondVectors(ObjectScaleUndoRecord& record, const FixedVector3& fac
 // Code 29: the prism's four cap offsets become the record's.
 class ObjectPrismOffsetUndoRecord : public ObjectVectorUndoRecord {
  public:
-  std::int16_t ApplyVector() override;
+  [[nodiscard]] std::int16_t ApplyVector() override;
   UndoRecord* Clone() const override;
 
   Fixed offsets[4] = {};  // cap 0 x, y, cap 1 x, y
@@ -137,19 +139,19 @@ void SetUndoPrismOffsets(ObjectPrismOffsetUndoRecord& record, Fixed cap0x, Fixed
 // Code 3: the colour and opacity of one side (or both).
 class ObjectColorUndoRecord : public ObjectUndoRecord {
  public:
-  std::int16_t Apply() override;
+  [[nodiscard]] std::int16_t Apply() override;
   UndoRecord* Clone() const override;
 
   RGBColor color{0, 0, 0};
   std::uint16_t opacity = 0;
-  std::int16_t side = 0;
+  ObjectSide side = kObjectOutside;
   // After the first apply the record exchanges the whole colour state, so
   // that a change that set both sides gives both back.
   bool holdsState = false;
   RGBColor outside{0, 0, 0};
   RGBColor inside{0, 0, 0};
 };
-void SetUndoColor(ObjectColorUndoRecord& record, RGBColor color, std::uint16_t opacity, std::int16_t side);
+void SetUndoColor(ObjectColorUndoRecord& record, RGBColor color, std::uint16_t opacity, ObjectSide side);
 
 // Codes 4 (put into the container field's object) and 5 (take out of the
 // model; the field keeps the container it left). A record whose removal is
@@ -157,8 +159,8 @@ void SetUndoColor(ObjectColorUndoRecord& record, RGBColor color, std::uint16_t o
 class ObjectExistenceUndoRecord : public ObjectUndoRecord {
  public:
   void Free() override;
-  std::int16_t Apply() override;
-  std::int16_t Invert() override;
+  [[nodiscard]] std::int16_t Apply() override;
+  [[nodiscard]] std::int16_t Invert() override;
   UndoRecord* Clone() const override;
 
   bool ownsTarget = false;
@@ -168,8 +170,8 @@ class ObjectExistenceUndoRecord : public ObjectUndoRecord {
 // 19 (unlink them).
 class ObjectFaceLinkUndoRecord : public ObjectUndoRecord {
  public:
-  std::int16_t Apply() override;
-  std::int16_t Invert() override;
+  [[nodiscard]] std::int16_t Apply() override;
+  [[nodiscard]] std::int16_t Invert() override;
   UndoRecord* Clone() const override;
 
   ModelObject* partner = nullptr;
@@ -183,7 +185,7 @@ inline void SetUndoPointer(ObjectFaceLinkUndoRecord& record, ModelObject* partne
 // Code 13: the prism's form and levels.
 class ObjectPrismFormUndoRecord : public ObjectUndoRecord {
  public:
-  std::int16_t Apply() override;
+  [[nodiscard]] std::int16_t Apply() override;
   UndoRecord* Clone() const override;
 
   std::int16_t levels = 0;
@@ -202,8 +204,8 @@ inline void SetUndoTriple(ObjectPrismFormUndoRecord& record, std::int16_t option
 // apply keeps the state it replaced, which the next one puts back.
 class ObjectVisibilityUndoRecord : public ObjectUndoRecord {
  public:
-  std::int16_t Apply() override;
-  std::int16_t Invert() override;
+  [[nodiscard]] std::int16_t Apply() override;
+  [[nodiscard]] std::int16_t Invert() override;
   UndoRecord* Clone() const override;
 
   // The own flags of the target and of every member it gives them to, in
@@ -216,7 +218,7 @@ class ObjectVisibilityUndoRecord : public ObjectUndoRecord {
 // Code 22: the view word.
 class ObjectViewWordUndoRecord : public ObjectUndoRecord {
  public:
-  std::int16_t Apply() override;
+  [[nodiscard]] std::int16_t Apply() override;
   UndoRecord* Clone() const override;
 
   std::int16_t viewWord = 0;
@@ -227,14 +229,14 @@ inline void SetViewWordUndoValue(ObjectViewWordUndoRecord& record, std::int16_t 
 // target came from.
 class ObjectReparentUndoRecord : public ObjectUndoRecord {
  public:
-  std::int16_t Apply() override;
+  [[nodiscard]] std::int16_t Apply() override;
   UndoRecord* Clone() const override;
 };
 
 // Code 27: the prism's ends exchanged when the test allows (-1: always).
 class ObjectTaperUndoRecord : public ObjectUndoRecord {
  public:
-  std::int16_t Apply() override;
+  [[nodiscard]] std::int16_t Apply() override;
   UndoRecord* Clone() const override;
 
   std::int16_t test = -1;
@@ -245,19 +247,19 @@ inline void SetTaperUndoValue(ObjectTaperUndoRecord& record, std::int16_t value)
 class ObjectNameDataUndoRecord : public ObjectUndoRecord {
  public:
   void Free() override;
-  std::int16_t Apply() override;
+  [[nodiscard]] std::int16_t Apply() override;
   UndoRecord* Clone() const override;
 
   ArrayPtr bytes;  // null: none
 };
 // A copy of the bytes; -108 when it cannot be made (the record keeps none).
-std::int16_t SetUndoBytes(ObjectNameDataUndoRecord& record, const void* bytes, std::int32_t count);
+[[nodiscard]] std::int16_t SetUndoBytes(ObjectNameDataUndoRecord& record, const void* bytes, std::int32_t count);
 
 // Codes 37 (move a slice), 38 (reverse it), 39 (add one), 40 (remove one).
 class ObjectSliceUndoRecord : public ObjectUndoRecord {
  public:
-  std::int16_t Apply() override;
-  std::int16_t Invert() override;
+  [[nodiscard]] std::int16_t Apply() override;
+  [[nodiscard]] std::int16_t Invert() override;
   UndoRecord* Clone() const override;
 
   SlicePlane* slice = nullptr;
@@ -282,7 +284,7 @@ void SetUndoSlicePlaneValues(ObjectSliceUndoRecord& record, Fixed a, Fixed b, Fi
 // of a rounded prism).
 class ObjectOutlinePointsUndoRecord : public ObjectUndoRecord {
  public:
-  std::int16_t Apply() override;
+  [[nodiscard]] std::int16_t Apply() override;
   UndoRecord* Clone() const override;
 
   std::int16_t value = 0;
@@ -294,18 +296,18 @@ inline void SetOutlinePointsUndoValue(ObjectOutlinePointsUndoRecord& record, std
 // Code 49: the texture of one side (or both, 1).
 class ObjectTextureUndoRecord : public ObjectUndoRecord {
  public:
-  std::int16_t Apply() override;
+  [[nodiscard]] std::int16_t Apply() override;
   UndoRecord* Clone() const override;
 
   TextureEntry* entry = nullptr;
-  std::int16_t side = 0;
+  FaceSide side = kInsideSide;
   // After the first apply the record exchanges both sides' textures, so that
   // a change of both gives each side its own back.
   bool holdsState = false;
   TextureEntry* inside = nullptr;
   TextureEntry* outside = nullptr;
 };
-inline void SetUndoTexture(ObjectTextureUndoRecord& record, TextureEntry* entry, std::int16_t side) {
+inline void SetUndoTexture(ObjectTextureUndoRecord& record, TextureEntry* entry, FaceSide side) {
   record.entry = entry;
   record.side = side;
 }

@@ -51,7 +51,7 @@ class PreferenceSet : public Streamable {
 // layout, kind 9, model defaults, editor, units, snapshot, lighting,
 // configuration: the layout and the snapshot frame read the screen) and sets
 // the kind word to 1. 0, or -108 with no records when memory runs out.
-std::int16_t MakePreferenceSet(PreferenceSet& set);
+[[nodiscard]] std::int16_t MakePreferenceSet(PreferenceSet& set);
 // The record of kind 1 to 10, or null.
 PreferenceRecord* GetPreferenceRecord(const PreferenceSet& set, std::int16_t kind);
 
@@ -77,7 +77,7 @@ PreferenceRecord* GetPreferenceRecord(const PreferenceSet& set, std::int16_t kin
 // configuration directory can be had. 0, or the failing step's result; a
 // save whose folder could not be synced after the new file took the old
 // one's place answers kFileReplacedNotSynced.
-std::int16_t LoadSaveDefaultsFile(PreferenceSet& set, std::int16_t mode);
+[[nodiscard]] std::int16_t LoadSaveDefaultsFile(PreferenceSet& set, std::int16_t mode);
 // "Flash" of the ini file's section: when present the configuration's flash
 // byte takes it (non-zero: on); then the drawing layer's switch follows the
 // byte.

@@ -55,7 +55,7 @@ PrismRings BuildTaperedPrismVertices(ModelObject& object);
 void BuildPrismFaces(ModelObject& object, const PrismRings& rings);
 // Orientation check, vertex builder and faces; 0, or kArrayOutOfMemory when
 // the vertices could not be made (the prism then has no faces).
-std::int16_t BuildPrismGeometry(ModelObject& object);
+[[nodiscard]] std::int16_t BuildPrismGeometry(ModelObject& object);
 
 void SetPrismForm(ModelObject& object, std::uint8_t form, std::int16_t levels);
 void SetRoundedLevels(ModelObject& object, std::int16_t levels);

@@ -27,9 +27,9 @@ class RulerMarkerUndoRecord : public UndoRecord {
   void Free() override;
   // 21 moves the selected ends by the offset, 43 appends the marker to the
   // list, 44 takes it out; 0.
-  std::int16_t Apply() override;
+  [[nodiscard]] std::int16_t Apply() override;
   // 21 negates the offset; 43 and 44 turn into each other; 0.
-  std::int16_t Invert() override;
+  [[nodiscard]] std::int16_t Invert() override;
   // Everything but the target marker.
   UndoRecord* Clone() const override;
 

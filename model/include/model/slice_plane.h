@@ -40,6 +40,6 @@ void ReverseSlicePlane(SlicePlane& slice);
 // The editor's part of a slice, 40 bytes: twelve zero bytes (skipped when
 // read), the point, extent A, extent B. The plane itself travels elsewhere.
 // 0, or the first failure; a failed read stops there.
-std::int16_t StreamSlicePlane(SlicePlane& slice, Stream& stream);
+[[nodiscard]] std::int16_t StreamSlicePlane(SlicePlane& slice, Stream& stream);
 
 }  // namespace qc

@@ -4,6 +4,7 @@
 // that those links build.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "framework/dynamic_array.h"
@@ -29,23 +30,36 @@ struct SurfaceLink {
 
 // The sides of a face. The inside is seen from within the face's own object
 // (the space being rendered), the outside from the space around it; the
-// opening side holds the openings and panes that go through the face.
-inline constexpr std::int16_t kInsideSide = 0;
-inline constexpr std::int16_t kOpeningSide = 1;
-inline constexpr std::int16_t kOutsideSide = 2;
+// opening side holds the openings and panes that go through the face. A
+// type of its own, so that an object's side (ObjectSide, which counts from
+// the outside) cannot be passed for one; files keep a side as a 16-bit word.
+enum class FaceSide : std::int16_t {
+  kInsideSide = 0,
+  kOpeningSide = 1,
+  kOutsideSide = 2,
+  // The `which` of the colour and texture setters: kInsideSide,
+  // kOutsideSide, or both.
+  kBothSides = 1,
+};
+using enum FaceSide;
 inline constexpr std::int16_t kSideCount = 3;
-inline constexpr bool IsFaceSide(std::int16_t side) { return side >= kInsideSide && side <= kOutsideSide; }
-// The `which` of the colour and texture setters: kInsideSide, kOutsideSide,
-// or both.
-inline constexpr std::int16_t kBothSides = 1;
+inline constexpr FaceSide kFaceSides[kSideCount] = {kInsideSide, kOpeningSide, kOutsideSide};
+inline constexpr bool IsFaceSide(FaceSide side) { return side >= kInsideSide && side <= kOutsideSide; }
+// The side as an index into the arrays kept by side and as a flag shift.
+inline constexpr std::size_t SideIndex(FaceSide side) { return static_cast<std::size_t>(side); }
+// The same side seen from across the face: the inside and the outside swap,
+// the opening side stays.
+inline constexpr FaceSide OppositeSide(FaceSide side) {
+  return static_cast<FaceSide>(SideIndex(kOutsideSide) - SideIndex(side));
+}
 
 // Surface flags.
 inline constexpr std::uint16_t kOwnColorSide0 = 0x0001;  // << side
-inline constexpr std::uint16_t kOwnColorSide2 = kOwnColorSide0 << kOutsideSide;
+inline constexpr std::uint16_t kOwnColorSide2 = kOwnColorSide0 << SideIndex(kOutsideSide);
 inline constexpr std::uint16_t kOwnColorMask = 0x0007;
 inline constexpr std::uint16_t kFeatureListSide0 = 0x0008;  // << side
 inline constexpr std::uint16_t kOwnTextureSide0 = 0x0200;   // << side
-inline constexpr std::uint16_t kOwnTextureSide2 = kOwnTextureSide0 << kOutsideSide;
+inline constexpr std::uint16_t kOwnTextureSide2 = kOwnTextureSide0 << SideIndex(kOutsideSide);
 inline constexpr std::uint16_t kOwnTextureMask = 0x0E00;
 
 class Surface : public Streamable {
@@ -53,7 +67,7 @@ class Surface : public Streamable {
   // Reads or writes the surface payload (StreamSurface).
   [[nodiscard]] std::int16_t Transfer(Stream& stream) override;
   // Adopts a polygon feature at the end of a side's list.
-  virtual void AddFeature(SurfaceFeature& feature, std::int16_t side);
+  virtual void AddFeature(SurfaceFeature& feature, FaceSide side);
   // A zero-filled feature; the caller runs its InitFeature.
   virtual SurfaceFeature* NewFeature();
 
@@ -93,7 +107,7 @@ void FreeSurfaceContents(Surface* surface);
 
 // Colours: side 1 reads as side 2; without an own colour, the owner's colour
 // of that side (its inside colour for side 0).
-RGBColor SurfaceSideColor(const Surface& surface, std::int16_t side);
+RGBColor SurfaceSideColor(const Surface& surface, FaceSide side);
 std::uint16_t SurfaceOpacity(const Surface& surface);
 // A face of a translucent owner gets both own colours once it has one.
 void SyncSurfaceColors(Surface& surface);
@@ -114,7 +128,7 @@ RenderItem* SurfaceItemAt(const Surface& surface, std::int32_t index);
 // Links.
 std::int16_t SurfaceRelation(const Surface& surface, const ModelObject& object);
 // The kind of the new link, or -1 when the partner can not be linked.
-std::int16_t LinkSurfaces(Surface& surface, ModelObject& partner, Surface& partnerSurface);
+[[nodiscard]] std::int16_t LinkSurfaces(Surface& surface, ModelObject& partner, Surface& partnerSurface);
 // object null with a surface given: the surface's owner. kind -1: any.
 bool SurfacesLinked(const Surface& surface, const ModelObject* object, const Surface* partner, std::int16_t kind);
 // Null filters match every entry; kind -1 every kind. Each removed link is
@@ -124,6 +138,6 @@ void UnlinkSurfaces(Surface& surface, ModelObject* object, Surface* partner, std
 void UnlinkSurfacesFrom(Surface& surface, const DynamicArray& keep, std::int16_t kind);
 void ResolveSurfaceNode(Surface& surface);
 void ResolveLinkedNodes(Surface& surface);
-bool SideIsSeeThrough(const Surface& surface, std::int16_t side);
+bool SideIsSeeThrough(const Surface& surface, FaceSide side);
 
 }  // namespace qc

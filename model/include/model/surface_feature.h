@@ -98,7 +98,7 @@ inline DynamicArray* GetFeatureData(const SurfaceFeature& feature) { return feat
 // refresh the feature afterwards.
 // Kind 6, sub-kind 1, a copy of the points, translation (x, y), black, opaque.
 // 0, or the failure of the outline's copy with the feature as it was.
-std::int16_t MakePolygonFeature(SurfaceFeature& feature, const DynamicArray& points, Fixed x, Fixed y);
+[[nodiscard]] std::int16_t MakePolygonFeature(SurfaceFeature& feature, const DynamicArray& points, Fixed x, Fixed y);
 void InsertFeaturePoint(SurfaceFeature& feature, std::int32_t index, FixedPoint point);
 // Keeps at least three points.
 void DeleteFeatureVertex(SurfaceFeature& feature, std::int32_t index);

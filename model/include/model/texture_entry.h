@@ -105,7 +105,7 @@ class TextureEntry {
 TextureEntry* NewTextureEntry(TextureTable& table);
 // Sets up an entry made by the caller and appends it to the table; -4 when
 // the lists or the table cannot grow.
-std::int16_t InitTextureEntry(TextureEntry& entry, TextureTable& table);
+[[nodiscard]] std::int16_t InitTextureEntry(TextureEntry& entry, TextureTable& table);
 void SetTextureEntryDefaults(TextureEntry& entry);
 // Removes the entry from its table and frees it. A holder of a picture
 // that only this entry shows (taken from a port, or embedded in a model
@@ -121,17 +121,17 @@ void SetTextureEntryName(TextureEntry& entry, const char* text);
 void MakeTextureNameUnique(TextureEntry& entry);
 
 // Users; 0 on success.
-std::int16_t AddTextureUserObject(TextureEntry& entry, ModelObject* object);
-std::int16_t AddTextureUserSurface(TextureEntry& entry, Surface* surface);
-std::int16_t AddTextureUserFeature(TextureEntry& entry, SurfaceFeature* feature);
+[[nodiscard]] std::int16_t AddTextureUserObject(TextureEntry& entry, ModelObject* object);
+[[nodiscard]] std::int16_t AddTextureUserSurface(TextureEntry& entry, Surface* surface);
+[[nodiscard]] std::int16_t AddTextureUserFeature(TextureEntry& entry, SurfaceFeature* feature);
 // -3 (nothing changes) when the user is not listed.
-std::int16_t RemoveTextureUserObject(TextureEntry& entry, ModelObject* object);
-std::int16_t RemoveTextureUserSurface(TextureEntry& entry, Surface* surface);
-std::int16_t RemoveTextureUserFeature(TextureEntry& entry, SurfaceFeature* feature);
+[[nodiscard]] std::int16_t RemoveTextureUserObject(TextureEntry& entry, ModelObject* object);
+[[nodiscard]] std::int16_t RemoveTextureUserSurface(TextureEntry& entry, Surface* surface);
+[[nodiscard]] std::int16_t RemoveTextureUserFeature(TextureEntry& entry, SurfaceFeature* feature);
 bool TextureEntryInUse(const TextureEntry& entry);
 // Makes a pending entry active and counts every listed user (the first one
 // loads the picture); stops at the first failure.
-std::int16_t ActivateTextureUsers(TextureEntry& entry);
+[[nodiscard]] std::int16_t ActivateTextureUsers(TextureEntry& entry);
 
 // The picture, through the holder; the answers without holder are null,
 // the empty rectangle, black, -1.
@@ -142,14 +142,14 @@ std::int16_t TextureEntryImageQuery(const TextureEntry& entry);
 void TextureEntryColor(RGBColor* colour, const TextureEntry& entry);
 Q_Offscreen* TextureEntryThumbnail(const TextureEntry& entry);
 void TextureEntryThumbnailRect(ScreenRect* rect, const TextureEntry& entry);
-std::int16_t LoadTextureEntryImage(TextureEntry& entry);
+[[nodiscard]] std::int16_t LoadTextureEntryImage(TextureEntry& entry);
 void UnloadTextureEntryImage(TextureEntry& entry);
-std::int16_t SetTextureImageFromPort(TextureEntry& entry, Q_Offscreen* port);
-std::int16_t MakeTextureThumbnail(TextureEntry& entry, Q_Offscreen* port);
+[[nodiscard]] std::int16_t SetTextureImageFromPort(TextureEntry& entry, Q_Offscreen* port);
+[[nodiscard]] std::int16_t MakeTextureThumbnail(TextureEntry& entry, Q_Offscreen* port);
 // The file of a file-based picture, else the empty FileSpec.
 void TextureEntryFileSpec(const TextureEntry& entry, FileSpec& spec);
 // The picture's "TXPD" chunk; -1 without holder or picture.
-std::int16_t WriteTexturePixMapChunk(TextureEntry& entry, Stream& stream);
+[[nodiscard]] std::int16_t WriteTexturePixMapChunk(TextureEntry& entry, Stream& stream);
 
 // Texture coordinates: MapOutlineToTexture onto the entry's level-0 picture
 // with its placement settings, `modelScale` metres per model unit.
@@ -162,12 +162,12 @@ void MapOutlineToEntry(const TextureEntry& entry, const DynamicArray& outline, D
 // and "DIB" are read; "PIC" and every other type give -1). A holder of the
 // pool on the same file is shared. The file's chooser runs first (1 when
 // the file is open); the file itself is not kept.
-std::int16_t SetTextureImageFromFile(TextureEntry& entry, File& file);
-std::int16_t SetTextureImageFromSpec(TextureEntry& entry, const FileSpec& spec);
+[[nodiscard]] std::int16_t SetTextureImageFromFile(TextureEntry& entry, File& file);
+[[nodiscard]] std::int16_t SetTextureImageFromSpec(TextureEntry& entry, const FileSpec& spec);
 // A picture embedded in the model file being read: the holder keeps the
 // file's path as text; its level comes from SetTextureImageFromPort.
-std::int16_t AttachEmbeddedPixMap(TextureEntry& entry, const File& modelFile, std::int32_t chunkPosition);
+[[nodiscard]] std::int16_t AttachEmbeddedPixMap(TextureEntry& entry, const File& modelFile, std::int32_t chunkPosition);
 // A picture that SetTextureImageFromPort hands over.
-std::int16_t AttachPortImage(TextureEntry& entry);
+[[nodiscard]] std::int16_t AttachPortImage(TextureEntry& entry);
 
 }  // namespace qc

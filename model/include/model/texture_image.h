@@ -29,7 +29,6 @@ inline constexpr std::int16_t kHolderBmpFile = 5;
 inline constexpr std::int16_t kThumbnailSide = 32;
 inline constexpr std::int16_t kSmallestLevelSide = 2;
 inline constexpr std::int16_t kLargestLevelSide = 1024;
-inline constexpr std::int16_t kImageOutOfMemory = -108;
 
 // The level side for a picture side: the smallest power of two, at least 2,
 // not below it, and at most 1024 (larger pictures are scaled down).
@@ -44,17 +43,17 @@ class TextureImage : public Streamable {
  public:
   TextureImage();
   ~TextureImage() override;
-  std::int16_t Transfer(Stream& stream) override;
+  [[nodiscard]] std::int16_t Transfer(Stream& stream) override;
 
-  virtual std::int16_t Load();
+  [[nodiscard]] virtual std::int16_t Load();
   virtual void Unload();
   virtual std::int16_t Query();
-  virtual std::int16_t MakeThumbnailFromImage(Q_Offscreen& thumbnail, ScreenRect* fit);
-  virtual std::int16_t MakeThumbnailFromPort(Q_Offscreen* port, Q_Offscreen* thumbnail, ScreenRect* fit);
-  virtual std::int16_t SetFromPort(Q_Offscreen* port);
+  [[nodiscard]] virtual std::int16_t MakeThumbnailFromImage(Q_Offscreen& thumbnail, ScreenRect* fit);
+  [[nodiscard]] virtual std::int16_t MakeThumbnailFromPort(Q_Offscreen* port, Q_Offscreen* thumbnail, ScreenRect* fit);
+  [[nodiscard]] virtual std::int16_t SetFromPort(Q_Offscreen* port);
   // An image has one level, the loaded picture: nothing to build.
-  std::int16_t BuildImageLevels();
-  std::int16_t LockPixels();
+  [[nodiscard]] std::int16_t BuildImageLevels();
+  [[nodiscard]] std::int16_t LockPixels();
   void UnlockPixels();
   // Undoes every lock still outstanding.
   void ReleaseImageLocks();
@@ -66,7 +65,7 @@ class TextureImage : public Streamable {
   // The picture's file; the empty FileSpec for images without one.
   virtual void GetFileSpec(FileSpec& spec) const;
   // A "TXPD" chunk with the level as a pixel map; -1 without level.
-  std::int16_t WritePixMap(Stream& stream);
+  [[nodiscard]] std::int16_t WritePixMap(Stream& stream);
 
   std::int16_t fileBased = 0;
   std::unique_ptr<MemoryOffscreen> level;
@@ -79,14 +78,14 @@ class TextureImage : public Streamable {
  protected:
   // Makes the level from a picture port: enlarged (or scaled down) to
   // powers of two, converted to cube indices; sourceRect is the picture's.
-  std::int16_t MakeLevelFromPicture(Q_Offscreen& picture);
+  [[nodiscard]] std::int16_t MakeLevelFromPicture(Q_Offscreen& picture);
 };
 
 // A picture taken from a port; it stays in memory once handed over.
 class PictTextureImage : public TextureImage {
  public:
   PictTextureImage();
-  std::int16_t SetFromPort(Q_Offscreen* port) override;
+  [[nodiscard]] std::int16_t SetFromPort(Q_Offscreen* port) override;
 };
 
 // A picture embedded in a model file. Its level is made when the picture
@@ -96,8 +95,8 @@ class PixMapTextureImage : public TextureImage {
  public:
   PixMapTextureImage();
   // Nothing to read: the level exists from the reading on (else -1).
-  std::int16_t Load() override;
-  std::int16_t SetFromPort(Q_Offscreen* port) override;
+  [[nodiscard]] std::int16_t Load() override;
+  [[nodiscard]] std::int16_t SetFromPort(Q_Offscreen* port) override;
   std::string FileName() const override;
   void GetFileSpec(FileSpec& spec) const override;
 
@@ -116,20 +115,20 @@ PictureFileReader SetBmpFileReader(PictureFileReader reader);
 class BmpTextureImage : public TextureImage {
  public:
   BmpTextureImage();
-  std::int16_t Load() override;
+  [[nodiscard]] std::int16_t Load() override;
   void Unload() override;
-  std::int16_t MakeThumbnailFromImage(Q_Offscreen& thumbnail, ScreenRect* fit) override;
+  [[nodiscard]] std::int16_t MakeThumbnailFromImage(Q_Offscreen& thumbnail, ScreenRect* fit) override;
   std::string FileName() const override;
   void GetFileSpec(FileSpec& spec) const override;
   // Names the file; the type code follows its letters.
-  std::int16_t SetFileSpec(const FileSpec& spec);
+  [[nodiscard]] std::int16_t SetFileSpec(const FileSpec& spec);
 
   File file;
 };
 
 class TextureImageHolder : public Streamable {
  public:
-  std::int16_t Transfer(Stream& stream) override;
+  [[nodiscard]] std::int16_t Transfer(Stream& stream) override;
   ~TextureImageHolder() override;
 
   std::int16_t kind = 0;
@@ -141,24 +140,24 @@ class TextureImageHolder : public Streamable {
 
 // Makes the thumbnail and the image of the kind; 0, or -108 when the
 // thumbnail cannot be made.
-std::int16_t InitImageHolder(TextureImageHolder& holder, std::int16_t kind);
+[[nodiscard]] std::int16_t InitImageHolder(TextureImageHolder& holder, std::int16_t kind);
 // Removes the holder from the manager's pool and frees it.
 void DestroyImageHolder(TextureImageHolder* holder);
-std::int16_t SetHolderStreamOffset(TextureImageHolder& holder, std::int32_t position);
+[[nodiscard]] std::int16_t SetHolderStreamOffset(TextureImageHolder& holder, std::int32_t position);
 // The picture's file, for a file-based image (else -1): an embedded
 // picture keeps the model file's path as text, a BMP image names its own
 // file after it.
-std::int16_t SetHolderFile(TextureImageHolder& holder, const File& file);
+[[nodiscard]] std::int16_t SetHolderFile(TextureImageHolder& holder, const File& file);
 // For a file-based image (else -1): names the file and draws the thumbnail
 // from it.
-std::int16_t SetHolderFileSpec(TextureImageHolder& holder, const FileSpec& spec);
-std::int16_t HolderRenderInto(TextureImageHolder& holder, Q_Offscreen* port);
+[[nodiscard]] std::int16_t SetHolderFileSpec(TextureImageHolder& holder, const FileSpec& spec);
+[[nodiscard]] std::int16_t HolderRenderInto(TextureImageHolder& holder, Q_Offscreen* port);
 // The picture's file, or the empty FileSpec when the image has none.
 void HolderForwardFile(const TextureImageHolder& holder, FileSpec& spec);
 // Load, then BuildImageLevels.
-std::int16_t LoadHolderImage(TextureImageHolder& holder);
+[[nodiscard]] std::int16_t LoadHolderImage(TextureImageHolder& holder);
 void UnloadHolderImage(TextureImageHolder& holder);
-std::int16_t LockHolderImage(TextureImageHolder& holder);
+[[nodiscard]] std::int16_t LockHolderImage(TextureImageHolder& holder);
 void UnlockHolderImage(TextureImageHolder& holder);
 void ReleaseHolderLocks(TextureImageHolder& holder);
 

@@ -68,7 +68,7 @@ void SetTextureManager(TextureManager* manager);
 
 // Makes the pool; builds the shading tables when the back buffer exists.
 // 0, or -4 when the pool cannot be made.
-std::int16_t CreateTextureManager(TextureManager& manager);
+[[nodiscard]] std::int16_t CreateTextureManager(TextureManager& manager);
 // Destroys every holder of the pool and the shading tables.
 void DestroyTextureManager(TextureManager& manager);
 
@@ -90,7 +90,7 @@ void SetTextureReRegistering(bool on);
 
 // Builds both sets for the first screen device, and remaps them after every
 // rebuild of its colours; 0, or -1 without a device.
-std::int16_t BuildShadingTables();
+[[nodiscard]] std::int16_t BuildShadingTables();
 void FreeShadingTables();
 // Row `level` of set A, the one the drawing code reads; null before the
 // tables are built.

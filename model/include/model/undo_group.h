@@ -71,12 +71,12 @@ DynamicArray* AddUndoTarget(UndoGroup& group, void* target, void* second, std::i
 // AfterApply runs, and a non-zero answer of it ends the
 // commit. 0 when all went through, else the first non-zero answer of an
 // apply or an AfterApply.
-std::int16_t CommitUndoGroup(UndoGroup& group);
+[[nodiscard]] std::int16_t CommitUndoGroup(UndoGroup& group);
 // Inverts every record of every list, reverses each list and then the order
 // of the lists, so that a commit does the opposite of the last. When an
 // invert fails, whatever was inverted is inverted back, the order stays, and
 // the failure is the answer; else 0.
-std::int16_t InvertUndoGroup(UndoGroup& group);
+[[nodiscard]] std::int16_t InvertUndoGroup(UndoGroup& group);
 // Appends the target of each list's first record when the mask holds the
 // group's kind (0x1 objects, 0x2 the features, 0x4 ruler markers). The group's kind, or 0 when
 // it has no list.

@@ -73,11 +73,11 @@ class UndoRecord : public Streamable {
   // Frees the record and what it owns.
   virtual void Free();
   // Performs the change; the base has none and answers -1.
-  virtual std::int16_t Apply();
+  [[nodiscard]] virtual std::int16_t Apply();
   // Runs once per target after that target's records were applied; 0.
-  virtual std::int16_t AfterApply();
+  [[nodiscard]] virtual std::int16_t AfterApply();
   // Turns the record into its opposite; the base changes nothing and answers 0.
-  virtual std::int16_t Invert();
+  [[nodiscard]] virtual std::int16_t Invert();
   // The commit tells a record whose apply failed, or that it skipped after a
   // failure in the record's list: the record changed nothing. The base keeps
   // nothing of it.

@@ -39,32 +39,32 @@ ClipEdge RegionClipEdge(const Region& region, std::int32_t index);
 // One pass against one edge. Points on the line are kept without a crossing.
 // kClipKept with *outCount set, kClipNothing when fewer than 3 points remain,
 // kClipNoRoom when more than `outCapacity` points would be written.
-std::int16_t ClipPolygonAgainstEdge(const FixedPoint* in, std::int32_t count, const ClipEdge& edge,
+[[nodiscard]] std::int16_t ClipPolygonAgainstEdge(const FixedPoint* in, std::int32_t count, const ClipEdge& edge,
                                     FixedPoint* out, std::int32_t outCapacity, std::int32_t* outCount);
 
 // Clips a polygon of port pixels to the Region's edge form. Rejected at once
 // unless the polygon's box overlaps the Region's box by more than `margin`
 // pixels on every side. *out points into the module's work arrays.
-std::int16_t ClipPolygonToRegion(const Region& region, const ScreenPoint* points, std::int32_t count,
+[[nodiscard]] std::int16_t ClipPolygonToRegion(const Region& region, const ScreenPoint* points, std::int32_t count,
                                  const FixedPoint** out, std::int32_t* outCount, std::int16_t margin);
 
 // The segment clipped to the rectangle shrunk by a quarter pixel; the caller
 // orders the ends so that y0 <= y1. 0 when the first end then lies inside,
 // else -1.
-std::int16_t ClipSegmentToRect(const ScreenRect& rect, Fixed* x0, Fixed* y0, Fixed* x1, Fixed* y1);
+[[nodiscard]] std::int16_t ClipSegmentToRect(const ScreenRect& rect, Fixed* x0, Fixed* y0, Fixed* x1, Fixed* y1);
 
 // The segment clipped to the Region's edges, ends moved in place. 0, or -1
 // when nothing remains (an empty Region keeps nothing).
-std::int16_t ClipSegmentToRegion(const Region& region, FixedPoint* p0, FixedPoint* p1);
+[[nodiscard]] std::int16_t ClipSegmentToRegion(const Region& region, FixedPoint* p0, FixedPoint* p1);
 
 // As ClipPolygonToRegion for mapper vertices carrying (u, v) pairs; new
 // vertices get perspective-correct pairs. The results point into the
 // module's work arrays.
-std::int16_t ClipTexturedPolygonToRegion(const Region& region, const MapperVertex* vertices, const PoolPair* pairs,
+[[nodiscard]] std::int16_t ClipTexturedPolygonToRegion(const Region& region, const MapperVertex* vertices, const PoolPair* pairs,
                                          std::int32_t count, const MapperVertex** outVertices,
                                          const PoolPair** outPairs, std::int32_t* outCount, std::int16_t margin);
 
-std::int16_t ClipTexturedPolygonAgainstEdge(const MapperVertex* vertices, const PoolPair* pairs, std::int32_t count,
+[[nodiscard]] std::int16_t ClipTexturedPolygonAgainstEdge(const MapperVertex* vertices, const PoolPair* pairs, std::int32_t count,
                                             const ClipEdge& edge, MapperVertex* outVertices, PoolPair* outPairs,
                                             std::int32_t outCapacity, std::int32_t* outCount);
 

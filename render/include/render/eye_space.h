@@ -51,7 +51,7 @@ std::int16_t EyeOutcodes(const Observer& observer, std::int16_t x, std::int16_t 
 // Sets the eye array (EyeVertex) to one vertex per world vertex
 // (FixedVector3), flags 0. 0, or kArrayOutOfMemory (or kArrayLocked) when
 // the eye array could not grow.
-std::int16_t PrepareSpaceForView(const Observer& observer, const DynamicArray& worldVertices,
+[[nodiscard]] std::int16_t PrepareSpaceForView(const Observer& observer, const DynamicArray& worldVertices,
                                  DynamicArray& eyeVertices);
 
 // The eye vertex where the edge from p (plane value dP >= 0, inside) to q
@@ -68,7 +68,7 @@ std::int64_t FrustumPlaneValue(const Observer& observer, std::int16_t plane, con
 // cut vertices are appended to the eye array. 1 when some face is left
 // (always for outcode 0), 0 when none is, or when a list could not grow:
 // the object is then not drawn this frame.
-std::int16_t ClipPolygonToFrustum(Observer& observer, DynamicArray& renderItems, const DynamicArray& worldVertices,
+[[nodiscard]] std::int16_t ClipPolygonToFrustum(Observer& observer, DynamicArray& renderItems, const DynamicArray& worldVertices,
                                   DynamicArray& eyeVertices, std::int16_t outcode);
 
 // Projects every eye vertex that is in front and not outside a plane: its
@@ -76,17 +76,17 @@ std::int16_t ClipPolygonToFrustum(Observer& observer, DynamicArray& renderItems,
 // when given, its projection record to `attributes` (VertexAttributes).
 // `min` and `max`, when given, receive the box of (screen x, depth in 1/64
 // units, screen y). 0, or an array failure: nothing is then to be drawn.
-std::int16_t PrepareObjectForView(const Observer& observer, DynamicArray& eyeVertices, DynamicArray& screenPoints,
+[[nodiscard]] std::int16_t PrepareObjectForView(const Observer& observer, DynamicArray& eyeVertices, DynamicArray& screenPoints,
                                   DynamicArray* attributes, EyeVertex* min, EyeVertex* max);
 
 // Clips a feature's eye polygon to the planes of the outcode, its texture
 // coordinates with it when its texture has an image. 1 when a polygon is
 // left in the feature's eye array.
-std::int16_t ClipFeatureToFrustum(Observer& observer, SurfaceFeature& feature, std::int16_t outcode);
+[[nodiscard]] std::int16_t ClipFeatureToFrustum(Observer& observer, SurfaceFeature& feature, std::int16_t outcode);
 
 // Once per view serial: the feature carried to eye space, clipped and
 // projected. 1 when it is to be drawn; 0 when suppressed, clipped away or
 // when its arrays could not be made.
-std::int16_t PrepareFeatureForFrame(SurfaceFeature& feature, Observer& observer, std::int16_t outcode);
+[[nodiscard]] std::int16_t PrepareFeatureForFrame(SurfaceFeature& feature, Observer& observer, std::int16_t outcode);
 
 }  // namespace qc

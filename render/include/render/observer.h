@@ -66,11 +66,11 @@ class Observer : public Streamable {
 
   // The observer writes nothing of its own; the document's observer class
   // stores its path.
-  std::int16_t Transfer(Stream& stream) override;
+  [[nodiscard]] std::int16_t Transfer(Stream& stream) override;
   // Options 0, at the origin with zero angles, attached to the holder's
   // model, no lens and no view size. 0, or -108 when its tables or arrays
   // could not be made (CleanupObserver still ends it).
-  virtual std::int16_t InitObserver(ModelRootHolder* holder);
+  [[nodiscard]] virtual std::int16_t InitObserver(ModelRootHolder* holder);
   // Frees what the observer owns, then the observer itself.
   virtual void CleanupObserver();
   virtual void SetObserverPosition(std::int16_t x, std::int16_t y, std::int16_t z);

@@ -26,7 +26,7 @@ class PathObserver : public Observer {
  public:
   // No document, the observer's own set-up, not recording, every Fixed
   // copy zero and an empty path.
-  std::int16_t InitObserver(ModelRootHolder* holder) override;
+  [[nodiscard]] std::int16_t InitObserver(ModelRootHolder* holder) override;
   // Frees the path, then the observer.
   void CleanupObserver() override;
   // The setters keep the previous Fixed copies and store the new whole
@@ -71,13 +71,13 @@ inline constexpr std::int32_t kMaxPathPoints = 32767;
 // Appends the current Fixed position and angles to the path; 0, or -108
 // when the point could not be had or the path is full (it is then as it
 // was).
-std::int16_t RecordPathPoint(PathObserver& observer);
+[[nodiscard]] std::int16_t RecordPathPoint(PathObserver& observer);
 void ClearPath(PathObserver& observer);
 // Recording on or off; `clear` 1 empties the path first.
 void SetRecording(PathObserver& observer, std::int16_t flag, std::int16_t clear);
 // Shows the path's point `index` (clamped into the path). 0, or 1 after a
 // beep when the path is empty (nothing shown) or the index was outside it.
-std::int16_t StartPlayback(PathObserver& observer, std::int16_t index);
+[[nodiscard]] std::int16_t StartPlayback(PathObserver& observer, std::int16_t index);
 
 // The "QPRF" payload: version 1, the Fixed position, the angles in radians
 // (with pi as the Fixed 205887), focal length, film width, the number of

@@ -23,6 +23,6 @@ std::span<const ScreenPoint> ClipPolygonToRect(std::span<const LongPoint> points
 
 // Clips both ends into the rectangle, keeping their order. 1 when a segment
 // remains, 0 when it misses or shrinks to a point.
-std::int16_t ClipSegmentToRectInt(LongPoint* first, LongPoint* second, const ScreenRect& rect);
+[[nodiscard]] std::int16_t ClipSegmentToRectInt(LongPoint* first, LongPoint* second, const ScreenRect& rect);
 
 }  // namespace qc

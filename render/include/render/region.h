@@ -95,7 +95,7 @@ std::int16_t RegionFormForPort(const GraphicsPort* port);
 // kChordForm, RegionFormForPort's answer or another Region's `direct`.
 // 0, or kArrayOutOfMemory when the chord array could not be made: such a
 // Region must be freed, it is no Region.
-std::int16_t InitRegion(Region* region, std::int16_t form);
+[[nodiscard]] std::int16_t InitRegion(Region* region, std::int16_t form);
 
 // Releases the Region with its arrays; also one that was never initialised.
 // Null does nothing.

@@ -11,7 +11,7 @@ namespace qc {
 // Made at start-up before the back buffer exists, so its own Region is
 // unbounded and in chord form: the editors fill polygons through it
 // unclipped. 0, or kArrayOutOfMemory (everything made is freed again).
-std::int16_t InitRegionModule();
+[[nodiscard]] std::int16_t InitRegionModule();
 void FreeRegionModule();
 
 // The module's own Region; null outside InitRegionModule .. FreeRegionModule.

@@ -37,7 +37,7 @@ Region* IntersectRegions(const Region* parent, Region* b);
 // Appends to `result` the chords of one band of an intersection: `a`, `c` are
 // the parent's chords at the band's first (larger) and second y, `b`, `d`
 // those of the other Region at the same levels. 0, or kArrayOutOfMemory.
-std::int16_t IntersectRegionBands(const RegionChord& a, const RegionChord& c, const RegionChord& b,
+[[nodiscard]] std::int16_t IntersectRegionBands(const RegionChord& a, const RegionChord& c, const RegionChord& b,
                                   const RegionChord& d, Region* result);
 
 // Where the line through p0 and p1 meets the line through q0 and q1; p1 for
@@ -56,7 +56,7 @@ bool RegionsCoincide(const Region& a, const Region& b, Fixed tolerance);
 // Rebuilds the chord-form Region's outline, closed, into the drawing
 // module's outline array (RegionOutline). 0, or -1 when the array could not
 // grow (it is then as it was).
-std::int16_t RegionOutlineToScratch(const Region& region);
+[[nodiscard]] std::int16_t RegionOutlineToScratch(const Region& region);
 std::span<const ScreenPoint> RegionOutline();
 
 }  // namespace qc

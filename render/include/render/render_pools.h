@@ -34,20 +34,20 @@ inline constexpr std::int16_t kSplitBufferCount = 4;
 extern void* gSplitBufferData[kSplitBufferCount];
 
 // 0, or -4 when a buffer could not be made (everything made is freed again).
-std::int16_t InitRenderPools();
+[[nodiscard]] std::int16_t InitRenderPools();
 void FreeRenderPools();
 
 // The growth operations answer 0, or -4 when the memory pool refused: the
 // buffers then keep their former size and the caller must not go on with a
 // polygon of that size.
-std::int16_t GrowPolygonPools(std::int16_t n);
+[[nodiscard]] std::int16_t GrowPolygonPools(std::int16_t n);
 // The next buffer of pool 1 .. 4 (five in turn), or null before InitRenderPools.
 void* NextPoolBuffer(std::int16_t pool);
 // The scratch buffer's data address, at least n elements, or null when it
 // could not grow.
 void* GrowScratchBuffer(std::int32_t n);
-std::int16_t GrowBufferPair(std::int32_t n);
-std::int16_t GrowSplitBuffers(std::int32_t n);
+[[nodiscard]] std::int16_t GrowBufferPair(std::int32_t n);
+[[nodiscard]] std::int16_t GrowSplitBuffers(std::int32_t n);
 
 // Element counts, for callers that check before they write.
 std::int32_t PoolBufferCount(std::int16_t pool, std::int16_t buffer);

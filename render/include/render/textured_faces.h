@@ -44,7 +44,7 @@ constexpr bool SkipsFlatPolygon(const FaceTexturing& t, std::uint16_t opacity) {
 // The drawing settings of a side's texture: the side's shade level when the
 // texture is shaded, else level 0. `set` receives the tables the params
 // point at. False when the shading tables are not built.
-bool FaceTextureParams(const RenderItem& item, std::int16_t side, const TextureEntry& texture, ShadeTableSet* set,
+bool FaceTextureParams(const RenderItem& item, FaceSide side, const TextureEntry& texture, ShadeTableSet* set,
                        TextureParams* params);
 // The same for any drawing at a shade level (a feature's side).
 bool TextureParamsAtLevel(const TextureEntry& texture, int level, ShadeTableSet* set, TextureParams* params);
