@@ -205,7 +205,7 @@ bool OwnOpeningShowsPartner(RenderItem& item, Observer& o, Region* region, std::
   // Drawn along the link, the space stops at the face's stop object: alike
   // only when that is none of its contents.
   if (space == nullptr || via == nullptr || Holds(space->contents, behind.stopAt)) return false;
-  const DynamicArray* features = surface.features[SideOf(own, kPassThrough)];
+  const DynamicArray* features = surface.features[SideIndex(SideOf(own, kPassThrough))];
   const std::int8_t outcode = item.renderData == nullptr ? 0 : item.renderData->outcode;
   for (std::int32_t i = 0; i < ArrayCountOf(features); ++i) {
     SurfaceFeature& feature = *PointerAt<SurfaceFeature>(features, i);

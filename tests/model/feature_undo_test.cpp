@@ -309,7 +309,7 @@ TEST_F(FeatureUndo, UndoTakesBackExactlyWhatAFailedCommitDid) {
   const auto recolour = [&](UndoGroup& group) {
     auto* record = dynamic_cast<FeatureColorUndoRecord*>(MakeUndoRecord(group, kUndoColor));
     ASSERT_NE(record, nullptr);
-    SetUndoFeatureColor(*record, blue, 0);
+    SetUndoFeatureColor(*record, blue, kInsideSide);
   };
   using Make = std::function<void(UndoGroup&)>;
   const struct {

@@ -118,7 +118,7 @@ TEST(SurfacePayload, NoOwnStateWritesNothing) {
 TEST(SurfaceColors, WithoutAnOwnColourThePayloadIsEmpty) {
   ObjectPtr box(test::NewBox(0, 0, 0, 10, 10, 10));
   Surface* surface = ObjectSurface(*box, 1);
-  for (const std::uint16_t flags : {std::uint16_t{0}, static_cast<std::uint16_t>(kOwnColorSide0 << kOpeningSide)}) {
+  for (const std::uint16_t flags : {std::uint16_t{0}, static_cast<std::uint16_t>(kOwnColorSide0 << SideIndex(kOpeningSide))}) {
     surface->flags = flags;
     surface->color2 = {0x4000, 0x5000, 0x6000};
     Stream out(kStreamWrite);

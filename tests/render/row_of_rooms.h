@@ -41,7 +41,7 @@ inline SurfaceFeature* AddDoor(Surface& surface, std::uint16_t opacity, Fixed sh
   const Fixed w = (x1 - x0) / 3, h = (y1 - y0) / 3;
   Outline door{{x0 + w + shift, y0 + h}, {x0 + w + shift, y1 - h}, {x1 - w + shift, y1 - h}, {x1 - w + shift, y0 + h}};
   SurfaceFeature* feature = NewInitializedFeature();
-  MakePolygonFeature(*feature, door.Array(), 0, 0);
+  EXPECT_EQ(MakePolygonFeature(*feature, door.Array(), 0, 0), 0);
   SetFeatureColor(*feature, {0, 0, 0}, opacity);
   surface.AddFeature(*feature, kOpeningSide);
   return feature;
@@ -60,7 +60,7 @@ struct RowOfRooms {
     model.Root().outsideColor = kSky;
     for (int i = 0; i < n; ++i) {
       ModelObject* room = NewBox(60.0 * i, 0, 0, 60.0 * (i + 1), 60, 30);
-      InsertIntoContainer(model.Root(), *room);
+      EXPECT_EQ(InsertIntoContainer(model.Root(), *room), 0);
       SetObjectColor(*room, {0x8000, 0x8000, 0x8000}, 0xFFFF, kObjectBothSides);
       rooms.push_back(room);
     }
