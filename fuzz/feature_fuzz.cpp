@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "framework/stream.h"
-#include "model/surface_feature.h"
+#include "model/surfaces/surface_feature.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size > (1 << 16)) return 0;

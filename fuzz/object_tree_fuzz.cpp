@@ -8,11 +8,11 @@
 #include <vector>
 
 #include "framework/stream.h"
-#include "model/model_object.h"
-#include "model/object_tree_chunks.h"
-#include "model/texture_entry.h"
-#include "model/texture_manager.h"
-#include "model/texture_table_chunks.h"
+#include "model/objects/model_object.h"
+#include "model/objects/object_tree_chunks.h"
+#include "model/textures/texture_entry.h"
+#include "model/textures/texture_manager.h"
+#include "model/records/texture_table_chunks.h"
 
 namespace {
 

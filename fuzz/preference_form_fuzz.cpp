@@ -10,7 +10,7 @@
 #include "framework/drawing.h"
 #include "framework/screen_devices.h"
 #include "framework/stream.h"
-#include "model/preference_set.h"
+#include "model/records/preference_set.h"
 #include "w16test/session.h"
 
 namespace {

@@ -15,10 +15,10 @@
 #include "framework/file.h"
 #include "framework/safe_save.h"
 #include "framework/screen_devices.h"
-#include "model/preference_set.h"
-#include "model/texture_manager.h"
-#include "model/undo_group.h"
-#include "model/window_layout.h"
+#include "model/records/preference_set.h"
+#include "model/textures/texture_manager.h"
+#include "model/undo/undo_group.h"
+#include "model/records/window_layout.h"
 #include "sample/sample_model.h"
 
 namespace {

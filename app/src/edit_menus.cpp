@@ -4,10 +4,10 @@
 
 #include "app/document_menus.h"
 #include "app/program_documents.h"
-#include "editing/window_content.h"
+#include "documents/window_content.h"
 #include "framework/message_loop.h"
 #include "menu_items.h"
-#include "model/undo_group.h"
+#include "model/undo/undo_group.h"
 
 namespace qc {
 namespace {

@@ -2,7 +2,7 @@
 
 #include "app/document_menus.h"
 #include "app/program_documents.h"
-#include "editing/model_document.h"
+#include "documents/model_document.h"
 #include "framework/drawing.h"
 #include "framework/typed_array.h"
 

@@ -4,9 +4,9 @@
 #include <string>
 
 #include "app/program_documents.h"
-#include "editing/document_file.h"
-#include "editing/model_document.h"
-#include "editing/model_file.h"
+#include "documents/document_file.h"
+#include "documents/model_document.h"
+#include "documents/model_file.h"
 #include "framework/application_services.h"
 #include "framework/dialog.h"
 #include "framework/file.h"
@@ -14,7 +14,7 @@
 #include "framework/progress_window.h"
 #include "framework/safe_save.h"
 #include "framework/show_alert.h"
-#include "model/transfer_hooks.h"
+#include "model/transfer/transfer_hooks.h"
 
 namespace qc {
 

@@ -8,7 +8,7 @@
 
 #include "app/model_file_transfer.h"
 #include "editing/editor_document.h"
-#include "editing/model_file.h"
+#include "documents/model_file.h"
 #include "framework/application_services.h"
 #include "framework/file.h"
 #include "framework/message_loop.h"
@@ -16,8 +16,8 @@
 #include "framework/stream.h"
 #include "framework/typed_array.h"
 #include "framework/window.h"
-#include "model/texture_manager.h"
-#include "model/undo_group.h"
+#include "model/textures/texture_manager.h"
+#include "model/undo/undo_group.h"
 #include "render/render_pools.h"
 
 namespace qc {

@@ -1,10 +1,10 @@
 #include "app/program_modules.h"
 
 #include "app/program_documents.h"
-#include "editing/model_document.h"
+#include "documents/model_document.h"
 #include "editing/object_edit_table.h"
-#include "editing/walk_navigation_pane.h"
-#include "editing/walk_view_window.h"
+#include "walk_window/walk_navigation_pane.h"
+#include "walk_window/walk_view_window.h"
 #include "render/direct_rasterizers.h"
 #include "render/region_drawing.h"
 #include "settings/bmp_picture_file.h"

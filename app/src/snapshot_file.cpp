@@ -4,12 +4,12 @@
 #include <string>
 
 #include "app/program_documents.h"
-#include "editing/model_document.h"
+#include "documents/model_document.h"
 #include "framework/file.h"
 #include "framework/file_dialog.h"
 #include "framework/safe_save.h"
 #include "framework/show_alert.h"
-#include "model/preference_set.h"
+#include "model/records/preference_set.h"
 #include "settings/format_options.h"
 
 namespace qc {

@@ -9,8 +9,8 @@
 #include "framework/offscreen.h"
 #include "framework/typed_array.h"
 #include "geometry/fixed_matrix.h"
-#include "model/editable_object.h"
-#include "model/view_outlines.h"
+#include "model/edits/editable_object.h"
+#include "model/edits/view_outlines.h"
 #include "render/region_drawing.h"
 #include "w16test/session.h"
 

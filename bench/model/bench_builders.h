@@ -6,7 +6,7 @@
 #include <new>
 
 #include "framework/fixed.h"
-#include "model/model_object.h"
+#include "model/objects/model_object.h"
 
 namespace qc::bench {
 

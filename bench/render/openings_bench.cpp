@@ -15,7 +15,7 @@
 #include <map>
 #include <utility>
 
-#include "model/texture_manager.h"
+#include "model/textures/texture_manager.h"
 #include "reference_scene.h"
 #include "render/render_pools.h"
 #include "render/walk_frame.h"

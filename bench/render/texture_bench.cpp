@@ -15,7 +15,7 @@
 #include "framework/memory_offscreen.h"
 #include "framework/offscreen.h"
 #include "framework/screen_devices.h"
-#include "model/texture_manager.h"
+#include "model/textures/texture_manager.h"
 #include "render/direct_rasterizers.h"
 #include "render/texture_mapper.h"
 #include "render/region.h"

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "reference_scene.h"
-#include "model/texture_manager.h"
+#include "model/textures/texture_manager.h"
 #include "render/render_pools.h"
 #include "render/walk_frame.h"
 

@@ -6,7 +6,7 @@
 #include "framework/typed_array.h"
 #include "geometry/plane_geometry.h"
 #include "geometry/trigonometry.h"
-#include "model/view_outlines.h"
+#include "model/edits/view_outlines.h"
 
 namespace qc {
 

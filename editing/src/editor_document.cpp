@@ -9,11 +9,11 @@
 #include "framework/screen_services.h"
 #include "framework/typed_array.h"
 #include "framework/window.h"
-#include "model/layer_record.h"
-#include "model/preference_set.h"
-#include "model/trace_item.h"
-#include "model/undo_group.h"
-#include "model/window_layout.h"
+#include "model/records/layer_record.h"
+#include "model/records/preference_set.h"
+#include "model/records/trace_item.h"
+#include "model/undo/undo_group.h"
+#include "model/records/window_layout.h"
 #include "w16/user.h"
 
 namespace qc {

@@ -4,10 +4,10 @@
 #include <span>
 
 #include "framework/drawing.h"
-#include "model/layer_record.h"
-#include "model/object_render_data.h"
-#include "model/surface.h"
-#include "model/view_outlines.h"
+#include "model/records/layer_record.h"
+#include "model/render_data/object_render_data.h"
+#include "model/surfaces/surface.h"
+#include "model/edits/view_outlines.h"
 #include "render/rect_clip.h"
 #include "render/region_drawing.h"
 #include "render/region_module.h"

@@ -1,10 +1,10 @@
 #include "editing/object_edit_table.h"
 
 #include "editing/face_links.h"
-#include "model/editable_object.h"
-#include "model/object_geometry_edits.h"
-#include "model/object_refiling.h"
-#include "model/view_outlines.h"
+#include "model/edits/editable_object.h"
+#include "model/edits/object_geometry_edits.h"
+#include "model/edits/object_refiling.h"
+#include "model/edits/view_outlines.h"
 
 namespace qc {
 

@@ -8,7 +8,7 @@
 #include "geometry/fixed_matrix.h"
 #include "geometry/sine_tables.h"
 #include "geometry/trigonometry.h"
-#include "model/model_object.h"
+#include "model/objects/model_object.h"
 
 namespace qc {
 

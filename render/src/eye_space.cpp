@@ -7,10 +7,10 @@
 
 #include "framework/short_types.h"
 #include "framework/typed_array.h"
-#include "model/model_root_holder.h"
-#include "model/surface.h"
-#include "model/surface_feature.h"
-#include "model/texture_entry.h"
+#include "model/objects/model_root_holder.h"
+#include "model/surfaces/surface.h"
+#include "model/surfaces/surface_feature.h"
+#include "model/textures/texture_entry.h"
 #include "render/observer.h"
 #include "render/vertex_attributes.h"
 

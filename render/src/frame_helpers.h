@@ -6,8 +6,8 @@
 
 #include "framework/dynamic_array.h"
 #include "framework/rgb_color.h"
-#include "model/model_root_holder.h"
-#include "model/object_render_data.h"
+#include "model/objects/model_root_holder.h"
+#include "model/render_data/object_render_data.h"
 #include "render/observer.h"
 #include "render/region_ops.h"
 #include "render/view_points.h"

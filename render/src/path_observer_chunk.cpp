@@ -6,7 +6,7 @@
 
 #include "framework/stream.h"
 #include "framework/typed_values.h"
-#include "model/preference_records.h"
+#include "model/records/preference_records.h"
 
 namespace qc {
 namespace {

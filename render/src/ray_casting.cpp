@@ -7,12 +7,12 @@
 #include "framework/dynamic_array.h"
 #include "geometry/plane_geometry.h"
 #include "geometry/trigonometry.h"
-#include "model/model_object.h"
-#include "model/surface.h"
-#include "model/surface_feature.h"
-#include "model/surface_features.h"
+#include "model/objects/model_object.h"
+#include "model/surfaces/surface.h"
+#include "model/surfaces/surface_feature.h"
+#include "model/surfaces/surface_features.h"
 #include "framework/typed_array.h"
-#include "model/object_render_data.h"
+#include "model/render_data/object_render_data.h"
 
 namespace qc {
 

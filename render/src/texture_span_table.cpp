@@ -1,7 +1,7 @@
 // The span table, the choice of a polygon's span routine and the per-span
 // preparation shared by the textured fillers.
 #include "framework/offscreen.h"
-#include "model/texture_manager.h"
+#include "model/textures/texture_manager.h"
 #include "render/texture_spans.h"
 #include "render/texture_spans_4bit.h"
 

@@ -2,9 +2,9 @@
 
 #include "framework/memory_offscreen.h"
 #include "framework/offscreen.h"
-#include "model/surface.h"
-#include "model/texture_entry.h"
-#include "model/texture_manager.h"
+#include "model/surfaces/surface.h"
+#include "model/textures/texture_entry.h"
+#include "model/textures/texture_manager.h"
 #include "render/eye_space.h"
 #include "render/observer.h"
 #include "render/texture_mapper.h"

@@ -1,6 +1,6 @@
 #include "settings/bmp_picture_file.h"
 
-#include "model/texture_image.h"
+#include "model/textures/texture_image.h"
 #include "settings/bmp_reader.h"
 
 namespace qc {

@@ -8,7 +8,7 @@
 
 #include "framework/drawing.h"
 #include "image_file_alert.h"
-#include "model/texture_image.h"
+#include "model/textures/texture_image.h"
 #include "w16/gdi.h"
 
 namespace qc {

@@ -3,11 +3,11 @@
 #include <gtest/gtest.h>
 
 #include "../model/model_builders.h"
-#include "model/object_faces.h"
-#include "model/object_rebuild.h"
-#include "model/object_refiling.h"
-#include "model/object_render_data.h"
-#include "model/prism.h"
+#include "model/objects/object_faces.h"
+#include "model/objects/object_rebuild.h"
+#include "model/edits/object_refiling.h"
+#include "model/render_data/object_render_data.h"
+#include "model/objects/prism.h"
 #include "render/region_module.h"
 
 namespace qc {

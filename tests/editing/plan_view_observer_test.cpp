@@ -7,7 +7,7 @@
 
 #include <numbers>
 
-#include "document_fixture.h"
+#include "../documents/document_fixture.h"
 #include "editing/editor_document.h"
 #include "framework/drawing.h"
 #include "plan_view_canvas.h"

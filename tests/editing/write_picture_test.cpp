@@ -2,7 +2,7 @@
 // one, else that of its active window.
 #include <gtest/gtest.h>
 
-#include "document_fixture.h"
+#include "../documents/document_fixture.h"
 #include "framework/stream.h"
 
 namespace qc {

@@ -8,10 +8,10 @@
 
 #include <gtest/gtest.h>
 
-#include "model/editable_feature.h"
-#include "model/object_faces.h"
-#include "model/undo_group.h"
-#include "model/view_outlines.h"
+#include "model/edits/editable_feature.h"
+#include "model/objects/object_faces.h"
+#include "model/undo/undo_group.h"
+#include "model/edits/view_outlines.h"
 #include "editor_document_fixture.h"
 #include "model_builders.h"
 #include "stream_fakes.h"

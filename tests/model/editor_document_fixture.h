@@ -6,8 +6,8 @@
 
 #include <gtest/gtest.h>
 
-#include "model/editor_document.h"
-#include "model/prism.h"
+#include "model/edits/editor_document.h"
+#include "model/objects/prism.h"
 #include "model_builders.h"
 
 namespace qc::test {

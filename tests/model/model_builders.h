@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include "model/model_object.h"
+#include "model/objects/model_object.h"
 #include "framework/typed_array.h"
 
 namespace qc::test {

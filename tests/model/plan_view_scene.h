@@ -9,10 +9,10 @@
 
 #include "framework/typed_array.h"
 #include "geometry/view_geometry.h"
-#include "model/editable_object.h"
-#include "model/editor_document.h"
-#include "model/model_object.h"
-#include "model/view_outlines.h"
+#include "model/edits/editable_object.h"
+#include "model/edits/editor_document.h"
+#include "model/objects/model_object.h"
+#include "model/edits/view_outlines.h"
 #include "model_builders.h"
 
 namespace qc::test {

@@ -8,14 +8,14 @@
 #include <string>
 
 #include "framework/stream.h"
-#include "model/light_list.h"
-#include "model/object_faces.h"
-#include "model/object_textures.h"
-#include "model/object_tree_chunks.h"
-#include "model/prism.h"
-#include "model/surface.h"
-#include "model/surface_feature.h"
-#include "model/surface_features.h"
+#include "model/lights/light_list.h"
+#include "model/objects/object_faces.h"
+#include "model/objects/object_textures.h"
+#include "model/objects/object_tree_chunks.h"
+#include "model/objects/prism.h"
+#include "model/surfaces/surface.h"
+#include "model/surfaces/surface_feature.h"
+#include "model/surfaces/surface_features.h"
 #include "model_builders.h"
 #include "stream_fakes.h"
 

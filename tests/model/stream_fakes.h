@@ -10,8 +10,8 @@
 #include <gtest/gtest.h>
 
 #include "framework/stream.h"
-#include "model/texture_entry.h"
-#include "model/transfer_hooks.h"
+#include "model/textures/texture_entry.h"
+#include "model/transfer/transfer_hooks.h"
 
 namespace qc::test {
 

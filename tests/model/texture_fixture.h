@@ -15,7 +15,7 @@
 #include "framework/file_reference.h"
 #include "framework/offscreen.h"
 #include "framework/screen_devices.h"
-#include "model/texture_manager.h"
+#include "model/textures/texture_manager.h"
 #include "w16test/session.h"
 
 namespace qc::test {

@@ -10,11 +10,11 @@
 
 #include "framework/offscreen.h"
 #include "framework/typed_array.h"
-#include "model/model_object.h"
-#include "model/object_render_data.h"
-#include "model/surface.h"
-#include "model/texture_entry.h"
-#include "model/texture_manager.h"
+#include "model/objects/model_object.h"
+#include "model/render_data/object_render_data.h"
+#include "model/surfaces/surface.h"
+#include "model/textures/texture_entry.h"
+#include "model/textures/texture_manager.h"
 #include "render/render_pools.h"
 
 namespace qc::test {

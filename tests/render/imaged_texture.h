@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "../model/texture_fixture.h"
-#include "model/texture_entry.h"
+#include "model/textures/texture_entry.h"
 
 namespace qc::test {
 

@@ -19,7 +19,7 @@
 #include "../framework/offscreen_fixture.h"
 #include "framework/memory_offscreen.h"
 #include "framework/offscreen.h"
-#include "model/texture_manager.h"
+#include "model/textures/texture_manager.h"
 #include "region_fixture.h"
 #include "render/direct_rasterizers.h"
 #include "render/texture_mapper.h"

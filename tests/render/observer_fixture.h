@@ -3,8 +3,8 @@
 
 #include <memory>
 
-#include "model/model_object.h"
-#include "model/model_root_holder.h"
+#include "model/objects/model_object.h"
+#include "model/objects/model_root_holder.h"
 #include "render/observer.h"
 
 namespace qc::test {

@@ -8,13 +8,13 @@
 #include <string>
 #include <vector>
 
-#include "model/surface.h"
-#include "model/surface_feature.h"
+#include "model/surfaces/surface.h"
+#include "model/surfaces/surface_feature.h"
 #include "render/region_ops.h"
 #include "checked_texture.h"
 #include "framework/offscreen.h"
-#include "model/surface_features.h"
-#include "model/texture_manager.h"
+#include "model/surfaces/surface_features.h"
+#include "model/textures/texture_manager.h"
 #include "row_of_rooms.h"
 #include "walk_frame_fixture.h"
 

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "framework/stream.h"
-#include "model/model_root_holder.h"
+#include "model/objects/model_root_holder.h"
 #include "render/path_observer.h"
 
 namespace qc {

@@ -6,7 +6,7 @@
 
 #include <memory>
 
-#include "model/model_root_holder.h"
+#include "model/objects/model_root_holder.h"
 #include "render/path_observer.h"
 
 namespace qc::test {

@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "model/model_object.h"
+#include "model/objects/model_object.h"
 #include "path_observer_fixture.h"
 
 namespace qc {

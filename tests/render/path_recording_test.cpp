@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "framework/stream.h"
-#include "model/model_object.h"
+#include "model/objects/model_object.h"
 #include "path_observer_fixture.h"
 #include "w16test/session.h"
 #include "w16test/sound.h"

@@ -5,12 +5,12 @@
 #include <limits>
 
 #include "../model/model_builders.h"
-#include "model/object_faces.h"
-#include "model/object_rebuild.h"
-#include "model/surface.h"
-#include "model/surface_feature.h"
-#include "model/surface_features.h"
-#include "model/object_render_data.h"
+#include "model/objects/object_faces.h"
+#include "model/objects/object_rebuild.h"
+#include "model/surfaces/surface.h"
+#include "model/surfaces/surface_feature.h"
+#include "model/surfaces/surface_features.h"
+#include "model/render_data/object_render_data.h"
 
 namespace qc {
 namespace {

@@ -7,9 +7,9 @@
 #include <algorithm>
 #include <vector>
 
-#include "model/surface.h"
-#include "model/surface_feature.h"
-#include "model/surface_features.h"
+#include "model/surfaces/surface.h"
+#include "model/surfaces/surface_feature.h"
+#include "model/surfaces/surface_features.h"
 #include "walk_frame_fixture.h"
 
 namespace qc::test {

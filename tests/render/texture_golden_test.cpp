@@ -5,7 +5,7 @@
 #include <string>
 
 #include "mapper_fixture.h"
-#include "model/texture_manager.h"
+#include "model/textures/texture_manager.h"
 #include "render/texture_mapper.h"
 #include "w16test/image.h"
 

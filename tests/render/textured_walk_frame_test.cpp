@@ -7,9 +7,9 @@
 #include <string>
 
 #include "framework/typed_array.h"
-#include "model/surface.h"
-#include "model/texture_entry.h"
-#include "model/texture_manager.h"
+#include "model/surfaces/surface.h"
+#include "model/textures/texture_entry.h"
+#include "model/textures/texture_manager.h"
 #include "render/observer.h"
 #include "render/render_pools.h"
 #include "render/walk_frame.h"

@@ -6,10 +6,10 @@
 #include <cstdint>
 #include <memory>
 
-#include "editing/model_document.h"
-#include "editing/walk_view_window.h"
+#include "documents/model_document.h"
+#include "walk_window/walk_view_window.h"
 #include "framework/offscreen.h"
-#include "model/editor_document.h"
+#include "model/edits/editor_document.h"
 
 namespace qc {
 

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "model/model_object.h"
+#include "model/objects/model_object.h"
 
 namespace qc {
 

@@ -9,8 +9,8 @@
 
 #include "framework/short_types.h"
 #include "geometry/view_geometry.h"
-#include "model/editable_object.h"
-#include "model/object_outline.h"
+#include "model/edits/editable_object.h"
+#include "model/edits/object_outline.h"
 
 namespace qc {
 

@@ -2,7 +2,7 @@
 // trace items of the model, which cannot reach the editing code themselves.
 #pragma once
 
-#include "model/object_edits.h"
+#include "model/edits/object_edits.h"
 
 namespace qc {
 

@@ -14,7 +14,7 @@
 
 #include "framework/dynamic_array.h"
 #include "framework/fixed.h"
-#include "model/object_render_data.h"
+#include "model/render_data/object_render_data.h"
 
 namespace qc {
 

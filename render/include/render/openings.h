@@ -12,7 +12,7 @@
 #include <cstdint>
 
 #include "framework/dynamic_array.h"
-#include "model/object_render_data.h"
+#include "model/render_data/object_render_data.h"
 #include "render/observer.h"
 #include "render/region.h"
 #include "render/walk_frame.h"

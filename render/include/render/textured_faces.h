@@ -7,7 +7,7 @@
 #include <span>
 
 #include "framework/short_types.h"
-#include "model/object_render_data.h"
+#include "model/render_data/object_render_data.h"
 #include "render/region.h"
 #include "render/texture_spans.h"
 #include "render/vertex_attributes.h"

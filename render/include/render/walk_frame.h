@@ -12,7 +12,7 @@
 
 #include "framework/graphics_port.h"
 #include "framework/rgb_color.h"
-#include "model/object_render_data.h"
+#include "model/render_data/object_render_data.h"
 #include "render/observer.h"
 #include "render/region.h"
 

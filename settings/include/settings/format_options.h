@@ -14,7 +14,7 @@
 #include "framework/dialog.h"
 #include "framework/dialog_item.h"
 #include "framework/streamable.h"
-#include "model/export_settings.h"
+#include "model/records/export_settings.h"
 
 namespace qc {
 

@@ -8,7 +8,7 @@
 #include "framework/offscreen.h"
 #include "framework/stream.h"
 #include "framework/streamable.h"
-#include "model/export_settings.h"
+#include "model/records/export_settings.h"
 
 namespace qc {
 

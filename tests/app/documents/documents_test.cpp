@@ -11,12 +11,12 @@
 #include <string>
 #include <vector>
 
-#include "../../editing/document_fixture.h"
+#include "../../documents/document_fixture.h"
 #include "program_script.h"
 #include "../../framework/temp_directory.h"
 #include "app/model_file_transfer.h"
 #include "app/program_documents.h"
-#include "editing/model_document.h"
+#include "documents/model_document.h"
 #include "framework/application.h"
 #include "framework/dialog_item.h"
 #include "framework/document.h"
@@ -25,8 +25,8 @@
 #include "framework/typed_array.h"
 #include "framework/window.h"
 #include "framework/window_classes.h"
-#include "model/model_object.h"
-#include "model/undo_group.h"
+#include "model/objects/model_object.h"
+#include "model/undo/undo_group.h"
 #include "render/path_observer.h"
 #include "w16/kernel.h"
 #include "w16/mempool.h"

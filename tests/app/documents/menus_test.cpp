@@ -10,7 +10,7 @@
 #include "app/document_menus.h"
 #include "framework/menu.h"
 #include "framework/stream.h"
-#include "model/undo_group.h"
+#include "model/undo/undo_group.h"
 #include "program_script.h"
 #include "w16test/menus.h"
 #include "w16test/running.h"

@@ -7,7 +7,7 @@
 #include <cstdio>
 
 #include "editing/editor_document.h"
-#include "editing/window_content.h"
+#include "documents/window_content.h"
 #include "framework/pane.h"
 #include "framework/stream.h"
 #include "framework/window.h"

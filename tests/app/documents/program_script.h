@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "../../editing/document_fixture.h"
+#include "../../documents/document_fixture.h"
 #include "app/program_documents.h"
 #include "framework/dialog_item.h"
 #include "framework/document.h"

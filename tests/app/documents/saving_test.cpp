@@ -8,16 +8,16 @@
 #include <memory>
 #include <string>
 
-#include "../../editing/document_fixture.h"
+#include "../../documents/document_fixture.h"
 #include "../../framework/temp_directory.h"
 #include "app/program_documents.h"
-#include "editing/model_document.h"
+#include "documents/model_document.h"
 #include "framework/application_services.h"
 #include "framework/document.h"
 #include "framework/file.h"
 #include "framework/message_loop.h"
 #include "framework/safe_save.h"
-#include "model/undo_group.h"
+#include "model/undo/undo_group.h"
 #include "program_script.h"
 #include "w16/menus.h"
 #include "w16/user.h"

@@ -5,16 +5,16 @@
 // into the lens dial's field is taken on Enter or "+".
 #include <gtest/gtest.h>
 
-#include "editing/color_swatch_pane.h"
+#include "walk_window/color_swatch_pane.h"
 #include "editing/editor_document.h"
-#include "editing/lens_pane.h"
-#include "editing/object_orientation_pane.h"
-#include "editing/walk_navigation_pane.h"
-#include "editing/walk_record_buttons.h"
-#include "editing/walk_view_window.h"
+#include "walk_window/lens_pane.h"
+#include "walk_window/object_orientation_pane.h"
+#include "walk_window/walk_navigation_pane.h"
+#include "walk_window/walk_record_buttons.h"
+#include "walk_window/walk_view_window.h"
 #include "framework/message_loop.h"
 #include "framework/pop_up_item_list.h"
-#include "model/undo_group.h"
+#include "model/undo/undo_group.h"
 #include "program_script.h"
 #include "render/path_observer.h"
 #include "w16test/running.h"

@@ -1,0 +1,16 @@
+#include "documents/document_file.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace qc {
+
+bool FileWritableByPermission(const std::string& path) {
+  struct stat info {};
+  if (::stat(path.c_str(), &info) != 0) return true;
+  if (info.st_uid == ::geteuid()) return (info.st_mode & S_IWUSR) != 0;
+  if (info.st_gid == ::getegid()) return (info.st_mode & S_IWGRP) != 0;
+  return (info.st_mode & S_IWOTH) != 0;
+}
+
+}  // namespace qc
