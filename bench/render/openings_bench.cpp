@@ -29,6 +29,38 @@ constexpr std::int16_t kHeight = 768;
 constexpr int kFewRooms = 10;
 constexpr int kManyRooms = 1000;
 
+struct TimedFrames {
+  std::uint32_t hash = 0;  // of the first frame, which every later one must equal
+  double seconds = 0;      // all timed frames
+  double fastest = std::numeric_limits<double>::max();  // the least disturbed frame
+};
+
+// Draws the observer's frame once, then times one frame an iteration, each
+// with a new view serial, so that every cache is rebuilt as when walking;
+// stops the run when a frame differs from the first.
+TimedFrames TimeFrames(benchmark::State& state, Observer& o, Q_Offscreen& port) {
+  TimedFrames timed;
+  RenderWalkFrame(o, port, 0);
+  timed.hash = bench::FrameHash(port);
+  for (auto _ : state) {
+    AdvanceViewSerial(o);
+    const auto start = std::chrono::steady_clock::now();
+    RenderWalkFrame(o, port, 0);
+    benchmark::ClobberMemory();
+    const double frame = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    timed.seconds += frame;
+    timed.fastest = std::min(timed.fastest, frame);
+    state.PauseTiming();
+    const std::uint32_t hash = bench::FrameHash(port);
+    state.ResumeTiming();
+    if (hash != timed.hash) {
+      state.SkipWithError("the frame changed between iterations");
+      break;
+    }
+  }
+  return timed;
+}
+
 struct RowFrame {
   std::uint32_t hash;
   double fastest;  // seconds: the least disturbed frame of the run
@@ -52,31 +84,13 @@ void BM_RowOfRooms(benchmark::State& state) {
   Observer& o = scene.observer();
   SetObserverOptions(o, kOptionFill | kOptionShaded | kOptionFrame | kOptionSeeIn | kOptionSeeOut |
                             kOptionSeeThrough | kOptionTextures);
-  RenderWalkFrame(o, scene.port(), 0);
-  const std::uint32_t first = bench::FrameHash(scene.port());
-  double seconds = 0;
-  double fastest = std::numeric_limits<double>::max();
-  for (auto _ : state) {
-    // A new view serial: every cache is rebuilt, as when walking.
-    AdvanceViewSerial(o);
-    const auto start = std::chrono::steady_clock::now();
-    RenderWalkFrame(o, scene.port(), 0);
-    benchmark::ClobberMemory();
-    const double frame = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    seconds += frame;
-    fastest = std::min(fastest, frame);
-    state.PauseTiming();
-    const std::uint32_t hash = bench::FrameHash(scene.port());
-    state.ResumeTiming();
-    if (hash != first) {
-      state.SkipWithError("the frame changed between iterations");
-      break;
-    }
-  }
+  const TimedFrames timed = TimeFrames(state, o, scene.port());
   ReleaseTexturePixels(manager);
   FreeRenderPools();
   if (state.error_occurred()) return;
-  const double frame = seconds / static_cast<double>(state.iterations());
+  const double frame = timed.seconds / static_cast<double>(state.iterations());
+  const std::uint32_t first = timed.hash;
+  const double fastest = timed.fastest;
   state.counters["frame ms"] = frame * 1e3;
   state.counters["frame pixels/s"] = static_cast<double>(kWidth) * kHeight / frame;
   RowFrames()[rooms] = {first, fastest};
@@ -124,33 +138,15 @@ void BM_GridOfRooms(benchmark::State& state) {
   o.SetObserverAngles(0, -3, 194);
   SetObserverOptions(o, kOptionFill | kOptionShaded | kOptionFrame | kOptionSeeIn | kOptionSeeOut |
                             kOptionSeeThrough | kOptionTextures);
-  RenderWalkFrame(o, scene.port(), 0);
-  const std::uint32_t first = bench::FrameHash(scene.port());
-  double seconds = 0;
-  double fastest = std::numeric_limits<double>::max();
-  for (auto _ : state) {
-    AdvanceViewSerial(o);
-    const auto start = std::chrono::steady_clock::now();
-    RenderWalkFrame(o, scene.port(), 0);
-    benchmark::ClobberMemory();
-    const double frame = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    seconds += frame;
-    fastest = std::min(fastest, frame);
-    state.PauseTiming();
-    const std::uint32_t hash = bench::FrameHash(scene.port());
-    state.ResumeTiming();
-    if (hash != first) {
-      state.SkipWithError("the frame changed between iterations");
-      break;
-    }
-  }
+  const TimedFrames timed = TimeFrames(state, o, scene.port());
   ReleaseTexturePixels(manager);
   FreeRenderPools();
   if (state.error_occurred()) return;
-  state.counters["frame ms"] = seconds / static_cast<double>(state.iterations()) * 1e3;
-  GridFrames()[{rooms, bothWalls}] = fastest;
+  state.counters["frame ms"] = timed.seconds / static_cast<double>(state.iterations()) * 1e3;
+  GridFrames()[{rooms, bothWalls}] = timed.fastest;
   const auto fewer = GridFrames().find({kFewRooms, bothWalls});
-  if (rooms == kManyRooms && fewer != GridFrames().end()) state.counters["vs 10 rooms"] = fastest / fewer->second;
+  if (rooms == kManyRooms && fewer != GridFrames().end())
+    state.counters["vs 10 rooms"] = timed.fastest / fewer->second;
 }
 BENCHMARK(BM_GridOfRooms)
     ->ArgNames({"rooms", "both walls"})
