@@ -249,37 +249,55 @@ void Observer::LevelObserver() {
   AdvanceViewSerial(*this);
 }
 
+namespace {
+
+// A move by a whole displacement and turns; with collisions, stopped short of
+// the faces of the spaces the observer would leave.
+void MoveBy(Observer& o, const Displacement& d, std::int16_t turnHeading, std::int16_t turnPitch,
+            std::int16_t turnRoll, bool collisions) {
+  if (NoMove(d, turnHeading, turnPitch, turnRoll)) return;
+  if (!collisions) {
+    PlacePosition(o, Displaced(o, d));
+    ApplyTurns(o, turnHeading, turnPitch, turnRoll);
+    UpdateObserverSines(o);
+    LocateObserverSpace(o);
+    AdvanceViewSerial(o);
+    return;
+  }
+  const ShortVector3 old = Position(o);
+  ObjectRenderData* const oldSpace = o.space;
+  const ShortVector3 target = Displaced(o, d);
+  PlacePosition(o, target);
+  LocateObserverSpace(o);
+  if (!InOldSpaceAlone(o, oldSpace) && !(target == old)) {
+    const Ray ray = RayFromPoints(old, target);
+    // The faces of the space it leaves first, then those of the one it enters.
+    if (RayBlocked(oldSpace, ray) || RayBlocked(o.space, ray)) {
+      PlayAlertSound(kCollisionSound);
+      BisectBack(o, old, oldSpace);
+    }
+  }
+  ApplyTurns(o, turnHeading, turnPitch, turnRoll);
+  UpdateObserverSines(o);
+  AdvanceViewSerial(o);
+}
+
+}  // namespace
+
 void Observer::MoveObserver(std::int16_t forward, std::int16_t sideways, std::int16_t rise, std::int16_t turnHeading,
                             std::int16_t turnPitch, std::int16_t turnRoll) {
-  const Displacement d = MoveDisplacement(*this, forward, sideways, rise);
-  if (NoMove(d, turnHeading, turnPitch, turnRoll)) return;
-  PlacePosition(*this, Displaced(*this, d));
-  ApplyTurns(*this, turnHeading, turnPitch, turnRoll);
-  UpdateObserverSines(*this);
-  LocateObserverSpace(*this);
-  AdvanceViewSerial(*this);
+  MoveBy(*this, MoveDisplacement(*this, forward, sideways, rise), turnHeading, turnPitch, turnRoll, false);
 }
 
 void Observer::MoveObserverWithCollision(std::int16_t forward, std::int16_t sideways, std::int16_t rise,
                                          std::int16_t turnHeading, std::int16_t turnPitch, std::int16_t turnRoll) {
-  const Displacement d = MoveDisplacement(*this, forward, sideways, rise);
-  if (NoMove(d, turnHeading, turnPitch, turnRoll)) return;
-  const ShortVector3 old = Position(*this);
-  ObjectRenderData* const oldSpace = space;
-  const ShortVector3 target = Displaced(*this, d);
-  PlacePosition(*this, target);
-  LocateObserverSpace(*this);
-  if (!InOldSpaceAlone(*this, oldSpace) && !(target == old)) {
-    const Ray ray = RayFromPoints(old, target);
-    // The faces of the space it leaves first, then those of the one it enters.
-    if (RayBlocked(oldSpace, ray) || RayBlocked(space, ray)) {
-      PlayAlertSound(kCollisionSound);
-      BisectBack(*this, old, oldSpace);
-    }
-  }
-  ApplyTurns(*this, turnHeading, turnPitch, turnRoll);
-  UpdateObserverSines(*this);
-  AdvanceViewSerial(*this);
+  MoveBy(*this, MoveDisplacement(*this, forward, sideways, rise), turnHeading, turnPitch, turnRoll, true);
+}
+
+void MoveObserverToPlace(Observer& o, const ShortVector3& target, std::int16_t turnHeading, std::int16_t turnPitch,
+                         std::int16_t turnRoll, bool collisions) {
+  const Displacement d{target.x - o.x, target.y - o.y, target.z - o.z};
+  MoveBy(o, d, turnHeading, turnPitch, turnRoll, collisions);
 }
 
 void SetObserverOptions(Observer& o, std::uint16_t word) {

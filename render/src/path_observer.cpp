@@ -95,6 +95,49 @@ void PathObserver::MoveObserverWithCollision(std::int16_t forward, std::int16_t 
   TakeMove(*this);
 }
 
+namespace {
+
+constexpr std::int32_t kQ15Shift = 15;
+constexpr std::int64_t kQ15Half = std::int64_t{1} << (kQ15Shift - 1);
+constexpr std::int64_t kFixedOne64 = FixedOne;
+constexpr std::int64_t kFullTurn = std::int64_t{256} * FixedOne;
+
+std::int64_t Q15Term(Fixed v, std::int16_t q) { return (std::int64_t{v} * q + kQ15Half) >> kQ15Shift; }
+
+// Within the whole places an observer can stand at.
+Fixed PlaceWithin(std::int64_t v) {
+  return static_cast<Fixed>(std::clamp<std::int64_t>(v, INT16_MIN * kFixedOne64, INT16_MAX * kFixedOne64));
+}
+
+Fixed WrapTurn(std::int64_t v) { return static_cast<Fixed>(((v % kFullTurn) + kFullTurn) % kFullTurn); }
+
+// The whole turn from the observer's angle to the rounded Fixed one.
+std::int16_t TurnTo(Fixed angle, std::int16_t whole) { return static_cast<std::int16_t>(RoundToShort(angle) - whole); }
+
+}  // namespace
+
+void PathObserver::StepObserver(const FixedVector3& move, const FixedVector3& turn, bool collisions) {
+  previousPositionFixed = positionFixed;
+  previousAnglesFixed = anglesFixed;
+  // Along the heading as the whole moves go: forward to (-sin h, cos h).
+  const std::int64_t dx = Q15Term(move.x, negSinHeading) + Q15Term(move.y, cosHeading);
+  const std::int64_t dy = Q15Term(move.x, cosHeading) - Q15Term(move.y, negSinHeading);
+  const FixedVector3 place{PlaceWithin(std::int64_t{positionFixed.x} + dx),
+                           PlaceWithin(std::int64_t{positionFixed.y} + dy),
+                           PlaceWithin(std::int64_t{positionFixed.z} + move.z)};
+  const FixedVector3 angles{WrapTurn(std::int64_t{anglesFixed.x} + turn.z),
+                            WrapTurn(std::int64_t{anglesFixed.y} + turn.y),
+                            WrapTurn(std::int64_t{anglesFixed.z} + turn.x)};
+  const ShortVector3 target{RoundToShort(place.x), RoundToShort(place.y), RoundToShort(place.z)};
+  MoveObserverToPlace(*this, target, TurnTo(angles.z, heading), TurnTo(angles.y, pitch), TurnTo(angles.x, roll),
+                      collisions);
+  const bool reached = x == target.x && y == target.y && z == target.z;
+  positionFixed = reached ? place : FixedVector3{WholeFixed(x), WholeFixed(y), WholeFixed(z)};
+  anglesFixed = angles;
+  // A point that cannot be had is dropped; the step stands.
+  if (recording == 1) static_cast<void>(RecordPathPoint(*this));
+}
+
 void SetObserverDocument(PathObserver& observer, ModelDocument* document) { observer.document = document; }
 
 void SetAnglesRounded(PathObserver& observer, Fixed roll, Fixed pitch, Fixed heading) {

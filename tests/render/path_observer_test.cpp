@@ -80,6 +80,44 @@ TEST_F(PathObserverTest, MovesToAPlaceRecordOnlyWhileRecordingAndClearEmptiesThe
   EXPECT_EQ(O().points->ArrayCount(), 0);
 }
 
+// Steps far below a unit add up in the Fixed place (whole moves would drop
+// them), the observer standing at the nearest whole place; a point a step
+// while recording, moved or not.
+TEST_F(PathObserverTest, SmallStepsAddUpInTheFixedPlace) {
+  // Q15 sines: a unit forward goes 32767/32768 of a unit, a few Fixed units off.
+  constexpr Fixed kSineSlack = 16;
+  O().recording = 1;
+  O().StepObserver({F(0.4), 0, 0}, {}, false);
+  EXPECT_EQ(O().y, 0);
+  EXPECT_NEAR(O().positionFixed.y, F(0.4), kSineSlack);
+  EXPECT_EQ(O().previousPositionFixed, FixedVector3{});
+  for (int i = 1; i < 10; ++i) O().StepObserver({F(0.4), 0, 0}, {}, false);
+  EXPECT_EQ(O().y, 4);
+  EXPECT_NEAR(O().positionFixed.y, F(4), kSineSlack);
+  EXPECT_EQ(O().points->ArrayCount(), 10);
+  EXPECT_NEAR(PointerAt<PathPoint>(O().points.get(), 0)->position.y, F(0.4), kSineSlack);
+}
+
+// Along the heading as the whole moves go: a quarter turn walks forward to
+// -x and sideways to +y; the rise rounds as the place does.
+TEST_F(PathObserverTest, StepsGoAlongTheHeading) {
+  O().SetObserverAngles(0, 0, 64);
+  O().StepObserver({F(3), F(2), F(1.5)}, {}, false);
+  EXPECT_EQ((ShortVector3{O().x, O().y, O().z}), (ShortVector3{-3, 2, 2}));
+  EXPECT_EQ(O().positionFixed.z, F(1.5));
+}
+
+// Turns keep their fractions too, modulo a whole turn.
+TEST_F(PathObserverTest, StepTurnsKeepFractionsModuloAWholeTurn) {
+  O().SetObserverAngles(3, 250, 255);
+  O().StepObserver({}, {F(0.75), F(-0.25), F(0.5)}, false);
+  EXPECT_EQ((std::vector<int>{O().roll, O().pitch, O().heading}), (std::vector<int>{4, 250, 0}));
+  EXPECT_EQ(O().anglesFixed, (FixedVector3{F(3.5), F(249.75), F(255.75)}));
+  O().StepObserver({}, {F(0.5), F(-250), 0}, false);
+  EXPECT_EQ((std::vector<int>{O().roll, O().pitch, O().heading}), (std::vector<int>{4, 0, 0}));
+  EXPECT_EQ(O().anglesFixed, (FixedVector3{F(3.5), F(255.75), F(0.25)}));
+}
+
 // A playback reads the points under the list's lock: clearing then must leave
 // every point in place (freeing them left the reader, and the cleanup after
 // it, holding freed points).

@@ -16,6 +16,7 @@
 #include "settings/snapshot_writer.h"
 #include "w16test/dialogs.h"
 #include "w16test/image.h"
+#include "w16test/input_script.h"
 #include "w16test/menus.h"
 #include "w16test/printing.h"
 #include "w16test/running.h"
@@ -90,6 +91,16 @@ TEST_F(WalkPaneTest, AnAspectSideBelowOneIsNoAspectFrame) {
   EXPECT_EQ(Observer().halfHeight, 150);
 }
 
+// A step of whole amounts per tenth of a second: forward, sideways, rise,
+// then heading, pitch, roll.
+constexpr w16::DWORD kTenth = 100;
+
+Step Walked(double forward, double sideways, double rise, double heading, double pitch, double roll,
+            bool collision = false) {
+  return {{F(forward), F(sideways), F(rise)}, {F(heading), F(pitch), F(roll)}, collision};
+}
+
+// A step a tenth of a second after the one before: the speeds' own amounts.
 TEST_F(WalkPaneTest, StepsMoveByTheCellsUnderThePointer) {
   // 640 x 300: centre (320, 150), cells 53 wide and 21 high.
   constexpr std::int32_t kHeld = kMouseButtonHeld;
@@ -98,37 +109,81 @@ TEST_F(WalkPaneTest, StepsMoveByTheCellsUnderThePointer) {
     ScreenPoint point;
     std::int32_t flags;
     std::uint16_t options;
-    std::vector<Move> moves;
+    std::vector<Step> steps;
   };
   const Row rows[] = {
-      {"1 cell above", {320, 129}, kHeld, kWalkButtonDown, {{4, 0, 0, 0, 0, 0, false}}},
-      {"6 cells above", {320, 24}, kHeld, kWalkButtonDown, {{128, 0, 0, 0, 0, 0, false}}},
-      {"7 cells above", {320, 3}, kHeld, kWalkButtonDown, {{128, 0, 0, 0, 0, 0, false}}},
-      {"2 cells below", {320, 193}, kHeld, kWalkButtonDown, {{-8, 0, 0, 0, 0, 0, false}}},
-      {"3 cells right", {479, 150}, kHeld, kWalkButtonDown, {{0, 0, 0, -4, 0, 0, false}}},
-      {"3 right with Shift", {479, 150}, kHeld | kMouseMiddle, kWalkButtonDown, {{0, 0, 0, 0, 0, 4, false}}},
-      {"1 above with Shift", {320, 129}, kHeld | kMouseMiddle, kWalkButtonDown, {{0, 0, 0, 0, 1, 0, false}}},
-      {"Ctrl: 2 left, 1 above", {214, 129}, kHeld | kMouseRight, kWalkButtonDown, {{0, -8, 4, 0, 0, 0, false}}},
+      {"1 cell above", {320, 129}, kHeld, kWalkButtonDown, {Walked(4, 0, 0, 0, 0, 0)}},
+      {"6 cells above", {320, 24}, kHeld, kWalkButtonDown, {Walked(128, 0, 0, 0, 0, 0)}},
+      {"7 cells above", {320, 3}, kHeld, kWalkButtonDown, {Walked(128, 0, 0, 0, 0, 0)}},
+      {"2 cells below", {320, 193}, kHeld, kWalkButtonDown, {Walked(-8, 0, 0, 0, 0, 0)}},
+      {"3 cells right", {479, 150}, kHeld, kWalkButtonDown, {Walked(0, 0, 0, -4, 0, 0)}},
+      {"3 right with Shift", {479, 150}, kHeld | kMouseMiddle, kWalkButtonDown, {Walked(0, 0, 0, 0, 0, 4)}},
+      {"1 above with Shift", {320, 129}, kHeld | kMouseMiddle, kWalkButtonDown, {Walked(0, 0, 0, 0, 1, 0)}},
+      {"Ctrl: 2 left, 1 above", {214, 129}, kHeld | kMouseRight, kWalkButtonDown, {Walked(0, -8, 4, 0, 0, 0)}},
       {"Ctrl wins over Shift", {214, 129}, kHeld | kMouseRight | kMouseMiddle, kWalkButtonDown,
-       {{0, -8, 4, 0, 0, 0, false}}},
-      {"centre cell", {330, 140}, kHeld, kWalkButtonDown, {{0, 0, 0, 0, 0, 0, false}}},
-      {"with collisions", {320, 129}, kHeld, kWalkButtonDown | kWalkCollisions, {{4, 0, 0, 0, 0, 0, true}}},
+       {Walked(0, -8, 4, 0, 0, 0)}},
+      {"centre cell", {330, 140}, kHeld, kWalkButtonDown, {Walked(0, 0, 0, 0, 0, 0)}},
+      {"with collisions", {320, 129}, kHeld, kWalkButtonDown | kWalkCollisions, {Walked(4, 0, 0, 0, 0, 0, true)}},
       {"Button Down on, no button", {320, 129}, 0, kWalkButtonDown, {}},
       {"Button Down off, button held", {320, 129}, kHeld, 0, {}},
-      {"Button Down off, no button", {320, 129}, 0, 0, {{4, 0, 0, 0, 0, 0, false}}},
+      {"Button Down off, no button", {320, 129}, 0, 0, {Walked(4, 0, 0, 0, 0, 0)}},
   };
   for (const Row& row : rows) {
     WalkNavigationPane& pane = LoosePane(640, 300);
     SetWalkPaneOptions(pane, row.options);
+    StepWalkObserver(pane, row.point, row.flags, true);
     Observer().noted.clear();
     walkWindow->messages.clear();
+    wt::Advance(kTenth);
     StepWalkObserver(pane, row.point, row.flags, true);
-    EXPECT_EQ(Observer().noted, row.moves) << row.what;
+    EXPECT_EQ(Observer().noted, row.steps) << row.what;
     const std::vector<WalkMessage> told =
-        row.moves.empty() ? std::vector<WalkMessage>{} : std::vector<WalkMessage>{{5, 1015}};
+        row.steps.empty() ? std::vector<WalkMessage>{} : std::vector<WalkMessage>{{5, 1015}};
     EXPECT_EQ(walkWindow->messages, told) << row.what;
     delete loosePane;
     loosePane = nullptr;
+  }
+}
+
+// Steps scale the amounts to the time since the step before, up to three
+// tenths. A walk starts at the press, or with no press at its first step;
+// a step not taken (the button let go, the pointer gone) ends it.
+TEST_F(WalkPaneTest, StepsScaleTheSpeedsByTheTimeSinceTheStepBefore) {
+  constexpr ScreenPoint kOneAbove{320, 129};
+  constexpr ScreenPoint kOneLeft{267, 150};
+  constexpr std::int32_t kHeld = kMouseButtonHeld;
+  const Step none = Walked(0, 0, 0, 0, 0, 0);
+  struct Row {
+    const char* what;
+    bool press;         // the button pressed first
+    w16::DWORD before;  // ms on the clock before the step
+    ScreenPoint point;
+    std::int32_t flags;
+    bool inside;
+    std::vector<Step> steps;
+  };
+  const Row rows[] = {
+      {"a first step with no press: no time", false, 40, kOneAbove, kHeld, true, {none}},
+      {"10 ms later", false, 10, kOneAbove, kHeld, true, {{{26214, 0, 0}, {0, 0, 0}, false}}},
+      {"no time", false, 0, kOneAbove, kHeld, true, {none}},
+      {"a tenth", false, 100, kOneAbove, kHeld, true, {Walked(4, 0, 0, 0, 0, 0)}},
+      {"a turn, 250 ms", false, 250, kOneLeft, kHeld, true, {Walked(0, 0, 0, 2.5, 0, 0)}},
+      {"a stall of 5 s: three tenths", false, 5000, kOneAbove, kHeld, true, {Walked(12, 0, 0, 0, 0, 0)}},
+      {"released", false, 50, kOneAbove, 0, true, {}},
+      {"held again with no press", false, 500, kOneAbove, kHeld, true, {none}},
+      {"released again", false, 50, kOneAbove, 0, true, {}},
+      {"30 ms after a press", true, 30, kOneAbove, kHeld, true, {Walked(1.2, 0, 0, 0, 0, 0)}},
+      {"outside", false, 50, kOneAbove, kHeld, false, {}},
+      {"inside again", false, 50, kOneAbove, kHeld, true, {none}},
+  };
+  WalkNavigationPane& pane = LoosePane(640, 300);
+  SetWalkPaneOptions(pane, kWalkButtonDown);
+  for (const Row& row : rows) {
+    if (row.press) pane.MouseDown(row.point, row.flags);
+    Observer().noted.clear();
+    wt::Advance(row.before);
+    StepWalkObserver(pane, row.point, row.flags, row.inside);
+    EXPECT_EQ(Observer().noted, row.steps) << row.what;
   }
 }
 

@@ -27,27 +27,21 @@ struct RegionModuleFirst {
   RegionModuleFirst& operator=(const RegionModuleFirst&) = delete;
 };
 
-struct Move {
-  std::int16_t forward, sideways, rise, heading, pitch, roll;
+// A step's amounts: forward, sideways, rise in model units and heading,
+// pitch, roll in 1/256 turn, with fractions.
+struct Step {
+  FixedVector3 move, turn;
   bool collision;
-  friend bool operator==(const Move&, const Move&) = default;
+  friend bool operator==(const Step&, const Step&) = default;
 };
 
-// Notes each move; with `moves` it also moves.
+// Notes each step.
 class NotingObserver : public PathObserver {
  public:
-  void MoveObserver(std::int16_t f, std::int16_t s, std::int16_t r, std::int16_t h, std::int16_t p,
-                    std::int16_t o) override {
-    noted.push_back({f, s, r, h, p, o, false});
-    if (moves) PathObserver::MoveObserver(f, s, r, h, p, o);
+  void StepObserver(const FixedVector3& move, const FixedVector3& turn, bool collisions) override {
+    noted.push_back({move, turn, collisions});
   }
-  void MoveObserverWithCollision(std::int16_t f, std::int16_t s, std::int16_t r, std::int16_t h, std::int16_t p,
-                                 std::int16_t o) override {
-    noted.push_back({f, s, r, h, p, o, true});
-    if (moves) PathObserver::MoveObserverWithCollision(f, s, r, h, p, o);
-  }
-  std::vector<Move> noted;
-  bool moves = false;
+  std::vector<Step> noted;
 };
 
 struct WalkMessage {

@@ -10,6 +10,7 @@
 #include "walk_window/walk_view_window.h"
 #include "model/records/preference_set.h"
 #include "render/path_observer.h"
+#include "w16test/input_script.h"
 #include "w16test/session.h"
 #include "w16test/sound.h"
 
@@ -97,7 +98,10 @@ TEST_F(WalkPaneInWindowTest, AStepMovesTheDocumentsObserverAndMarksTheModelModif
   SetWalkPaneOptions(*pane_, kWalkButtonDown);
   document_->SetModified(0);
   const std::int16_t y = Observer().y;
-  StepWalkObserver(*pane_, {320, 129}, kMouseButtonHeld, true);  // one cell above: 4 forward
+  constexpr w16::DWORD kTenth = 100;
+  pane_->MouseDown({320, 129}, kMouseButtonHeld);
+  w16::testing::Advance(kTenth);
+  StepWalkObserver(*pane_, {320, 129}, kMouseButtonHeld, true);  // one cell above: 4 forward a tenth
   EXPECT_EQ(Observer().y, y + 4);  // heading 0 looks along +y
   EXPECT_EQ(DocumentModified(*document_), 1);
 }

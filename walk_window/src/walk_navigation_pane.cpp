@@ -21,6 +21,7 @@
 #include "render/path_observer.h"
 #include "render/view_points.h"
 #include "render/walk_frame.h"
+#include "w16/kernel.h"
 
 namespace qc {
 namespace {
@@ -39,6 +40,12 @@ constexpr std::int16_t kDrawRedraw = 1;
 constexpr std::int16_t kCellsAcross = 6;
 constexpr std::int16_t kCellsUp = 7;
 constexpr std::int16_t kMaxSpeedCells = 6;
+
+// The speeds are amounts per tenth of a second, the time a step took where
+// the pace was one step a drawn frame. A stall counts three tenths at most,
+// so that a step stays short enough for the collision test of each move.
+constexpr std::uint32_t kPaceMs = 100;
+constexpr std::uint32_t kMaxStepMs = 300;
 
 // The overlays: the cross hair's black arms and white tips, the grid's
 // white and black ticks, five rings of cells and the sixth only up and down.
@@ -202,6 +209,9 @@ void WalkNavigationPane::AfterLayout() { LayoutWalkPane(*this); }
 
 void WalkNavigationPane::MouseDown(ScreenPoint, std::int32_t) {
   if (!(navOptions & kWalkButtonDown)) Tell(*this, kMessageOrientation, kCodeShowAngles);
+  // A walk by the button starts at the press: its first step goes the time since.
+  walking = true;
+  lastStepTick = w16::GetTickCount();
 }
 
 void WalkNavigationPane::MouseUp(ScreenPoint, std::int32_t) {
@@ -286,10 +296,17 @@ void LayoutWalkPane(WalkNavigationPane& pane) {
 }
 
 void StepWalkObserver(WalkNavigationPane& pane, ScreenPoint point, std::int32_t mouseFlags, bool inside) {
+  const bool wasWalking = pane.walking;
+  pane.walking = false;
   if (!inside || pane.observer == nullptr) return;
   SetCursorShape(kNavigationCursor);
   const bool held = (mouseFlags & kMouseButtonHeld) != 0;
   if ((pane.navOptions & kWalkButtonDown) ? !held : held) return;
+  const std::uint32_t now = w16::GetTickCount();
+  // A walk without a press starts at its first step, which goes nowhere.
+  const std::uint32_t elapsed = wasWalking ? std::min(now - pane.lastStepTick, kMaxStepMs) : 0;
+  pane.walking = true;
+  pane.lastStepTick = now;
   const auto cx = Short((point.x - pane.centre.x) / pane.cellWidth);
   const auto cy = Short((point.y - pane.centre.y) / pane.cellHeight);
   std::int16_t forward = 0, sideways = 0, rise = 0, heading = 0, pitch = 0, roll = 0;
@@ -303,10 +320,13 @@ void StepWalkObserver(WalkNavigationPane& pane, ScreenPoint point, std::int32_t 
     forward = MoveSpeed(cy);
     heading = Short(-TurnSpeed(cx));
   }
-  if (pane.navOptions & kWalkCollisions)
-    pane.observer->MoveObserverWithCollision(forward, sideways, rise, heading, pitch, roll);
-  else
-    pane.observer->MoveObserver(forward, sideways, rise, heading, pitch, roll);
+  // Amounts per tenth of a second, for the time this step stands for.
+  const auto scaled = [elapsed](std::int16_t perPace) {
+    return static_cast<Fixed>(static_cast<std::int64_t>(perPace) * FixedOne * elapsed / kPaceMs);
+  };
+  pane.observer->StepObserver(FixedVector3{scaled(forward), scaled(sideways), scaled(rise)},
+                              FixedVector3{scaled(heading), scaled(pitch), scaled(roll)},
+                              (pane.navOptions & kWalkCollisions) != 0);
   Tell(pane, kMessageView, kCodeObserverMoved);
 }
 

@@ -164,6 +164,11 @@ class Observer : public Streamable {
   ~Observer() override;
 };
 
+// Moves to the whole place `target` in model units and turns, as
+// MoveObserver does; with `collisions`, stopped short of faces as
+// MoveObserverWithCollision is.
+void MoveObserverToPlace(Observer& observer, const ShortVector3& target, std::int16_t turnHeading,
+                         std::int16_t turnPitch, std::int16_t turnRoll, bool collisions);
 void SetObserverOptions(Observer& observer, std::uint16_t word);
 // The option word rebuilt from the flags, ANDed with the mask (0xFFFF: all).
 std::uint16_t GetObserverOptions(const Observer& observer, std::uint16_t mask);

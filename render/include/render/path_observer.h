@@ -43,6 +43,14 @@ class PathObserver : public Observer {
   void MoveObserverWithCollision(std::int16_t forward, std::int16_t sideways, std::int16_t rise,
                                  std::int16_t turnHeading, std::int16_t turnPitch, std::int16_t turnRoll) override;
 
+  // One step of the walk by amounts with fractions: `move` forward,
+  // sideways and up in model units along the heading, `turn` heading, pitch
+  // and roll in 1/256 turn. The Fixed place keeps the fractions, so that
+  // small steps add up, and the observer stands at its nearest whole place;
+  // a collision leaves the whole place it stopped at. The angles are kept
+  // modulo 256. While recording, the place joins the path.
+  virtual void StepObserver(const FixedVector3& move, const FixedVector3& turn, bool collisions);
+
   ModelDocument* document = nullptr;  // not owned
   OwningArrayPtr<PathPoint> points;
   FixedVector3 positionFixed{};

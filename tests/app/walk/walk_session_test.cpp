@@ -46,6 +46,7 @@
 #include "model/undo/undo_group.h"
 #include "model/records/window_layout.h"
 #include "render/path_observer.h"
+#include "w16/kernel.h"
 #include "w16/user.h"
 #include "w16test/dialogs.h"
 #include "w16test/input_script.h"
@@ -178,6 +179,19 @@ w16::POINT CellPoint(const WalkNavigationPane& pane, double right, double up) {
 
 // Messages enough for a few hundred steps.
 constexpr int kHoldLimit = 5000;
+// The pace of the walks: a frame a tenth of a second, each step the speeds'
+// own amounts.
+constexpr w16::DWORD kFrameMs = 100;
+
+// `done`, with the clock a frame on after each of the pane's steps, as a
+// display showing a frame each `frameMs` moves it.
+std::function<bool()> Paced(const WalkNavigationPane& pane, const std::function<bool()>& done,
+                            w16::DWORD frameMs = kFrameMs) {
+  return [&pane, done, frameMs] {
+    if (pane.walking && pane.lastStepTick == w16::GetTickCount()) script::Advance(frameMs);
+    return done();
+  };
+}
 
 // Holds the left button at the cell until `done`, then lets it go at once,
 // before the pane's next step.
@@ -187,7 +201,7 @@ void HoldUntil(const WalkNavigationPane& pane, double right, double up, const st
 
   script::MoveTo(pane.childWindow, at.x, at.y);
   script::Press();
-  EXPECT_TRUE(script::PumpUntil(done, kHoldLimit));
+  EXPECT_TRUE(script::PumpUntil(Paced(pane, done), kHoldLimit));
   w16::SendMessage(pane.childWindow, w16::WM_LBUTTONUP, 0, w16::MAKELONG(at.x, at.y));
   script::Release();
   script::Pump();
@@ -426,7 +440,7 @@ void WalkWithoutTheButton() {
     const std::int16_t startX = observer.x, startY = observer.y;
     const w16::POINT at = CellPoint(*walk.pane, 0, 1);
     script::MoveTo(walk.pane->childWindow, at.x, at.y);
-    EXPECT_TRUE(script::PumpUntil([&] { return observer.y >= startY + 5 * 4; }, kHoldLimit))
+    EXPECT_TRUE(script::PumpUntil(Paced(*walk.pane, [&] { return observer.y >= startY + 5 * 4; }), kHoldLimit))
         << "walked from " << startY << " only to " << observer.y;
     EXPECT_EQ(observer.x, startX);
     // The button is needed again. Scripted input waits for the program to

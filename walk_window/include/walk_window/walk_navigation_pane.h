@@ -66,6 +66,10 @@ class WalkNavigationPane : public Pane {
   ScreenRect barRectA{};
   ScreenRect barRectB{};
   std::int16_t lastDrawKind = 0;
+  // The tick count (ms) of the latest step or of the press, while the walk
+  // goes on.
+  std::uint32_t lastStepTick = 0;
+  bool walking = false;
 };
 
 void SetWalkPaneTargets(WalkNavigationPane& pane, WalkViewWindow* window, PathObserver* observer);
@@ -77,15 +81,20 @@ std::int16_t SetWalkPaneAspect(WalkNavigationPane& pane, std::int16_t width, std
 void SetWalkPaneOptions(WalkNavigationPane& pane, std::uint16_t word);
 std::uint16_t WalkPaneOption(const WalkNavigationPane& pane, std::uint16_t mask);
 
-// Speeds of a signed cell count, |n| capped at 6: model units 2^(|n|+1) and
-// 1/256 turns 2^(|n|-1), with the sign of n; 0 for 0.
+// Speeds of a signed cell count, |n| capped at 6, per tenth of a second:
+// model units 2^(|n|+1) and 1/256 turns 2^(|n|-1), with the sign of n; 0
+// for 0.
 std::int16_t MoveSpeed(std::int16_t cells);
 std::int16_t TurnSpeed(std::int16_t cells);
 
 // The cells, the frame within the pane and its bars, and the observer's
 // view size.
 void LayoutWalkPane(WalkNavigationPane& pane);
-// One tracking step at the pointer. Besides the left button, the flags'
+// One tracking step at the pointer, one a frame shown, by the speeds scaled
+// to the time since the step before, three tenths of a second at most. The
+// first step of a walk goes the time since the press, or nowhere when no
+// press started it ("Button Down" off); a step not taken (the button not as
+// "Button Down" wants it, the pointer outside) ends the walk. Besides the left button, the flags'
 // kMouseMiddle bit (Shift, or the middle button) turns pitch and roll, and
 // kMouseRight (Ctrl, or the right button) slides and rises.
 void StepWalkObserver(WalkNavigationPane& pane, ScreenPoint point, std::int32_t mouseFlags, bool inside);
