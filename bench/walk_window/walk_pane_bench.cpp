@@ -18,6 +18,7 @@
 #include "render/path_observer.h"
 #include "render/render_pools.h"
 #include "render/walk_frame.h"
+#include "w16test/input_script.h"
 
 namespace {
 
@@ -26,6 +27,7 @@ using namespace qc;
 constexpr std::int16_t kWidth = 1024;
 constexpr std::int16_t kHeight = 768;
 constexpr int kRooms = 4;
+constexpr w16::DWORD kTenthMs = 100;
 
 double Seconds(std::chrono::steady_clock::time_point since) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
@@ -71,7 +73,11 @@ void BM_WalkTrackingStep(benchmark::State& state) {
   double stepSeconds = 0;
   double frameSeconds = 0;
   bool forward = true;
+  // The walk starts at the press; each step then stands for a tenth of a
+  // second of the layer's clock, the time of the speeds' own amounts.
+  pane->MouseDown(above, kMouseButtonHeld);
   for (auto _ : state) {
+    w16::testing::Advance(kTenthMs);
     PaneBeginDraw(*pane);
     auto start = std::chrono::steady_clock::now();
     StepWalkObserver(*pane, forward ? above : below, kMouseButtonHeld, true);
