@@ -1,6 +1,8 @@
 #include "app/program_documents.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <new>
@@ -35,10 +37,12 @@ LibraryOpener& TheLibraryOpener() {
 
 TextureManager* TheOwnedTextureManager = nullptr;
 
-void ShowNameAlert(const char* format, const std::string& name) {
-  char text[kDocumentTitleSize + 64];
-  std::snprintf(text, sizeof text, format, name.c_str());
-  ShowAlert(text);
+// The system's reason follows when the file did not open or read; a file
+// that read but is no model has none.
+void ShowCannotLoadAlert(const std::string& name, int failure) {
+  std::string text = "Cannot load \"" + name + ".\"";
+  if (failure != 0) text += std::string(" (") + std::strerror(failure) + ")";
+  ShowAlert(text.c_str());
 }
 
 std::string CanonicalPath(const File& file) {
@@ -135,7 +139,16 @@ std::int16_t ModelFileDocument::InitContents(std::int16_t mode, std::int32_t) {
   if (!MakeDocumentMenus(*this, true)) return 0;
   file = fileToOpen;
   fileToOpen = nullptr;
-  if (file != nullptr) DocumentSetTitle(FileFormatName(*file).c_str());
+  if (file != nullptr) {
+    DocumentSetTitle(FileFormatName(*file).c_str());
+    // A file named on the command line or dropped comes without the
+    // choosers' types; Save As offers the model's, as for an untitled model.
+    // The file's own type code: a name without letters is given none.
+    if (file->filterList.empty()) {
+      FileAddFilter(*file, file->typeCode, kModelFileFilter);
+      FileAddFilter(*file, file->typeCode, kSecondModelFileFilter);
+    }
+  }
   std::snprintf(applicationName, sizeof applicationName, "%s", kApplicationName);
   frontWindowKind = kFrontIsDocument;
   MakeModelContent(*this);
@@ -229,17 +242,26 @@ Document* FindDocumentForFile(const Document* skip, const File& file) {
 
 void SetLibraryOpener(LibraryOpener opener) { TheLibraryOpener() = opener; }
 
-std::uint32_t DocumentFileType(const File& file) {
-  std::string path;
-  if (FileFullPath(file, path) != 0) return 0;
-  std::FILE* handle = std::fopen(path.c_str(), "rb");
-  if (handle == nullptr) return 0;
-  unsigned char header[kFileHeaderLength] = {};
-  const bool whole = std::fread(header, 1, sizeof header, handle) == sizeof header;
-  std::fclose(handle);
-  if (!whole) return 0;
-  return static_cast<std::uint32_t>(header[8]) << 24 | static_cast<std::uint32_t>(header[9]) << 16 |
-         static_cast<std::uint32_t>(header[10]) << 8 | header[11];
+std::uint32_t DocumentFileType(const File& file, int* failure) {
+  int error = 0;
+  const std::uint32_t type = [&]() -> std::uint32_t {
+    std::string path;
+    if (FileFullPath(file, path) != 0) return 0;
+    std::FILE* handle = std::fopen(path.c_str(), "rb");
+    if (handle == nullptr) {
+      error = errno;
+      return 0;
+    }
+    unsigned char header[kFileHeaderLength] = {};
+    const bool whole = std::fread(header, 1, sizeof header, handle) == sizeof header;
+    if (!whole && std::ferror(handle) != 0) error = errno;
+    std::fclose(handle);
+    if (!whole) return 0;
+    return static_cast<std::uint32_t>(header[8]) << 24 | static_cast<std::uint32_t>(header[9]) << 16 |
+           static_cast<std::uint32_t>(header[10]) << 8 | header[11];
+  }();
+  if (failure != nullptr) *failure = error;
+  return type;
 }
 
 namespace {
@@ -282,7 +304,8 @@ void OpenFileInDocument(File* given, std::int16_t mode) {
     if (OfferAndCloseFront()) OpenModelDocument(mode, nullptr);
     return;
   }
-  const std::uint32_t type = DocumentFileType(*file);
+  int failure = 0;
+  const std::uint32_t type = DocumentFileType(*file, &failure);
   if (type == kFormLibrary && TheLibraryOpener() != nullptr) {
     if (Document* open = FindDocumentForFile(nullptr, *file)) {
       DocumentBringToFront(*open, nullptr);
@@ -297,7 +320,7 @@ void OpenFileInDocument(File* given, std::int16_t mode) {
     return;
   }
   OpenModelDocument(kOpenDefaultUntitled, nullptr);
-  ShowNameAlert("Cannot load \"%s.\"", FileFormatName(*file));
+  ShowCannotLoadAlert(FileFormatName(*file), failure);
 }
 
 }  // namespace

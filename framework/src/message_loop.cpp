@@ -35,6 +35,8 @@ MenuKeyFinder& KeyFinder() {
 constexpr int kClassNameBuffer = 33;
 constexpr int kModuleNameBuffer = 256;
 constexpr int kFirstCtrlKey = 0x20;  // with Ctrl, keys above this one are shortcuts
+// A system key's lParam bit that says Alt is held.
+constexpr w16::LPARAM kAltHeld = static_cast<w16::LPARAM>(1u << 29);
 
 int& ModalDepth() {
   static int depth = 0;
@@ -85,6 +87,20 @@ bool FilterFieldCharacter(const w16::MSG& message) {
   if (message.message != w16::WM_CHAR) return false;
   EditTextItem* item = EditItemOfField(message.hwnd);
   return item && item->KeyFilter(static_cast<std::uint16_t>(message.wParam), MouseButtonState()) != 0;
+}
+
+// A palette keeps the activation only while its field or pane has the
+// keyboard, and stands for the frame meanwhile: Alt+F4 there ends the program
+// as it does elsewhere, instead of closing the palette's own window (and with
+// it the model) and leaving an empty frame.
+bool SendCloseKeyToFrame(const w16::MSG& message) {
+  if (message.message != w16::WM_SYSKEYDOWN || message.wParam != w16::VK_F4 || !(message.lParam & kAltHeld))
+    return false;
+  const w16::HWND frame = CurrentFrameWindow();
+  const Window* active = WindowFromHandle(w16::GetActiveWindow());
+  if (w16::IsNull(frame) || active == nullptr || !GivesActivationBack(active->style)) return false;
+  w16::SendMessage(frame, w16::WM_SYSCOMMAND, w16::SC_CLOSE, 0);
+  return true;
 }
 
 void OpenHelpIndex(w16::HWND frame) {
@@ -165,7 +181,7 @@ void RunMessageLoop(std::uint16_t flags) {
         if (modal && message.message == kAppMessage && message.lParam == kCodeEndLoop) return;
         handled = w16::IsDialogMessage(dialogWindow, &message) != 0;
         break;
-      case MessageKind::Ordinary: handled = FilterFieldCharacter(message); break;
+      case MessageKind::Ordinary: handled = SendCloseKeyToFrame(message) || FilterFieldCharacter(message); break;
     }
     if (!handled) {
       w16::TranslateMessage(&message);

@@ -2,8 +2,10 @@
 // loading and storing the export settings, and the dialog's run.
 #include "settings/format_options.h"
 
+#include <algorithm>
 #include <new>
 
+#include "framework/drawing.h"
 #include "framework/screen_services.h"
 #include "framework/window.h"
 #include "w16/controls.h"
@@ -51,6 +53,33 @@ StaticTextItem* AddText(FormatOptionsHost& host, const ScreenRect& rect, const c
   auto* item = AddItem<StaticTextItem>(host, rect);
   if (item) item->SetText(text);
   return item;
+}
+
+// The text's width in the item's own font, measured on the screen.
+int ShownTextWidth(const StaticTextItem& item) {
+  const w16::HDC screen = w16::GetDC(w16::HWND{});
+  const w16::HDC previous = CurrentDC();
+  SetCurrentDC(screen);
+  TextItemSelectFont(item);
+  const int width = TextWidth(item.text.c_str(), 0, static_cast<int>(item.text.size()));
+  SetCurrentDC(previous);
+  w16::ReleaseDC(w16::HWND{}, screen);
+  return width;
+}
+
+// A label of a row, widened to hold its whole text in the font it is drawn
+// in: the word-wrapped drawing would cut a word too wide for its rectangle.
+// Returns how far the row's items after it move right to stay clear of it.
+int AddLabel(FormatOptionsHost& host, const ScreenRect& rect, const char* text) {
+  StaticTextItem* label = AddText(host, rect, text);
+  if (label == nullptr) return 0;
+  const int overflow = std::max(0, ShownTextWidth(*label) - (rect.right - rect.left));
+  if (overflow > 0) label->SetRect({rect.left, rect.top, Short(rect.right + overflow), rect.bottom});
+  return overflow;
+}
+
+ScreenRect MovedRight(const ScreenRect& rect, int by) {
+  return {Short(rect.left + by), rect.top, Short(rect.right + by), rect.bottom};
 }
 
 template <class Control>
@@ -134,11 +163,11 @@ void SetOptionBits(SnapshotOptionsDialog& content, std::uint16_t bits) { content
 void SnapshotOptionsDialog::BuildItems(FormatOptionsHost& host) {
   FormatOptionsDialog::BuildItems(host);
   if (optionBits & kOptionFrameSize) {
-    AddText(host, kSizeLabel, "Size:");
-    sizePopUp = AddControl<SizePopUp>(host, kSizePopUpRect, nullptr, nullptr);
-    widthField = AddItem<OptionNumberField>(host, kWidthField);
-    AddText(host, kByLabel, "x");
-    heightField = AddItem<OptionNumberField>(host, kHeightField);
+    int shift = AddLabel(host, kSizeLabel, "Size:");
+    sizePopUp = AddControl<SizePopUp>(host, MovedRight(kSizePopUpRect, shift), nullptr, nullptr);
+    widthField = AddItem<OptionNumberField>(host, MovedRight(kWidthField, shift));
+    shift += AddLabel(host, MovedRight(kByLabel, shift), "x");
+    heightField = AddItem<OptionNumberField>(host, MovedRight(kHeightField, shift));
     for (OptionNumberField* field : {widthField, heightField})
       if (field) field->host = &host;
     if (sizePopUp) {
@@ -147,15 +176,16 @@ void SnapshotOptionsDialog::BuildItems(FormatOptionsHost& host) {
     }
   }
   if (optionBits & kOptionBmpDepth) {
-    AddText(host, kColorsLabel, "Colors:");
-    depthPopUp = AddControl<BmpDepthPopUp>(host, kDepthPopUpRect, nullptr, nullptr);
-    if (optionBits & kOptionGreyBox) greyBox = AddControl<CheckBoxItem>(host, kGreyBox, "Grayscale", nullptr);
+    const int shift = AddLabel(host, kColorsLabel, "Colors:");
+    depthPopUp = AddControl<BmpDepthPopUp>(host, MovedRight(kDepthPopUpRect, shift), nullptr, nullptr);
+    if (optionBits & kOptionGreyBox)
+      greyBox = AddControl<CheckBoxItem>(host, MovedRight(kGreyBox, shift), "Grayscale", nullptr);
   }
   if (optionBits & kOptionCompression) {
-    AddText(host, kCompressionLabel, "Compression:");
+    const int shift = AddLabel(host, kCompressionLabel, "Compression:");
     DynamicArray* group = NewItemGroup();
-    compressionOn = AddControl<RadioButtonItem>(host, kOnRadio, "On", group);
-    compressionOff = AddControl<RadioButtonItem>(host, kOffRadio, "Off", group);
+    compressionOn = AddControl<RadioButtonItem>(host, MovedRight(kOnRadio, shift), "On", group);
+    compressionOff = AddControl<RadioButtonItem>(host, MovedRight(kOffRadio, shift), "Off", group);
   }
 }
 

@@ -10,6 +10,8 @@
 
 #include "../framework/window_fixture.h"
 #include "framework/drawing.h"
+#include "framework/item_list.h"
+#include "framework/typed_array.h"
 #include "w16/controls.h"
 #include "w16test/input_script.h"
 #include "w16test/running.h"
@@ -154,6 +156,51 @@ TEST_F(FormatOptionsTest, TheWindowSizeIsTheActiveWindowsClientArea) {
             1);
   EXPECT_EQ(settings_.sizePreset, kSizeWindow);
   WindowDestroy(view);
+}
+
+// How far above a label the items of its row may start.
+constexpr int kRowReach = 8;
+
+// A text's width in the item's font, on the screen.
+int ShownWidth(const StaticTextItem& item) {
+  const w16::HDC screen = w16::GetDC(w16::HWND{});
+  const w16::HDC previous = CurrentDC();
+  SetCurrentDC(screen);
+  TextItemSelectFont(item);
+  const int width = TextWidth(item.text.c_str(), 0, static_cast<int>(item.text.size()));
+  SetCurrentDC(previous);
+  w16::ReleaseDC(w16::HWND{}, screen);
+  return width;
+}
+
+TEST_F(FormatOptionsTest, EveryLabelHoldsItsWholeTextAndTheItemsAfterItStartBeyondIt) {
+  auto* host = new FormatOptionsHost();
+  w16::testing::WhenIdle([host] {
+    std::vector<std::string> labels;
+    const PaneItemList& items = *host->items;
+    for (std::int32_t i = 0; i < ArrayCountOf(&items); ++i) {
+      const DialogItem* item = ItemListAt(items, i);
+      const auto* label = dynamic_cast<const StaticTextItem*>(item);
+      if (label == nullptr || dynamic_cast<const EditTextItem*>(item) != nullptr || label->text.empty()) continue;
+      labels.push_back(label->text);
+      SCOPED_TRACE(label->text);
+      EXPECT_GE(label->rect.right - label->rect.left, ShownWidth(*label)) << "the text is cut";
+      for (std::int32_t j = 0; j < ArrayCountOf(&items); ++j) {
+        const ScreenRect& other = ItemListAt(items, j)->rect;
+        // A pop-up's rectangle holds its dropped list: its top tells its row.
+        const bool sameRow = other.top < label->rect.bottom && other.top > label->rect.top - kRowReach;
+        if (j != i && sameRow && other.left > label->rect.left) {
+          EXPECT_GE(other.left, label->rect.right) << j;
+        }
+      }
+    }
+    ScreenRect content{};
+    host->content->GetDialogRect(&content);
+    for (std::int32_t i = 0; i < ArrayCountOf(&items); ++i) EXPECT_LE(ItemListAt(items, i)->rect.right, content.right) << i;
+    EXPECT_EQ(labels, (std::vector<std::string>{"Snapshot Options: BMP...", "Size:", "x", "Colors:", "Compression:"}));
+    ClickButton(w16::IDCANCEL);
+  });
+  EXPECT_EQ(BuildFormatOptionList(host, settings_, nullptr, kExportBmp, 1), 0);
 }
 
 TEST_F(FormatOptionsTest, FormatsWithoutOptionsShowNothing) {

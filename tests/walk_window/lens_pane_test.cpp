@@ -148,6 +148,38 @@ TEST_F(LensPaneTest, TheFieldTakesATypedValueWithinTheLensRangeOnEnterOrPlus) {
   EXPECT_EQ(lens_->focalLength, 80) << "only Enter and \"+\" take the value";
 }
 
+TEST_F(LensPaneTest, ANewLensMarksTheModelModifiedAndTheSameOneDoesNot) {
+  enum class Way { kTyped, kUp, kDrag };
+  struct Case {
+    Way way;
+    std::int16_t from, to;
+    std::int16_t modified;
+  };
+  for (const Case& c : {Case{Way::kTyped, 35, 100, 1}, Case{Way::kTyped, 100, 100, 0}, Case{Way::kUp, 36, 37, 1},
+                        Case{Way::kUp, 500, 500, 0}, Case{Way::kDrag, 35, 100, 1}}) {
+    SCOPED_TRACE(::testing::Message() << static_cast<int>(c.way) << " from " << c.from);
+    SetLens(*lens_, c.from);
+    ApplyLens(*lens_);
+    document_->SetModified(0);
+    switch (c.way) {
+      case Way::kTyped:
+        lens_->lensField->SetText(std::to_string(c.to).c_str());
+        lens_->lensField->KeyFilter(kReturnKey, 0);
+        break;
+      case Way::kUp:
+        lens_->Key(w16::VK_UP, 0);
+        break;
+      case Way::kDrag:
+        lens_->MouseDown({kScaleX, RowOf(lens_->lensIndex)}, 0);
+        lens_->MouseMoved({kScaleX, RowOf(70)}, kMouseButtonHeld, true);
+        lens_->MouseUp({kScaleX, RowOf(70)}, 0);
+        break;
+    }
+    EXPECT_EQ(Navigation().focalLength, c.to);
+    EXPECT_EQ(DocumentModified(*document_), c.modified);
+  }
+}
+
 TEST_F(LensPaneTest, SetLensIgnoresValuesOutsideTheRange) {
   for (std::int16_t outside : {700, 14, 501, -36}) {
     SetLens(*lens_, outside);

@@ -402,6 +402,9 @@ void ApplyLens(LensPane& pane) {
   PreferenceSet* set = pane.lensTarget->PreferenceSetOf();
   auto* navigation = set != nullptr ? dynamic_cast<NavigationPrefs*>(GetPreferenceRecord(*set, kPrefNavigation)) : nullptr;
   if (navigation == nullptr) return;
+  // The lens is saved with the model: a new one changes the model, as a step
+  // does.
+  if (navigation->focalLength != pane.focalLength) pane.lensTarget->SetModified(1);
   navigation->focalLength = pane.focalLength;
   SetPreferenceState(*navigation, kPreferenceChanged);
   pane.lensTarget->Message(&pane, kNotifyPreferences, kCodeNavigationAids, 0);

@@ -105,7 +105,8 @@ void SetLibraryOpener(LibraryOpener opener);
 void InstallProgramDocuments();
 
 // The first chunk's type word (at offset 8) of a file; 0 when it does not
-// open or is shorter than 12 bytes.
-std::uint32_t DocumentFileType(const File& file);
+// open or is shorter than 12 bytes. With `failure`, the errno of an open or
+// read that failed there, else 0.
+std::uint32_t DocumentFileType(const File& file, int* failure = nullptr);
 
 }  // namespace qc

@@ -28,7 +28,8 @@ BOOL Answered(FileChooserState& state, OPENFILENAME& ofn) {
     // Refused names, directories and filters keep the chooser open for the next answer.
     for (;;) {
       FileRequest request{state.Save(), state.Title(), state.Directory(),
-                          state.Proposed().empty() ? state.Pattern() : state.Proposed()};
+                          state.Proposed().empty() ? state.Pattern() : state.Proposed(), {}};
+      for (const FilterPair& type : state.Filters()) request.types.push_back(type.description);
       std::optional<FileAnswer> answer = answers.file(request);
       if (!answer) {
         SetCommDlgError(0);

@@ -55,7 +55,7 @@ int AnswerBox(const detail::MessageBoxRequest& request) {
 
 std::optional<detail::FileAnswer> AnswerFile(const detail::FileRequest& request) {
   DialogState& s = State();
-  s.shownFiles.push_back({request.save, request.title, request.directory, request.proposed});
+  s.shownFiles.push_back({request.save, request.title, request.directory, request.proposed, request.types});
   if (s.files.empty()) {
     ADD_FAILURE() << "a file chooser \"" << request.title << "\" opened with no answer queued";
     return std::nullopt;

@@ -100,9 +100,10 @@ TEST_F(DocumentsTest, OfTwoModelFilesTheSecondStaysOpenWithoutAQuestion) {
   EXPECT_EQ(w16::testing::RunProgram({first, second}), 0);
 }
 
-TEST_F(DocumentsTest, AFileOfNoKnownTypeGivesANewModelAndSaysItCannotBeLoaded) {
+TEST_F(DocumentsTest, AFileOfNoKnownTypeGivesANewModelAndSaysItCannotBeLoadedAndWhy) {
   testing::WriteWholeFile(Path("notes.txt"), "some notes, not a model");
   testing::WriteWholeFile(Path("tiny.crv"), "FORM");
+  std::filesystem::create_directory(Path("folder.crv"));
   const std::string library = Path("shelf.lib");
   WriteBytes(library, {'C', 'A', 'T', ' ', 0, 0, 0, 4, 'Q', 'C', 'L', 'P'});
   struct Case {
@@ -112,7 +113,9 @@ TEST_F(DocumentsTest, AFileOfNoKnownTypeGivesANewModelAndSaysItCannotBeLoaded) {
   const Case cases[] = {
       {Path("notes.txt"), "Cannot load \"notes.txt.\""},
       {Path("tiny.crv"), "Cannot load \"tiny.crv.\""},
-      {Path("missing.crv"), "Cannot load \"missing.crv.\""},
+      // The system's reason where the file does not open or read.
+      {Path("missing.crv"), "Cannot load \"missing.crv.\" (No such file or directory)"},
+      {Path("folder.crv"), "Cannot load \"folder.crv.\" (Is a directory)"},
       // Without library documents a library file is of no known type.
       {library, "Cannot load \"shelf.lib.\""},
   };
@@ -207,6 +210,22 @@ TEST_F(DocumentsTest, AReadOnlyModelOpensUntitledAndIsSavedUnderANewName) {
   EXPECT_EQ(w16::testing::ShownFileDialogs().size(), 1u);
   EXPECT_EQ(ReadWholeFile(locked), ModelWithBoxes(1));
   EXPECT_EQ(TreeOf(ReadWholeFile(copy)), TreeOf(ModelWithBoxes(3)));
+}
+
+TEST_F(DocumentsTest, SaveAsOffersTheModelTypeForAModelNamedOnTheCommandLineAsForAnUntitledOne) {
+  const Strings commandLines[] = {{}, {Model("HOUSE.CRV", 1)}, {Model("house", 1)}};
+  for (const Strings& commandLine : commandLines) {
+    SCOPED_TRACE(commandLine.empty() ? "untitled" : commandLine[0]);
+    w16::testing::Session session;
+    w16::testing::CancelFileDialog();
+    w16::testing::WhenIdle([] { EXPECT_EQ(FrontModel()->Write(kWriteSaveAs), 1) << "cancelled"; });
+    w16::testing::QuitRequest();
+    EXPECT_EQ(w16::testing::RunProgram(commandLine), 0);
+    const auto shown = w16::testing::ShownFileDialogs();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_TRUE(shown[0].save);
+    EXPECT_EQ(shown[0].types, Strings{"Corvanthium (*.CRV)"});
+  }
 }
 
 TEST_F(DocumentsTest, ASaveOntoAFileMadeReadOnlySaysSoAndChangesNothing) {

@@ -251,6 +251,30 @@ TEST_F(WalkPaletteTest, AFocalLengthTypedIntoTheLensFieldIsTakenOnEnterOrPlus) {
   EXPECT_EQ(script::RunProgram(), 0);
 }
 
+// The palette keeps the activation while its field has the keyboard; Alt+F4
+// there ends the program as it does from the frame.
+TEST_F(WalkPaletteTest, AltF4InTheLensFieldEndsTheProgram) {
+  script::Session session;
+  script::WhenIdle([] {
+    OpenWalkWindow();
+    ASSERT_NE(Walk()->lensPane, nullptr);
+    const w16::HWND field = Walk()->lensPane->lensField->window;
+    script::MoveTo(field, 5, 5);
+    script::Click();
+    script::WhenIdle([field] {
+      ASSERT_EQ(w16::GetFocus(), field);
+      ASSERT_NE(w16::GetActiveWindow(), CurrentFrameWindow()) << "the palette keeps the activation";
+      Document()->SetModified(0);  // no question on closing
+      script::Chord("Alt+F4");
+      script::WhenIdle([] {
+        ADD_FAILURE() << "the program goes on with " << OpenDocuments() << " models open";
+        script::QuitRequest();
+      });
+    });
+  });
+  EXPECT_EQ(script::RunProgram(), 0);
+}
+
 // A press on the dial gives it the keyboard, so Up and Down step the lens
 // until a click on the walk view takes the keyboard back to the frame.
 TEST_F(WalkPaletteTest, APressOnTheLensDialLetsUpAndDownStepIt) {

@@ -58,6 +58,7 @@ struct FileRequest {
   std::string title;
   std::string directory;
   std::string proposed;  // the initial name or pattern
+  std::vector<std::string> types;  // the type list's descriptions
 };
 struct FileAnswer {
   std::string path;

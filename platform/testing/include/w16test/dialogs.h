@@ -36,6 +36,7 @@ struct ShownFileDialog {
   std::string title;
   std::string directory;
   std::string proposed;  // the initial name or pattern
+  std::vector<std::string> types;  // the type list's descriptions
 };
 std::vector<ShownFileDialog> ShownFileDialogs();
 
