@@ -13,7 +13,8 @@ if [ "${1:-}" = "--quick" ]; then
 fi
 filter=${1:-.}
 
-cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF -DRW_BENCH=ON
+# Warnings are errors here too: an optimised build sees warnings the others do not.
+cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF -DRW_BENCH=ON -DRW_WERROR=ON
 cmake --build build-bench -j "$(nproc)"
 for b in build-bench/bench/*/bench_*; do
   [ -x "$b" ] || continue

@@ -210,7 +210,7 @@ bool FileSpecEqual(const FileSpec& a, const FileSpec& b) {
 void FileSpecClear(FileSpec& spec) {
   spec.directory.clear();
   spec.baseName.clear();
-  spec.typeText = ".";
+  spec.typeText.assign(1, '.');  // not = ".": GCC 12 warns of a false overlap there
 }
 
 }  // namespace qc

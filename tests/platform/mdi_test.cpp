@@ -310,6 +310,70 @@ TEST_F(MdiTest, TheClientScrollsChildrenThatReachBeyondIt) {
   EXPECT_EQ(r.bottom, 400) << "everything inside again: the bar went";
 }
 
+// A child dragged almost wholly out, an 8 x 27 sliver left inside, past
+// either corner: both bars show and their ranges reach the child.
+TEST_F(MdiTest, AChildLeftAsASliverInsideTheClientBringsBothBars) {
+  constexpr int kWidth = 200, kHeight = 150, kSliverX = 8, kSliverY = 27, kBar = 17;
+  struct Case {
+    const char* corner;
+    POINT at;  // where the child is moved, in the client
+  };
+  const Case cases[] = {
+      {"right and bottom", {600 - kSliverX, 400 - kSliverY}},
+      {"left and top", {kSliverX - kWidth, kSliverY - kHeight}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.corner);
+    HWND a = Child("A");
+    MoveWindow(a, c.at.x, c.at.y, kWidth, kHeight, TRUE);
+    RECT r;
+    GetClientRect(client, &r);
+    EXPECT_EQ(r.right, 600 - kBar) << "the vertical bar came";
+    EXPECT_EQ(r.bottom, 400 - kBar) << "the horizontal bar came";
+    RECT p = Placement(a);
+    int lo = 0, hi = 0;
+    GetScrollRange(client, SB_HORZ, &lo, &hi);
+    EXPECT_EQ(lo, std::min<int>(0, p.left));
+    EXPECT_EQ(hi, std::max<int>(0, p.right - r.right)) << "the range reaches the child's far edge";
+    GetScrollRange(client, SB_VERT, &lo, &hi);
+    EXPECT_EQ(lo, std::min<int>(0, p.top));
+    EXPECT_EQ(hi, std::max<int>(0, p.bottom - r.bottom));
+    SendMessage(client, WM_MDIDESTROY, HandleWord(a), 0);
+    GetClientRect(client, &r);
+    EXPECT_EQ(r.right, 600) << "no child left: the bars went";
+  }
+}
+
+// A maximised child that ShowWindow restores, minimises or hides is no longer
+// maximised for the client either: a child dragged out to a sliver then
+// brings the bars, and the client no longer reports a maximised child.
+TEST_F(MdiTest, AChildNoLongerMaximisedByShowWindowLeavesTheBarsToTheOthers) {
+  constexpr int kSliverX = 8, kSliverY = 27, kBar = 17;
+  struct Case {
+    const char* how;
+    int show;
+  };
+  const Case cases[] = {{"restored", SW_RESTORE}, {"minimised", SW_MINIMIZE}, {"hidden", SW_HIDE}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.how);
+    HWND a = Child("A");
+    SendMessage(client, WM_MDIMAXIMIZE, HandleWord(a), 0);
+    ASSERT_TRUE(ActiveMaximised());
+    ShowWindow(a, c.show);
+    EXPECT_FALSE(ActiveMaximised());
+    HWND dragged = c.show == SW_RESTORE ? a : Child("B");
+    MoveWindow(dragged, 600 - kSliverX, 400 - kSliverY, 200, 150, TRUE);
+    RECT r;
+    GetClientRect(client, &r);
+    EXPECT_EQ(r.right, 600 - kBar) << "the vertical bar came";
+    EXPECT_EQ(r.bottom, 400 - kBar) << "the horizontal bar came";
+    int lo = 0, hi = 0;
+    GetScrollRange(client, SB_HORZ, &lo, &hi);
+    EXPECT_EQ(hi, Placement(dragged).right - r.right) << "the range reaches the child";
+    for (HWND h : {a, dragged}) SendMessage(client, WM_MDIDESTROY, HandleWord(h), 0);
+  }
+}
+
 TEST_F(MdiTest, IconsAreArrangedAlongTheBottomEdge) {
   HWND a = Child("A"), b = Child("B");
   SendMessage(a, WM_SYSCOMMAND, SC_MINIMIZE, 0);

@@ -141,6 +141,20 @@ TEST_F(PaintTest, BeginPaintErasesClipsAndReportsTheUpdate) {
   EXPECT_EQ(log_, (Lines{"w erase"}));
 }
 
+TEST_F(PaintTest, APaintOfAGoneWindowLeavesNoDCForEndPaintToRelease) {
+  HWND gone = Make("gone", WS_POPUP | WS_VISIBLE, {0, 0, 50, 50}, HWND{}, 0);
+  HWND kept = Make("kept", WS_POPUP | WS_VISIBLE, {60, 0, 110, 50}, HWND{}, 0);
+  DestroyWindow(gone);
+  HDC held = GetDC(kept);
+  PAINTSTRUCT ps;
+  ps.hdc = held;  // what a caller's earlier paint left in it
+  EXPECT_TRUE(IsNull(BeginPaint(gone, &ps)));
+  EXPECT_TRUE(IsNull(ps.hdc));
+  EndPaint(gone, &ps);
+  EXPECT_NE(GetDeviceCaps(held, HORZRES), 0) << "the DC another window holds is still alive";
+  ReleaseDC(kept, held);
+}
+
 TEST_F(PaintTest, PaintOrderIsTopDownAndParentsFirst) {
   HWND bottom = Make("bottom", WS_POPUP | WS_VISIBLE, {0, 0, 200, 200});
   Make("bottom.a", WS_CHILD | WS_VISIBLE, {0, 0, 50, 50}, bottom);

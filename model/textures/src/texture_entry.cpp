@@ -195,7 +195,8 @@ void MakeTextureNameUnique(TextureEntry& entry) {
     // No room for another "+": the end becomes "+" and a number.
     const std::string stem = TextureEntryName(entry);
     for (unsigned n = 1;; ++n) {
-      const std::string suffix = "+" + std::to_string(n);
+      std::string suffix(1, '+');  // not "+" + ...: GCC 12 warns of a false overlap there
+      suffix += std::to_string(n);
       name = stem.substr(0, kNameLength - suffix.size()) + suffix;
       if (name != stem && !taken(name)) break;
     }

@@ -118,7 +118,7 @@ FileChooserState::FileChooserState(OPENFILENAME& ofn, bool save) : ofn_(ofn), sa
   } else {
     std::error_code ec;
     directory_ = fs::current_path(ec).string();
-    if (ec) directory_ = "/";
+    if (ec) directory_.assign(1, '/');  // not = "/": GCC 12 warns of a false overlap there
   }
   if (directory_.size() > 1 && directory_.back() == '/') directory_.pop_back();
   // An initial name with a wildcard is a filter, a plain one the proposal.

@@ -188,7 +188,7 @@ BOOL WriteProfileString(LPCSTR section, LPCSTR key, LPCSTR value) {
     else lines.erase(lines.begin() + keyLine);
   } else if (value) {
     if (sectionLine < 0) {
-      lines.push_back("[" + std::string(section) + "]");
+      lines.push_back(std::string("[").append(section).append("]"));  // not "[" + ...: a false -Wrestrict
       lines.push_back(newLine);
     } else {
       std::ptrdiff_t at = endLine < 0 ? static_cast<std::ptrdiff_t>(lines.size()) : endLine;

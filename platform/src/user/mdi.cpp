@@ -54,6 +54,24 @@ std::vector<HWND> Children(HWND client, bool visibleOnly) {
   return out;
 }
 
+// Whether the active child is maximised: the client's record of it holds only
+// while the child still is, for ShowWindow restores, minimises or hides a
+// child without the client knowing.
+bool ActiveMaximised(HWND client) {
+  MdiClient* s = StateOf(client);
+  Window* w = LiveWindow(ActiveChild(client));
+  return s && s->maximised && w && (w->style & WS_MAXIMIZE) && w->IsVisibleFlag();
+}
+
+// Whether a shown child fills the client (its frame outside it), whichever
+// child that is: while the maximised state passes from one to the next too.
+bool ChildFillsClient(HWND client) {
+  for (HWND h : Children(client, true)) {
+    if (IsZoomed(h)) return true;
+  }
+  return false;
+}
+
 RECT ClientArea(HWND client) {
   RECT r{};
   GetClientRect(client, &r);
@@ -71,7 +89,7 @@ void Activate(HWND client, HWND child) {
   if (!s) return;
   HWND old = ActiveChild(client);
   if (old == child) return;
-  bool wasMaximised = s->maximised && !IsNull(old);
+  bool wasMaximised = ActiveMaximised(client);
   if (wasMaximised && !IsNull(child)) {
     // The maximised state goes over to the new child.
     ShowWindow(child, SW_SHOWMAXIMIZED);
@@ -143,7 +161,7 @@ void Restore(HWND client, HWND child) {
 // The children to arrange: visible and not minimised, bottom first; a
 // maximised child is restored first.
 std::vector<HWND> Arranged(HWND client) {
-  if (MdiClient* s = StateOf(client); s && s->maximised) Restore(client, ActiveChild(client));
+  if (ActiveMaximised(client)) Restore(client, ActiveChild(client));
   std::vector<HWND> kids;
   for (HWND h : Children(client, true)) {
     if (!IsIconic(h)) kids.insert(kids.begin(), h);
@@ -236,7 +254,7 @@ HWND Create(HWND client, const MDICREATESTRUCT* mcs) {
   if (!(c->style & MDIS_ALLCHILDSTYLES)) {
     style |= WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_MINIMIZEBOX | WS_MAXIMIZEBOX;
   }
-  bool maximise = (style & WS_MAXIMIZE) || (StateOf(client) && StateOf(client)->maximised);
+  bool maximise = (style & WS_MAXIMIZE) || ActiveMaximised(client);
   bool visible = (style & WS_VISIBLE) != 0;
   style &= ~(WS_MAXIMIZE | WS_VISIBLE);
   MdiClient* s = StateOf(client);
@@ -257,7 +275,7 @@ void Destroy(HWND client, HWND child) {
   if (ClientOfChild(child) != client) return;
   if (child == ActiveChild(client)) {
     MdiClient* s = StateOf(client);
-    bool maximised = s && s->maximised;
+    bool maximised = ActiveMaximised(client);
     HWND next = NextAfter(client, child);
     if (s) s->maximised = false;
     if (!IsNull(next)) {
@@ -293,7 +311,7 @@ void UpdateScrollBars(HWND client) {
   for (int pass = 0; pass < 2; ++pass) {  // a bar that comes or goes changes the other's room
     RECT area = ClientArea(client);
     RECT extent = area;
-    if (!s->maximised) {
+    if (!ChildFillsClient(client)) {
       for (HWND h : Children(client, true)) {
         RECT r;
         GetWindowRect(h, &r);
@@ -398,9 +416,8 @@ LRESULT ClientProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_MDITILE: Tile(hwnd); return TRUE;
     case WM_MDIICONARRANGE: ArrangeIcons(hwnd); return 0;
     case WM_MDIGETACTIVE: {
-      MdiClient* s = StateOf(hwnd);
       HWND active = ActiveChild(hwnd);
-      return static_cast<LRESULT>(MAKELONG(HandleWord(active), static_cast<WORD>(s && s->maximised && !IsNull(active))));
+      return static_cast<LRESULT>(MAKELONG(HandleWord(active), static_cast<WORD>(ActiveMaximised(hwnd))));
     }
     case WM_MDISETMENU: return SetMenuOf(hwnd, lParam);
     case WM_SETFOCUS:
@@ -408,9 +425,8 @@ LRESULT ClientProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
       return 0;
     case WM_SIZE: {
       // A maximised child keeps filling the client area.
-      MdiClient* s = StateOf(hwnd);
       HWND active = ActiveChild(hwnd);
-      if (s && s->maximised && !IsNull(active)) {
+      if (ActiveMaximised(hwnd)) {
         ShowWindow(active, SW_RESTORE);
         ShowWindow(active, SW_SHOWMAXIMIZED);
       }
@@ -468,8 +484,7 @@ POINT MdiIconPosition(HWND child) {
 
 HWND MaximisedChildOf(HWND frame) {
   HWND client = MdiClientOf(frame);
-  MdiClient* s = StateOf(client);
-  return (s && s->maximised) ? ActiveChild(client) : HWND{};
+  return ActiveMaximised(client) ? ActiveChild(client) : HWND{};
 }
 
 void ActivateMdiChildAt(HWND pressed) {

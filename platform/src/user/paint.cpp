@@ -350,12 +350,14 @@ BOOL GetUpdateRect(HWND hwnd, RECT* rect, BOOL erase) {
 }
 
 HDC BeginPaint(HWND hwnd, PAINTSTRUCT* ps) {
+  if (!ps) return HDC{};
+  // Cleared even for a dead window: the EndPaint that follows must find no DC to release.
+  *ps = PAINTSTRUCT{};
   Window* w = LiveWindow(hwnd);
-  if (!w || !ps) return HDC{};
+  if (!w) return HDC{};
   RegionData update = w->update;
   bool erase = w->eraseNeeded;
   Validate(*w, nullptr);
-  *ps = PAINTSTRUCT{};
   ps->rcPaint = update.Bounds();
   ps->hdc = ClientDC(*w, &update);
   ps->fErase = erase ? TRUE : FALSE;
