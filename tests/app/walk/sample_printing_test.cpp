@@ -91,6 +91,8 @@ TEST(SamplePrintingTest, ThePrintedFrameHoldsTheBrickTextureAndIsProposedBesideT
       script::AnswerPrintToFile(pdf);
       script::ChooseFromMenuBar("File/Print...");
       script::Pump();
+      // Beside the model, under its name.
+      EXPECT_EQ(script::PrintToFileProposals(), std::vector<std::string>{directory.PathOf("SAMPLE.pdf")});
       EXPECT_TRUE(script::ShownMessageBoxes().empty());
       script::QuitRequest();
     });
