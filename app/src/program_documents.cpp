@@ -95,6 +95,13 @@ std::int16_t ProgramDocument::Read(std::int16_t mode) {
   return 0;
 }
 
+std::string ProgramDocument::DocumentFolder() const {
+  if (file == nullptr || untitled != 0) return {};
+  std::string directory, base, letters;
+  FileCopyNameParts(*file, directory, base, letters);
+  return directory;
+}
+
 std::int16_t ProgramDocument::HasUnsavedChanges() { return content != nullptr ? DocumentModified(*content) : 0; }
 
 std::int16_t ProgramDocument::InitContents(std::int16_t, std::int32_t) {

@@ -99,7 +99,7 @@ Window* ActiveWindowOf(const Document& document) {
 PrintFront FrontForPrinting() {
   Document* front = FrontDocument();
   if (!front) return {};
-  return {front->frameWindow, front->title};
+  return {front->frameWindow, front->title, front->DocumentFolder()};
 }
 
 PrinterPort* MakePrinterPort() {
@@ -155,6 +155,7 @@ std::int16_t Document::HasUnsavedChanges() { return 0; }
 std::int16_t Document::InitContents(std::int16_t, std::int32_t) { return 1; }
 void Document::ReleaseContents() {}
 void Document::WindowChanged(Window*, std::int16_t) {}
+std::string Document::DocumentFolder() const { return {}; }
 
 std::int16_t DocumentInit(Document& document, std::int16_t mode, std::int32_t extra, std::int16_t openFlag) {
   document.parent = nullptr;

@@ -4,6 +4,7 @@
 #include "framework/printer_port.h"
 
 #include <cstring>
+#include <filesystem>
 
 #include "framework/drawing.h"
 #include "framework/message_loop.h"
@@ -181,9 +182,15 @@ std::int16_t BeginPrintJob(PrinterPort& port) {
   SetCurrentDC(port.printerDC);
   port.savedOutputDrawing = SetOutputDrawing(1);
 
+  // A printer that writes a file proposes it beside the document, under the
+  // document's name.
+  const std::string output = front.folder.empty() || !front.title
+                                 ? std::string()
+                                 : (std::filesystem::path(front.folder) / front.title).replace_extension(".pdf").string();
   w16::DOCINFO info{};
   info.cbSize = sizeof(w16::DOCINFO);
   info.lpszDocName = port.documentName;
+  info.lpszOutput = output.empty() ? nullptr : output.c_str();
   int started = 0;
   {
     NoCurrentPane noPane;

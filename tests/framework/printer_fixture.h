@@ -36,12 +36,14 @@ class PrintingSession {
 };
 
 inline const char* g_title = "Room";
-inline PrintFront TestFront() { return PrintFront{w16::HWND{}, g_title}; }
+inline std::string g_folder;
+inline PrintFront TestFront() { return PrintFront{w16::HWND{}, g_title, g_folder}; }
 
 class PrinterPortTest : public ::testing::Test {
  protected:
   void SetUp() override {
     g_title = "Room";
+    g_folder.clear();
     port_ = new PrinterPort();
     InitPrinterPort(*port_);
     port_->front = &TestFront;

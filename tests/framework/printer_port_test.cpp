@@ -66,6 +66,29 @@ TEST_F(PrinterPortTest, ALongTitleNamesTheJobByItsFirstBytes) {
   EXPECT_EQ(wt::RecordedPrintJobs()[0].docName, title.substr(0, kDocumentNameSize - 1));
 }
 
+// A document with a folder has its PDF proposed there, under its own name;
+// one without leaves the proposal to the printer.
+TEST_F(PrinterPortTest, APdfFileIsProposedBesideTheDocumentUnderItsName) {
+  TempDirectory dir;
+  g_title = "MODEL.CRV";
+  g_folder = dir.Directory();
+  Choose("PDF File");
+  std::filesystem::create_directory(dir.PathOf("out"));
+  wt::AnswerPrintToFile(dir.PathOf("out/chosen.pdf"));
+  ASSERT_EQ(port_->Activate(), 0);
+  ASSERT_EQ(port_->Deactivate(), 0);
+  g_folder.clear();
+  Choose("PDF File");
+  wt::AnswerPrintToFile(dir.PathOf("again.pdf"));
+  ASSERT_EQ(port_->Activate(), 0);
+  ASSERT_EQ(port_->Deactivate(), 0);
+  const std::vector<std::string> proposals = wt::PrintToFileProposals();
+  ASSERT_EQ(proposals.size(), 2u);
+  EXPECT_EQ(proposals[0], dir.PathOf("MODEL.pdf"));
+  // The directory the first file went to, as the printer keeps it.
+  EXPECT_EQ(proposals[1], dir.PathOf("out/MODEL.pdf"));
+}
+
 TEST_F(PrinterPortTest, PrintingToAPdfFileGivesOneA4Page) {
   TempDirectory dir;
   const std::string pdf = dir.PathOf("room.pdf");

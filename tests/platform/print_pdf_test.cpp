@@ -190,27 +190,40 @@ TEST(PrintPdfTest, FullDiskIsReportedAndTheDeviceIsLeftAlone) {
   EXPECT_TRUE(S_ISCHR(st.st_mode));
 }
 
-TEST(PrintPdfTest, PromptProposesTheDocumentNameInTheLastDirectory) {
+TEST(PrintPdfTest, PromptProposesTheDocumentNameInTheLastDirectoryOrTheJobsOwnOutput) {
   Session session;
   ScratchDir dir;
   std::filesystem::create_directory(dir.File("out"));
   HDC hdc = PdfFileDc();
+  const std::string own = dir.File("out/MODEL.pdf");
   struct Job {
     const char* docName;
+    const char* output;
     std::string answer;
+    std::string proposed;  // empty: only the file name is known
+    std::string proposedName;
   };
-  const Job jobs[] = {{"First", dir.File("out/one.pdf")}, {"a/b", dir.File("two.pdf")}, {"", dir.File("three.pdf")}};
+  const Job jobs[] = {
+      {"First", nullptr, dir.File("out/one.pdf"), "", "First.pdf"},
+      {"a/b", nullptr, dir.File("two.pdf"), dir.File("out/a_b.pdf"), ""},  // one file name, in the directory just used
+      {"", nullptr, dir.File("three.pdf"), dir.File("Untitled.pdf"), ""},
+      {"MODEL.CRV", nullptr, dir.File("four.pdf"), dir.File("MODEL.pdf"), ""},  // the extension replaced
+      {"MODEL.CRV", "", dir.File("five.pdf"), dir.File("MODEL.pdf"), ""},
+      {"MODEL.CRV", own.c_str(), dir.File("six.pdf"), own, ""},  // the job's own output, as it is
+  };
   for (const Job& job : jobs) {
     AnswerPrintToFile(job.answer);
     DOCINFO info = DocInfo(job.docName);
+    info.lpszOutput = job.output;
     ASSERT_GT(StartDoc(hdc, &info), 0);
     ASSERT_GT(EndDoc(hdc), 0);
   }
   std::vector<std::string> proposals = PrintToFileProposals();
-  ASSERT_EQ(proposals.size(), 3u);
-  EXPECT_EQ(std::filesystem::path(proposals[0]).filename(), "First.pdf");
-  EXPECT_EQ(proposals[1], dir.File("out/a_b.pdf"));  // one file name, in the directory just used
-  EXPECT_EQ(proposals[2], dir.File("Untitled.pdf"));
+  ASSERT_EQ(proposals.size(), std::size(jobs));
+  for (std::size_t i = 0; i < proposals.size(); ++i) {
+    if (jobs[i].proposed.empty()) EXPECT_EQ(std::filesystem::path(proposals[i]).filename(), jobs[i].proposedName);
+    else EXPECT_EQ(proposals[i], jobs[i].proposed) << i;
+  }
   DeleteDC(hdc);
 }
 

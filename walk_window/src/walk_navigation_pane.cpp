@@ -10,6 +10,7 @@
 #include "framework/document.h"
 #include "framework/drawing.h"
 #include "framework/four_char_code.h"
+#include "framework/graphics_port.h"
 #include "framework/menu.h"
 #include "framework/menu_bar.h"
 #include "framework/offscreen.h"
@@ -148,9 +149,65 @@ void DrawVelocityGrid(const WalkNavigationPane& pane) {
   }
 }
 
+// The printed frame's longer side at most: sharp on the page, bounded in memory.
+constexpr std::int32_t kPrintFrameLongSide = 2048;
+
+// The print's offscreen: the page's aspect, its longer side capped.
+ScreenRect PrintFrameRect(const ScreenRect& page) {
+  const std::int32_t width = page.right - page.left;
+  const std::int32_t height = page.bottom - page.top;
+  const std::int32_t longer = std::max(width, height);
+  if (longer <= kPrintFrameLongSide) return {0, 0, Short(width), Short(height)};
+  return {0, 0, Short(std::max<std::int32_t>(1, width * kPrintFrameLongSide / longer)),
+          Short(std::max<std::int32_t>(1, height * kPrintFrameLongSide / longer))};
+}
+
+// The renderer's rasterizers and texture mapper write the back buffer: the
+// print's offscreen stands in for it while the frame renders.
+class BackBufferStandIn {
+ public:
+  explicit BackBufferStandIn(Q_Offscreen& frame) : saved_(BackBuffer()) { SetBackBuffer(&frame); }
+  ~BackBufferStandIn() { SetBackBuffer(saved_); }
+  BackBufferStandIn(const BackBufferStandIn&) = delete;
+  BackBufferStandIn& operator=(const BackBufferStandIn&) = delete;
+
+ private:
+  Q_Offscreen* saved_;
+};
+
+// The frame rendered as the screen renders it (textures and all) into an
+// offscreen of the screen's format, laid out as the pane at the page's
+// aspect, then stretched over the page. False when the offscreen cannot be
+// had.
+bool PrintRenderedFrame(WalkNavigationPane& pane, GraphicsPort& page) {
+  ScreenRect pageRect{};
+  PortGetBounds(page, &pageRect);
+  const ScreenRect frameRect = PrintFrameRect(pageRect);
+  Q_Offscreen frame;
+  // White where the frame does not reach, as the page is.
+  if (OffscreenCreate(frame, frameRect, kDepthFromPort, &kWhiteColor, nullptr) != 0) return false;
+  const ScreenRect content = pane.content;
+  const ScreenPoint centre = pane.centre;
+  pane.content = frameRect;
+  pane.centre = {Short(frameRect.right / 2), Short(frameRect.bottom / 2)};
+  LayoutWalkPane(pane);
+  {
+    const BackBufferStandIn standIn(frame);
+    frame.Lock();
+    RenderWalkFrame(*pane.observer, frame, 0);
+    frame.Unlock();
+  }
+  pane.content = content;
+  pane.centre = centre;
+  LayoutWalkPane(pane);
+  CopyPortRect(frame, page, frameRect, pageRect);
+  return true;
+}
+
 // The printed frame: with "Print Fill" off the faces print white. The page
 // is the job's own, so the preview word keeps the frame from opening a
-// second one inside it.
+// second one inside it. Without memory for the offscreen the frame is drawn
+// on the page itself, flat.
 void PrintFrame(WalkNavigationPane& pane, GraphicsPort& port) {
   PathObserver& observer = *pane.observer;
   const std::uint16_t kept = GetObserverOptions(observer, 0xFFFF);
@@ -162,7 +219,7 @@ void PrintFrame(WalkNavigationPane& pane, GraphicsPort& port) {
     const std::int16_t previewWord = pane.previewWord;
     pane.previewWord = 1;
     PrinterStartPage(*printer);
-    RenderWalkFrame(observer, port, 0);
+    if (!PrintRenderedFrame(pane, port)) RenderWalkFrame(observer, port, 0);
     PrinterEndPage(*printer);
     pane.previewWord = previewWord;
   }

@@ -49,6 +49,8 @@ class ProgramDocument : public Document {
   void ReleaseContents() override;
   // TrackFrontWindowKind.
   void WindowChanged(Window* window, std::int16_t code) override;
+  // The file's directory; none while untitled.
+  std::string DocumentFolder() const override;
 
   ModelDocument* content = nullptr;  // owned
   File* file = nullptr;              // owned

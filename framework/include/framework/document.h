@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "framework/dynamic_array.h"
 #include "framework/short_types.h"
@@ -69,6 +70,9 @@ class Document : public Streamable {
   virtual std::int16_t InitContents(std::int16_t mode, std::int32_t extra);
   virtual void ReleaseContents();
   virtual void WindowChanged(Window* window, std::int16_t code);
+  // The folder of the document's file, where its printed file is proposed;
+  // empty for a document without one.
+  virtual std::string DocumentFolder() const;
 
   OwnerMenuList* menus = nullptr;
   DynamicArray* windows = nullptr;  // Window pointers in creation order

@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 #include "framework/graphics_port.h"
 #include "w16/commdlg.h"
@@ -23,6 +24,7 @@ inline constexpr std::int16_t kPrinterDepth = 1;
 struct PrintFront {
   w16::HWND frameWindow{};
   const char* title = nullptr;
+  std::string folder;  // where a print to a file is proposed; empty: the printer's choice
 };
 using PrintFrontSource = PrintFront (*)();
 

@@ -40,7 +40,10 @@ struct DEVNAMES {
 struct DOCINFO {
   int cbSize;  // sizeof(DOCINFO)
   LPCSTR lpszDocName;
-  LPCSTR lpszOutput;  // not used: the printer decides where the job goes
+  // For a printer that asks for its output file ("PDF File"): the path it
+  // proposes; NULL or empty proposes the document name. Other printers
+  // decide where the job goes.
+  LPCSTR lpszOutput;
 };
 
 inline constexpr UINT DM_SPECVERSION = 0x030A;

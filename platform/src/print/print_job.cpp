@@ -76,6 +76,7 @@ class OutputFile {
 
 struct PrintJob {
   std::string docName;
+  std::string output;  // DOCINFO's lpszOutput, empty without one
   bool inPage = false;
   bool failed = false;  // a page was lost: the job can only be thrown away
   int pages = 0;
@@ -198,7 +199,7 @@ int OpenOutput(PrintingDevice& printer, PrintJob& job) {
       return 0;
     }
     case PrinterKind::PdfFile: {
-      std::optional<std::string> path = AskPrintToFilePath(job.docName);
+      std::optional<std::string> path = AskPrintToFilePath(job.docName, job.output);
       if (!path) return SP_USERABORT;
       if (!job.file.Create(*path)) return SP_ERROR;
       std::string dir = std::filesystem::path(*path).parent_path().string();
@@ -245,13 +246,14 @@ HDC CreatePrinterIC(LPCSTR driver, LPCSTR device, LPCSTR output, const DEVMODE* 
 
 void SetPrintToFileChooser(PrintToFileChooser chooser) { State().chooser = std::move(chooser); }
 
-std::optional<std::string> AskPrintToFilePath(const std::string& docName) {
+std::optional<std::string> AskPrintToFilePath(const std::string& docName, const std::string& output) {
   // The document name is one file name: a '/' in it must not lead elsewhere.
   std::string name = docName.empty() ? "Untitled" : docName;
   for (char& c : name)
     if (c == '/') c = '_';
   std::string dir = State().lastDirectory.empty() ? HomeDirectory() : State().lastDirectory;
-  std::string proposed = (std::filesystem::path(dir) / (name + ".pdf")).string();
+  std::string proposed =
+      output.empty() ? (std::filesystem::path(dir) / name).replace_extension(".pdf").string() : output;
   if (State().chooser) return State().chooser(proposed);
   return ChoosePrintToFile(proposed);
 }
@@ -284,6 +286,7 @@ int StartDoc(HDC hdc, const DOCINFO* info) {
   if (std::optional<int> injected = InjectedFailure(PrintCall::StartDoc)) return *injected;
   auto job = std::make_unique<PrintJob>();
   job->docName = info->lpszDocName ? info->lpszDocName : "";
+  job->output = info->lpszOutput ? info->lpszOutput : "";
   if (int result = OpenOutput(*printer, *job); result != 0) return result;
   printer->job = std::move(job);
   return ++State().jobCount;

@@ -19,13 +19,14 @@ namespace w16::detail {
 HDC CreatePrinterIC(LPCSTR driver, LPCSTR device, LPCSTR output, const DEVMODE* devmode);
 
 // The "Print to File" question of StartDoc for "PDF File": proposes the
-// document name with ".pdf" in the directory last used for printing (at
-// first the home directory) and returns the chosen path, nullopt for
+// job's own output path when it names one, else the document name with its
+// extension replaced by ".pdf" in the directory last used for printing (at
+// first the home directory), and returns the chosen path, nullopt for
 // Cancel. Until the layer's save chooser exists the proposal is taken as
 // it is; the harness answers from its queue.
 using PrintToFileChooser = std::function<std::optional<std::string>(const std::string& proposedPath)>;
 void SetPrintToFileChooser(PrintToFileChooser chooser);  // empty: the default
-std::optional<std::string> AskPrintToFilePath(const std::string& docName);
+std::optional<std::string> AskPrintToFilePath(const std::string& docName, const std::string& output = {});
 
 // Failure injection: the n-th call of that kind from now on (1 = the next,
 // 0 off) fails with `result`.
