@@ -29,11 +29,15 @@ constexpr int kBelowMenuBar = 18;
 constexpr auto kStartLimit = 60s;
 constexpr auto kShowLimit = 30s;
 constexpr auto kEndLimit = 30s;
-// A frame has settled when it stayed the same over this many presents in a
-// row and this long: the program presents at least every quarter second
-// while it waits, so a slow present is never taken for a still frame.
-constexpr int kStillPresents = 4;
-constexpr auto kStillTime = 1s;
+// A frame has settled when the newest present was read and the frame
+// stayed the same this long: the program presents only what changes, so a
+// still frame brings no new present, and the time is long enough that a
+// slow frame (a sanitizer build's) is not taken for a still one.
+constexpr auto kStillTime = 2s;
+// Left alone after settling, the program uses less processor time than this
+// share of the time watched.
+constexpr auto kIdleWatch = 5s;
+constexpr int kIdleCpuPerCent = 1;
 
 constexpr std::array<unsigned, 16> kVgaColours = {
     0x000000, 0x800000, 0x008000, 0x808000, 0x000080, 0x800080, 0x008080, 0xC0C0C0,
@@ -121,37 +125,32 @@ class WalkDisplay : public XvfbTest {
     window_ = HostWindow("Quarle Corvanthium");
     ASSERT_FALSE(window_.empty()) << "no host window titled with the program's name";
   }
-  // Waits for a frame that stays (kStillPresents, kStillTime); the last
-  // picture read.
+  // Waits for a frame that stays (kStillTime); the last picture read.
   std::optional<Shot> Settle() {
     std::optional<Shot> last;
-    std::optional<fs::file_time_type> lastPresent;
-    int still = 0;
+    std::optional<fs::file_time_type> lastRead;
     auto stillSince = std::chrono::steady_clock::now();
     const auto settled = [&] {
-      return still >= kStillPresents && std::chrono::steady_clock::now() - stillSince >= kStillTime;
+      std::error_code failed;
+      const fs::file_time_type presented = fs::last_write_time(shot_, failed);
+      return last && !failed && presented == lastRead && std::chrono::steady_clock::now() - stillSince >= kStillTime;
     };
     WaitFor(
         [&] {
           // Each present puts a whole picture in place of the last (renamed
-          // over it), so a read never sees half of one; the time taken after
-          // the read stands for the newest present it may have read, and a
-          // read counts only once a later present came. A read slower than
-          // the presents (a sanitizer build) still counts.
+          // over it), so a read never sees half of one; a present counts as
+          // read only when none came while it was read.
           std::error_code failed;
           const fs::file_time_type presented = fs::last_write_time(shot_, failed);
-          if (failed || presented == lastPresent) return settled();
+          if (failed || presented == lastRead) return settled();
           std::optional<Shot> s = ReadBmp(shot_);
           const fs::file_time_type afterRead = fs::last_write_time(shot_, failed);
           if (!s || failed) return settled();
-          lastPresent = afterRead;
+          if (afterRead == presented) lastRead = presented;
           const std::vector<unsigned> now = FramePixels(*s, centre_);
           if (now != frame_) {
             frame_ = now;
-            still = 0;
             stillSince = std::chrono::steady_clock::now();
-          } else {
-            ++still;
           }
           last = s;
           return settled();
@@ -237,6 +236,41 @@ TEST_F(WalkDisplay, APlayedPathIsShownUntilAKeyStopsIt) {
   EXPECT_TRUE(RecordAndPlay()) << "the path played shows no frame but the last one walked";
   Keys("shift");
   EXPECT_TRUE(Settle()) << "a key did not stop the playback";
+  End();
+}
+
+// Left alone on a still frame the program waits for input without working:
+// it presents nothing that did not change and wakes for nothing.
+TEST_F(WalkDisplay, ASettledFrameLeftAloneTakesNoProcessorTime) {
+  ASSERT_NO_FATAL_FAILURE(StartOnSample({"W16_SCREEN=640x480"}));
+  const std::optional<std::chrono::milliseconds> before = demo_->CpuTime();
+  const auto start = std::chrono::steady_clock::now();
+  std::this_thread::sleep_for(kIdleWatch);  // the time watched, not a wait for a condition
+  const std::optional<std::chrono::milliseconds> after = demo_->CpuTime();
+  const auto watched = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
+  ASSERT_TRUE(before && after) << "the program's processor time cannot be read";
+  EXPECT_LT((*after - *before) * 100, watched * kIdleCpuPerCent)
+      << "used " << (*after - *before).count() << " ms of processor time in " << watched.count() << " ms";
+  End();
+}
+
+// The caret in the Open box's name field blinks with no input: the wait for
+// input ends when a timer is due. A blink is a picture shown again after
+// another one came between.
+TEST_F(WalkDisplay, TheCaretBlinksWithoutInput) {
+  ASSERT_NO_FATAL_FAILURE(StartOnSample({"W16_SCREEN=640x480"}));
+  Keys("alt+f o");  // Open
+  std::vector<std::vector<unsigned>> seen;
+  const bool blinked = WaitFor(
+      [&] {
+        std::optional<Shot> s = ReadBmp(shot_);
+        if (!s || (!seen.empty() && s->pixels == seen.back())) return false;
+        const bool again = std::find(seen.begin(), seen.end(), s->pixels) != seen.end();
+        seen.push_back(std::move(s->pixels));
+        return again;
+      },
+      kShowLimit);
+  EXPECT_TRUE(blinked) << "the screen showed " << seen.size() << " pictures, none of them twice";
   End();
 }
 

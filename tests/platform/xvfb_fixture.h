@@ -20,6 +20,7 @@
 #include <memory>
 #include <optional>
 #include <ostream>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -72,6 +73,23 @@ class Process {
       return false;
     }
     return true;
+  }
+  // The processor time the process has used so far (user and system, from
+  // /proc/<pid>/stat); nothing once it is gone.
+  std::optional<std::chrono::milliseconds> CpuTime() const {
+    std::ifstream in("/proc/" + std::to_string(pid_) + "/stat");
+    std::string stat((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    // The name in parentheses may hold anything; the fields after it start
+    // with the state, then 10 more before the user and the system time.
+    const std::size_t nameEnd = stat.rfind(')');
+    if (pid_ <= 0 || nameEnd == std::string::npos) return std::nullopt;
+    std::istringstream fields(stat.substr(nameEnd + 1));
+    constexpr int kFieldsBeforeTimes = 11;
+    std::string skipped;
+    for (int i = 0; i < kFieldsBeforeTimes; ++i) fields >> skipped;
+    long long user = 0, system = 0;
+    if (!(fields >> user >> system)) return std::nullopt;
+    return std::chrono::milliseconds((user + system) * 1000 / sysconf(_SC_CLK_TCK));
   }
   // Waits for the end; the exit status, or nothing when it did not end.
   std::optional<int> WaitExit(std::chrono::milliseconds limit) {

@@ -3,14 +3,20 @@
 #include <SDL.h>
 #include <SDL_syswm.h>
 #include <dlfcn.h>
+#include <semaphore.h>
 #include <signal.h>
 
 #include <algorithm>
+#include <atomic>
+#include <cerrno>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "backend/backend.h"
@@ -23,6 +29,7 @@
 #include "user/drop.h"
 #include "user/host_requests.h"
 #include "user/icons.h"
+#include "user/internal_timers.h"
 #include "user/user_state.h"
 
 namespace w16::detail {
@@ -30,6 +37,9 @@ namespace w16::detail {
 namespace {
 
 constexpr Uint32 kFrameInterval = 16;  // at most one presentation per display refresh while busy
+// While a loop holds the mouse its repeats (scroll-bar repeats every 50 ms)
+// must come round without input.
+constexpr int kCaptureWait = 20;
 
 // W16_SCALE: 1 to 4, else 0 (the host's pixel ratio decides).
 int ForcedScale() {
@@ -121,15 +131,31 @@ void QuietAlsa() {
 constexpr int kEndSignals[] = {SIGTERM, SIGINT, SIGHUP};
 volatile sig_atomic_t endSignal = 0;
 bool displayLost = false;  // set by Xlib's handler on the program's own thread
+// Posted by the signal handler (sem_post is safe there, SDL's queue is not):
+// a thread of the backend then wakes the event wait.
+sem_t endSignalled;
 
-void NoteEndSignal(int signal) { endSignal = signal; }
+void NoteEndSignal(int signal) {
+  endSignal = signal;
+  sem_post(&endSignalled);
+}
+
+// Wakes the event wait with an event of no meaning: the backend then looks
+// at what it was told.
+void WakeTheWait() {
+  SDL_Event wake{};
+  wake.type = SDL_USEREVENT;
+  SDL_PushEvent(&wake);
+}
 
 // Xlib calls this when the connection breaks; its own handler would end the
 // process from inside the X call, whose exit handlers then hang on the dead
-// connection.
+// connection. A wait for events would go on, finding the dead connection
+// ready over and over: it is woken.
 int NoteDisplayLost(Display*) {
   if (!displayLost) std::fputs("The connection to the display was lost.\n", stderr);
   displayLost = true;
+  WakeTheWait();
   return 0;
 }
 void KeepRunningAfterDisplayLost(Display*, void*) {}
@@ -145,6 +171,10 @@ class SdlBackend : public Backend {
   }
   ~SdlBackend() override {
     for (std::size_t i = 0; i < std::size(kEndSignals); ++i) sigaction(kEndSignals[i], &previousActions_[i], nullptr);
+    stopWaker_ = true;
+    sem_post(&endSignalled);
+    waker_.join();
+    sem_destroy(&endSignalled);
     if (audio_) SDL_CloseAudioDevice(audio_);
     if (displayLost) {
       // Every video call would wait on the dead connection: only audio is closed.
@@ -175,13 +205,18 @@ class SdlBackend : public Backend {
     if (PresentDue()) Present();
   }
 
+  // The callers present before they wait. With nothing to come round the
+  // wait lasts until host input, a signal or the display's end.
   void WaitForInput(const char*) override {
     if (EndIfTold()) return;
-    Present();
-    // While a loop holds the mouse its timers (scroll-bar repeats every
-    // 50 ms) must come round without input.
     SDL_Event e;
-    if (SDL_WaitEventTimeout(&e, IsNull(GetCapture()) ? 250 : 20)) Handle(e);
+    int timeout = -1;
+    if (!IsNull(GetCapture())) {
+      timeout = kCaptureWait;
+    } else if (std::optional<DWORD> due = NextTimerDue()) {
+      timeout = std::max(0, static_cast<int>(static_cast<std::int32_t>(*due - Now())));
+    }
+    if (SDL_WaitEventTimeout(&e, timeout)) Handle(e);
     CollectInput();
   }
 
@@ -192,6 +227,8 @@ class SdlBackend : public Backend {
 
   bool PresentDue() const { return !displayLost && SDL_GetTicks() - lastPresent_ >= kFrameInterval; }
 
+  // Shows the screen when it changed since it was last shown, or when the
+  // host lost the window's contents; only the changed rows are converted.
   void Present() override {
     if (displayLost) return;
     lastPresent_ = SDL_GetTicks();
@@ -203,13 +240,23 @@ class SdlBackend : public Backend {
       texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, w, h);
       textureW_ = w;
       textureH_ = h;
+      shown_.clear();
       if (!texture_) return;
     }
+    std::optional<Rows> changed = ChangedRows(s);
+    if (exposed_) changed = Rows{0, h};
+    if (!changed) return;
+    exposed_ = false;
     void* pixels = nullptr;
     int pitch = 0;
-    if (SDL_LockTexture(texture_, nullptr, &pixels, &pitch) != 0) return;
-    for (int y = 0; y < h; ++y) {
-      auto* out = reinterpret_cast<Uint32*>(static_cast<unsigned char*>(pixels) + static_cast<std::size_t>(y) * pitch);
+    SDL_Rect rows{0, changed->first, w, changed->end - changed->first};
+    if (SDL_LockTexture(texture_, &rows, &pixels, &pitch) != 0) {
+      shown_.clear();  // shown whole the next time
+      return;
+    }
+    for (int y = changed->first; y < changed->end; ++y) {
+      auto* out = reinterpret_cast<Uint32*>(static_cast<unsigned char*>(pixels) +
+                                            static_cast<std::size_t>(y - changed->first) * pitch);
       if (s.Format() == PixelFormat::Rgb32) {
         std::memcpy(out, s.Row(y), static_cast<std::size_t>(w) * 4);  // blue, green, red, 0 is 0x00RRGGBB
         continue;
@@ -310,6 +357,17 @@ class SdlBackend : public Backend {
     action.sa_handler = &NoteEndSignal;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESETHAND;  // a second one ends the process at once
+    sem_init(&endSignalled, 0, 0);
+    waker_ = std::thread([this] {
+      for (;;) {
+        if (sem_wait(&endSignalled) != 0) {
+          if (errno == EINTR) continue;
+          return;
+        }
+        if (stopWaker_) return;
+        WakeTheWait();
+      }
+    });
     for (std::size_t i = 0; i < std::size(kEndSignals); ++i) sigaction(kEndSignals[i], &action, &previousActions_[i]);
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
@@ -318,6 +376,33 @@ class SdlBackend : public Backend {
       previousIoHandler_ = XSetIOErrorHandler(&NoteDisplayLost);
       XSetIOErrorExitHandler(info.info.x11.display, &KeepRunningAfterDisplayLost, nullptr);
     }
+  }
+
+  // The rows [first, end) that differ from the screen last shown (all of
+  // them after a change of size, format or colours), which is then the
+  // screen as it is; nothing when none does.
+  struct Rows {
+    int first, end;
+  };
+  std::optional<Rows> ChangedRows(const Surface& s) {
+    const SystemPalette& palette = Screen().Palette();
+    const auto stride = static_cast<std::size_t>(s.RowStride());
+    std::optional<Rows> changed;
+    if (shown_.size() != s.SizeBytes() || shownFormat_ != s.Format() || shownColours_ != palette.colours) {
+      changed = Rows{0, s.Height()};
+    } else {
+      for (int y = 0; y < s.Height(); ++y) {
+        if (std::memcmp(s.Row(y), &shown_[static_cast<std::size_t>(y) * stride], stride) == 0) continue;
+        if (!changed) changed = Rows{y, y};
+        changed->end = y + 1;
+      }
+    }
+    if (changed) {
+      shown_.assign(s.Bits(), s.Bits() + s.SizeBytes());
+      shownFormat_ = s.Format();
+      shownColours_ = palette.colours;
+    }
+    return changed;
   }
 
   // A signal or the lost display ends the session as a whole, once; true
@@ -444,7 +529,10 @@ class SdlBackend : public Backend {
           case SDL_WINDOWEVENT_FOCUS_LOST: DeliverAppActivation(false); break;
           case SDL_WINDOWEVENT_SIZE_CHANGED: FitScreen(); break;
           case SDL_WINDOWEVENT_CLOSE: DeliverCloseRequest(); break;
-          case SDL_WINDOWEVENT_EXPOSED: Present(); break;
+          case SDL_WINDOWEVENT_EXPOSED:
+            exposed_ = true;
+            Present();
+            break;
           default: break;
         }
         break;
@@ -506,6 +594,13 @@ class SdlBackend : public Backend {
   bool x11_ = false;
   XIOErrorHandler previousIoHandler_ = nullptr;
   bool ended_ = false;
+  // The screen as last shown, to present only what changed.
+  std::vector<std::uint8_t> shown_;
+  PixelFormat shownFormat_{};
+  decltype(SystemPalette::colours) shownColours_{};
+  bool exposed_ = false;
+  std::atomic<bool> stopWaker_{false};
+  std::thread waker_;  // wakes the event wait when an end signal came
 };
 
 }  // namespace
