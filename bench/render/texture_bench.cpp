@@ -228,8 +228,33 @@ void BM_TexturedRoomFrame32(benchmark::State& state) {
 }
 BENCHMARK(BM_TexturedRoomFrame32)->Unit(benchmark::kMillisecond);
 
+// The 32-bit power-of-two member as it stood before its loop was unrolled:
+// one pixel a turn, the signed integer parts masked. The baseline of
+// BM_BareTextureSpan32P, and its output must match the member's.
+void BaselineTextureSpan32P(const SpanContext& span) {
+  const auto integerPart = [](Fixed a) {
+    return static_cast<std::int32_t>(static_cast<std::int16_t>(static_cast<std::uint32_t>(a) >> 16));
+  };
+  const std::int32_t uMask = span.uMask;
+  const std::int32_t vMask = span.vMask;
+  const auto* table = static_cast<const std::uint32_t*>(span.table);
+  auto u = static_cast<std::uint32_t>(span.u);
+  auto v = static_cast<std::uint32_t>(span.v);
+  std::uint8_t* dest = span.dest;
+  for (std::int32_t n = span.count; n > 0; --n) {
+    const std::int32_t c = integerPart(static_cast<Fixed>(u)) & uMask;
+    const std::int32_t r = integerPart(static_cast<Fixed>(v)) & vMask;
+    std::memcpy(dest, &table[span.rows[r][c]], sizeof(std::uint32_t));
+    dest += sizeof(std::uint32_t);
+    u += static_cast<std::uint32_t>(span.du);
+    v += static_cast<std::uint32_t>(span.dv);
+  }
+}
+
 // The bare span loop: every row of the frame as one full-width span of the
 // 32-bit power-of-two member, stepping about a texel per pixel.
+// state.range(0): 1 the member, 0 the baseline loop. Both must draw the
+// same frame.
 void BM_BareTextureSpan32P(benchmark::State& state) {
   TexturedCanvas canvas;
   if (!canvas.ready()) {
@@ -244,18 +269,30 @@ void BM_BareTextureSpan32P(benchmark::State& state) {
   span.uMask = span.vMask = kTextureSize - 1;
   span.width = span.height = kTextureSize;
   span.rows = canvas.texture().rowTable;
-  for (auto _ : state) {
+  const SpanRoutine routine = state.range(0) != 0 ? &TextureSpan32P : &BaselineTextureSpan32P;
+  const auto frame = [&](SpanRoutine draw) {
     for (int y = 0; y < kHeight; ++y) {
       span.dest = canvas.port().rowTable[y];
       span.u = y * 0x3000;
       span.v = y * 0x9000;
-      TextureSpan32P(span);
+      draw(span);
     }
+  };
+  frame(&BaselineTextureSpan32P);
+  const std::uint64_t baseline = canvas.FrameHash();
+  canvas.Clear();
+  frame(routine);
+  if (canvas.FrameHash() != baseline) {
+    state.SkipWithError("the member and the baseline draw different frames");
+    return;
+  }
+  for (auto _ : state) {
+    frame(routine);
     benchmark::ClobberMemory();
   }
   state.counters["pixels/s"] = benchmark::Counter(static_cast<double>(std::int64_t{kWidth} * kHeight),
                                                   benchmark::Counter::kIsIterationInvariantRate);
 }
-BENCHMARK(BM_BareTextureSpan32P)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BareTextureSpan32P)->ArgNames({"member"})->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -8,6 +8,10 @@
 #include <cstring>
 #include <utility>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "render/texture_spans.h"
 #include "span_row_of.h"
 
@@ -15,6 +19,7 @@ namespace qc {
 namespace {
 
 constexpr std::uint32_t kFractionMask = 0xFFFF;
+constexpr std::int32_t kUnroll = 4;  // even, for the 8-bit parity
 
 // The 32-bit accumulators wrap on overflow: their integer parts run freely
 // and the masks (or the wrap loops) absorb it.
@@ -43,10 +48,13 @@ struct Axis {
         period(kMirror ? 2 * static_cast<std::int32_t>(size16) : size16),
         mask(kMirror ? 2 * static_cast<std::int32_t>(size16) - 1 : mask16) {}
 
-  std::int32_t Index(Fixed& accumulator) const {
+  // Unsigned, so that the row and texel addresses need no sign extension.
+  std::uint32_t Index(Fixed& accumulator) const {
     std::int32_t c;
     if constexpr (kPowerOfTwo) {
-      c = IntegerPart(accumulator) & mask;
+      // The mask is below 2^15, so masking the raw high half keeps the same
+      // bits as masking its signed value.
+      c = static_cast<std::int32_t>((static_cast<std::uint32_t>(accumulator) >> 16) & static_cast<std::uint32_t>(mask));
     } else {
       c = IntegerPart(accumulator);
       if (c < 0 || c >= period) {
@@ -55,8 +63,13 @@ struct Axis {
         accumulator = WithIntegerPart(accumulator, c);
       }
     }
+    return Fold(static_cast<std::uint32_t>(c));
+  }
+
+  // A place in the period to a texel index.
+  std::uint32_t Fold(std::uint32_t c) const {
     if constexpr (kMirror) {
-      if (c >= size) c = 2 * size - 1 - c;
+      if (c >= static_cast<std::uint32_t>(size)) c = static_cast<std::uint32_t>(2 * size - 1) - c;
     }
     return c;
   }
@@ -114,15 +127,75 @@ void TextureSpan(const SpanContext& span) {
   if constexpr (kBytes == 1) {
     if ((reinterpret_cast<std::uintptr_t>(dest) & 1) != 0) std::swap(table, other);
   }
-  for (std::int32_t n = span.count; n > 0; --n) {
-    const std::int32_t c = uAxis.Index(u);
-    const std::int32_t r = vAxis.Index(v);
+  // Above 8 bits both tables are the same one.
+  const Entry* odd = kBytes == 1 ? other : table;
+  const auto put = [&](std::uint8_t* at, const Entry* entries, std::uint32_t c, std::uint32_t r) {
     const std::uint8_t texel = rows[r][c];
-    if (!kTransparent || texel != 0) Store::Put(dest, table[texel]);
-    dest += kBytes;
-    if constexpr (kBytes == 1) std::swap(table, other);
+    if (!kTransparent || texel != 0) Store::Put(at, entries[texel]);
+  };
+  const auto pixel = [&](std::uint8_t* at, const Entry* entries) {
+    const std::uint32_t c = uAxis.Index(u);
+    const std::uint32_t r = vAxis.Index(v);
+    put(at, entries, c, r);
     u = Add(u, du);
     v = Add(v, dv);
+  };
+  std::int32_t n = span.count;
+#if defined(__SSE2__)
+  // Power-of-two sizes leave the accumulators alone, so four pixels' places
+  // are computed side by side: the same wrapping adds, shift and mask in
+  // four lanes, then packed to 16 bits, which holds them exactly as both
+  // masks are below 2^15.
+  if constexpr (kPowerOfTwo) {
+    if (n >= kUnroll) {
+      const auto lanes = [](Fixed start, Fixed step) {
+        const Fixed second = Add(start, step);
+        const Fixed third = Add(second, step);
+        return _mm_setr_epi32(start, second, third, Add(third, step));
+      };
+      const auto steps = [](Fixed step) { return _mm_set1_epi32(Add(Add(step, step), Add(step, step))); };
+      __m128i us = lanes(u, du);
+      __m128i vs = lanes(v, dv);
+      const __m128i uStep = steps(du);
+      const __m128i vStep = steps(dv);
+      const __m128i uMask = _mm_set1_epi32(uAxis.mask);
+      const __m128i vMask = _mm_set1_epi32(vAxis.mask);
+      const auto word = [](__m128i w, auto lane) {
+        return static_cast<std::uint32_t>(_mm_extract_epi16(w, decltype(lane)::value));
+      };
+      for (; n >= kUnroll; n -= kUnroll) {
+        const __m128i places = _mm_packs_epi32(_mm_and_si128(_mm_srli_epi32(us, 16), uMask),
+                                               _mm_and_si128(_mm_srli_epi32(vs, 16), vMask));
+        put(dest, table, uAxis.Fold(word(places, std::integral_constant<int, 0>{})),
+            vAxis.Fold(word(places, std::integral_constant<int, 4>{})));
+        put(dest + kBytes, odd, uAxis.Fold(word(places, std::integral_constant<int, 1>{})),
+            vAxis.Fold(word(places, std::integral_constant<int, 5>{})));
+        put(dest + 2 * kBytes, table, uAxis.Fold(word(places, std::integral_constant<int, 2>{})),
+            vAxis.Fold(word(places, std::integral_constant<int, 6>{})));
+        put(dest + 3 * kBytes, odd, uAxis.Fold(word(places, std::integral_constant<int, 3>{})),
+            vAxis.Fold(word(places, std::integral_constant<int, 7>{})));
+        dest += kUnroll * kBytes;
+        us = _mm_add_epi32(us, uStep);
+        vs = _mm_add_epi32(vs, vStep);
+      }
+      u = _mm_cvtsi128_si32(us);
+      v = _mm_cvtsi128_si32(vs);
+    }
+  }
+#endif
+  // Four pixels a turn: the loop's own count, compare and pointer steps are
+  // shared, and an even number of pixels leaves the 8-bit parity in place.
+  for (; n >= kUnroll; n -= kUnroll) {
+    pixel(dest, table);
+    pixel(dest + kBytes, odd);
+    pixel(dest + 2 * kBytes, table);
+    pixel(dest + 3 * kBytes, odd);
+    dest += kUnroll * kBytes;
+  }
+  for (; n > 0; --n) {
+    pixel(dest, table);
+    dest += kBytes;
+    std::swap(table, odd);
   }
 }
 
