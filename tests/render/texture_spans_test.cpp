@@ -139,6 +139,30 @@ TEST(TextureSpans, EveryMemberMatchesThePlainLoopOverTexelsUpTo255) {
   }
 }
 
+// Every length from 0 to 17, so that each member's turns of several pixels
+// end on every remainder; the power-of-two members also run their integer
+// parts past 32767 into negative values in the middle of a turn.
+TEST(TextureSpans, EveryLengthMatchesThePlainLoop) {
+  const Texture pow2(8, 4, [](int c, int r) { return (c * 37 + r * 101) % 256; });
+  const Texture odd(6, 5, [](int c, int r) { return (c * 53 + r * 29) % 256; });
+  const Tables tables;
+  for (const Member& m : AllMembers()) {
+    const bool powerOfTwo = (m.row & kSpanRowPowerOfTwo) != 0;
+    const Texture& tex = powerOfTwo ? pow2 : odd;
+    const Fixed u = powerOfTwo ? 32760 * FixedOne + 0x4000 : -3 * FixedOne + 0x4000;
+    for (int count = 0; count <= 17; ++count) {
+      for (std::size_t start : {8u, 9u}) {
+        Destination got(100);
+        Destination want(100);
+        m.routine(Context(tex, tables, m.bits, got.at(start), count, u, 0xB000, 0x2000, 0x5800));
+        ReferenceSpan(tex, tables, m.bits, m.row, want.at(start), count, u, 0xB000, 0x2000, 0x5800);
+        EXPECT_EQ(got.bytes, want.bytes) << m.bits << " bits, row " << m.row << ", count " << count << ", start "
+                                         << start;
+      }
+    }
+  }
+}
+
 // The column fetched for integer parts of u, one pixel each.
 std::vector<int> ColumnsFetched(SpanRoutine routine, int width, std::initializer_list<int> integers) {
   const Texture tex(width, 1, [](int c, int) { return c + 1; });
