@@ -237,17 +237,21 @@ void BaselineTextureSpan32P(const SpanContext& span) {
   };
   const std::int32_t uMask = span.uMask;
   const std::int32_t vMask = span.vMask;
+  // Copied out: the stores could alias the record.
   const auto* table = static_cast<const std::uint32_t*>(span.table);
+  const std::uint8_t* const* rows = span.rows;
   auto u = static_cast<std::uint32_t>(span.u);
   auto v = static_cast<std::uint32_t>(span.v);
+  const auto du = static_cast<std::uint32_t>(span.du);
+  const auto dv = static_cast<std::uint32_t>(span.dv);
   std::uint8_t* dest = span.dest;
   for (std::int32_t n = span.count; n > 0; --n) {
     const std::int32_t c = integerPart(static_cast<Fixed>(u)) & uMask;
     const std::int32_t r = integerPart(static_cast<Fixed>(v)) & vMask;
-    std::memcpy(dest, &table[span.rows[r][c]], sizeof(std::uint32_t));
+    std::memcpy(dest, &table[rows[r][c]], sizeof(std::uint32_t));
     dest += sizeof(std::uint32_t);
-    u += static_cast<std::uint32_t>(span.du);
-    v += static_cast<std::uint32_t>(span.dv);
+    u += du;
+    v += dv;
   }
 }
 
