@@ -47,18 +47,7 @@ int WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR commandLine, int show)
 namespace qc {
 namespace {
 
-class DocumentsTest : public ::testing::Test {
- protected:
-  // The models the tests make outside the program leave their undo group.
-  void TearDown() override { ReleaseUndoList(); }
-  std::string Path(const std::string& name) const { return directory_.PathOf(name); }
-  std::string Model(const std::string& name, int boxes) const {
-    WriteBytes(Path(name), ModelWithBoxes(boxes));
-    return Path(name);
-  }
-
-  testing::TempDirectory directory_;
-};
+class DocumentsTest : public ModelFilesTest {};
 
 TEST_F(DocumentsTest, AnEmptyCommandLineGivesOneUntitledEmptyModel) {
   w16::testing::Session session;

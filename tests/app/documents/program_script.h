@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "../../documents/document_fixture.h"
+#include "../../framework/temp_directory.h"
 #include "app/program_documents.h"
 #include "framework/dialog_item.h"
 #include "framework/document.h"
@@ -21,6 +22,7 @@
 #include "framework/typed_array.h"
 #include "framework/window.h"
 #include "framework/window_classes.h"
+#include "model/undo/undo_group.h"
 #include "w16/user.h"
 #include "w16test/input_script.h"
 #include "w16test/windows.h"
@@ -95,5 +97,19 @@ inline void Answer(int id, Strings* shown) {
                      w16::MAKELONG(w16::HandleWord(button), w16::BN_CLICKED));
   });
 }
+
+// Tests of model files the program opens from a folder of their own; the
+// models they make outside the program leave their undo group.
+class ModelFilesTest : public ::testing::Test {
+ protected:
+  void TearDown() override { ReleaseUndoList(); }
+  std::string Path(const std::string& name) const { return directory_.PathOf(name); }
+  std::string Model(const std::string& name, int boxes) const {
+    WriteBytes(Path(name), ModelWithBoxes(boxes));
+    return Path(name);
+  }
+
+  testing::TempDirectory directory_;
+};
 
 }  // namespace qc

@@ -55,19 +55,12 @@ w16::UINT FileMenuCommand(w16::HWND frame, const std::string& text) {
   return 0;
 }
 
-class SavingTest : public ::testing::Test {
+class SavingTest : public ModelFilesTest {
  protected:
   void TearDown() override {
     SetDiskCallHook(nullptr);
-    ReleaseUndoList();
+    ModelFilesTest::TearDown();
   }
-  std::string Path(const std::string& name) const { return directory_.PathOf(name); }
-  std::string Model(const std::string& name, int boxes) const {
-    WriteBytes(Path(name), ModelWithBoxes(boxes));
-    return Path(name);
-  }
-
-  testing::TempDirectory directory_;
 };
 
 TEST_F(SavingTest, AFailedSaveAsKeepsTheNameTheFileAndTheChangesForTheNextSaveAndRevert) {
