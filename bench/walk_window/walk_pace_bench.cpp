@@ -11,12 +11,10 @@
 #include <cstdint>
 
 #include "../render/reference_scene.h"
-#include "framework/window.h"
 #include "framework/window_classes.h"
-#include "render/path_observer.h"
 #include "w16/kernel.h"
 #include "w16test/input_script.h"
-#include "walk_window/walk_navigation_pane.h"
+#include "walk_pane_window.h"
 
 namespace {
 
@@ -57,21 +55,13 @@ void BM_WalkASecond(benchmark::State& state) {
     return;
   }
   const Observer& placed = scene.observer();
-  auto* observer = new PathObserver;
-  if (observer->InitObserver(placed.rootHolder) != 0) {
-    observer->CleanupObserver();
+  PathObserver* observer = bench::NewSceneObserver(placed);
+  if (observer == nullptr) {
     state.SkipWithError("no observer");
     return;
   }
-  auto* window = new Window();
-  WindowCreate(*window, {0, 0, kWidth, kHeight}, "Walk View", {50, 50}, {kWidth, kHeight}, {0, 0}, kWindowPlainPopUp,
-               kCloseDestroys);
-  WindowShow(*window);
-  auto* pane = new WalkNavigationPane;
-  pane->Init(0);
-  SetWalkPaneTargets(*pane, nullptr, observer);
-  SetWalkPaneOptions(*pane, kWalkButtonDown);
-  AddPane(*window, pane);
+  Window* window = nullptr;
+  WalkNavigationPane* pane = bench::NewWalkPaneWindow(*observer, kWalkButtonDown, kWidth, kHeight, window);
 
   const double reference = WalkASecond(*pane, *observer, placed, kReferenceRate);
   double walked = 0;

@@ -11,14 +11,12 @@
 #include <chrono>
 
 #include "../render/reference_scene.h"
-#include "walk_window/walk_navigation_pane.h"
-#include "framework/window.h"
 #include "framework/window_classes.h"
 #include "model/textures/texture_manager.h"
-#include "render/path_observer.h"
 #include "render/render_pools.h"
 #include "render/walk_frame.h"
 #include "w16test/input_script.h"
+#include "walk_pane_window.h"
 
 namespace {
 
@@ -40,9 +38,8 @@ void BM_WalkTrackingStep(benchmark::State& state) {
     return;
   }
   const Observer& placed = scene.observer();
-  auto* observer = new PathObserver;
-  if (observer->InitObserver(placed.rootHolder) != 0) {
-    observer->CleanupObserver();
+  PathObserver* observer = bench::NewSceneObserver(placed);
+  if (observer == nullptr) {
     state.SkipWithError("no observer");
     return;
   }
@@ -56,15 +53,9 @@ void BM_WalkTrackingStep(benchmark::State& state) {
   TextureManager& textures = *TheTextureManager();
   AcquireTexturePixels(textures);
 
-  auto* window = new Window();
-  WindowCreate(*window, {0, 0, kWidth, kHeight}, "Walk View", {50, 50}, {kWidth, kHeight}, {0, 0}, kWindowPlainPopUp,
-               kCloseDestroys);
-  WindowShow(*window);
-  auto* pane = new WalkNavigationPane;
-  pane->Init(0);
-  SetWalkPaneTargets(*pane, nullptr, observer);
-  SetWalkPaneOptions(*pane, static_cast<std::uint16_t>(state.range(0)));
-  AddPane(*window, pane);
+  Window* window = nullptr;
+  WalkNavigationPane* pane =
+      bench::NewWalkPaneWindow(*observer, static_cast<std::uint16_t>(state.range(0)), kWidth, kHeight, window);
 
   // The pointer one cell above and one below the centre in turn: the
   // observer walks 4 units forward and back.
