@@ -2,8 +2,11 @@
 // loading and storing the export settings, and the dialog's run.
 #include "settings/format_options.h"
 
+#include "format_option_build.h"
+
 #include <algorithm>
 #include <new>
+#include <string>
 
 #include "framework/drawing.h"
 #include "framework/screen_services.h"
@@ -38,23 +41,6 @@ constexpr ScreenRect kOffRadio{133, 98, 173, 114};
 constexpr std::int16_t kOkResult = 1;
 constexpr std::int16_t kCancelResult = 0;
 
-short Short(int v) { return static_cast<short>(v); }
-
-template <class Item>
-Item* AddItem(FormatOptionsHost& host, const ScreenRect& rect) {
-  auto* item = new (std::nothrow) Item();
-  if (!item) return nullptr;
-  item->SetRect(rect);
-  PaneAddItem(host, item);
-  return item;
-}
-
-StaticTextItem* AddText(FormatOptionsHost& host, const ScreenRect& rect, const char* text) {
-  auto* item = AddItem<StaticTextItem>(host, rect);
-  if (item) item->SetText(text);
-  return item;
-}
-
 // The text's width in the item's own font, measured on the screen.
 int ShownTextWidth(const StaticTextItem& item) {
   const w16::HDC screen = w16::GetDC(w16::HWND{});
@@ -65,38 +51,6 @@ int ShownTextWidth(const StaticTextItem& item) {
   SetCurrentDC(previous);
   w16::ReleaseDC(w16::HWND{}, screen);
   return width;
-}
-
-// A label of a row, widened to hold its whole text in the font it is drawn
-// in: the word-wrapped drawing would cut a word too wide for its rectangle.
-// Returns how far the row's items after it move right to stay clear of it.
-int AddLabel(FormatOptionsHost& host, const ScreenRect& rect, const char* text) {
-  StaticTextItem* label = AddText(host, rect, text);
-  if (label == nullptr) return 0;
-  const int overflow = std::max(0, ShownTextWidth(*label) - (rect.right - rect.left));
-  if (overflow > 0) label->SetRect({rect.left, rect.top, Short(rect.right + overflow), rect.bottom});
-  return overflow;
-}
-
-ScreenRect MovedRight(const ScreenRect& rect, int by) {
-  return {Short(rect.left + by), rect.top, Short(rect.right + by), rect.bottom};
-}
-
-template <class Control>
-Control* AddControl(FormatOptionsHost& host, const ScreenRect& rect, const char* text, DynamicArray* group) {
-  auto* item = new (std::nothrow) Control();
-  if (!item) return nullptr;
-  item->SetRect(rect);
-  if (text) ItemSetText(*item, text);
-  if (group) ItemSetGroup(*item, group);
-  PaneAddItem(host, item);
-  return item;
-}
-
-std::int16_t Checked(ControlItem* item) { return item && item->GetValue() != 0 ? 1 : 0; }
-
-void SetChecked(ControlItem* item, bool on) {
-  if (item) item->SetValue(on ? 1 : 0);
 }
 
 // The size the fields would show for a preset: its frame, or for the
@@ -111,12 +65,39 @@ const Window* HostWindow(const SizePopUp* popUp) { return popUp ? popUp->window 
 
 }  // namespace
 
-void FormatOptionsDialog::Init() { heading = nullptr; }
+StaticTextItem* AddOptionText(FormatOptionsHost& host, const ScreenRect& rect, const char* text) {
+  auto* item = AddOptionItem<StaticTextItem>(host, rect);
+  if (item) item->SetText(text);
+  return item;
+}
+
+int AddOptionLabel(FormatOptionsHost& host, const ScreenRect& rect, const char* text) {
+  StaticTextItem* label = AddOptionText(host, rect, text);
+  if (label == nullptr) return 0;
+  const int overflow = std::max(0, ShownTextWidth(*label) - (rect.right - rect.left));
+  if (overflow > 0) label->SetRect({rect.left, rect.top, OptionShort(rect.right + overflow), rect.bottom});
+  return overflow;
+}
+
+ScreenRect MovedRight(const ScreenRect& rect, int by) {
+  return {OptionShort(rect.left + by), rect.top, OptionShort(rect.right + by), rect.bottom};
+}
+
+void SetOptionHeading(FormatOptionsDialog& content, const char* kind, const char* format) {
+  if (content.heading == nullptr) return;
+  const std::string text = std::string(kind) + ": " + format;
+  content.heading->SetText(text.c_str());
+}
+
+void FormatOptionsDialog::Init() {
+  heading = nullptr;
+  focusItem = nullptr;
+}
 void FormatOptionsDialog::GetDialogRect(ScreenRect* out) { *out = kRootRect; }
 const char* FormatOptionsDialog::GetTitle() { return ""; }
 
 void FormatOptionsDialog::BuildItems(FormatOptionsHost& host) {
-  heading = AddText(host, kHeadingRect, "");
+  heading = AddOptionText(host, kHeadingRect, "");
   ScreenRect content{};
   GetDialogRect(&content);
   DynamicArray* group = NewItemGroup();
@@ -131,7 +112,7 @@ void FormatOptionsDialog::BuildItems(FormatOptionsHost& host) {
   const Button buttons[] = {{"OK", kOkResult, w16::IDOK, okLeft},
                             {"Cancel", kCancelResult, w16::IDCANCEL, okLeft + kButtonWidth + kButtonGap}};
   for (const Button& b : buttons) {
-    const ScreenRect rect{Short(b.left), Short(top), Short(b.left + kButtonWidth), Short(top + kButtonHeight)};
+    const ScreenRect rect{OptionShort(b.left), OptionShort(top), OptionShort(b.left + kButtonWidth), OptionShort(top + kButtonHeight)};
     auto* button = new (std::nothrow) DismissButtonItem();
     if (!button) continue;
     // The id goes into the control's window, made when the item is added.
@@ -163,29 +144,30 @@ void SetOptionBits(SnapshotOptionsDialog& content, std::uint16_t bits) { content
 void SnapshotOptionsDialog::BuildItems(FormatOptionsHost& host) {
   FormatOptionsDialog::BuildItems(host);
   if (optionBits & kOptionFrameSize) {
-    int shift = AddLabel(host, kSizeLabel, "Size:");
-    sizePopUp = AddControl<SizePopUp>(host, MovedRight(kSizePopUpRect, shift), nullptr, nullptr);
-    widthField = AddItem<OptionNumberField>(host, MovedRight(kWidthField, shift));
-    shift += AddLabel(host, MovedRight(kByLabel, shift), "x");
-    heightField = AddItem<OptionNumberField>(host, MovedRight(kHeightField, shift));
+    int shift = AddOptionLabel(host, kSizeLabel, "Size:");
+    sizePopUp = AddOptionControl<SizePopUp>(host, MovedRight(kSizePopUpRect, shift), nullptr, nullptr);
+    widthField = AddOptionItem<OptionNumberField>(host, MovedRight(kWidthField, shift));
+    shift += AddOptionLabel(host, MovedRight(kByLabel, shift), "x");
+    heightField = AddOptionItem<OptionNumberField>(host, MovedRight(kHeightField, shift));
     for (OptionNumberField* field : {widthField, heightField})
       if (field) field->host = &host;
     if (sizePopUp) {
       SetSizePopUpWindow(*sizePopUp, host.activeWindow);
       LinkSizeFields(*sizePopUp, widthField, heightField);
+      focusItem = sizePopUp;
     }
   }
   if (optionBits & kOptionBmpDepth) {
-    const int shift = AddLabel(host, kColorsLabel, "Colors:");
-    depthPopUp = AddControl<BmpDepthPopUp>(host, MovedRight(kDepthPopUpRect, shift), nullptr, nullptr);
+    const int shift = AddOptionLabel(host, kColorsLabel, "Colors:");
+    depthPopUp = AddOptionControl<BmpDepthPopUp>(host, MovedRight(kDepthPopUpRect, shift), nullptr, nullptr);
     if (optionBits & kOptionGreyBox)
-      greyBox = AddControl<CheckBoxItem>(host, MovedRight(kGreyBox, shift), "Grayscale", nullptr);
+      greyBox = AddOptionControl<CheckBoxItem>(host, MovedRight(kGreyBox, shift), "Grayscale", nullptr);
   }
   if (optionBits & kOptionCompression) {
-    const int shift = AddLabel(host, kCompressionLabel, "Compression:");
+    const int shift = AddOptionLabel(host, kCompressionLabel, "Compression:");
     DynamicArray* group = NewItemGroup();
-    compressionOn = AddControl<RadioButtonItem>(host, MovedRight(kOnRadio, shift), "On", group);
-    compressionOff = AddControl<RadioButtonItem>(host, MovedRight(kOffRadio, shift), "Off", group);
+    compressionOn = AddOptionControl<RadioButtonItem>(host, MovedRight(kOnRadio, shift), "On", group);
+    compressionOff = AddOptionControl<RadioButtonItem>(host, MovedRight(kOffRadio, shift), "Off", group);
   }
 }
 
@@ -233,12 +215,12 @@ void BmpOptionsDialog::BuildItems(FormatOptionsHost& host) {
 }
 
 std::int16_t BuildFormatOptionList(FormatOptionsHost* host, ExportSettingsRecord& settings, const Window* activeWindow,
-                                   std::int16_t format, std::int16_t) {
+                                   std::int16_t format, std::int16_t mode) {
   if (!host) return 0;
   host->settings = &settings;
   host->activeWindow = activeWindow;
   host->working = settings;
-  if (format == kExportBmp) host->content.reset(new (std::nothrow) BmpOptionsDialog());
+  host->content = MakeFormatOptions(format, mode);
   if (!host->content) {
     delete host;
     return 0;
@@ -250,15 +232,14 @@ std::int16_t BuildFormatOptionList(FormatOptionsHost* host, ExportSettingsRecord
   GetScreenRect(&screen);
   const int width = size.right - size.left, height = size.bottom - size.top;
   const int left = (screen.right - screen.left) / 2 - width / 2, top = (screen.bottom - screen.top) / 2 - height / 2;
-  DialogInit(*host, {Short(left), Short(top), Short(left + width), Short(top + height)});
+  DialogInit(*host, {OptionShort(left), OptionShort(top), OptionShort(left + width), OptionShort(top + height)});
   DialogSetTitle(*host, content.GetTitle());
   host->setUp = 1;
   content.BuildItems(*host);
   content.LoadValues(host->working);
   host->backgroundFlag = 1;
   DialogActivateWindow(*host);
-  if (auto* snapshot = dynamic_cast<SnapshotOptionsDialog*>(&content); snapshot && snapshot->sizePopUp)
-    snapshot->sizePopUp->SetFocus();
+  if (content.focusItem) content.focusItem->SetFocus();
   const std::int16_t result = DialogRunModal(*host);
   if (result != 0) {
     content.StoreValues(host->working);

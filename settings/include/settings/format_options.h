@@ -5,7 +5,8 @@
 //
 // Only the BMP content is reachable (File > Snapshot > BMP...): the frame
 // size pop-up with its width and height, the colour-depth pop-up with the
-// "Grayscale" box, and compression "On" or "Off".
+// "Grayscale" box, and compression "On" or "Off". The export and import
+// contents (export_options.h) are asked for by no command.
 #pragma once
 
 #include <cstdint>
@@ -79,6 +80,7 @@ class FormatOptionsDialog : public Streamable {
   virtual void StoreValues(ExportSettingsRecord& settings);
 
   StaticTextItem* heading = nullptr;
+  DialogItem* focusItem = nullptr;  // takes the keyboard focus once the dialog shows
 };
 
 class SnapshotOptionsDialog : public FormatOptionsDialog {
@@ -118,6 +120,24 @@ class FormatOptionsHost : public DialogPane {
   std::unique_ptr<FormatOptionsDialog> content;  // while the dialog runs
   ExportSettingsRecord working;  // what the dialog edits
 };
+
+// Format codes of the option dialogs (kExportBmp, 10, is the snapshot's).
+inline constexpr std::int16_t kFormatDxf3D = 1;  // the export in mode 1, else the import
+inline constexpr std::int16_t kFormatDxf2D = 2;
+inline constexpr std::int16_t kFormatPict = 3;
+inline constexpr std::int16_t kFormatPics = 4;
+inline constexpr std::int16_t kFormatQuickTime = 5;
+inline constexpr std::int16_t kFormatClarisCad = 6;
+inline constexpr std::int16_t kFormatMacDraw = 7;
+inline constexpr std::int16_t kFormatEps = 8;
+inline constexpr std::int16_t kFormatTiff = 11;
+inline constexpr std::int16_t kFormatAnimatorPro = 12;
+inline constexpr std::int16_t kFormatIllustrator = 13;
+inline constexpr std::int16_t kFormatVideoForWindows = 14;
+inline constexpr std::int16_t kDxf3DExportMode = 1;
+
+// The content of a format code and mode; null for the codes without one.
+std::unique_ptr<FormatOptionsDialog> MakeFormatOptions(std::int16_t format, std::int16_t mode);
 
 // Runs the options dialog of the format on a host made for it (the host is
 // gone afterwards). 1 when OK stored the choices in `settings`, 0 when
