@@ -2,6 +2,7 @@
 
 #include "app/program_documents.h"
 #include "documents/model_document.h"
+#include "editing/color_picker_pane.h"
 #include "editing/object_edit_table.h"
 #include "walk_window/walk_navigation_pane.h"
 #include "walk_window/walk_view_window.h"
@@ -16,6 +17,7 @@ void InstallProgramModules() {
   InstallProgramDocuments();
   RegisterRegionModule();
   InstallObjectEdits();
+  InstallColorPicker();
   RegisterDirectRasterizers();
   InstallBmpPictureReader();
   SetWalkWindowMaker(&MakeWalkViewWindow);

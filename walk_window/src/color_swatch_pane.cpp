@@ -1,5 +1,6 @@
-// The colour swatch: its drawing, its owner's rectangle, and the double
-// click and command that apply its colour.
+// The colour swatch: its drawing, its owner's rectangle, the held press
+// that opens the picker, and the double click and command that apply its
+// colour.
 #include "walk_window/color_swatch_pane.h"
 
 #include "documents/window_content.h"
@@ -21,9 +22,17 @@ constexpr std::int16_t kColorInset = 2;
 constexpr std::int16_t kPatternFill = 7;
 constexpr std::uint32_t kTickUnitMs = 16;
 constexpr int kArrowCursor = 0;  // any id without a cursor of its own
+constexpr std::int16_t kPickerGap = 2;  // the picker opens this far right of the swatch
 constexpr std::int32_t kCommandApplyColor = static_cast<std::int32_t>(FourCharCode("COLR"));
 
 short Short(int v) { return static_cast<short>(v); }
+
+SwatchPickerRunner& PickerRunner() {
+  static SwatchPickerRunner runner = nullptr;
+  return runner;
+}
+
+std::uint16_t TickNow() { return static_cast<std::uint16_t>(w16::GetTickCount() / kTickUnitMs); }
 
 void SendApply(ColorSwatchPane& swatch) {
   if (swatch.owner != nullptr) swatch.owner->Message(nullptr, kSwatchMessageKind, kCodeApplySwatchColor, 0);
@@ -48,6 +57,7 @@ void ColorSwatchPane::Init(std::uint16_t paneFlags) {
   pressTime = 0;
   picker = nullptr;
   doubleClickHeld_ = false;
+  holding_ = false;
 }
 
 void ColorSwatchPane::Draw(std::int16_t, std::int16_t, std::int16_t) {
@@ -79,7 +89,8 @@ void ColorSwatchPane::Layout(ScreenRect* rect, ScreenPoint*, std::int16_t, std::
 }
 
 void ColorSwatchPane::MouseDown(ScreenPoint, std::int32_t mouseFlags) {
-  pressTime = static_cast<std::uint16_t>(w16::GetTickCount() / kTickUnitMs);
+  pressTime = TickNow();
+  holding_ = true;
   doubleClickHeld_ = (mouseFlags & kMouseDoubleClick) != 0;
   if (doubleClickHeld_) SendApply(*this);
 }
@@ -88,6 +99,24 @@ void ColorSwatchPane::MouseUp(ScreenPoint, std::int32_t mouseFlags) {
   // The release of a double click applies the colour again.
   if (doubleClickHeld_ || (mouseFlags & kMouseDoubleClick) != 0) SendApply(*this);
   doubleClickHeld_ = false;
+  holding_ = false;
+}
+
+void ColorSwatchPane::MouseMoved(ScreenPoint, std::int32_t mouseFlags, bool inside) {
+  if (!holding_ || (mouseFlags & kMouseButtonHeld) == 0 || !inside) return;
+  // The tick count wraps at 16 bits; the difference stays right across it.
+  if (static_cast<std::uint16_t>(TickNow() - pressTime) <= kSwatchHoldTicks) return;
+  holding_ = false;
+  if (picker == nullptr || PickerRunner() == nullptr) return;
+  w16::POINT corner{content.left, content.top}, far{content.right, content.bottom};
+  w16::ClientToScreen(childWindow, &corner);
+  w16::ClientToScreen(childWindow, &far);
+  const ScreenRect area{Short(corner.x), Short(corner.y), Short(far.x), Short(far.y)};
+  RGBColor chosen = color;
+  if (PickerRunner()(*picker, {Short(content.right + kPickerGap), content.top}, &chosen, area) == 0) return;
+  color = chosen;
+  Draw(kDrawFirst, 0, 0);
+  SendApply(*this);
 }
 
 std::int32_t ColorSwatchPane::Command(std::int32_t code, std::int32_t) {
@@ -107,5 +136,13 @@ void SwatchAttach(ColorSwatchPane& swatch, WindowContent* window) {
 }
 
 void SwatchColor(RGBColor* out, const ColorSwatchPane& swatch) { *out = swatch.color; }
+
+void SwatchSetColor(ColorSwatchPane& swatch, const RGBColor& color) { swatch.color = color; }
+
+void SwatchAddRecent(ColorSwatchPane& swatch, const RGBColor& color) {
+  if (swatch.picker != nullptr) ColorPickerSelect(*swatch.picker, &color);
+}
+
+void SetSwatchPickerRunner(SwatchPickerRunner runner) { PickerRunner() = runner; }
 
 }  // namespace qc

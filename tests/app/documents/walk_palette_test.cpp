@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "walk_window/color_swatch_pane.h"
+#include "editing/color_picker_pane.h"
 #include "editing/editor_document.h"
 #include "walk_window/lens_pane.h"
 #include "walk_window/object_orientation_pane.h"
@@ -14,6 +15,7 @@
 #include "walk_window/walk_view_window.h"
 #include "framework/message_loop.h"
 #include "framework/pop_up_item_list.h"
+#include "model/records/color_picker.h"
 #include "model/undo/undo_group.h"
 #include "program_script.h"
 #include "render/path_observer.h"
@@ -26,10 +28,17 @@ namespace {
 
 namespace script = w16::testing;
 
+constexpr RGBColor kCellColour{0xFFF0, 0, 0};  // the spectrum's cell (17, 7)
+constexpr int kTick = 16;                      // ms
+
 class WalkPaletteTest : public ::testing::Test {
  protected:
-  void SetUp() override { SetWalkWindowMaker(&MakeWalkViewWindow); }
+  void SetUp() override {
+    SetWalkWindowMaker(&MakeWalkViewWindow);
+    InstallColorPicker();
+  }
   void TearDown() override {
+    SetSwatchPickerRunner(nullptr);
     SetWalkWindowMaker(nullptr);
     ReleaseUndoList();
   }
@@ -189,6 +198,48 @@ TEST_F(WalkPaletteTest, PressingARecordButtonSetsItsModeAndADoubleClickOnTheSwat
             script::QuitRequest();
           });
         });
+      });
+    });
+  });
+  EXPECT_EQ(script::RunProgram(), 0);
+}
+
+// Holding the swatch: 15 ticks open nothing, 16 open the picker beside the
+// swatch; released on the spectrum's cell (17, 7) the picker gives the
+// swatch its colour, remembers it first, and the colour is applied.
+TEST_F(WalkPaletteTest, HoldingTheSwatchOpensTheColourPicker) {
+  script::Session session;
+  script::WhenIdle([] {
+    OpenWalkWindow();
+    ColorSwatchPane* swatch = Walk()->swatchPane;
+    ASSERT_NE(swatch, nullptr);
+    ASSERT_NE(swatch->picker, nullptr);
+    const RGBColor before = swatch->color;
+    script::MoveTo(swatch->childWindow, 20, 7);
+    script::Press();
+    script::Wait(15 * kTick);
+    script::Release();
+    script::Wait(1000);
+    script::WhenIdle([before] {
+      ColorSwatchPane* swatch = Walk()->swatchPane;
+      EXPECT_EQ(swatch->color, before) << "15 ticks open nothing";
+      Document()->SetModified(0);
+      // The picker opens 2 pixels right of the swatch at its top; the cell's
+      // middle lies (8 + 8 x 17 + 3, 48 + 8 x 7 + 3) into it.
+      const int left = swatch->content.right + 2, top = swatch->content.top;
+      script::MoveTo(swatch->childWindow, 20, 7);
+      script::Press();
+      script::Wait(16 * kTick);
+      script::MoveTo(swatch->childWindow, left + 147, top + 107);
+      script::Wait(kTick);
+      script::Release();
+      script::WhenIdle([] {
+        ColorSwatchPane* swatch = Walk()->swatchPane;
+        EXPECT_EQ(swatch->color, kCellColour);
+        EXPECT_EQ(swatch->picker->recent[0], kCellColour);
+        EXPECT_NE(DocumentModified(*Document()), 0) << "the colour was applied";
+        Document()->SetModified(0);  // no question on quitting
+        script::QuitRequest();
       });
     });
   });
