@@ -52,12 +52,6 @@ WalkWindowMaker& TheWalkWindowMaker() {
 
 ViewRecord* RecordAt(const DynamicArray* records, std::int32_t i) { return PointerAt<ViewRecord>(records, i); }
 
-void DestroyViewRecord(ViewRecord* record) {
-  if (record == nullptr) return;
-  if (record->pane != nullptr) record->pane->Destroy();
-  delete record;
-}
-
 void DestroyTextureTable(TextureTable* table) {
   if (table == nullptr) return;
   // Each entry leaves the table as it goes.
@@ -122,7 +116,7 @@ void ModelDocument::Destroy() {
   for (std::int32_t i = 0; i < ArrayCountOf(windows); ++i) {
     if (WindowContent* content = PointerAt<WindowContent>(windows, i)) content->Destroy();
   }
-  for (std::int32_t i = 0; i < ArrayCountOf(viewRecords); ++i) DestroyViewRecord(RecordAt(viewRecords, i));
+  DestroyViewRecords(viewRecords);
   DestroyArray(windows);
   DestroyArray(viewRecords);
   // No undo record outlives the objects it names; the model goes before the
@@ -143,20 +137,21 @@ void ModelDocument::Destroy() {
 
 void ModelDocument::SetModified(std::int16_t value) { modified = value; }
 
-Pane* ModelDocument::CreatePane(WindowContent* requester, std::int16_t paneKind) {
+Streamable* ModelDocument::CreatePane(WindowContent* requester, std::int16_t paneKind) {
   for (std::int32_t i = 0; i < ArrayCountOf(viewRecords); ++i) {
     ViewRecord* record = RecordAt(viewRecords, i);
-    if (record->kind == paneKind && record->pane != nullptr) return record->pane;
+    if (record->kind == paneKind && record->content != nullptr) return record->content;
   }
   if (requester == nullptr || requester == this) return nullptr;
-  Pane* pane = requester->CreatePane(requester, paneKind);
-  if (pane == nullptr || viewRecords == nullptr) return pane;
-  auto* record = new (std::nothrow) ViewRecord{pane, nullptr, paneKind, nullptr};
+  Streamable* object = requester->CreatePane(requester, paneKind);
+  if (object == nullptr || viewRecords == nullptr) return object;
+  auto* record = new (std::nothrow) ViewRecord;
+  if (record != nullptr) InitViewRecord(*record, object, paneKind);
   if (record == nullptr || viewRecords->ArrayAppend(&record) < 0) {
-    delete record;  // the pane stays the requester's
-    return pane;
+    delete record;  // the object stays the requester's
+    return object;
   }
-  return pane;
+  return object;
 }
 
 Window* ModelDocument::WindowForKind(std::int16_t windowKind) {
@@ -264,7 +259,8 @@ void ModelDocument::OpenWindow(const ScreenRect& rect, std::int16_t, Fixed, void
   content->Init(owner);
   FillWindowContext(*content);
   content->ChangeState(kWalkWindowOpenState);
-  auto* record = new (std::nothrow) ViewRecord{nullptr, content, windowKind, nullptr};
+  auto* record = new (std::nothrow) ViewRecord;
+  if (record != nullptr) InitViewRecord(*record, content, windowKind);
   if (record == nullptr) {
     content->Destroy();
     return;
@@ -296,17 +292,18 @@ std::int16_t ModelDocument::WindowEvent(Window* window, std::int16_t event) {
   if (index < 0) return kKindModelDocument;
   ViewRecord* record = RecordAt(viewRecords, index);
   if (!IsWalkKind(record->kind)) return -1;
+  auto* content = static_cast<WindowContent*>(record->content);  // a window kind's record holds its content
   if (event == kEventActivated || event == kEventShownActive) {
-    if (activeView != record->content) {
+    if (activeView != content) {
       const bool sameKind = activeView != nullptr && activeView->kind == record->kind;
-      record->content->ChangeState(sameKind ? kStateActivatedSameKind : kStateActivatedOtherKind);
-      activeView = record->content;
+      content->ChangeState(sameKind ? kStateActivatedSameKind : kStateActivatedOtherKind);
+      activeView = content;
     }
     return record->kind;
   }
   if (event == kEventClosed) {
     const std::int16_t closedKind = record->kind;
-    CloseContent(record->content);
+    CloseContent(content);
     return ArrayCountOf(windows) == 0 ? kKindModelDocument : closedKind;
   }
   return record->kind;

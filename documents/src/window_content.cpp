@@ -22,7 +22,7 @@ void WindowContent::SetModified(std::int16_t flag) {
 
 void WindowContent::ChangeState(std::int16_t code) { state = code; }
 
-Pane* WindowContent::CreatePane(WindowContent*, std::int16_t) { return nullptr; }
+Streamable* WindowContent::CreatePane(WindowContent*, std::int16_t) { return nullptr; }
 
 void WindowContent::PaneRect(ScreenRect*, std::int16_t) {}
 

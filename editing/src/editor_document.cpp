@@ -217,7 +217,11 @@ Window* EditorDocument::FloatingPaletteWindow() {
   if (ViewRecord* record = ToolsRecord(viewRecords)) {
     record->window = window;
   } else {
-    auto* made = new (std::nothrow) ViewRecord{nullptr, nullptr, kKindToolsWindow, window};
+    auto* made = new (std::nothrow) ViewRecord;
+    if (made != nullptr) {
+      InitViewRecord(*made, nullptr, kKindToolsWindow);
+      SetViewRecordWindow(*made, window);
+    }
     if (made == nullptr || viewRecords->ArrayAppend(&made) < 0) {
       delete made;
       WindowDestroy(window);

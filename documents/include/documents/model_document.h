@@ -7,6 +7,7 @@
 
 #include <cstdint>
 
+#include "documents/view_record.h"
 #include "documents/window_content.h"
 #include "framework/dynamic_array.h"
 #include "framework/fixed.h"
@@ -31,14 +32,6 @@ inline constexpr std::int16_t kEventActivated = 1;
 inline constexpr std::int16_t kEventShownActive = 4;
 inline constexpr std::int16_t kEventClosed = 5;
 
-// One pane made by kind, or one window opened for the document.
-struct ViewRecord {
-  Pane* pane = nullptr;              // a pane made by kind, owned
-  WindowContent* content = nullptr;  // a window's content (also listed in windows)
-  std::int16_t kind = 0;
-  Window* window = nullptr;  // not owned: its frame document destroys it
-};
-
 class ModelDocument : public WindowContent {
  public:
   // The model file: TransferModelFile.
@@ -49,9 +42,9 @@ class ModelDocument : public WindowContent {
   void Destroy() override;
   // SetDocumentModified.
   void SetModified(std::int16_t value) override;
-  // GetDocumentPane: the pane recorded under the kind, else the
+  // GetDocumentPane: the object recorded under the kind, else the
   // requester's own, recorded.
-  Pane* CreatePane(WindowContent* requester, std::int16_t kind) override;
+  Streamable* CreatePane(WindowContent* requester, std::int16_t kind) override;
   // MakeFloatingPalette.
   Window* WindowForKind(std::int16_t kind) override;
   // DocumentNotify: the document's part, then every window's Notify.
@@ -94,7 +87,7 @@ class ModelDocument : public WindowContent {
   // maximised before comes back maximised. Answers fullScreen afterwards.
   virtual std::int32_t SetFullScreen(WindowContent& content, std::int16_t on);
 
-  DynamicArray* viewRecords = nullptr;  // ViewRecord*, owned
+  DynamicArray* viewRecords = nullptr;  // ViewRecord*, owned; windows not owned: their frame document destroys them
   DynamicArray* windows = nullptr;      // WindowContent*, owned, in opening order
   WindowContent* activeView = nullptr;
   ModelRootHolder* rootHolder = nullptr;  // owned

@@ -61,8 +61,9 @@ class WindowContent : public Streamable {
   virtual void SetModified(std::int16_t flag);
   // Stores the code as the state.
   virtual void ChangeState(std::int16_t code);
-  // Makes nothing.
-  virtual Pane* CreatePane(WindowContent* requester, std::int16_t kind);
+  // The object of a pane kind (a pane, a button list, an array) that a
+  // content makes for itself or a document shares; none here.
+  virtual Streamable* CreatePane(WindowContent* requester, std::int16_t kind);
   virtual void PaneRect(ScreenRect* rect, std::int16_t kind);
   // The content's frame window; none here.
   virtual Window* WindowForKind(std::int16_t kind);
