@@ -99,12 +99,7 @@ void ModelDocument::Init(Document* newOwner) {
   activeView = this;
   fullScreen = 0;
   kind = kKindModelDocument;
-  walkObserver = MakeObserver();
-  if (walkObserver != nullptr && walkObserver->InitObserver(rootHolder) != 0) {
-    walkObserver->CleanupObserver();
-    walkObserver = nullptr;
-  }
-  if (walkObserver != nullptr) SetObserverDocument(*walkObserver, this);
+  walkObserver = dynamic_cast<PathObserver*>(CreatePane(this, kSharedWalkObserver));
   if (context == nullptr) context = new (std::nothrow) WindowContextBlock;
   FillWindowContext(*this);
   SetSupervisor(*this, this);
@@ -138,6 +133,16 @@ void ModelDocument::Destroy() {
 void ModelDocument::SetModified(std::int16_t value) { modified = value; }
 
 Streamable* ModelDocument::CreatePane(WindowContent* requester, std::int16_t paneKind) {
+  if (paneKind == kSharedWalkObserver) {
+    if (walkObserver != nullptr) return walkObserver;
+    PathObserver* observer = MakeObserver();
+    if (observer != nullptr && observer->InitObserver(rootHolder) != 0) {
+      observer->CleanupObserver();
+      observer = nullptr;
+    }
+    if (observer != nullptr) SetObserverDocument(*observer, this);
+    return observer;
+  }
   for (std::int32_t i = 0; i < ArrayCountOf(viewRecords); ++i) {
     ViewRecord* record = RecordAt(viewRecords, i);
     if (record->kind == paneKind && record->content != nullptr) return record->content;
@@ -299,6 +304,7 @@ std::int16_t ModelDocument::WindowEvent(Window* window, std::int16_t event) {
       content->ChangeState(sameKind ? kStateActivatedSameKind : kStateActivatedOtherKind);
       activeView = content;
     }
+    BringContentToFront(content);
     return record->kind;
   }
   if (event == kEventClosed) {
@@ -333,6 +339,15 @@ void ModelDocument::CloseContent(WindowContent* content) {
   }
   if (activeView == content) activeView = this;
   content->Destroy();
+}
+
+void ModelDocument::BringContentToFront(WindowContent* content) {
+  for (std::int32_t i = 1; i < ArrayCountOf(windows); ++i) {
+    if (PointerAt<WindowContent>(windows, i) != content) continue;
+    static_cast<void>(windows->ArrayRemoveAt(i));         // in range
+    static_cast<void>(windows->ArrayInsertAt(0, &content));  // the removal left the room
+    return;
+  }
 }
 
 std::int16_t ModelDocument::IsEmpty() {
@@ -419,7 +434,7 @@ std::int32_t ModelDocument::SetFullScreen(WindowContent& content, std::int16_t o
 }
 
 WindowContent* FindViewByKind(const ModelDocument& document, std::int16_t windowKind) {
-  for (std::int32_t i = ArrayCountOf(document.windows) - 1; i >= 0; --i) {
+  for (std::int32_t i = 0; i < ArrayCountOf(document.windows); ++i) {
     WindowContent* content = PointerAt<WindowContent>(document.windows, i);
     if (content != nullptr && content->kind == windowKind) return content;
   }

@@ -36,6 +36,8 @@ TextureEntry* WindowContent::CurrentTexture() { return nullptr; }
 
 std::int16_t WindowContent::ShowsObject(ModelObject*) { return 0; }
 
+void* WindowContent::EditedSubject() { return nullptr; }
+
 void WindowContent::SetWalkObserver(PathObserver*) {}
 
 void WindowContent::PlaceWalkObserver(const FixedVector3&, const FixedVector3&) {}
@@ -51,6 +53,8 @@ PreferenceSet* WindowContent::PreferenceSetOf() {
 }
 
 std::int16_t WindowContent::ScaleBy(double) { return 0; }
+
+void WindowContent::SetWindowScale(double, std::int16_t) {}
 
 void WindowContent::ApplyPreferences(PreferenceSet*, std::int16_t) {}
 

@@ -27,8 +27,12 @@ inline constexpr std::int16_t kCodeObserverMoved = 1015;
 inline constexpr std::int16_t kCodeModelRead = 1027;
 inline constexpr std::int16_t kCodeModelSetUp = 1028;
 
+// The shared object kind under which a document makes its walk observer.
+inline constexpr std::int16_t kSharedWalkObserver = 32;
+
 // Window events the frame document passes on (Document::WindowChanged codes).
 inline constexpr std::int16_t kEventActivated = 1;
+inline constexpr std::int16_t kEventDeactivated = 2;
 inline constexpr std::int16_t kEventShownActive = 4;
 inline constexpr std::int16_t kEventClosed = 5;
 
@@ -42,8 +46,9 @@ class ModelDocument : public WindowContent {
   void Destroy() override;
   // SetDocumentModified.
   void SetModified(std::int16_t value) override;
-  // GetDocumentPane: the object recorded under the kind, else the
-  // requester's own, recorded.
+  // GetDocumentPane: kSharedWalkObserver is the document's walk observer,
+  // made on the first request; any other kind the object recorded under the
+  // kind, else the requester's own, recorded.
   Streamable* CreatePane(WindowContent* requester, std::int16_t kind) override;
   // MakeFloatingPalette.
   Window* WindowForKind(std::int16_t kind) override;
@@ -67,6 +72,9 @@ class ModelDocument : public WindowContent {
   // Takes the content out of the window list and its record out of the view
   // records, then destroys it (its window stays the caller's).
   void CloseContent(WindowContent* content);
+  // The content becomes the first of the window list, which keeps the
+  // windows the most recently activated first.
+  void BringContentToFront(WindowContent* content);
   // ModelIsEmpty.
   virtual std::int16_t IsEmpty();
   // ShareModelWithWindow: the model root and the walk observer.
@@ -88,7 +96,7 @@ class ModelDocument : public WindowContent {
   virtual std::int32_t SetFullScreen(WindowContent& content, std::int16_t on);
 
   DynamicArray* viewRecords = nullptr;  // ViewRecord*, owned; windows not owned: their frame document destroys them
-  DynamicArray* windows = nullptr;      // WindowContent*, owned, in opening order
+  DynamicArray* windows = nullptr;      // WindowContent*, owned, the most recently activated first
   WindowContent* activeView = nullptr;
   ModelRootHolder* rootHolder = nullptr;  // owned
   PathObserver* walkObserver = nullptr;   // owned
@@ -110,7 +118,8 @@ void SetWalkWindowMaker(WalkWindowMaker maker);
 
 inline std::int16_t DocumentModified(const ModelDocument& document) { return document.modified; }
 inline WindowContent* ActiveView(const ModelDocument& document) { return document.activeView; }
-// The last window content of the kind, or none.
+// The first window content of the kind (the most recently activated), or
+// none.
 WindowContent* FindViewByKind(const ModelDocument& document, std::int16_t kind);
 // The objects of the model tree; with containers, groups and the root count.
 std::int32_t DocumentModelLookup(const ModelDocument& document, bool countContainers);
