@@ -14,6 +14,7 @@
 #include "editing/window_factory.h"
 #include "framework/button_list.h"
 #include "framework/pop_up_item_list.h"
+#include "framework/screen_services.h"
 #include "model/records/preference_set.h"
 #include "model/records/window_layout.h"
 #include "model/undo/undo_group.h"
@@ -293,6 +294,27 @@ TEST_F(EditorWindowsTest, KindsWithoutAMakerOrAWindowOpenNothing) {
     document->OpenWindow(kTop, 0, FixedOne, document->modelRoot, kViewTop);
     ASSERT_EQ(OpenedViews().size(), 2u);
     EXPECT_EQ(OpenedViews().back().viewIndex, 1);
+  });
+  w16::testing::QuitRequest();
+  EXPECT_EQ(w16::testing::RunProgram(), 0);
+}
+
+TEST_F(EditorWindowsTest, AWindowFoundIsBroughtForwardAndOneNotFoundOpensBelowTheFrontCaption) {
+  w16::testing::Session session;
+  w16::testing::WhenIdle([] {
+    EditorDocument* document = FrontContent();
+    ASSERT_NE(document, nullptr);
+    auto* top = dynamic_cast<RecordingView*>(FindViewByKind(*document, kKindViewWindow));
+    ASSERT_NE(top, nullptr) << "the new model's layout opens a Top window";
+    const ScreenRect front = OnScreen(*top->window);
+    document->FindDocumentWindow(nullptr, 2 * FixedOne, nullptr, kViewFront);
+    ASSERT_EQ(OpenedViews().size(), 2u);
+    auto* made = dynamic_cast<RecordingView*>(PointerAt<WindowContent>(document->windows, 0));
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(ViewType(made->geometry), kViewFront);
+    EXPECT_EQ(ViewScale(made->geometry), 2 * FixedOne);
+    EXPECT_EQ(OnScreen(*made->window),
+              (ScreenRect{front.left, static_cast<std::int16_t>(front.top + CaptionHeight()), front.right, front.bottom}));
   });
   w16::testing::QuitRequest();
   EXPECT_EQ(w16::testing::RunProgram(), 0);
