@@ -84,7 +84,7 @@ class RecordingView : public WindowContent {
     return pane;
   }
   Window* WindowForKind(std::int16_t windowKind) override {
-    if (windowKind != kKindViewWindow) return supervisor->WindowForKind(windowKind);
+    if (windowKind != kind) return supervisor->WindowForKind(windowKind);
     if (window == nullptr) window = supervisor->WindowForKind(windowKind);
     return window;
   }
@@ -99,6 +99,13 @@ class RecordingView : public WindowContent {
 };
 
 WindowContent* MakeRecordingView(ModelObject*, void*) { return new RecordingView; }
+
+// An editor: the subject it was made for is what it shows.
+void* MadeFor = nullptr;
+WindowContent* MakeRecordingEditor(ModelObject*, void* subject) {
+  MadeFor = subject;
+  return new RecordingView;
+}
 
 class EditorWindowsTest : public ::testing::Test {
  protected:
@@ -318,6 +325,38 @@ TEST_F(EditorWindowsTest, AWindowFoundIsBroughtForwardAndOneNotFoundOpensBelowTh
   });
   w16::testing::QuitRequest();
   EXPECT_EQ(w16::testing::RunProgram(), 0);
+}
+
+TEST_F(EditorWindowsTest, AnEditorOpensThroughItsMakerWithAFreshUndoGroup) {
+  struct Case {
+    std::int16_t kind;
+    Fixed scale;  // the content's afterwards: the lighting editor takes none
+  };
+  for (const Case c : {Case{kKindTumbleEditor, 2 * FixedOne}, Case{kKindLightingEditor, 0}}) {
+    SCOPED_TRACE(c.kind);
+    SetWindowContentMaker(c.kind, &MakeRecordingEditor);
+    w16::testing::Session session;
+    w16::testing::WhenIdle([c] {
+      EditorDocument* document = FrontContent();
+      ASSERT_NE(document, nullptr);
+      auto* top = dynamic_cast<RecordingView*>(FindViewByKind(*document, kKindViewWindow));
+      ASSERT_NE(top, nullptr);
+      ASSERT_NE(BeginUndoGroup(kUndoObjects), nullptr);
+      document->OpenWindow(kWalk, 0, 2 * FixedOne, document->modelRoot, c.kind);
+      auto* editor = dynamic_cast<RecordingView*>(PointerAt<WindowContent>(document->windows, 0));
+      ASSERT_NE(editor, nullptr);
+      EXPECT_EQ(WindowKind(*editor), c.kind);
+      EXPECT_EQ(MadeFor, document->modelRoot);
+      EXPECT_EQ(ActiveView(*document), editor);
+      EXPECT_EQ(ViewScale(editor->geometry), c.scale);
+      ASSERT_NE(CurrentUndoGroup(), nullptr);
+      EXPECT_EQ(CurrentUndoGroup()->kind, kUndoEmpty);
+      EXPECT_EQ(OnScreen(*editor->window), kWalk) << "moved where it was asked for";
+    });
+    w16::testing::QuitRequest();
+    EXPECT_EQ(w16::testing::RunProgram(), 0);
+    SetWindowContentMaker(c.kind, nullptr);
+  }
 }
 
 // The real walk window's record pop-up is the View window's zoom pane: each
