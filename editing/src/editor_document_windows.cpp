@@ -2,7 +2,6 @@
 // contents, the floating Tools and Depth windows, the window events, full
 // screen and the window layout.
 #include <new>
-#include <vector>
 
 #include "editing/editor_document.h"
 #include "editor_document_parts.h"

@@ -100,6 +100,10 @@ class RecordingView : public WindowContent {
 
 WindowContent* MakeRecordingView(ModelObject*, void*) { return new RecordingView; }
 
+// The View window that last took the depth ruler over.
+WindowContent* DepthRulerOwner = nullptr;
+void TakeDepthRuler(WindowContent& viewWindow) { DepthRulerOwner = &viewWindow; }
+
 // An editor: the subject it was made for is what it shows.
 void* MadeFor = nullptr;
 WindowContent* MakeRecordingEditor(ModelObject*, void* subject) {
@@ -112,11 +116,14 @@ class EditorWindowsTest : public ::testing::Test {
   void SetUp() override {
     SetWalkWindowMaker(&MakePanedWalkWindow);
     SetWindowContentMaker(kKindViewWindow, &MakeRecordingView);
+    SetDepthRulerHandOver(&TakeDepthRuler);
+    DepthRulerOwner = nullptr;
     OpenedViews().clear();
   }
   void TearDown() override {
     SetWalkWindowMaker(nullptr);
     SetWindowContentMaker(kKindViewWindow, nullptr);
+    SetDepthRulerHandOver(nullptr);
     ReleaseUndoList();
   }
   std::string Path(const std::string& name) const { return directory_.PathOf(name); }
@@ -222,6 +229,7 @@ TEST_F(EditorWindowsTest, AStoredLayoutReopensInOrderAndFollowsActivationAndClos
       EXPECT_EQ(document->VisiblePalettes(), kPaletteToolsShown | kPaletteDepthShown);
       RecordingView* last = ViewAt(*document, 0);
       ASSERT_EQ(last, top);
+      EXPECT_EQ(DepthRulerOwner, top) << "the View window left takes the depth ruler";
       CloseByCloseBox(*last->window);
       EXPECT_EQ(document->VisiblePalettes(), kPaletteToolsShown) << "Depth goes with the last View window";
       ASSERT_EQ(ArrayCountOf(document->windows), 1);
