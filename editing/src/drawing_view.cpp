@@ -8,9 +8,12 @@
 #include "framework/drawing.h"
 #include "framework/four_char_code.h"
 #include "framework/offscreen.h"
+#include "framework/window.h"
 #include "geometry/trigonometry.h"
 #include "model/objects/model_object.h"
+#include "model/records/preference_set.h"
 #include "model/records/ruler_marker.h"
+#include "walk_window/walk_navigation_pane.h"
 #include "w16/kernel.h"
 
 namespace qc {
@@ -88,6 +91,16 @@ void DrawingView::Init(std::uint16_t paneFlags) {
 
 void AttachDrawingView(DrawingView& view, DrawingViewWindow* owner) { view.owner = owner; }
 
+void DrawingView::Layout(ScreenRect* rect, ScreenPoint*, std::int16_t, std::int16_t) {
+  if (owner != nullptr) owner->PaneRect(rect, kPaneKindDrawing);
+}
+
+void FillerPane::Draw(std::int16_t, std::int16_t, std::int16_t) { EraseRect(content); }
+
+void FillerPane::Layout(ScreenRect* rect, ScreenPoint*, std::int16_t, std::int16_t) {
+  if (partner != nullptr) partner->PaneRect(rect, kPaneKindFiller);
+}
+
 ScreenRect ScreenRectToModel(const DrawingView& view, const ScreenRect& r) {
   const FixedPoint a = ScreenToModel(view, r.left, r.top, kConvertPoint);
   const FixedPoint b = ScreenToModel(view, r.right, r.bottom, kConvertPoint);
@@ -95,19 +108,20 @@ ScreenRect ScreenRectToModel(const DrawingView& view, const ScreenRect& r) {
 }
 
 void DrawingView::Draw(std::int16_t kind, std::int16_t horizontal, std::int16_t vertical) {
-  const auto setUp = [this](std::int16_t flags) {
-    const ScreenRect shown{0, 0, std::min<std::int16_t>(modelExtent.right, content.right),
-                           std::min<std::int16_t>(modelExtent.bottom, content.bottom)};
-    SetViewFlags(geometry, flags, flags);
-    SetViewGeometry(geometry, content, ScreenRectToModel(*this, shown), originPixels.x, originPixels.y, scale,
-                    static_cast<std::int16_t>(HasRealPalette(*this) ? ColorDisplayDepth() : 0));
+  const auto setUp = [this](std::int16_t penSize, std::int16_t right, std::int16_t bottom) {
+    SetViewFlags(geometry, penSize, penSize);
+    SetViewGeometry(geometry, content, ScreenRectToModel(*this, {0, 0, right, bottom}), originPixels.x, originPixels.y,
+                    scale, static_cast<std::int16_t>(HasRealPalette(*this) ? ColorDisplayDepth() : 0));
   };
+  // Redraws go through the shared back buffer; printing and pictures draw
+  // into the port the pane is redirected to.
+  const bool buffered = kind != kDrawPrinting && kind != kDrawPicture;
+  if (buffered) Lock();
   if (kind == kDrawPrinting) {
     const Fixed kept = scale;
     ScaledView::Draw(kind, horizontal, vertical);
-    ComputeModelExtent(*this, origin);
     constexpr std::int16_t kPrintPen = 3;
-    setUp(kPrintPen);
+    setUp(kPrintPen, std::min(modelExtent.right, frame.right), std::min(modelExtent.bottom, frame.bottom));
     DrawContents(kind);
     scale = kept;
     ComputeModelExtent(*this, origin);
@@ -121,9 +135,74 @@ void DrawingView::Draw(std::int16_t kind, std::int16_t horizontal, std::int16_t 
       ComputeModelExtent(*this, origin);
     }
   }
-  setUp(1);
+  setUp(1, std::min(modelExtent.right, content.right), std::min(modelExtent.bottom, content.bottom));
+  if (buffered && displayFlags != 0 && rulerEntriesH != nullptr && rulerEntriesV != nullptr) DrawRulerLines(*this);
   DrawContents(kind);
-  if (kind != kDrawPicture && owner != nullptr) owner->ViewDrawn();
+  if (!buffered) return;
+  PaneDrawFromOffscreen(*this, content);
+  Unlock();
+  if (owner != nullptr) owner->ViewDrawn();
+  SetCurrentDC(dc);
+}
+
+void DrawRulerLines(DrawingView& view) {
+  const std::int16_t w = std::min(view.content.right, view.modelExtent.right);
+  const std::int16_t h = std::min(view.content.bottom, view.modelExtent.bottom);
+  const bool palette = HasRealPalette(view);
+  if ((view.displayFlags & kShowRulerLines) != 0) {
+    if (palette) SetForeColor(view.guideColor);
+    else SetPenPattern(kPatternCheckerboard);
+    const auto lines = [](const DynamicArray& entries, bool vertical, std::int16_t across) {
+      for (std::int32_t i = 0; i < entries.ArrayCount(); ++i) {
+        const auto& entry = *static_cast<const RulerEntry*>(entries.ArrayElementAddress(i));
+        if (entry.kind != 0) continue;
+        if (vertical) {
+          PenMoveTo(entry.position, 0);
+          PenLineTo(entry.position, across);
+        } else {
+          PenMoveTo(0, entry.position);
+          PenLineTo(across, entry.position);
+        }
+      }
+    };
+    lines(*view.rulerEntriesH, true, h);
+    lines(*view.rulerEntriesV, false, w);
+    SetPenPattern(kPatternSolid);
+  }
+  if ((view.displayFlags & kShowActiveMarkers) != 0) {
+    if (view.activeH != nullptr) {
+      if (palette) SetForeColor(RulerMarkerColor(*view.activeH));
+      const Fixed at = RulerMarkerPosition(*view.activeH);
+      const std::int16_t x = ModelToScreen(view, {at, 0}, kConvertPoint).x;
+      PenMoveTo(x, 0);
+      PenLineTo(x, h);
+    }
+    if (view.activeV != nullptr) {
+      if (palette) SetForeColor(RulerMarkerColor(*view.activeV));
+      const Fixed at = RulerMarkerPosition(*view.activeV);
+      const std::int16_t y = ModelToScreen(view, {0, at}, kConvertPoint).y;
+      PenMoveTo(0, y);
+      PenLineTo(w, y);
+    }
+  }
+  SetForeColor({0, 0, 0});
+}
+
+std::int16_t SnapshotDrawingView(DrawingView& view, Stream& target, std::int16_t kind) {
+  constexpr std::int16_t kSnapshotBitmap = 10, kSnapshotDepth = 8;
+  if (kind != kSnapshotBitmap) return 0;
+  const PreferenceSet* set = view.owner != nullptr ? view.owner->Preferences() : nullptr;
+  const SnapshotImageWriter writer = InstalledSnapshotImageWriter();
+  if (set == nullptr || !set->snapshot || writer == nullptr) return -1;
+  const ExportSettingsRecord& settings = *set->snapshot;
+  ShortSize size{static_cast<std::int16_t>(settings.customFrame.right - settings.customFrame.left),
+                 static_cast<std::int16_t>(settings.customFrame.bottom - settings.customFrame.top)};
+  if (settings.sizePreset != kSizeCustom) FrameSizePreset(settings.sizePreset, &size, view.window);
+  if (size.width < 1 || size.height < 1) return -1;
+  auto source = std::make_unique<Q_Offscreen>();
+  if (OffscreenCreate(*source, {0, 0, size.width, size.height}, kSnapshotDepth, nullptr, nullptr) != 0) return -1;
+  source->kind = kPortPicture;
+  return writer(view, *source, target, settings);
 }
 
 void DrawPolylineInProgress(DrawingView& view) {
@@ -355,6 +434,10 @@ void DrawingView::HandTool(ScreenPoint point, std::int32_t flags, std::int16_t p
 void DrawingView::EndCommand() { SetUpTracking(*this, 1); }
 void DrawingView::ResetTransforms(std::int16_t) {}
 void DrawingView::HideOrLock(std::int16_t, std::int32_t, std::int16_t) {}
+void DrawingView::SetSelectionTexture(void*) {}
+std::int16_t DrawingView::SelectItem(void*, std::int16_t, std::int32_t) { return 0; }
+Stream* DrawingView::ClipboardStream() { return nullptr; }
+std::int16_t DrawingView::LayerChanged(std::int16_t, void*) { return 0; }
 FixedPoint DrawingView::DefaultPivot(Fixed* depth) {
   if (depth != nullptr) *depth = 0;
   return ScreenToModel(*this, centre.x, centre.y, kConvertPoint);

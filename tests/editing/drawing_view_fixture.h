@@ -22,8 +22,6 @@ inline constexpr ScreenRect kViewPlace{0, 0, 400, 300};
 
 class RecordingView : public DrawingView {
  public:
-  void Layout(ScreenRect* rect, ScreenPoint*, std::int16_t, std::int16_t) override { *rect = kViewPlace; }
-
   void ComputeDrag(ScreenPoint p, std::int32_t, std::int16_t phase) override {
     Log("ComputeDrag " + std::to_string(phase) + " " + std::to_string(p.x) + "," + std::to_string(p.y));
   }
@@ -112,6 +110,9 @@ class RecordingWindow : public DrawingViewWindow {
   PreferenceSet* Preferences() override { return &preferences; }
   GraphicsPort* PrinterPort() override { return printer; }
   w16::HBITMAP MarkerBitmap(std::int16_t) override { return marker; }
+  void PaneRect(ScreenRect* rect, std::int16_t kind) override {
+    *rect = kind == kPaneKindDrawing ? kViewPlace : ScreenRect{400, 300, 416, 316};
+  }
 
   std::int16_t tool = kToolPointer;
   std::int16_t kind = 46;

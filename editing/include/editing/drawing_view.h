@@ -17,6 +17,8 @@ namespace qc {
 
 class PreferenceSet;
 class GraphicsPort;
+class RulerMarker;
+class Stream;
 
 // Tools (characters of the program's font).
 inline constexpr std::int16_t kToolPolygon = '#';
@@ -96,6 +98,30 @@ class DrawingViewWindow {
   virtual GraphicsPort* PrinterPort() = 0;
   // The document's marker bitmap (0 to 3, 16 x 16), or none.
   virtual w16::HBITMAP MarkerBitmap(std::int16_t index) = 0;
+  // The rectangle of a pane kind in the window.
+  virtual void PaneRect(ScreenRect* rect, std::int16_t kind) = 0;
+};
+
+// Pane kinds the drawing panes ask their window for.
+inline constexpr std::int16_t kPaneKindDrawing = 4;
+inline constexpr std::int16_t kPaneKindFiller = 41;
+
+// The corner pane beside the drawing pane: erased, placed by its partner.
+class FillerPane : public Pane {
+ public:
+  void Draw(std::int16_t kind, std::int16_t horizontal, std::int16_t vertical) override;
+  void Layout(ScreenRect* rect, ScreenPoint* scroll, std::int16_t mode, std::int16_t collapse) override;
+
+  DrawingViewWindow* partner = nullptr;
+};
+inline void SetPanePartner(FillerPane& pane, DrawingViewWindow* partner) { pane.partner = partner; }
+
+// A ruler's entry: a line is drawn at the position (pixels) of kind 0.
+struct RulerEntry {
+  std::int16_t kind;
+  std::int16_t word;
+  std::int16_t position;
+  std::int16_t reserved;
 };
 
 class DrawingView : public ScaledView {
@@ -104,6 +130,7 @@ class DrawingView : public ScaledView {
   ~DrawingView() override;
 
   void Init(std::uint16_t paneFlags) override;
+  void Layout(ScreenRect* rect, ScreenPoint* scroll, std::int16_t mode, std::int16_t collapse) override;
   void Draw(std::int16_t kind, std::int16_t horizontal, std::int16_t vertical) override;
   void MouseDown(ScreenPoint point, std::int32_t flags) override;
   void MouseUp(ScreenPoint point, std::int32_t flags) override;
@@ -134,6 +161,10 @@ class DrawingView : public ScaledView {
   virtual void ResetTransforms(std::int16_t tool);
   virtual void HideOrLock(std::int16_t which, std::int32_t flags, std::int16_t on);
   virtual FixedPoint DefaultPivot(Fixed* depth);
+  virtual void SetSelectionTexture(void* texture);
+  virtual std::int16_t SelectItem(void* item, std::int16_t part, std::int32_t flags);
+  virtual Stream* ClipboardStream();
+  virtual std::int16_t LayerChanged(std::int16_t change, void* layer);
 
   DrawingViewWindow* owner = nullptr;
   ViewGeometry geometry{};
@@ -141,10 +172,12 @@ class DrawingView : public ScaledView {
   std::unique_ptr<DynamicArray> actionObjects;
   std::unique_ptr<DynamicArray> outlineScreenPoints;  // LongPoint: pane point plus origin pixels
   std::unique_ptr<DynamicArray> outlineModelPoints;   // FixedPoint
-  const DynamicArray* rulerEntriesH = nullptr;
+  const DynamicArray* rulerEntriesH = nullptr;  // RulerEntry
   const DynamicArray* rulerEntriesV = nullptr;
   const DynamicArray* guidesV = nullptr;  // RulerMarker pointers
   const DynamicArray* guidesH = nullptr;
+  const RulerMarker* activeH = nullptr;
+  const RulerMarker* activeV = nullptr;
   FixedVector3 anchors[3]{};
   FixedPoint scaleFactors{FixedOne, FixedOne};
   FixedPoint previousFactors{FixedOne, FixedOne};
@@ -180,6 +213,11 @@ void ClearDrawingFeedback(DrawingView& view);
 // 16-bit whole model units of a pane rectangle.
 ScreenRect ScreenRectToModel(const DrawingView& view, const ScreenRect& r);
 void DrawPolylineInProgress(DrawingView& view);
+void DrawRulerLines(DrawingView& view);
+// Snapshot kind 10 writes the pane as a picture of the snapshot settings'
+// frame size in 8 bits per pixel with the installed picture writer: its
+// answer, or -1 without an offscreen or a writer; other kinds write nothing.
+[[nodiscard]] std::int16_t SnapshotDrawingView(DrawingView& view, Stream& target, std::int16_t kind);
 
 // The trackers and what they use.
 void SetUpTracking(DrawingView& view, std::int16_t mode);
