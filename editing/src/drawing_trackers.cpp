@@ -10,6 +10,7 @@
 #include "editing/drawing_view.h"
 #include "framework/alert_sound.h"
 #include "framework/drawing.h"
+#include "framework/graphics_port.h"
 #include "geometry/plane_geometry.h"
 #include "geometry/trigonometry.h"
 
@@ -266,14 +267,10 @@ void DrawPivotIcon(DrawingView& view) {
     const ScreenPoint base = view.tool == kToolRotate ? view.tracking[kPointPress] : view.tracking[kPointPivot];
     at = {S(base.x - 7), S(base.y - 8)};
   }
-  const w16::HBITMAP bitmap = view.owner->MarkerBitmap(index);
-  if (w16::IsNull(bitmap)) return;
+  const GraphicsPort* picture = view.owner->MarkerPicture(index);
+  if (picture == nullptr) return;
   PaneBeginDraw(view);
-  const w16::HDC source = w16::CreateCompatibleDC(view.dc);
-  const w16::HGDIOBJ old = w16::SelectObject(source, w16::ToGdiObj(bitmap));
-  w16::BitBlt(view.dc, at.x, at.y, kIconSize, kIconSize, source, 0, 0, w16::SRCINVERT);
-  w16::SelectObject(source, old);
-  w16::DeleteDC(source);
+  w16::BitBlt(CurrentDC(), at.x, at.y, kIconSize, kIconSize, picture->dc, 0, 0, w16::SRCINVERT);
   PaneEndDraw(view);
 }
 

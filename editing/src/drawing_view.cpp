@@ -23,6 +23,7 @@ constexpr std::int32_t kTicksPerStep = 16;
 constexpr std::int32_t kNoPressTime = -1;
 constexpr int kSpaceKey = 32, kSpaceKeyAlt = 202, kFirstArrow = 37, kLastArrow = 40, kDeleteKey = 0x200;
 constexpr std::int16_t kSwapTools = 2;
+constexpr std::int16_t kTextOpaque = 4;
 constexpr std::int32_t kDeleteCode = static_cast<std::int32_t>(FourCharCode("CLER"));
 constexpr std::int16_t kCursorArrow = 0;
 constexpr std::int16_t kMessageRedraw = 5, kCodeZoomRect = 1010;
@@ -213,6 +214,14 @@ void DrawPolylineInProgress(DrawingView& view) {
   PenMoveTo(points[0].x - view.originPixels.x, points[0].y - view.originPixels.y);
   for (std::int32_t i = 1; i < n; ++i) PenLineTo(points[i].x - view.originPixels.x, points[i].y - view.originPixels.y);
   SetTransferMode(kModeCopy);
+  if ((view.trackingFlags & kPivotShown) == 0) return;
+  constexpr std::int16_t kGlyphFont = 125, kGlyphSize = 16;
+  constexpr char kPivotGlyph = 'W';
+  SetFont(kGlyphFont, kGlyphSize, 0);
+  SetTextMode(kTextTransparent);
+  const ScreenPoint pivot = view.tracking[kPointPivot];
+  DrawChar(kPivotGlyph, {S(pivot.x - 7), S(pivot.y - 5)});
+  SetTextMode(kTextOpaque);
 }
 
 void DrawingView::DrawContents(std::int16_t kind) {

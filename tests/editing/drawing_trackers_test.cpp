@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "drawing_view_fixture.h"
+#include "editing/editor_document.h"
 #include "geometry/trigonometry.h"
 #include "w16test/input_script.h"
 #include "w16test/sound.h"
@@ -108,6 +109,9 @@ TEST_F(DrawingViewTest, APointerMarqueeSelectsOnlyWhenDragged) {
 }
 
 TEST_F(DrawingViewTest, ADragOnAnObjectShowsPairsOfFeedbackAndFinishesOnce) {
+  Q_Offscreen marker;
+  ASSERT_EQ(MakeGlyphBitmap(marker, kMarkerGlyphSpare), 0);
+  owner.markers[kMarkerPictureSpare] = &marker;
   view->pressHit = 8;
   const w16::testing::Image before = Pixels();
   Gesture(kToolPointer, {{50, 50}, {60, 55}, {70, 60}, {80, 65}});
@@ -120,6 +124,10 @@ TEST_F(DrawingViewTest, ADragOnAnObjectShowsPairsOfFeedbackAndFinishesOnce) {
   EXPECT_EQ(view->Count("ComputeDrag 4"), 1);
   EXPECT_TRUE(SameImage(Pixels(), before));
   EXPECT_EQ(view->actionObjects->ArrayCount(), 0);
+  // The drag's marker went with the pointer: the glyph 136.
+  EXPECT_FALSE(owner.pictures.empty());
+  for (std::int16_t index : owner.pictures) EXPECT_EQ(index, kMarkerPictureSpare);
+  owner.markers[kMarkerPictureSpare] = nullptr;
 }
 
 TEST_F(DrawingViewTest, ARefusedPressEndsTheGesture) {
@@ -135,7 +143,17 @@ TEST_F(DrawingViewTest, CtrlClickPlacesThePivotAndKeepsTheSelection) {
   DynamicArray selection(0, sizeof(void*), 8);
   ASSERT_GE(selection.ArrayAppend(&view->someObject), 0);
   view->selection = &selection;
+  Q_Offscreen marker;
+  ASSERT_EQ(MakeGlyphBitmap(marker, kMarkerGlyphSpare), 0);
+  owner.markers[kMarkerPictureSpare] = &marker;
+  const w16::testing::Image before = Pixels();
   Click(kToolPointer, {70, 80}, kFlagCtrl);
+  const w16::testing::Image placed = Pixels();
+  EXPECT_FALSE(SameImage(placed, before));
+  // Placed again at the same point: the old icon goes, the new one shows.
+  Click(kToolPointer, {70, 80}, kFlagCtrl);
+  EXPECT_TRUE(SameImage(Pixels(), placed));
+  owner.markers[kMarkerPictureSpare] = nullptr;
   EXPECT_NE(view->trackingFlags & kPivotShown, 0);
   EXPECT_EQ(view->tracking[kPointPivot], (ScreenPoint{70, 80}));
   EXPECT_EQ(selection.ArrayCount(), 1);
@@ -145,6 +163,10 @@ TEST_F(DrawingViewTest, CtrlClickPlacesThePivotAndKeepsTheSelection) {
 }
 
 TEST_F(DrawingViewTest, RotationUnderTwentyOnePixelsRotatesNothing) {
+  Q_Offscreen marker;
+  ASSERT_EQ(MakeGlyphBitmap(marker, kMarkerGlyphWalk), 0);
+  owner.markers[kMarkerPictureWalk] = &marker;
+  const w16::testing::Image before = Pixels();
   DynamicArray selection(0, sizeof(void*), 8);
   ASSERT_GE(selection.ArrayAppend(&view->someObject), 0);
   view->selection = &selection;
@@ -152,6 +174,11 @@ TEST_F(DrawingViewTest, RotationUnderTwentyOnePixelsRotatesNothing) {
   EXPECT_EQ(view->Count("FinishDrag"), 0);
   Gesture(kToolRotate, {{100, 100}, {110, 110}, {121, 100}, {140, 130}});
   EXPECT_EQ(view->Count("FinishDrag"), 1);
+  // The pivot's glyph 'W' showed at the press and went with the gesture.
+  EXPECT_FALSE(owner.pictures.empty());
+  for (std::int16_t index : owner.pictures) EXPECT_EQ(index, kMarkerPictureWalk);
+  EXPECT_TRUE(SameImage(Pixels(), before));
+  owner.markers[kMarkerPictureWalk] = nullptr;
   view->selection = nullptr;
 }
 

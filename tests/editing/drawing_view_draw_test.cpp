@@ -46,6 +46,26 @@ TEST_F(DrawingViewTest, RulerAndGuideLinesAreDrawnByTheDisplayFlags) {
   view->rulerEntriesH = view->rulerEntriesV = view->guidesV = nullptr;
 }
 
+TEST_F(DrawingViewTest, TheOutlineInProgressIsRedrawnWithThePivotGlyph) {
+  owner.tool = kToolOutline;
+  Click(kToolOutline, {100, 100});
+  Click(kToolOutline, {200, 100});
+  view->trackingFlags |= kPivotShown;
+  view->tracking[kPointPivot] = {150, 200};
+  PaneRedraw(*view, kDrawFirst);
+  const w16::testing::Image image = Pixels();
+  const auto at = [&image](int x, int y) { return image.pixels[static_cast<std::size_t>(y * image.width + x)]; };
+  const auto paper = at(7, 7);
+  EXPECT_NE(at(150, 100), paper);  // the kept segment
+  bool glyph = false;
+  for (int y = 195; y < 211; ++y)
+    for (int x = 143; x < 159; ++x) glyph = glyph || at(x, y) != paper;
+  EXPECT_TRUE(glyph);
+  ClearDrawingFeedback(*view);
+  EXPECT_EQ(view->dragMode, kDragIdle);
+  EXPECT_EQ(view->outlineScreenPoints->ArrayCount(), 0);
+}
+
 TEST_F(DrawingViewTest, ABitmapSnapshotHasTheFrameSizeOfTheSettings) {
   ExportSettingsRecord& settings = *owner.preferences.snapshot;
   settings.sizePreset = kSizeCustom;

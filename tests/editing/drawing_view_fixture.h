@@ -109,7 +109,10 @@ class RecordingWindow : public DrawingViewWindow {
   void OpenLightingEditor() override { ++lightingEditors; }
   PreferenceSet* Preferences() override { return &preferences; }
   GraphicsPort* PrinterPort() override { return printer; }
-  w16::HBITMAP MarkerBitmap(std::int16_t) override { return marker; }
+  GraphicsPort* MarkerPicture(std::int16_t index) override {
+    pictures.push_back(index);
+    return markers[index];
+  }
   void PaneRect(ScreenRect* rect, std::int16_t kind) override {
     *rect = kind == kPaneKindDrawing ? kViewPlace : ScreenRect{400, 300, 416, 316};
   }
@@ -125,7 +128,8 @@ class RecordingWindow : public DrawingViewWindow {
   int pointerLeft = 0, drawn = 0, lightingEditors = 0;
   PreferenceSet preferences;
   GraphicsPort* printer = nullptr;
-  w16::HBITMAP marker{};
+  GraphicsPort* markers[4]{};
+  std::vector<std::int16_t> pictures;  // the indices asked for
 };
 
 class DrawingViewTest : public qc::testing::WindowTest {

@@ -96,8 +96,9 @@ class DrawingViewWindow {
   virtual PreferenceSet* Preferences() = 0;
   // The printer port of the window's frame document, or none.
   virtual GraphicsPort* PrinterPort() = 0;
-  // The document's marker bitmap (0 to 3, 16 x 16), or none.
-  virtual w16::HBITMAP MarkerBitmap(std::int16_t index) = 0;
+  // The document's marker picture (0 to 3, 16 x 16, inverted with
+  // SRCINVERT), or none.
+  virtual GraphicsPort* MarkerPicture(std::int16_t index) = 0;
   // The rectangle of a pane kind in the window.
   virtual void PaneRect(ScreenRect* rect, std::int16_t kind) = 0;
 };
