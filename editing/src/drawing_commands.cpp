@@ -9,7 +9,9 @@
 #include "framework/alert_sound.h"
 #include "framework/dialog.h"
 #include "framework/four_char_code.h"
-#include "framework/graphics_port.h"
+#include "framework/document.h"
+#include "framework/printer_port.h"
+#include "framework/window.h"
 #include "framework/menu.h"
 #include "framework/screen_devices.h"
 #include "model/records/preference_set.h"
@@ -63,8 +65,9 @@ std::int32_t ColorDialog(DrawingView& view, std::int32_t, std::int32_t) {
 }
 
 std::int32_t Print(DrawingView& view, std::int32_t, std::int32_t) {
-  GraphicsPort* port = view.owner != nullptr ? view.owner->PrinterPort() : nullptr;
-  if (port != nullptr) PanePrintInto(view, *port);
+  // The printer port of the frame document the pane's window belongs to.
+  if (view.window != nullptr && view.window->document != nullptr && view.window->document->printerPort != nullptr)
+    PanePrintInto(view, *view.window->document->printerPort);
   return 1;
 }
 

@@ -108,7 +108,6 @@ class RecordingWindow : public DrawingViewWindow {
   ScreenRect ScrollLimits() override { return {-1000, 1000, 1000, -1000}; }
   void OpenLightingEditor() override { ++lightingEditors; }
   PreferenceSet* Preferences() override { return &preferences; }
-  GraphicsPort* PrinterPort() override { return printer; }
   GraphicsPort* MarkerPicture(std::int16_t index) override {
     pictures.push_back(index);
     return markers[index];
@@ -127,7 +126,6 @@ class RecordingWindow : public DrawingViewWindow {
   std::vector<WindowMessage> messages;
   int pointerLeft = 0, drawn = 0, lightingEditors = 0;
   PreferenceSet preferences;
-  GraphicsPort* printer = nullptr;
   GraphicsPort* markers[4]{};
   std::vector<std::int16_t> pictures;  // the indices asked for
 };

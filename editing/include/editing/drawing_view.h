@@ -94,8 +94,6 @@ class DrawingViewWindow {
   virtual ScreenRect ScrollLimits() = 0;
   virtual void OpenLightingEditor() = 0;
   virtual PreferenceSet* Preferences() = 0;
-  // The printer port of the window's frame document, or none.
-  virtual GraphicsPort* PrinterPort() = 0;
   // The document's marker picture (0 to 3, 16 x 16, inverted with
   // SRCINVERT), or none.
   virtual GraphicsPort* MarkerPicture(std::int16_t index) = 0;
