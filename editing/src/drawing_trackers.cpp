@@ -260,12 +260,15 @@ void RefreshFeedback(DrawingView& view, std::int16_t mode) {
 void DrawPivotIcon(DrawingView& view) {
   if (view.owner == nullptr) return;
   constexpr std::int16_t kDragMarker = 2, kPivotMarker = 3, kIconSize = 16;
+  // Where each icon's top-left corner lies from the point it marks.
+  constexpr std::int16_t kDragMarkerInset = 5, kPivotInsetX = 7, kPivotInsetY = 8;
   std::int16_t index = kDragMarker;
-  ScreenPoint at{S(view.tracking[kPointPrevious].x - 5), S(view.tracking[kPointPrevious].y - 5)};
+  const ScreenPoint previous = view.tracking[kPointPrevious];
+  ScreenPoint at{S(previous.x - kDragMarkerInset), S(previous.y - kDragMarkerInset)};
   if (view.tool == kToolRotate || view.tool == kToolScale) {
     index = kPivotMarker;
     const ScreenPoint base = view.tool == kToolRotate ? view.tracking[kPointPress] : view.tracking[kPointPivot];
-    at = {S(base.x - 7), S(base.y - 8)};
+    at = {S(base.x - kPivotInsetX), S(base.y - kPivotInsetY)};
   }
   const GraphicsPort* picture = view.owner->MarkerPicture(index);
   if (picture == nullptr) return;

@@ -54,7 +54,7 @@ int CursorFor(std::int32_t t) {
       return kFirstToolCursor;
     case kToolHandle138: return kFirstToolCursor + 1;
     case kToolHand: return kFirstToolCursor + 2;
-    case 64: return kFirstToolCursor + 7;
+    case kToolAt: return kFirstToolCursor + 7;
     case kToolEdge: return kFirstToolCursor + 8;
     case kToolHandle9: return kFirstToolCursor + 9;
     case kToolC: return kFirstToolCursor + 11;
@@ -217,10 +217,12 @@ void DrawPolylineInProgress(DrawingView& view) {
   if ((view.trackingFlags & kPivotShown) == 0) return;
   constexpr std::int16_t kGlyphFont = 125, kGlyphSize = 16;
   constexpr char kPivotGlyph = 'W';
+  // The glyph's centre on the pivot.
+  constexpr std::int16_t kGlyphLeft = 7, kGlyphTop = 5;
   SetFont(kGlyphFont, kGlyphSize, 0);
   SetTextMode(kTextTransparent);
   const ScreenPoint pivot = view.tracking[kPointPivot];
-  DrawChar(kPivotGlyph, {S(pivot.x - 7), S(pivot.y - 5)});
+  DrawChar(kPivotGlyph, {S(pivot.x - kGlyphLeft), S(pivot.y - kGlyphTop)});
   SetTextMode(kTextOpaque);
 }
 
@@ -335,7 +337,8 @@ void DrawingView::MouseMoved(ScreenPoint point, std::int32_t flags, bool) {
   if ((flags & kMouseButtonHeld) != 0 && moved) pressTime = kNoPressTime;
   if ((flags & kMouseButtonHeld) == 0) SetCursorShape(CursorFor(tool));
   const ScreenPoint at = phase == kTrackOutside ? point : tracking[kPointCurrent];
-  if (IsTool(tool, {kToolPointer, 10, 11, kToolSkew, kToolQuery, kToolHandle138, kToolEdge, kToolHandle9, kToolC}))
+  if (IsTool(tool, {kToolPointer, kToolHandle10, kToolHandle11, kToolSkew, kToolQuery, kToolHandle138, kToolEdge,
+                    kToolHandle9, kToolC}))
     TrackHandles(*this, at, flags, phase);
   else if (IsCreationTool(tool)) TrackCreation(*this, at, flags, phase);
   else if (IsRotationTool(tool)) TrackRotation(*this, at, flags, phase);
@@ -353,7 +356,8 @@ void DrawingView::MouseUp(ScreenPoint point, std::int32_t flags) {
   centrePoint = model;
   tracking[kPointCentre] = ModelToScreen(*this, model, kConvertPoint);
   const ScreenPoint at = tracking[kPointCurrent];
-  if (IsTool(tool, {kToolPointer, kToolC, kToolHandle9, kToolQuery, kToolEdge, 10, 11, kToolHandle138, kToolSkew}))
+  if (IsTool(tool, {kToolPointer, kToolC, kToolHandle9, kToolQuery, kToolEdge, kToolHandle10, kToolHandle11,
+                    kToolHandle138, kToolSkew}))
     TrackHandles(*this, at, flags, kTrackRelease);
   else if (IsCreationTool(tool)) TrackCreation(*this, at, flags, kTrackRelease);
   else if (IsRotationTool(tool)) TrackRotation(*this, at, flags, kTrackRelease);
@@ -363,7 +367,7 @@ void DrawingView::MouseUp(ScreenPoint point, std::int32_t flags) {
 }
 
 std::int16_t DrawingView::Key(std::uint16_t key, std::int32_t flags) {
-  if ((mouseFlags & kMouseButtonHeld) != 0 && dragMode != kDragIdle) return 0;
+  if ((mouseFlags & kMouseButtonHeld) != 0) return 0;
   if (key == kSpaceKey || key == kSpaceKeyAlt) {
     if (owner != nullptr) owner->ToolClick(flags, kSwapTools);
     return 1;
@@ -390,21 +394,21 @@ std::int16_t HasSelection(const DrawingView& view) {
 
 std::int32_t SelectionStateFlags(const DrawingView& view) {
   if (HasSelection(view) == 0) return 0;
-  std::int32_t flags = view.selection->ArrayCount() > 1 ? 0x20000 : 0;
+  std::int32_t flags = view.selection->ArrayCount() > 1 ? kSelectedSeveral : 0;
   for (std::int32_t i = 0; i < view.selection->ArrayCount(); ++i) {
     const auto& o = **static_cast<ModelObject* const*>(view.selection->ArrayElementAddress(i));
     const std::uint16_t opacity = ObjectOpacity(o);
-    if (IsPlainPrism(o)) flags |= 0x1;
-    if (IsPrismForm23(o)) flags |= 0x2;
-    if (IsPrismForm45(o)) flags |= 0x4;
-    flags |= opacity >= kOpaqueBand ? 0x10 : (opacity >= kTranslucentBand ? 0x20 : 0x40);
-    if (HasRotation(o)) flags |= 0x100;
-    if (HasNonUnitScale(o)) flags |= 0x200;
-    if (HasPrismParameters(o)) flags |= 0x400;
-    if (PrismFormVariant(o) == 1) flags |= 0x1000;
-    if (PrismFormVariant(o) == 2) flags |= 0x2000;
-    if (IsPrismOnView3(o)) flags |= 0x8000;
-    if (IsGroup(o)) flags |= 0x10000;
+    if (IsPlainPrism(o)) flags |= kSelectedPlainPrism;
+    if (IsPrismForm23(o)) flags |= kSelectedForm23;
+    if (IsPrismForm45(o)) flags |= kSelectedForm45;
+    flags |= opacity >= kOpaqueBand ? kSelectedOpaque : (opacity >= kTranslucentBand ? kSelectedTranslucent : kSelectedTransparent);
+    if (HasRotation(o)) flags |= kSelectedRotated;
+    if (HasNonUnitScale(o)) flags |= kSelectedScaled;
+    if (HasPrismParameters(o)) flags |= kSelectedPrismParameters;
+    if (PrismFormVariant(o) == 1) flags |= kSelectedVariant1;
+    if (PrismFormVariant(o) == 2) flags |= kSelectedVariant2;
+    if (IsPrismOnView3(o)) flags |= kSelectedOnView3;
+    if (IsGroup(o)) flags |= kSelectedGroup;
   }
   return flags;
 }

@@ -1,13 +1,16 @@
 // The drawing views' commands and keys: every code reaches its operation,
 // none while a gesture is under way, the side count prompt with its clamps,
 // the colour dialog that changes nothing when cancelled, the tool swap of
-// the space bar, and the shared zoom items of the pop-up menus.
+// the space bar, the shared zoom items of the pop-up menus and the state of
+// the selection that the menus read.
 #include "editing/drawing_commands.h"
 
 #include "drawing_view_fixture.h"
 #include "framework/four_char_code.h"
 #include "framework/menu.h"
 #include "framework/screen_devices.h"
+#include "model/edits/editable_object.h"
+#include "model/objects/model_object.h"
 #include "w16test/dialogs.h"
 #include "w16test/input_script.h"
 #include "w16test/sound.h"
@@ -149,6 +152,35 @@ TEST_F(DrawingViewTest, TheZoomItemsOfThePopUpMenus) {
   EXPECT_EQ(owner.messages.back(), (WindowMessage{1011, '\\'}));
   DesignMenuCommand(*view, kDesignZoomOut, 0);
   EXPECT_EQ(owner.messages.back(), (WindowMessage{1011, '\\'}));
+}
+
+TEST_F(DrawingViewTest, TheSelectionStateIsOredOverTheSelectedObjects) {
+  EditableObject* boxes[2]{};
+  for (EditableObject*& box : boxes) {
+    box = NewEditableObject();
+    box->Init(nullptr);
+    DynamicArray ring(0, sizeof(FixedPoint), 4);
+    for (const FixedPoint& p : {Whole(0, 0), Whole(0, 10), Whole(10, 10), Whole(10, 0)})
+      ASSERT_GE(ring.ArrayAppend(&p), 0);
+    ASSERT_EQ(MakePrism(*box, AxisZ, kFormPlain, ring, 0, 10 << 16), 0);
+  }
+  SetObjectColor(*boxes[0], {0, 0, 0}, 0xFFFF, kObjectBothSides);
+  SetObjectColor(*boxes[1], {0, 0, 0}, 0x8000, kObjectBothSides);
+  DynamicArray selection(0, sizeof(ModelObject*), 8);
+  view->selection = &selection;
+  EXPECT_EQ(SelectionStateFlags(*view), 0);
+  EXPECT_EQ(HasSelection(*view), 0);
+  ModelObject* first = boxes[0];
+  ASSERT_GE(selection.ArrayAppend(&first), 0);
+  const std::int32_t one = SelectionStateFlags(*view);
+  EXPECT_EQ(one & (kSelectedOpaque | kSelectedTranslucent | kSelectedTransparent | kSelectedSeveral), kSelectedOpaque);
+  EXPECT_EQ(one & kSelectedGroup, 0);
+  ModelObject* second = boxes[1];
+  ASSERT_GE(selection.ArrayAppend(&second), 0);
+  EXPECT_EQ(SelectionStateFlags(*view) & (kSelectedOpaque | kSelectedTranslucent | kSelectedSeveral),
+            kSelectedOpaque | kSelectedTranslucent | kSelectedSeveral);
+  view->selection = nullptr;
+  for (EditableObject* box : boxes) box->Destroy();
 }
 
 }  // namespace

@@ -42,6 +42,9 @@ inline constexpr std::int16_t kToolLightSmall = 'j';
 inline constexpr std::int16_t kToolSkew = 139;
 inline constexpr std::int16_t kToolScale = 140;
 inline constexpr std::int16_t kToolHandle138 = 138;
+inline constexpr std::int16_t kToolHandle10 = 10;
+inline constexpr std::int16_t kToolHandle11 = 11;
+inline constexpr std::int16_t kToolAt = '@';
 
 // Drag modes.
 inline constexpr std::int16_t kDragIdle = 0;
@@ -207,6 +210,21 @@ inline constexpr std::uint8_t kShowActiveMarkers = 4;
 void AttachDrawingView(DrawingView& view, DrawingViewWindow* owner);
 void RecordOutlinePoint(DrawingView& view, FixedPoint model, ScreenPoint screen, bool add);
 std::int16_t HasSelection(const DrawingView& view);
+// What SelectionStateFlags ORs over the selected objects.
+inline constexpr std::int32_t kSelectedPlainPrism = 0x1;
+inline constexpr std::int32_t kSelectedForm23 = 0x2;
+inline constexpr std::int32_t kSelectedForm45 = 0x4;
+inline constexpr std::int32_t kSelectedOpaque = 0x10;
+inline constexpr std::int32_t kSelectedTranslucent = 0x20;
+inline constexpr std::int32_t kSelectedTransparent = 0x40;
+inline constexpr std::int32_t kSelectedRotated = 0x100;
+inline constexpr std::int32_t kSelectedScaled = 0x200;
+inline constexpr std::int32_t kSelectedPrismParameters = 0x400;
+inline constexpr std::int32_t kSelectedVariant1 = 0x1000;
+inline constexpr std::int32_t kSelectedVariant2 = 0x2000;
+inline constexpr std::int32_t kSelectedOnView3 = 0x8000;
+inline constexpr std::int32_t kSelectedGroup = 0x10000;
+inline constexpr std::int32_t kSelectedSeveral = 0x20000;
 std::int32_t SelectionStateFlags(const DrawingView& view);
 void ClearDrawingFeedback(DrawingView& view);
 // 16-bit whole model units of a pane rectangle.
