@@ -100,6 +100,14 @@ void PaneScrollTo(Pane& pane, std::int16_t horizontal, std::int16_t vertical, st
   PaneRedraw(pane, reason != 0 ? reason : kDrawScrolled);
 }
 
+void PaneTrackScroll(Pane& pane, ScreenPoint point, std::int16_t phase) {
+  if (phase != kTrackPress) {
+    const int dx = point.x - pane.trackScrollPoint.x, dy = point.y - pane.trackScrollPoint.y;
+    if (dx != 0 || dy != 0) pane.ScrollBy(Short(dx), Short(dy));
+  }
+  pane.trackScrollPoint = point;
+}
+
 namespace detail {
 
 // A bar's scroll code: lines and pages by the bar's steps, the thumb to its

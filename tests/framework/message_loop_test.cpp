@@ -190,6 +190,29 @@ TEST_F(DialogLoopTest, AQuitPostedDuringTheDialogEndsTheMainLoopToo) {
   EXPECT_TRUE(dialogEnded_);
 }
 
+TEST_F(WindowTest, TheHandScrollsThePaneWithThePointerWithinItsRanges) {
+  Window* window = MakeWindow(kDocumentWindowStyle, {10, 10, 310, 210});
+  RecordingPane* pane = new RecordingPane({0, 0, 200, 150}, kPaneVerticalBar | kPaneHorizontalBar);
+  pane->extentRect = {0, 0, 1000, 800};
+  AddPane(*window, pane);
+  w16::testing::Pump();
+  PaneScrollTo(*pane, 100, 100, 0);
+  // Dragging the contents right and down shows what lies left and above.
+  PaneTrackScroll(*pane, {50, 50}, kTrackPress);
+  PaneTrackScroll(*pane, {80, 60}, kTrackMove);
+  EXPECT_EQ(PaneHScrollPos(*pane), 70);
+  EXPECT_EQ(PaneVScrollPos(*pane), 90);
+  PaneTrackScroll(*pane, {70, 40}, kTrackOutside);
+  EXPECT_EQ(PaneHScrollPos(*pane), 80);
+  EXPECT_EQ(PaneVScrollPos(*pane), 110);
+  // Beyond the range the scroll stops at its end.
+  PaneTrackScroll(*pane, {70, 40}, kTrackPress);
+  PaneTrackScroll(*pane, {170, 90}, kTrackRelease);
+  EXPECT_EQ(PaneHScrollPos(*pane), 0);
+  EXPECT_EQ(PaneVScrollPos(*pane), 60);
+  WindowDestroy(window);
+}
+
 TEST_F(WindowTest, ScrollingByDeltasAndByTheBarsCodes) {
   Window* window = MakeWindow(kDocumentWindowStyle, {10, 10, 310, 210});
   RecordingPane* pane = new RecordingPane({0, 0, 200, 150}, kPaneVerticalBar | kPaneHorizontalBar);

@@ -491,5 +491,6 @@ std::int16_t WalkPaneSnapshot(WalkNavigationPane& pane, Stream& target, std::int
 }
 
 void SetSnapshotImageWriter(SnapshotImageWriter writer) { gSnapshotWriter = writer; }
+SnapshotImageWriter InstalledSnapshotImageWriter() { return gSnapshotWriter; }
 
 }  // namespace qc

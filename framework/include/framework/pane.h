@@ -139,6 +139,7 @@ class Pane : public GraphicsPort {
   GraphicsPort* redirect = nullptr;  // while set (printing) the pane opens no DC of its own
   std::uint16_t flags = 0;
   ScreenPoint savedScroll{};  // horizontal, vertical, kept while out of a window
+  ScreenPoint trackScrollPoint{};  // where PaneTrackScroll last saw the pointer
   std::int16_t created = 0;
   std::int16_t previewWord = 0;  // 1: a printer port starts and ends no pages
   OwnerMenuList* menus = nullptr;  // the menus the pane adds to the bar while its window is active
@@ -185,6 +186,18 @@ void PaneSetHScrollLine(Pane& pane, std::int16_t step);
 // Both positions, kept across leaving a window.
 void PaneSaveVScroll(Pane& pane);
 void PaneRestoreVScroll(Pane& pane);
+
+// Tracking phases of a press: 1 press, 2 move inside, 3 release, 4 move
+// outside with the button held.
+inline constexpr std::int16_t kTrackPress = 1;
+inline constexpr std::int16_t kTrackMove = 2;
+inline constexpr std::int16_t kTrackRelease = 3;
+inline constexpr std::int16_t kTrackOutside = 4;
+
+// The hand: from the press on, every move scrolls the pane's contents with
+// the pointer (ScrollBy the pointer's motion, which clamps to the scroll
+// ranges) until the release.
+void PaneTrackScroll(Pane& pane, ScreenPoint point, std::int16_t phase);
 
 void PaneDeactivate(Pane& pane);
 // Slot 24 within drawing, and the cursor while no button is held.

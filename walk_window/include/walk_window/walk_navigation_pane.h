@@ -118,5 +118,6 @@ std::int32_t WalkPaneDoCommand(WalkNavigationPane& pane, std::int32_t code);
 using SnapshotImageWriter = std::int16_t (*)(Pane& pane, Q_Offscreen& source, Stream& target,
                                              const ExportSettingsRecord& settings);
 void SetSnapshotImageWriter(SnapshotImageWriter writer);
+SnapshotImageWriter InstalledSnapshotImageWriter();
 
 }  // namespace qc
