@@ -68,19 +68,16 @@ bool ScrollOneRow(ListPane& pane, ScreenPoint point) {
 
 void ListPane::Init(std::uint16_t paneFlags) {
   PaneInit(*this, static_cast<std::uint16_t>(paneFlags | kPaneVerticalBar));
-  ownArray = NewArrayOf<ListItem*>(kListGrowStep);
+  if (ownArray == nullptr) ownArray = NewArrayOf<ListItem*>(kListGrowStep);
   itemArray = ownArray;
   selected = firstVisible = lastVisible = 0;
   PaneSetVScrollLine(*this, 1);
   PaneSetVScrollPage(*this, kListPageRows);
 }
 
-void ListPane::Destroy() {
+ListPane::~ListPane() {
   for (std::int32_t i = 0; i < ArrayCountOf(ownArray); ++i) PointerAt<ListItem>(ownArray, i)->ListItemFree();
-  if (itemArray == ownArray) itemArray = nullptr;
   delete ownArray;
-  ownArray = nullptr;
-  Pane::Destroy();
 }
 
 void ListPane::ComputeScrollRanges() {

@@ -24,7 +24,7 @@ class ListPane : public Pane {
   void Init(std::uint16_t paneFlags) override;
   // Frees the pane's own array with its items; an array lent to it stays
   // with its owner.
-  void Destroy() override;
+  ~ListPane() override;
   void ComputeScrollRanges() override;
   void Draw(std::int16_t reason, std::int16_t horizontal, std::int16_t vertical) override;
   void MouseDown(ScreenPoint point, std::int32_t flags) override;
