@@ -52,12 +52,6 @@ WalkWindowMaker& TheWalkWindowMaker() {
 
 ViewRecord* RecordAt(const DynamicArray* records, std::int32_t i) { return PointerAt<ViewRecord>(records, i); }
 
-void DestroyViewRecord(ViewRecord* record) {
-  if (record == nullptr) return;
-  if (record->pane != nullptr) record->pane->Destroy();
-  delete record;
-}
-
 void DestroyTextureTable(TextureTable* table) {
   if (table == nullptr) return;
   // Each entry leaves the table as it goes.
@@ -105,12 +99,7 @@ void ModelDocument::Init(Document* newOwner) {
   activeView = this;
   fullScreen = 0;
   kind = kKindModelDocument;
-  walkObserver = MakeObserver();
-  if (walkObserver != nullptr && walkObserver->InitObserver(rootHolder) != 0) {
-    walkObserver->CleanupObserver();
-    walkObserver = nullptr;
-  }
-  if (walkObserver != nullptr) SetObserverDocument(*walkObserver, this);
+  walkObserver = dynamic_cast<PathObserver*>(CreatePane(this, kSharedWalkObserver));
   if (context == nullptr) context = new (std::nothrow) WindowContextBlock;
   FillWindowContext(*this);
   SetSupervisor(*this, this);
@@ -122,7 +111,7 @@ void ModelDocument::Destroy() {
   for (std::int32_t i = 0; i < ArrayCountOf(windows); ++i) {
     if (WindowContent* content = PointerAt<WindowContent>(windows, i)) content->Destroy();
   }
-  for (std::int32_t i = 0; i < ArrayCountOf(viewRecords); ++i) DestroyViewRecord(RecordAt(viewRecords, i));
+  DestroyViewRecords(viewRecords);
   DestroyArray(windows);
   DestroyArray(viewRecords);
   // No undo record outlives the objects it names; the model goes before the
@@ -143,20 +132,31 @@ void ModelDocument::Destroy() {
 
 void ModelDocument::SetModified(std::int16_t value) { modified = value; }
 
-Pane* ModelDocument::CreatePane(WindowContent* requester, std::int16_t paneKind) {
+Streamable* ModelDocument::CreatePane(WindowContent* requester, std::int16_t paneKind) {
+  if (paneKind == kSharedWalkObserver) {
+    if (walkObserver != nullptr) return walkObserver;
+    PathObserver* observer = MakeObserver();
+    if (observer != nullptr && observer->InitObserver(rootHolder) != 0) {
+      observer->CleanupObserver();
+      observer = nullptr;
+    }
+    if (observer != nullptr) SetObserverDocument(*observer, this);
+    return observer;
+  }
   for (std::int32_t i = 0; i < ArrayCountOf(viewRecords); ++i) {
     ViewRecord* record = RecordAt(viewRecords, i);
-    if (record->kind == paneKind && record->pane != nullptr) return record->pane;
+    if (record->kind == paneKind && record->content != nullptr) return record->content;
   }
   if (requester == nullptr || requester == this) return nullptr;
-  Pane* pane = requester->CreatePane(requester, paneKind);
-  if (pane == nullptr || viewRecords == nullptr) return pane;
-  auto* record = new (std::nothrow) ViewRecord{pane, nullptr, paneKind, nullptr};
+  Streamable* object = requester->CreatePane(requester, paneKind);
+  if (object == nullptr || viewRecords == nullptr) return object;
+  auto* record = new (std::nothrow) ViewRecord;
+  if (record != nullptr) InitViewRecord(*record, object, paneKind);
   if (record == nullptr || viewRecords->ArrayAppend(&record) < 0) {
-    delete record;  // the pane stays the requester's
-    return pane;
+    delete record;  // the object stays the requester's
+    return object;
   }
-  return pane;
+  return object;
 }
 
 Window* ModelDocument::WindowForKind(std::int16_t windowKind) {
@@ -264,7 +264,8 @@ void ModelDocument::OpenWindow(const ScreenRect& rect, std::int16_t, Fixed, void
   content->Init(owner);
   FillWindowContext(*content);
   content->ChangeState(kWalkWindowOpenState);
-  auto* record = new (std::nothrow) ViewRecord{nullptr, content, windowKind, nullptr};
+  auto* record = new (std::nothrow) ViewRecord;
+  if (record != nullptr) InitViewRecord(*record, content, windowKind);
   if (record == nullptr) {
     content->Destroy();
     return;
@@ -296,17 +297,19 @@ std::int16_t ModelDocument::WindowEvent(Window* window, std::int16_t event) {
   if (index < 0) return kKindModelDocument;
   ViewRecord* record = RecordAt(viewRecords, index);
   if (!IsWalkKind(record->kind)) return -1;
+  auto* content = static_cast<WindowContent*>(record->content);  // a window kind's record holds its content
   if (event == kEventActivated || event == kEventShownActive) {
-    if (activeView != record->content) {
+    if (activeView != content) {
       const bool sameKind = activeView != nullptr && activeView->kind == record->kind;
-      record->content->ChangeState(sameKind ? kStateActivatedSameKind : kStateActivatedOtherKind);
-      activeView = record->content;
+      content->ChangeState(sameKind ? kStateActivatedSameKind : kStateActivatedOtherKind);
+      activeView = content;
     }
+    BringContentToFront(content);
     return record->kind;
   }
   if (event == kEventClosed) {
     const std::int16_t closedKind = record->kind;
-    CloseContent(record->content);
+    CloseContent(content);
     return ArrayCountOf(windows) == 0 ? kKindModelDocument : closedKind;
   }
   return record->kind;
@@ -336,6 +339,15 @@ void ModelDocument::CloseContent(WindowContent* content) {
   }
   if (activeView == content) activeView = this;
   content->Destroy();
+}
+
+void ModelDocument::BringContentToFront(WindowContent* content) {
+  for (std::int32_t i = 1; i < ArrayCountOf(windows); ++i) {
+    if (PointerAt<WindowContent>(windows, i) != content) continue;
+    static_cast<void>(windows->ArrayRemoveAt(i));         // in range
+    static_cast<void>(windows->ArrayInsertAt(0, &content));  // the removal left the room
+    return;
+  }
 }
 
 std::int16_t ModelDocument::IsEmpty() {
@@ -422,7 +434,7 @@ std::int32_t ModelDocument::SetFullScreen(WindowContent& content, std::int16_t o
 }
 
 WindowContent* FindViewByKind(const ModelDocument& document, std::int16_t windowKind) {
-  for (std::int32_t i = ArrayCountOf(document.windows) - 1; i >= 0; --i) {
+  for (std::int32_t i = 0; i < ArrayCountOf(document.windows); ++i) {
     WindowContent* content = PointerAt<WindowContent>(document.windows, i);
     if (content != nullptr && content->kind == windowKind) return content;
   }

@@ -22,7 +22,7 @@ void WindowContent::SetModified(std::int16_t flag) {
 
 void WindowContent::ChangeState(std::int16_t code) { state = code; }
 
-Pane* WindowContent::CreatePane(WindowContent*, std::int16_t) { return nullptr; }
+Streamable* WindowContent::CreatePane(WindowContent*, std::int16_t) { return nullptr; }
 
 void WindowContent::PaneRect(ScreenRect*, std::int16_t) {}
 
@@ -35,6 +35,8 @@ void WindowContent::ObjectChanged(ModelObject* object, std::int16_t how) {
 TextureEntry* WindowContent::CurrentTexture() { return nullptr; }
 
 std::int16_t WindowContent::ShowsObject(ModelObject*) { return 0; }
+
+void* WindowContent::EditedSubject() { return nullptr; }
 
 void WindowContent::SetWalkObserver(PathObserver*) {}
 
@@ -51,6 +53,8 @@ PreferenceSet* WindowContent::PreferenceSetOf() {
 }
 
 std::int16_t WindowContent::ScaleBy(double) { return 0; }
+
+void WindowContent::SetWindowScale(double, std::int16_t) {}
 
 void WindowContent::ApplyPreferences(PreferenceSet*, std::int16_t) {}
 

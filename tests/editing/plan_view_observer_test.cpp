@@ -56,10 +56,10 @@ class PlanViewObserverTest : public testing::Test {
   ViewGeometry top = PlanView(kViewTop);
 };
 
-TEST_F(PlanViewObserverTest, TheEditorDocumentMakesThePlanViewObserverWithBothMarkerPictures) {
+TEST_F(PlanViewObserverTest, TheEditorDocumentMakesThePlanViewObserverWithTheMarkerPictures) {
   EXPECT_EQ(observer->markerGlyphs[0], 134);
   EXPECT_EQ(observer->markerGlyphs[1], 135);
-  for (std::int16_t i : {kMarkerPictureAlongZ, kMarkerPictureSide}) {
+  for (std::int16_t i : {kMarkerPictureAlongZ, kMarkerPictureSide, kMarkerPictureSpare, kMarkerPictureWalk}) {
     SCOPED_TRACE(i);
     auto* picture = static_cast<Q_Offscreen*>(DocumentMarkerPicture(document.get(), i));
     ASSERT_NE(picture, nullptr);

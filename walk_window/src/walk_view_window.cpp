@@ -105,16 +105,16 @@ void WalkViewWindow::Init(Document* newOwner) {
   if (supervisor == nullptr || supervisor == this) return;
   for (const std::int16_t paneKind :
        {kPaneKindRecordPopUp, kPaneKindSwatch, kPaneKindOrientation, kPaneKindLens, kPaneKindRecordButtons}) {
-    Pane* pane = supervisor->CreatePane(this, paneKind);
+    Streamable* object = supervisor->CreatePane(this, paneKind);
+    auto* pane = dynamic_cast<Pane*>(object);
     for (std::size_t i = 0; i < std::size(kPalettePaneKinds); ++i)
       if (kPalettePaneKinds[i] == paneKind) palettePanes_[i] = pane;
     if (paneKind == kPaneKindRecordPopUp) buttonPopUp = dynamic_cast<PopUpItemList*>(pane);
     else if (paneKind == kPaneKindSwatch) swatchPane = dynamic_cast<ColorSwatchPane*>(pane);
     else if (paneKind == kPaneKindOrientation) orientationPane = dynamic_cast<ObjectOrientationPane*>(pane);
     else if (paneKind == kPaneKindLens) lensPane = dynamic_cast<LensPane*>(pane);
+    else if (paneKind == kPaneKindRecordButtons) recordButtons = dynamic_cast<ToolButtonGroup*>(object);
   }
-  // The record buttons are no pane: their pop-up keeps them.
-  if (buttonPopUp != nullptr) recordButtons = dynamic_cast<ToolButtonGroup*>(buttonPopUp->itemList);
 }
 
 void WalkViewWindow::Destroy() {
@@ -179,7 +179,7 @@ void WalkViewWindow::ChangeState(std::int16_t code) {
   }
 }
 
-Pane* WalkViewWindow::CreatePane(WindowContent*, std::int16_t paneKind) {
+Streamable* WalkViewWindow::CreatePane(WindowContent*, std::int16_t paneKind) {
   if (paneKind == kPaneKindRecordPopUp) {
     auto* popUp = new (std::nothrow) PopUpItemList;
     if (popUp == nullptr) return nullptr;
@@ -188,14 +188,17 @@ Pane* WalkViewWindow::CreatePane(WindowContent*, std::int16_t paneKind) {
     // The row of three buttons is as wide as the palette and the pane as
     // high as a button: an inset would cut the buttons off.
     popUp->frameFlags = 0;
-    // The pop-up keeps the record buttons and frees them with itself.
-    if (auto* buttons = new (std::nothrow) WalkRecordButtons) {
-      ButtonGroupInit(*buttons);
-      InitWalkRecordButtons(*buttons);
-      ShowWalkRecordMode(*buttons, kWalkStopped);
-      ItemListSetOwner(*popUp, buttons);
-    }
     return popUp;
+  }
+  if (paneKind == kPaneKindRecordButtons) {
+    // The document keeps the buttons apart from the pop-up, which the
+    // other windows' zoom buttons share.
+    auto* buttons = new (std::nothrow) WalkRecordButtons;
+    if (buttons == nullptr) return nullptr;
+    ButtonGroupInit(*buttons);
+    InitWalkRecordButtons(*buttons);
+    ShowWalkRecordMode(*buttons, kWalkStopped);
+    return buttons;
   }
   if (paneKind == kPaneKindSwatch) {
     auto* swatch = new (std::nothrow) ColorSwatchPane;

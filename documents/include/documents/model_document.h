@@ -7,6 +7,7 @@
 
 #include <cstdint>
 
+#include "documents/view_record.h"
 #include "documents/window_content.h"
 #include "framework/dynamic_array.h"
 #include "framework/fixed.h"
@@ -26,18 +27,14 @@ inline constexpr std::int16_t kCodeObserverMoved = 1015;
 inline constexpr std::int16_t kCodeModelRead = 1027;
 inline constexpr std::int16_t kCodeModelSetUp = 1028;
 
+// The shared object kind under which a document makes its walk observer.
+inline constexpr std::int16_t kSharedWalkObserver = 32;
+
 // Window events the frame document passes on (Document::WindowChanged codes).
 inline constexpr std::int16_t kEventActivated = 1;
+inline constexpr std::int16_t kEventDeactivated = 2;
 inline constexpr std::int16_t kEventShownActive = 4;
 inline constexpr std::int16_t kEventClosed = 5;
-
-// One pane made by kind, or one window opened for the document.
-struct ViewRecord {
-  Pane* pane = nullptr;              // a pane made by kind, owned
-  WindowContent* content = nullptr;  // a window's content (also listed in windows)
-  std::int16_t kind = 0;
-  Window* window = nullptr;  // not owned: its frame document destroys it
-};
 
 class ModelDocument : public WindowContent {
  public:
@@ -49,9 +46,10 @@ class ModelDocument : public WindowContent {
   void Destroy() override;
   // SetDocumentModified.
   void SetModified(std::int16_t value) override;
-  // GetDocumentPane: the pane recorded under the kind, else the
-  // requester's own, recorded.
-  Pane* CreatePane(WindowContent* requester, std::int16_t kind) override;
+  // GetDocumentPane: kSharedWalkObserver is the document's walk observer,
+  // made on the first request; any other kind the object recorded under the
+  // kind, else the requester's own, recorded.
+  Streamable* CreatePane(WindowContent* requester, std::int16_t kind) override;
   // MakeFloatingPalette.
   Window* WindowForKind(std::int16_t kind) override;
   // DocumentNotify: the document's part, then every window's Notify.
@@ -74,6 +72,9 @@ class ModelDocument : public WindowContent {
   // Takes the content out of the window list and its record out of the view
   // records, then destroys it (its window stays the caller's).
   void CloseContent(WindowContent* content);
+  // The content becomes the first of the window list, which keeps the
+  // windows the most recently activated first.
+  void BringContentToFront(WindowContent* content);
   // ModelIsEmpty.
   virtual std::int16_t IsEmpty();
   // ShareModelWithWindow: the model root and the walk observer.
@@ -94,8 +95,8 @@ class ModelDocument : public WindowContent {
   // maximised before comes back maximised. Answers fullScreen afterwards.
   virtual std::int32_t SetFullScreen(WindowContent& content, std::int16_t on);
 
-  DynamicArray* viewRecords = nullptr;  // ViewRecord*, owned
-  DynamicArray* windows = nullptr;      // WindowContent*, owned, in opening order
+  DynamicArray* viewRecords = nullptr;  // ViewRecord*, owned; windows not owned: their frame document destroys them
+  DynamicArray* windows = nullptr;      // WindowContent*, owned, the most recently activated first
   WindowContent* activeView = nullptr;
   ModelRootHolder* rootHolder = nullptr;  // owned
   PathObserver* walkObserver = nullptr;   // owned
@@ -117,7 +118,8 @@ void SetWalkWindowMaker(WalkWindowMaker maker);
 
 inline std::int16_t DocumentModified(const ModelDocument& document) { return document.modified; }
 inline WindowContent* ActiveView(const ModelDocument& document) { return document.activeView; }
-// The last window content of the kind, or none.
+// The first window content of the kind (the most recently activated), or
+// none.
 WindowContent* FindViewByKind(const ModelDocument& document, std::int16_t kind);
 // The objects of the model tree; with containers, groups and the root count.
 std::int32_t DocumentModelLookup(const ModelDocument& document, bool countContainers);

@@ -20,6 +20,7 @@ class PathObserver;
 class Stream;
 class TextureEntry;
 class Window;
+struct ViewGeometry;
 class PreferenceSet;
 
 inline constexpr std::size_t kContentTitleSize = 256;
@@ -37,7 +38,9 @@ inline constexpr std::int16_t kStateJustMade = 3;
 inline constexpr std::int16_t kStateActivatedOtherKind = 7;
 inline constexpr std::int16_t kStateActivatedAgain = 12;
 
-// The objects a document shares with each of its windows.
+// The objects a document shares with each of its windows, and the view
+// geometry of the window's drawing pane: the factory's template until the
+// pane puts its own there.
 struct WindowContextBlock {
   std::int16_t word = 0;
   ModelObject* modelRoot = nullptr;
@@ -45,6 +48,7 @@ struct WindowContextBlock {
   void* selection = nullptr;
   PathObserver* walkObserver = nullptr;
   void* layerList = nullptr;
+  ViewGeometry* viewGeometry = nullptr;  // not owned
 };
 
 class WindowContent : public Streamable {
@@ -61,8 +65,9 @@ class WindowContent : public Streamable {
   virtual void SetModified(std::int16_t flag);
   // Stores the code as the state.
   virtual void ChangeState(std::int16_t code);
-  // Makes nothing.
-  virtual Pane* CreatePane(WindowContent* requester, std::int16_t kind);
+  // The object of a pane kind (a pane, a button list, an array) that a
+  // content makes for itself or a document shares; none here.
+  virtual Streamable* CreatePane(WindowContent* requester, std::int16_t kind);
   virtual void PaneRect(ScreenRect* rect, std::int16_t kind);
   // The content's frame window; none here.
   virtual Window* WindowForKind(std::int16_t kind);
@@ -70,6 +75,9 @@ class WindowContent : public Streamable {
   virtual void ObjectChanged(ModelObject* object, std::int16_t how);
   virtual TextureEntry* CurrentTexture();
   virtual std::int16_t ShowsObject(ModelObject* object);
+  // What the content edits besides its model (the surface editor's side of
+  // a surface); none here.
+  virtual void* EditedSubject();
   // A tool palette's choice: the tool's character, the mouse flags and the
   // use (1 a press, 2 a double click, 0 from the zoom buttons).
   virtual void ToolCommand(std::int16_t character, std::int32_t mouseFlags, std::int16_t use);
@@ -81,6 +89,9 @@ class WindowContent : public Streamable {
   virtual PreferenceSet* PreferenceSetOf();
   // 0 when the content agrees to the scale.
   [[nodiscard]] virtual std::int16_t ScaleBy(double factor);
+  // The editing windows' scale in pixels per model unit; keep asks them to
+  // keep the point in the middle of the view where it is. Nothing here.
+  virtual void SetWindowScale(double scale, std::int16_t keep);
   virtual void ApplyPreferences(PreferenceSet* preferences, std::int16_t force);
   // Writes the content as a picture of the format; -1 when it has none.
   [[nodiscard]] virtual std::int16_t Snapshot(Stream& target, std::int16_t format);

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 
 #include "framework/fixed.h"
 #include "framework/short_types.h"
@@ -32,6 +33,10 @@ inline constexpr std::int16_t kViewToModel = 1;
 // as the viewer sees it turn.
 inline constexpr std::int16_t kAngleUnsigned = 0;
 inline constexpr std::int16_t kAngleAsSeen = 1;
+
+// The flat views' sides of a surface.
+inline constexpr std::int16_t kFlatSideFront = 0;
+inline constexpr std::int16_t kFlatSideBack = 2;
 
 // Four 32-bit whole numbers: left, top, right, bottom.
 struct LongRect {
@@ -64,6 +69,16 @@ struct ViewGeometry {
   std::int16_t featurePenSize = 1;
 };
 
+// A point in whole pixels of a view with its depth; the fourth word is
+// always 0.
+struct PixelPoint3 {
+  std::int32_t h;
+  std::int32_t v;
+  std::int32_t depth;
+  std::int32_t w;
+  friend constexpr bool operator==(const PixelPoint3&, const PixelPoint3&) = default;
+};
+
 inline constexpr std::int16_t kFrameMargin = 5;
 
 // Colours are drawn only on displays deeper than this many bits per pixel.
@@ -73,7 +88,15 @@ inline void SetViewFlags(ViewGeometry& g, std::int16_t penSize, std::int16_t fea
   g.penSize = penSize;
   g.featurePenSize = featurePenSize;
 }
+// Both flags 1, as a new geometry has them.
+inline void InitViewFlags(ViewGeometry& g) { SetViewFlags(g, 1, 1); }
 inline void SetViewType(ViewGeometry& g, std::int16_t type) { g.viewType = type; }
+// Side 0 makes the first flat view, side 2 the second; any other side
+// changes nothing. Answers the side.
+std::int16_t SetFlatViewSide(ViewGeometry& g, std::int16_t side);
+// The side of a flat view: 0 for the first, 2 for the second (and for any
+// other type).
+std::int16_t FlatViewSide(const ViewGeometry& g);
 inline void SetViewIndex(ViewGeometry& g, std::int16_t index) { g.viewIndex = index; }
 inline std::int16_t ViewIndex(const ViewGeometry& g) { return g.viewIndex; }
 inline std::int16_t ViewType(const ViewGeometry& g) { return g.viewType; }
@@ -96,14 +119,42 @@ FixedVector3 ProjectPoint(const ViewGeometry& g, std::int16_t direction, const F
 FixedVector3 ProjectPointForType(std::int16_t viewType, std::int16_t direction, const FixedVector3& p);
 // The same on 16-bit values, types 1 to 6 (others leave the triple).
 ShortVector3 ProjectPoint2D(const ViewGeometry& g, std::int16_t direction, const ShortVector3& p);
+// ProjectPoint of (h, v, 0).
+FixedVector3 ProjectPointToView(const ViewGeometry& g, std::int16_t direction, Fixed h, Fixed v);
 // The two in-plane coordinates of ProjectPoint.
 FixedPoint ProjectPointToRect(const ViewGeometry& g, std::int16_t direction, const FixedVector3& p);
 // Projected and scaled to whole pixels: (h s, -(v s)).
 LongPoint ViewUnitsProjected2D(const ViewGeometry& g, const FixedVector3& p);
+// Projected and scaled to whole pixels with the depth: (h s, -(v s), -(d s)).
+PixelPoint3 ViewUnitsProjected(const ViewGeometry& g, const FixedVector3& p);
+// Each coordinate times the scale, rounded half up to whole pixels; no
+// projection, no sign change.
+PixelPoint3 ViewUnitsPoint(const ViewGeometry& g, const FixedVector3& p);
+// A view point scaled to whole pixels, vertical axis down: (a s, -(b s)).
+LongPoint ViewUnitsPoint2D(const ViewGeometry& g, Fixed a, Fixed b);
+
+// A depth, and a point, as the flat view of a surface side sees them: the
+// first flat view mirrors, the second does not; other types give 0 (the
+// point comes back as it was).
+Fixed FlatViewDepth(const ViewGeometry& g, Fixed value);
+FixedPoint FlatViewPoint(const ViewGeometry& g, Fixed a, Fixed b);
+
+// Turns an outline drawn in the view into the base outline of a prism, in
+// place: the points lose their centre (the given one, or the middle of
+// their bounds), are turned into the prism's frame by the view type and, in
+// the six views, take one winding whichever way they were drawn. Answers the
+// centre in model coordinates.
+FixedVector3 ProjectShapeOutline(const ViewGeometry& g, std::span<FixedPoint> points, const FixedVector3* centre);
 
 // The angle of the triple (about Y, about X, about Z) that turns in the
 // view's plane, in either mode; 0 for types or modes without one.
 Fixed ViewAngleComponent(const ViewGeometry& g, const FixedVector3& angles, std::int16_t mode);
+// The angle triple that turns by `value` about the line of sight, as
+// ViewAngleComponent's second mode reads it back; zero for other types.
+FixedVector3 ModelVectorFromDepth(const ViewGeometry& g, Fixed value);
+// A triple reordered, with signs, from view order to model order
+// (kModelToView) or back (kViewToModel), types 1 to 6; zero otherwise.
+FixedVector3 PermuteViewTriple(const ViewGeometry& g, std::int16_t direction, const FixedVector3& t);
 // That angle as seen, in whole degrees 0 to 359.
 std::int16_t ViewRotationDegrees(const ViewGeometry& g, const FixedVector3& angles);
 

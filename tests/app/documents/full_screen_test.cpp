@@ -66,7 +66,9 @@ TEST_F(FullScreenTest, AWalkWindowGoesFullScreenAndComesBackAsItWasWithItsPanes)
       Window* tools = document->WindowForKind(kKindFloatingPalette);
       ASSERT_NE(tools, nullptr);
       EXPECT_EQ(document->WindowForKind(kKindFloatingPalette), tools) << "one Tools window";
+      // The layout reopened it; the case shows or hides it.
       if (c.toolsShown) WindowShow(*tools);
+      else WindowHide(*tools);
       if (c.maximised) w16::SendMessage(child->handle, w16::WM_SYSCOMMAND, w16::SC_MAXIMIZE, 0);
       EXPECT_EQ(w16::IsZoomed(child->handle) != 0, c.maximised);
       const ScreenRect before = OnScreen(*child);
@@ -120,7 +122,7 @@ TEST_F(FullScreenTest, ThePalettePanesStayTheDocumentsWhenTheirWindowsGo) {
     ASSERT_NE(document, nullptr);
     PanedWalkWindow* walk = OpenWalkWindow(*document);
     ASSERT_NE(walk, nullptr);
-    Window* tools = document->FloatingPaletteWindow();
+    Window* tools = document->FloatingPaletteWindow(kKindToolsWindow);
     ASSERT_NE(tools, nullptr);
     ASSERT_EQ(WindowPaneCount(*tools), 1);
     Pane* palettePane = WindowPaneAt(*tools, 0);
@@ -142,7 +144,7 @@ TEST_F(FullScreenTest, ThePalettePanesStayTheDocumentsWhenTheirWindowsGo) {
     ASSERT_NE(document, nullptr);
     walk = OpenWalkWindow(*document);
     ASSERT_NE(walk, nullptr);
-    EXPECT_EQ(WindowPaneCount(*document->FloatingPaletteWindow()), 1);
+    EXPECT_EQ(WindowPaneCount(*document->FloatingPaletteWindow(kKindToolsWindow)), 1);
   });
   // Closing the frame with the pane in the Tools window frees it once.
   w16::testing::QuitRequest();

@@ -32,7 +32,7 @@ class PanedWalkWindow : public WindowContent {
   void ChangeState(std::int16_t code) override {
     WindowContent::ChangeState(code);
     if (code == kStateActivatedOtherKind && supervisor != nullptr) {
-      Pane* palettePane = supervisor->CreatePane(this, kPalettePaneKind);
+      auto* palettePane = dynamic_cast<Pane*>(supervisor->CreatePane(this, kPalettePaneKind));
       Window* palette = WindowForKind(kKindFloatingPalette);
       if (palettePane != nullptr && palette != nullptr) AddPane(*palette, palettePane);
     }
@@ -40,7 +40,7 @@ class PanedWalkWindow : public WindowContent {
     if (Window* window = WindowForKind(kind))
       for (Pane* pane : panes) AddPane(*window, pane);
   }
-  Pane* CreatePane(WindowContent*, std::int16_t paneKind) override {
+  Streamable* CreatePane(WindowContent*, std::int16_t paneKind) override {
     if (paneKind != kPalettePaneKind) return nullptr;
     auto* pane = new Pane;
     pane->Init(0);

@@ -207,7 +207,7 @@ TEST_F(WindowLayoutTest, ASavedModelReopensItsWindowsWhereTheyWereLeft) {
         MoveWindowClamped(*walk->WindowForKind(kKindWalkView), kMovedWalk);
         ASSERT_EQ(FrameRect(), kMovedFrame);
         ASSERT_EQ(WalkWindowRect(*document), kMovedWalk);
-        Window* tools = document->FloatingPaletteWindow();
+        Window* tools = document->FloatingPaletteWindow(kKindToolsWindow);
         ASSERT_NE(tools, nullptr);
         if (c.toolsShown) WindowShow(*tools);
         ScreenRect toolsRect{};
@@ -250,7 +250,7 @@ TEST_F(WindowLayoutTest, AModelSavedWithItsWindowsClosedGetsTheDefaultLayout) {
     ASSERT_NE(document, nullptr);
     WindowContent* walk = FindViewByKind(*document, kKindWalkView);
     ASSERT_NE(walk, nullptr);
-    WindowShow(*document->FloatingPaletteWindow());
+    WindowShow(*document->FloatingPaletteWindow(kKindToolsWindow));
     WindowDestroy(walk->WindowForKind(kKindWalkView));
     ASSERT_EQ(ArrayCountOf(document->windows), 0);
     SaveFrontModel();

@@ -42,8 +42,9 @@ class WalkViewWindow : public WindowContent {
   // 3 puts the navigation pane into the window and titles it, 7 puts the
   // palette panes into the floating palette.
   void ChangeState(std::int16_t code) override;
-  // The panes of the kinds above; any other kind, none.
-  Pane* CreatePane(WindowContent* requester, std::int16_t kind) override;
+  // The panes of the kinds above, and the record buttons (kind 22) that
+  // the pop-up shows while this window is active; any other kind, none.
+  Streamable* CreatePane(WindowContent* requester, std::int16_t kind) override;
   // The palette panes in a column.
   void PaneRect(ScreenRect* rect, std::int16_t kind) override;
   // 49 and 52: the navigation pane's window (else the document's answer);
