@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "../walk_window/palette_fixture.h"
+#include "documents/view_record.h"
 #include "framework/alert_sound.h"
 #include "framework/pop_up_item_list.h"
 #include "w16/resource_table.h"
@@ -316,14 +317,39 @@ TEST_F(ToolPalettePaneTest, TheTwoSetsOfTheStylePaletteNeverTouchEachOther) {
   EXPECT_EQ(Sent(*target_), "_ko");
 }
 
-TEST(FreeToolPaletteTest, FreesTheSubGroupsAndThePaletteOnceEitherWay) {
-  auto* style = new ObjectStylePalette();
-  ASSERT_TRUE(BuildObjectStylePalette(*style));
-  FreeToolPalette(style);
-  // Freed as a plain button list, the palette frees its sub-groups itself.
-  auto* other = new ObjectStylePalette();
-  ASSERT_TRUE(BuildObjectStylePalette(*other));
-  ItemListDestroyAll(other);
+// A sub-group that counts its end.
+class CountedGroup : public ToolButtonGroup {
+ public:
+  explicit CountedGroup(int* ends) : ends_(ends) {}
+  ~CountedGroup() override { ++*ends_; }
+
+ private:
+  int* ends_;
+};
+
+// A style palette whose three sub-groups count their ends.
+ObjectStylePalette* CountedStylePalette(int* ends) {
+  auto* palette = new ObjectStylePalette();
+  EXPECT_TRUE(BuildObjectStylePalette(*palette));
+  for (std::int32_t i = 0; i < 3; ++i) {
+    ItemListDestroyAll(palette->subGroups[i]);
+    palette->subGroups[i] = new CountedGroup(ends);
+    EXPECT_GE(ItemListAppend(*palette->subGroups[i], 'x'), 0);
+    ItemListSetSubList(*palette, 3 + i, palette->subGroups[i]);
+  }
+  return palette;
+}
+
+TEST(FreeToolPaletteTest, FreesTheThreeSubGroupsOnceWhetherFreedAsAPaletteOrAsTheDocumentsRecord) {
+  int ends = 0;
+  ObjectStylePalette* palette = CountedStylePalette(&ends);
+  FreeToolPalette(palette);
+  EXPECT_EQ(ends, 3);
+  ends = 0;
+  auto* record = new ViewRecord();
+  InitViewRecord(*record, CountedStylePalette(&ends), kStylePalettePaneKind);
+  DestroyViewRecord(record);
+  EXPECT_EQ(ends, 3);
 }
 
 }  // namespace

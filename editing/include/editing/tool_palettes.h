@@ -25,6 +25,8 @@ inline constexpr std::uint8_t kZoomBox = '[';
 // The toggle notification to the target window.
 inline constexpr std::int16_t kToggleMessageKind = 6;
 inline constexpr std::int16_t kCodeTogglesChanged = 1036;
+// The document's shared-pane kind of the style palette.
+inline constexpr std::int16_t kStylePalettePaneKind = 14;
 // The zoom group's use of a character.
 inline constexpr std::int16_t kToolUseZoom = 0;
 
