@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "framework/four_char_code.h"
+#include "editing/window_factory.h"
 #include "framework/menu.h"
 
 namespace qc {
@@ -30,10 +31,9 @@ inline constexpr std::int32_t kCommandShowAll = FourCharCode("SHAL");
 inline constexpr std::int32_t kCommandLockSelected = FourCharCode("LOCK");
 inline constexpr std::int32_t kCommandUnlockAll = FourCharCode("UNLK");
 
-// Window kinds the updates tell apart besides those of window_content.h.
+// Window kinds the updates tell apart besides those of window_content.h and
+// of the window factory (the surface and Tumble editors).
 inline constexpr std::int16_t kKindNoContent = 45;
-inline constexpr std::int16_t kKindSurfaceEditor = 47;
-inline constexpr std::int16_t kKindTumbleEditor = 48;
 inline constexpr std::int16_t kKindLightingEditor = 50;
 inline constexpr std::int16_t kKindWithoutWindow = 51;
 
