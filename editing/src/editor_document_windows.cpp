@@ -49,8 +49,6 @@ constexpr ShortSize kDepthCollapse{32000, 32000};
 constexpr std::int16_t kFirstViewKind = 1;
 constexpr std::int16_t kLastViewKind = 6;
 constexpr std::int16_t kSurfaceSideKinds[] = {7, 8};
-constexpr std::int16_t kDocumentOwnKind = 45;
-constexpr std::int16_t kNoWindowKind = 51;
 
 bool IsViewKind(std::int16_t kind) { return kind >= kFirstViewKind && kind <= kLastViewKind; }
 bool IsSurfaceSideKind(std::int16_t kind) { return kind == kSurfaceSideKinds[0] || kind == kSurfaceSideKinds[1]; }

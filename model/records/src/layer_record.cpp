@@ -19,7 +19,6 @@ constexpr std::int16_t kNotRenderedInset = 2;
 constexpr std::int16_t kNameGap = 2;
 constexpr std::int16_t kNameFont = 2;
 constexpr std::int16_t kNameSize = 9;
-constexpr std::int16_t kNameBoxHeight = 9;
 constexpr std::int16_t kDefaultFontSize = 12;
 constexpr RGBColor kBlack{0, 0, 0};
 constexpr RGBColor kWhite{0xFFFF, 0xFFFF, 0xFFFF};
