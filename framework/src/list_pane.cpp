@@ -19,9 +19,6 @@ constexpr std::int16_t kLastDrawKind = 8;
 
 short Short(int v) { return static_cast<short>(v); }
 int Height(const ScreenRect& r) { return r.bottom - r.top; }
-bool Inside(ScreenPoint p, const ScreenRect& r) {
-  return p.x >= r.left && p.x < r.right && p.y >= r.top && p.y < r.bottom;
-}
 
 // Swapping the edges hides the outline; a second swap shows it again.
 bool OutlineHidden(const ScreenRect& r) { return r.top > r.bottom; }
@@ -190,7 +187,7 @@ void ListPane::MouseMoved(ScreenPoint point, std::int32_t flags, bool) {
 void ListPane::TrackListSelection(ScreenPoint point, std::int32_t) {
   if (ListItemCount() == 0) return;
   const std::int16_t before = selected;
-  if (Inside(point, content)) {
+  if (PointInRect(point, content)) {
     RowAtPoint(point);
   } else if (ScrollOneRow(*this, point)) {
     selected = point.y > content.bottom ? lastVisible : firstVisible;
@@ -227,7 +224,7 @@ void ReorderListPane::TrackListSelection(ScreenPoint point, std::int32_t) {
     if (point == pressPoint && point.y >= dragOutline.top && point.y < dragOutline.bottom) return;
     InvertOutline(dragOutline);
     dragging = 1;
-  } else if (Inside(point, content)) {
+  } else if (PointInRect(point, content)) {
     if (OutlineHidden(dragOutline)) {
       SwapEdges(dragOutline);
       InvertOutline(dragOutline);
