@@ -11,16 +11,16 @@ namespace qc {
 namespace {
 
 // How a record's shared object goes, by its kind.
-enum class Release { kNone, kPopUp, kDestroy, kButtonList, kToolPalette };
+enum class Release { kNone, kPopUp, kDestroy, kButtonList };
 
-constexpr std::int16_t kToolPaletteKind = 14;
+// The style palette: a button list that frees its own sub-groups.
+constexpr std::int16_t kStylePaletteKind = 14;
 
 Release ReleaseOf(std::int16_t kind) {
   const auto in = [kind](std::int16_t low, std::int16_t high) { return kind >= low && kind <= high; };
   if (IsPopUpPaneKind(kind)) return Release::kPopUp;
   if (in(6, 9) || in(19, 21) || in(23, 25) || kind == 29 || kind == 30) return Release::kDestroy;
-  if (in(10, 13) || in(15, 18) || kind == 22 || in(37, 40)) return Release::kButtonList;
-  if (kind == kToolPaletteKind) return Release::kToolPalette;
+  if (in(10, 13) || in(15, 18) || kind == 22 || in(37, 40) || kind == kStylePaletteKind) return Release::kButtonList;
   return Release::kNone;
 }
 
@@ -51,10 +51,6 @@ void DestroyViewRecord(ViewRecord* record) {
       if (auto* list = dynamic_cast<ItemList*>(content)) ItemListDestroyAll(list);
       else delete content;
       break;
-    case Release::kToolPalette:
-      if (auto* palette = dynamic_cast<ItemList*>(content)) FreeToolPalette(palette);
-      else delete content;
-      break;
     case Release::kNone:
       break;
   }
@@ -69,17 +65,6 @@ void DestroyViewRecords(DynamicArray* records) {
   }
   for (std::int32_t i = 0; i < records->ArrayCount(); ++i) DestroyViewRecord(PointerAt<ViewRecord>(records, i));
   static_cast<void>(records->ArraySetCount(0));  // shrinking cannot fail
-}
-
-void FreeToolPalette(ItemList* palette) {
-  if (palette == nullptr) return;
-  for (std::int32_t i = 0; i < palette->ArrayCount(); ++i) {
-    ItemRecord* button = ItemListRecord(*palette, i);
-    if (button->subList == nullptr) continue;
-    ItemListDestroyAll(button->subList);
-    button->subList = nullptr;
-  }
-  ItemListDestroyAll(palette);
 }
 
 }  // namespace qc

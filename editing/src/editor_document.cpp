@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "editor_document_parts.h"
+#include "editing/layers_palette.h"
 #include "editing/plan_view_observer.h"
 #include "framework/document.h"
 #include "framework/drawing.h"
@@ -42,10 +43,19 @@ constexpr std::uint8_t kMarkerGlyphs[kMarkerPictureCount] = {kMarkerGlyphAlongZ,
 constexpr std::int32_t kViewIndexGrowStep = 4;
 constexpr Fixed kExtentStart = 32767 * FixedOne;
 
+// The layers palette shows the document's layers without owning them: it
+// lets go of them before they are freed.
+void TakeLayersBack(EditorDocument& document) {
+  const ViewRecord* record = RecordOfKind(document.viewRecords, kLayerListPaneKind);
+  auto* palette = record != nullptr ? dynamic_cast<LayerListPane*>(record->content) : nullptr;
+  if (palette != nullptr && palette->itemArray == document.layers.get()) LayerListSetItems(*palette, nullptr);
+}
+
 // The objects of both roots leave their layers first: none may point at a
 // freed one until the next layers are read or set up, which place them
 // again.
-void EmptyLayers(EditorModelDocument& document) {
+void EmptyLayers(EditorDocument& document) {
+  TakeLayersBack(document);
   constexpr std::int16_t kWholeTree = 1;
   if (EditableObject* root = AsEditable(document.ModelRoot())) SetObjectLayer(*root, nullptr, kWholeTree);
   if (EditableObject* root = document.TraceRoot()) SetObjectLayer(*root, nullptr, kWholeTree);
@@ -55,7 +65,7 @@ void EmptyLayers(EditorModelDocument& document) {
 }
 
 // The one layer of a model set up afresh, the current row.
-void GiveFirstLayer(EditorModelDocument& document, const char* name) {
+void GiveFirstLayer(EditorDocument& document, const char* name) {
   EmptyLayers(document);
   if (document.layers == nullptr) return;
   auto* layer = new (std::nothrow) LayerListItem;
@@ -114,6 +124,11 @@ void EditorDocument::ObjectChanged(ModelObject* object, std::int16_t how) {
     ForgetContent(content);
     if (window != nullptr) WindowDestroy(window);
   }
+}
+
+void EditorDocument::Destroy() {
+  TakeLayersBack(*this);
+  ModelDocument::Destroy();
 }
 
 void EditorDocument::Message(Streamable* sender, std::int16_t kind, std::int16_t code, std::int16_t extra) {

@@ -122,18 +122,5 @@ TEST(ViewRecordTest, FreeingAllRecordsFreesEachListOnceInEitherOrder) {
   }
 }
 
-TEST(ViewRecordTest, AToolPaletteGoesWithTheSubGroupsOfItsButtons) {
-  Ends ends;
-  auto* palette = new CountedList(ends);
-  for (std::uint8_t glyph : {'a', 'b', 'c', 'd'}) ASSERT_GE(ItemListAppend(*palette, glyph), 0);
-  for (const std::int32_t button : {1, 2, 3}) {
-    auto* sub = new CountedList(ends);
-    ASSERT_GE(ItemListAppend(*sub, 'x'), 0);
-    ItemListSetSubList(*palette, button, sub);
-  }
-  DestroyViewRecord(Record(palette, 14));
-  EXPECT_EQ(ends.lists, 4);
-}
-
 }  // namespace
 }  // namespace qc

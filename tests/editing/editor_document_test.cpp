@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "../documents/document_fixture.h"
+#include "editing/layers_palette.h"
 #include "editing/window_factory.h"
 #include "framework/pane.h"
 #include "model/records/preference_set.h"
@@ -53,6 +54,34 @@ TEST(EditorDocumentTest, SharedObjectsAreTheDocumentsOwnOrOnePerKind) {
   first->Destroy();
   second->Destroy();
   // The document's end destroys both panes through their records.
+}
+
+// A content whose layers palette is the document's shared pane of kind 9.
+class PaletteMaker : public WindowContent {
+ public:
+  Streamable* CreatePane(WindowContent*, std::int16_t) override {
+    auto* palette = new LayersPalette;
+    palette->Init(0);
+    return palette;
+  }
+};
+
+TEST(EditorDocumentTest, TheLayersPaletteGivesTheLayersBackBeforeTheDocumentFreesThem) {
+  test::DocumentPtr document = NewDocument();
+  auto* maker = new PaletteMaker;
+  auto* palette = dynamic_cast<LayersPalette*>(document->CreatePane(maker, kLayerListPaneKind));
+  ASSERT_NE(palette, nullptr);
+  LayerListSetItems(*palette, document->layers.get());
+  ASSERT_EQ(CurrentLayer(*palette), PointerAt<LayerListItem>(document->layers.get(), 0));
+  // A model about to be replaced frees its layers: the palette shows none.
+  document->Message(nullptr, kNotifyModelChanging, kCodeModelRead, 0);
+  EXPECT_EQ(palette->itemArray, nullptr);
+  EXPECT_EQ(CurrentLayer(*palette), nullptr);
+  // Shown again, the layers are freed once at the document's end (the
+  // sanitizer build stops at a second free).
+  document->Message(nullptr, kNotifyModel, kCodeModelSetUp, 0);
+  LayerListSetItems(*palette, document->layers.get());
+  maker->Destroy();
 }
 
 TEST(EditorDocumentTest, TheSharedObjectIsWhatWasSetLast) {

@@ -12,7 +12,6 @@
 namespace qc {
 
 class DynamicArray;
-class ItemList;
 class Window;
 
 struct ViewRecord : Streamable {
@@ -32,8 +31,9 @@ inline std::int16_t ViewRecordKind(const ViewRecord& record) { return record.kin
 // the pop-ups of kinds 2 to 5 are detached from their button list and
 // destroyed; the panes of 6 to 9, 19 to 21, 23 to 25, 29 and 30 destroyed;
 // the button lists of 10 to 13, 15 to 18, 22 and 37 to 40 freed with their
-// buttons; the tool palette of 14 freed with its sub-groups; anything else
-// (the window kinds among them) is not the record's.
+// buttons; the style palette of 14 likewise, which frees the sub-groups it
+// owns itself; anything else (the window kinds among them) is not the
+// record's.
 void DestroyViewRecord(ViewRecord* record);
 // Every record of the list, the pop-ups detached from their button lists
 // first, so that no pop-up frees a list another record frees too, nor shows
@@ -41,9 +41,5 @@ void DestroyViewRecord(ViewRecord* record);
 void DestroyViewRecords(DynamicArray* records);
 // The pop-up of a shared pane kind: it shows a button list it does not own.
 inline bool IsPopUpPaneKind(std::int16_t kind) { return kind >= 2 && kind <= 5; }
-
-// The tool palette of pane kind 14: the sub-groups of its buttons, then the
-// palette with its buttons.
-void FreeToolPalette(ItemList* palette);
 
 }  // namespace qc

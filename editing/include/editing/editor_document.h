@@ -38,6 +38,8 @@ class EditorDocument : public ModelDocument, public EditorModelDocument {
   // The marker pictures, the trace root, the model document's set-up (which
   // gives the new model its layer), then an empty undo group.
   void Init(Document* owner) override;
+  // The layers palette gives the document's layers back first.
+  void Destroy() override;
   // 7 destroys every window; 1 (after a read or a new model) reopens the
   // stored window layout.
   void ChangeState(std::int16_t how) override;

@@ -18,6 +18,12 @@ inline constexpr std::int32_t kToolDoubleClick = 0x10000;
 inline constexpr std::int16_t kToolUsePress = 1;
 inline constexpr std::int16_t kToolUseDoubleClick = 2;
 
+// ButtonGroupSelectTool's modes: a given button, a swap with the previous
+// tool, the next variant of the button down.
+inline constexpr std::int16_t kSelectGivenTool = 1;
+inline constexpr std::int16_t kSwapTools = 2;
+inline constexpr std::int16_t kNextVariant = 3;
+
 class ToolButtonGroup : public ItemList {
  public:
   // The pane's press: the group's Click.
@@ -36,8 +42,22 @@ class ToolButtonGroup : public ItemList {
 void ButtonGroupInit(ToolButtonGroup& group);
 // The group and, through every button's sub-group, its sub-groups.
 void ButtonGroupSetTarget(ToolButtonGroup& group, WindowContent* target);
+// The same; the opacity and style palettes are given their target with it.
+void ButtonGroupSetTargetAll(ToolButtonGroup& group, WindowContent* target);
 // Every button up but the one at `index` (none for -1); the owner pane
 // draws the buttons that changed.
 void ButtonGroupMarkOnly(ToolButtonGroup& group, std::int32_t index);
+// The owner pane draws the buttons that changed.
+void ButtonGroupRedraw(ToolButtonGroup& group);
+// The click of a ToolButtonGroup; an index outside the group, or on a blank
+// cell, sends nothing.
+void ButtonGroupClick(ToolButtonGroup& group, std::int32_t index, std::int32_t mouseFlags);
+// A tool chosen from outside the group (the keyboard of the drawing views):
+// mode 1 the button at `index`; mode 2 swaps the button down with the
+// previous tool; mode 3 steps the button down to its next variant, or swaps
+// when it has none. Each sends the new character with flags 0 and use 1.
+void ButtonGroupSelectTool(ToolButtonGroup& group, std::int32_t index, std::int16_t mode);
+// The character of the first button down at or after `start`; 0 for none.
+std::uint8_t ButtonGroupSelectedChar(const ToolButtonGroup& group, std::int32_t start);
 
 }  // namespace qc
