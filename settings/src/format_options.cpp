@@ -1,5 +1,5 @@
-// The format options dialog: the host, the contents' items by option bit,
-// loading and storing the export settings, and the dialog's run.
+// The format options dialog: the host, the root content with its heading
+// and buttons, the helpers of every content's items, and the dialog's run.
 #include "settings/format_options.h"
 
 #include "format_option_build.h"
@@ -17,26 +17,11 @@ namespace qc {
 namespace {
 
 constexpr ScreenRect kRootRect{0, 0, 270, 207};
-constexpr ScreenRect kSnapshotRect{0, 0, 287, 184};
-constexpr const char* kSnapshotTitle = "Snapshot Options";
-constexpr const char* kBmpHeading = "Snapshot Options: BMP...";
 constexpr ScreenRect kHeadingRect{11, 13, 193, 26};
 constexpr int kButtonWidth = 61;
 constexpr int kButtonHeight = 28;
 constexpr int kButtonGap = 20;
 constexpr int kButtonsAboveBottom = 13;
-
-constexpr ScreenRect kSizeLabel{11, 44, 43, 57};
-constexpr ScreenRect kSizePopUpRect{46, 41, 135, 123};
-constexpr ScreenRect kWidthField{147, 41, 191, 61};
-constexpr ScreenRect kByLabel{194, 44, 203, 57};
-constexpr ScreenRect kHeightField{205, 41, 249, 61};
-constexpr ScreenRect kColorsLabel{11, 72, 53, 85};
-constexpr ScreenRect kDepthPopUpRect{58, 68, 147, 150};
-constexpr ScreenRect kGreyBox{159, 70, 238, 86};
-constexpr ScreenRect kCompressionLabel{11, 99, 88, 112};
-constexpr ScreenRect kOnRadio{93, 98, 132, 114};
-constexpr ScreenRect kOffRadio{133, 98, 173, 114};
 
 constexpr std::int16_t kOkResult = 1;
 constexpr std::int16_t kCancelResult = 0;
@@ -52,16 +37,6 @@ int ShownTextWidth(const StaticTextItem& item) {
   w16::ReleaseDC(w16::HWND{}, screen);
   return width;
 }
-
-// The size the fields would show for a preset: its frame, or for the
-// custom entry (and the presets without an entry) the record's.
-ShortSize PresetSize(std::int16_t preset, const ExportSettingsRecord& settings, const Window* window) {
-  ShortSize size{settings.customFrame.right, settings.customFrame.bottom};
-  if (preset != kSizeCustom) FrameSizePreset(preset, &size, window);
-  return size;
-}
-
-const Window* HostWindow(const SizePopUp* popUp) { return popUp ? popUp->window : nullptr; }
 
 }  // namespace
 
@@ -128,91 +103,6 @@ void FormatOptionsDialog::BuildItems(FormatOptionsHost& host) {
 
 void FormatOptionsDialog::LoadValues(const ExportSettingsRecord&) {}
 void FormatOptionsDialog::StoreValues(ExportSettingsRecord&) {}
-
-void SnapshotOptionsDialog::Init() {
-  FormatOptionsDialog::Init();
-  optionBits = 0;
-  sizePopUp = nullptr;
-  widthField = heightField = nullptr;
-  depthPopUp = nullptr;
-  greyBox = nullptr;
-  compressionOn = compressionOff = nullptr;
-}
-
-void SetOptionBits(SnapshotOptionsDialog& content, std::uint16_t bits) { content.optionBits = bits; }
-
-void SnapshotOptionsDialog::BuildItems(FormatOptionsHost& host) {
-  FormatOptionsDialog::BuildItems(host);
-  if (optionBits & kOptionFrameSize) {
-    int shift = AddOptionLabel(host, kSizeLabel, "Size:");
-    sizePopUp = AddOptionControl<SizePopUp>(host, MovedRight(kSizePopUpRect, shift), nullptr, nullptr);
-    widthField = AddOptionItem<OptionNumberField>(host, MovedRight(kWidthField, shift));
-    shift += AddOptionLabel(host, MovedRight(kByLabel, shift), "x");
-    heightField = AddOptionItem<OptionNumberField>(host, MovedRight(kHeightField, shift));
-    for (OptionNumberField* field : {widthField, heightField})
-      if (field) field->host = &host;
-    if (sizePopUp) {
-      SetSizePopUpWindow(*sizePopUp, host.activeWindow);
-      LinkSizeFields(*sizePopUp, widthField, heightField);
-      focusItem = sizePopUp;
-    }
-  }
-  if (optionBits & kOptionBmpDepth) {
-    const int shift = AddOptionLabel(host, kColorsLabel, "Colors:");
-    depthPopUp = AddOptionControl<BmpDepthPopUp>(host, MovedRight(kDepthPopUpRect, shift), nullptr, nullptr);
-    if (optionBits & kOptionGreyBox)
-      greyBox = AddOptionControl<CheckBoxItem>(host, MovedRight(kGreyBox, shift), "Grayscale", nullptr);
-  }
-  if (optionBits & kOptionCompression) {
-    const int shift = AddOptionLabel(host, kCompressionLabel, "Compression:");
-    DynamicArray* group = NewItemGroup();
-    compressionOn = AddOptionControl<RadioButtonItem>(host, MovedRight(kOnRadio, shift), "On", group);
-    compressionOff = AddOptionControl<RadioButtonItem>(host, MovedRight(kOffRadio, shift), "Off", group);
-  }
-}
-
-void SnapshotOptionsDialog::LoadValues(const ExportSettingsRecord& settings) {
-  if ((optionBits & kOptionFrameSize) && sizePopUp) {
-    SelectSizePreset(*sizePopUp, settings.sizePreset);
-    const ShortSize size = PresetSize(settings.sizePreset, settings, HostWindow(sizePopUp));
-    WriteNumberField(widthField, size.width);
-    WriteNumberField(heightField, size.height);
-  }
-  if ((optionBits & kOptionBmpDepth) && depthPopUp) {
-    SelectBmpDepth(*depthPopUp, settings.colorDepth);
-    if (optionBits & kOptionGreyBox) SetChecked(greyBox, settings.colorFlag == 0);
-  }
-  if (optionBits & kOptionCompression) {
-    SetChecked(compressionOn, settings.compression != 0);
-    SetChecked(compressionOff, settings.compression == 0);
-  }
-}
-
-void SnapshotOptionsDialog::StoreValues(ExportSettingsRecord& settings) {
-  if ((optionBits & kOptionFrameSize) && sizePopUp) {
-    const std::int16_t preset = SelectedSizePreset(*sizePopUp);
-    const ShortSize size = PresetSize(preset, settings, HostWindow(sizePopUp));
-    ShortSize typed = {settings.customFrame.right, settings.customFrame.bottom};
-    if (widthField) ReadNumberField(*widthField, &typed.width);
-    if (heightField) ReadNumberField(*heightField, &typed.height);
-    settings.sizePreset = typed.width == size.width && typed.height == size.height ? preset : kSizeCustom;
-    if (settings.sizePreset == kSizeCustom) settings.customFrame = {0, 0, typed.width, typed.height};
-  }
-  if ((optionBits & kOptionBmpDepth) && depthPopUp) {
-    settings.colorDepth = SelectedBmpDepth(*depthPopUp, settings.colorDepth);
-    if (optionBits & kOptionGreyBox) settings.colorFlag = Checked(greyBox) ? 0 : 1;
-  }
-  if (optionBits & kOptionCompression) settings.compression = Checked(compressionOn);
-}
-
-void BmpOptionsDialog::GetDialogRect(ScreenRect* out) { *out = kSnapshotRect; }
-const char* BmpOptionsDialog::GetTitle() { return kSnapshotTitle; }
-
-void BmpOptionsDialog::BuildItems(FormatOptionsHost& host) {
-  SetOptionBits(*this, kBmpOptionBits);
-  SnapshotOptionsDialog::BuildItems(host);
-  if (heading) heading->SetText(kBmpHeading);
-}
 
 std::int16_t BuildFormatOptionList(FormatOptionsHost* host, ExportSettingsRecord& settings, const Window* activeWindow,
                                    std::int16_t format, std::int16_t mode) {
