@@ -303,21 +303,21 @@ ScreenRect MeasureRowRect(const MeasurementPane& pane, std::int16_t row) {
           Short(top + kRowHeight)};
 }
 
-void SetMeasureLayout(MeasurementPane& pane, const MeasureChoice& choice) {
+void SetMeasureLayout(MeasurementPane& pane, const MeasureLayout& choice) {
   for (std::int16_t i = 0; i < pane.layout.count; ++i)
-    PaneRemoveItem(pane, pane.fields[static_cast<std::size_t>(pane.layout.kinds[static_cast<std::size_t>(i)])].get());
+    PaneRemoveItem(pane, pane.fields[static_cast<std::size_t>(pane.layout.kinds[i])].get());
   pane.layout = {};
   const std::int16_t count = std::clamp<std::int16_t>(choice.count, 0, kMeasureRowsMax);
   for (std::int16_t i = 0; i < count; ++i) {
-    const std::int16_t kind = choice.kinds[static_cast<std::size_t>(i)];
+    const std::int16_t kind = choice.kinds[i];
     if (kind < 0 || kind >= kMeasureFieldCount) continue;
     // A kind chosen twice keeps its first row.
-    const auto chosen = pane.layout.kinds.begin();
+    const std::int16_t* chosen = pane.layout.kinds;
     if (std::find(chosen, chosen + pane.layout.count, kind) != chosen + pane.layout.count) continue;
     MeasureField& field = *pane.fields[static_cast<std::size_t>(kind)];
     field.SetRect(MeasureRowRect(pane, pane.layout.count));
     PaneAddItem(pane, &field);
-    pane.layout.kinds[static_cast<std::size_t>(pane.layout.count++)] = kind;
+    pane.layout.kinds[pane.layout.count++] = kind;
   }
 }
 
@@ -333,7 +333,7 @@ void RefreshMeasurements(MeasurementPane& pane, const MeasurementRecord& record)
   SetFont(kValueFont, kFieldSize, 0);
   const bool force = (record.force & kMeasureForce) != 0;
   for (std::int16_t i = 0; i < pane.layout.count; ++i) {
-    MeasureField& field = *pane.fields[static_cast<std::size_t>(pane.layout.kinds[static_cast<std::size_t>(i)])];
+    MeasureField& field = *pane.fields[static_cast<std::size_t>(pane.layout.kinds[i])];
     const Fixed value = field.Value(record, pane.view);
     if (!force && value == field.value && !field.valueText.empty()) continue;
     field.value = value;

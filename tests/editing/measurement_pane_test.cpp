@@ -148,8 +148,8 @@ class MeasurementPaneTest : public WindowTest {
     WindowTest::TearDown();
   }
   void Choose(std::initializer_list<std::int16_t> kinds) {
-    MeasureChoice choice;
-    for (std::int16_t kind : kinds) choice.kinds[static_cast<std::size_t>(choice.count++)] = kind;
+    MeasureLayout choice;
+    for (std::int16_t kind : kinds) choice.kinds[choice.count++] = kind;
     SetMeasureLayout(*pane_, choice);
   }
   // Paints a field's rectangle over, as if something else had drawn there.

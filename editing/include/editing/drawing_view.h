@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "editing/measurement_pane.h"
 #include "editing/scaled_view.h"
 #include "framework/dynamic_array.h"
 #include "geometry/view_geometry.h"
@@ -66,12 +67,6 @@ inline constexpr std::int16_t kHitRefused = 128;
 // The alert sound of refused commands and outlines.
 inline constexpr std::int16_t kRefusalSound = 1;
 
-// The measurement pane's layout: a count and up to eight field kinds.
-struct MeasureLayout {
-  std::int16_t count = 0;
-  std::int16_t kinds[8]{};
-  friend bool operator==(const MeasureLayout&, const MeasureLayout&) = default;
-};
 
 // What a drawing pane asks of its window (the model window fills it).
 class DrawingViewWindow {

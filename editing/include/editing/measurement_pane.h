@@ -75,10 +75,12 @@ class MeasureField : public StaticTextItem {
   std::string valueText;  // the text last shown
 };
 
-// A count (at most 8) and the field kinds of the rows, top first.
-struct MeasureChoice {
+// The measurement pane's layout: a count (at most 8) and the field kinds
+// of the rows, top first.
+struct MeasureLayout {
   std::int16_t count = 0;
-  std::array<std::int16_t, kMeasureRowsMax> kinds{};
+  std::int16_t kinds[kMeasureRowsMax]{};
+  friend bool operator==(const MeasureLayout&, const MeasureLayout&) = default;
 };
 
 class MeasurementPane : public Pane {
@@ -100,7 +102,7 @@ class MeasurementPane : public Pane {
   UnitsFormat percentUnits{};
   // Every field in kind order; the pane's item list holds the shown ones.
   std::array<std::unique_ptr<MeasureField>, kMeasureFieldCount> fields;
-  MeasureChoice layout{};
+  MeasureLayout layout{};
 };
 
 // The new field of that kind (0 to 19), null for other kinds.
@@ -111,7 +113,7 @@ void SetMeasureObject(MeasurementPane& pane, const ViewGeometry* view);
 void SetMeasureUnits(MeasurementPane& pane, const UnitsFormat& units);
 // Positions are shown from the rulers' zero points; differences are not.
 void SetMeasureOrigin(MeasurementPane& pane, Fixed horizontalOrigin, Fixed verticalOrigin);
-void SetMeasureLayout(MeasurementPane& pane, const MeasureChoice& choice);
+void SetMeasureLayout(MeasurementPane& pane, const MeasureLayout& choice);
 // The rectangle of row `row` in pane coordinates.
 ScreenRect MeasureRowRect(const MeasurementPane& pane, std::int16_t row);
 // Shows the record's values in the shown fields that changed (every one
