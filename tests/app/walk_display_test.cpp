@@ -229,6 +229,49 @@ INSTANTIATE_TEST_SUITE_P(Screens, WalkDisplayTest,
                                            WalkCase{"SixteenColours", {"W16_SCREEN=640x480x4"}, true}),
                          [](const ::testing::TestParamInfo<WalkCase>& info) { return std::string(info.param.name); });
 
+// The colour swatch at the top of the floating palette: a black frame, a
+// grey border, a black frame round the colour; its top left corner.
+constexpr unsigned kPaletteGrey = 0xBABABA;
+std::optional<Point> FindSwatch(const Shot& s) {
+  for (int y = 0; y + 15 < s.height; ++y) {
+    for (int x = 0; x + 4 < s.width; ++x) {
+      if (s.At(x, y) == kBlack && s.At(x + 1, y + 1) == kPaletteGrey && s.At(x + 2, y + 2) == kBlack &&
+          s.At(x + 3, y + 3) == kWhite && s.At(x + 1, y + 7) == kPaletteGrey && s.At(x + 2, y + 7) == kBlack &&
+          s.At(x, y + 14) == kBlack && s.At(x + 1, y + 13) == kPaletteGrey)
+        return Point{x, y};
+    }
+  }
+  return std::nullopt;
+}
+
+// Holding the swatch opens the colour picker beside it (2 pixels right of
+// the swatch, at its top); the spectrum's cell (17, 7) is red, and holding
+// over it shows it in the current-colour square.
+TEST_F(WalkDisplay, TheHeldSwatchShowsTheColourPickerBesideIt) {
+  ASSERT_NO_FATAL_FAILURE(StartOnSample({"W16_SCREEN=640x480"}));
+  std::optional<Shot> shown = ReadBmp(shot_);
+  ASSERT_TRUE(shown);
+  const std::optional<Point> swatch = FindSwatch(*shown);
+  ASSERT_TRUE(swatch) << "no colour swatch shown";
+  int width = 1;
+  while (swatch->x + width < shown->width && shown->At(swatch->x + width, swatch->y + 1) == kPaletteGrey) ++width;
+  const Point picker{swatch->x + width + 1 + 2, swatch->y};
+  const Point cell{picker.x + 8 + 8 * 17 + 3, picker.y + 48 + 8 * 7 + 3};
+  const Point current{picker.x + 10, picker.y + 24};  // inside the current colour, clear of its overlay
+  Shell(env_ + " xdotool mousemove --window " + window_ + " " + std::to_string(swatch->x + 10) + " " +
+        std::to_string(swatch->y + 7) + " mousedown 1");
+  std::optional<Shot> open = WaitForShot([&](const Shot& s) { return s.At(cell.x, cell.y) == kRed; }, kShowLimit);
+  EXPECT_TRUE(open) << "no picker with its red cell beside the swatch";
+  Shell(env_ + " xdotool mousemove --window " + window_ + " " + std::to_string(cell.x) + " " +
+        std::to_string(cell.y));
+  EXPECT_TRUE(WaitForShot([&](const Shot& s) { return s.At(current.x, current.y) == kRed; }, kShowLimit))
+      << "the cell under the pointer was not previewed";
+  Shell(env_ + " xdotool mouseup 1");
+  EXPECT_TRUE(WaitForShot([&](const Shot& s) { return s.At(swatch->x + 10, swatch->y + 7) == kRed; }, kShowLimit))
+      << "the swatch did not take the picked colour";
+  End();
+}
+
 // A walked path plays on the screen: the playback asks the queue only for a
 // key, and its frames are shown all the same, from the path's start.
 TEST_F(WalkDisplay, APlayedPathIsShownUntilAKeyStopsIt) {
