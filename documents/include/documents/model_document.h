@@ -95,7 +95,9 @@ class ModelDocument : public WindowContent {
   // maximised before comes back maximised. Answers fullScreen afterwards.
   virtual std::int32_t SetFullScreen(WindowContent& content, std::int16_t on);
 
-  DynamicArray* viewRecords = nullptr;  // ViewRecord*, owned; windows not owned: their frame document destroys them
+  // ViewRecord*, owned; their windows are not: the frame document destroys
+  // them.
+  DynamicArray* viewRecords = nullptr;
   DynamicArray* windows = nullptr;      // WindowContent*, owned, the most recently activated first
   WindowContent* activeView = nullptr;
   ModelRootHolder* rootHolder = nullptr;  // owned

@@ -177,7 +177,6 @@ inline constexpr std::uint16_t kPaletteDocumentShown = 0x20;
 inline constexpr std::int16_t kToggleShow = 3;
 inline constexpr std::int16_t kToggleHide = 4;
 
-
 // A 16 x 16 picture of the program font's glyph: white on black, so that a
 // copy with SRCINVERT inverts the glyph's pixels and leaves the rest. 0, or
 // -1 when the offscreen could not be made.

@@ -20,6 +20,7 @@
 #include "model/undo/undo_group.h"
 #include "walk_window/tool_button_group.h"
 #include "walk_window/walk_view_window.h"
+#include "w16/mempool.h"
 #include "w16/user.h"
 #include "w16test/input_script.h"
 #include "w16test/running.h"
@@ -306,6 +307,13 @@ TEST_F(EditorWindowsTest, KindsWithoutAMakerOrAWindowOpenNothing) {
     document->OpenWindow(kTop, 0, FixedOne, document->modelRoot, kViewTop);
     EXPECT_EQ(ArrayCountOf(document->windows), before);
     SetWindowContentMaker(kKindViewWindow, &MakeRecordingView);
+    // Nor one whose record cannot be had: the content is the pool's first
+    // block, the record its second.
+    w16::HeapFailNthAllocation(2);
+    document->OpenWindow(kTop, 0, FixedOne, document->modelRoot, kViewTop);
+    w16::HeapResetFailureInjection();
+    EXPECT_EQ(ArrayCountOf(document->windows), before);
+    EXPECT_EQ(ArrayCountOf(document->viewRecords), records);
     document->OpenWindow(kTop, 0, FixedOne, document->modelRoot, kViewTop);
     ASSERT_EQ(OpenedViews().size(), 2u);
     EXPECT_EQ(OpenedViews().back().viewIndex, 1);
