@@ -25,6 +25,7 @@ namespace {
 constexpr std::int16_t kNotifyModelEdited = 3;
 constexpr std::int16_t kNotifyWindowEdit = 6;
 constexpr std::int16_t kNotifyModelView = 7;
+constexpr std::int16_t kCodeExtentChanged = 1024;
 // The document's ChangeState after a read or a new set-up.
 constexpr std::int16_t kReopenLayout = 1;
 
@@ -39,6 +40,7 @@ constexpr std::int16_t kDefaultFontSize = 12;
 constexpr std::uint8_t kMarkerGlyphs[kMarkerPictureCount] = {kMarkerGlyphAlongZ, kMarkerGlyphSide, kMarkerGlyphSpare,
                                                              kMarkerGlyphWalk};
 constexpr std::int32_t kViewIndexGrowStep = 4;
+constexpr Fixed kExtentStart = 32767 * FixedOne;
 
 // The objects of both roots leave their layers first: none may point at a
 // freed one until the next layers are read or set up, which place them
@@ -53,12 +55,12 @@ void EmptyLayers(EditorModelDocument& document) {
 }
 
 // The one layer of a model set up afresh, the current row.
-void GiveFirstLayer(EditorModelDocument& document) {
+void GiveFirstLayer(EditorModelDocument& document, const char* name) {
   EmptyLayers(document);
   if (document.layers == nullptr) return;
   auto* layer = new (std::nothrow) LayerListItem;
   if (layer == nullptr) return;
-  InitLayerRecord(*layer, kDefaultLayerName);
+  InitLayerRecord(*layer, name);
   layer->state = 1;
   if (document.layers->ArrayAppend(&layer) < 0) delete layer;
 }
@@ -75,9 +77,14 @@ void EditorDocument::Init(Document* frame) {
   static_cast<void>(InitEditorDocument());
   viewIndexTable.reset(static_cast<DynamicArray*>(CreatePane(this, kSharedViewIndexTable)));
   sharedObject = nullptr;
+  // Empty until the set-up grows it.
+  extentMin = {kExtentStart, kExtentStart, kExtentStart};
+  extentMax = {-kExtentStart, -kExtentStart, -kExtentStart};
   ModelDocument::Init(frame);
   // No undo record of another model may outlive it.
+  palettesBeforeFullScreen = 0;
   static_cast<void>(BeginUndoGroup(kUndoEmpty));  // without memory there is no group at all
+  Message(nullptr, kNotifyView, kCodeEditDone, 0);
 }
 
 void EditorDocument::ChangeState(std::int16_t how) {
@@ -110,10 +117,13 @@ void EditorDocument::ObjectChanged(ModelObject* object, std::int16_t how) {
 }
 
 void EditorDocument::Message(Streamable* sender, std::int16_t kind, std::int16_t code, std::int16_t extra) {
+  std::int16_t delivered = kind;
+  const bool extentCode = code == kCodeEditDone || code == kCodeExtentChanged;
   if (kind == kNotifyModel && code == kCodeModelSetUp) {
     // A new model has no layers yet; what a failed read kept of a file keeps
     // the layers its objects stand on.
     KeepObjectsOnLayers();
+    static_cast<void>(GrowModelExtent(modelRoot));  // grown or not, the windows hear of the set-up
   } else if (kind == kNotifyModel && code == kCodeModelRead) {
     // The traces read join the trace root; objects the file left without a
     // layer go onto the first.
@@ -121,13 +131,20 @@ void EditorDocument::Message(Streamable* sender, std::int16_t kind, std::int16_t
       if (TraceItem* item = PointerAt<TraceItem>(traces.get(), i)) static_cast<void>(InsertTraceObject(*this, *item));
     }
     KeepObjectsOnLayers();
+    static_cast<void>(GrowModelExtent(modelRoot));  // grown or not, the windows hear of the read
   } else if (kind == kNotifyModelChanging && code == kCodeModelRead) {
     ChangeState(kStateActivatedOtherKind);
     EmptyLayers(*this);
+  } else if (kind == kNotifyWindowEdit && extentCode) {
+    SetModified(1);
+    // An edit that took the model further out refits the windows.
+    if (GrowModelExtent(modelRoot) != 0) delivered = kNotifyModelView;
+  } else if (kind == kNotifyModelView && extentCode) {
+    static_cast<void>(GrowModelExtent(modelRoot));  // the windows refit whether it grew or not
   } else if (kind == kNotifyModelEdited || kind == kNotifyModelChanging || kind == kNotifyWindowEdit) {
     SetModified(1);
   }
-  ModelDocument::Message(sender, kind, code, extra);
+  ModelDocument::Message(sender, delivered, code, extra);
 }
 
 Streamable* EditorDocument::CreatePane(WindowContent* requester, std::int16_t paneKind) {
@@ -149,7 +166,10 @@ Streamable* EditorDocument::CreatePane(WindowContent* requester, std::int16_t pa
 }
 
 void EditorDocument::KeepObjectsOnLayers() {
-  if (ArrayCountOf(layers) == 0) GiveFirstLayer(*this);
+  if (ArrayCountOf(layers) == 0) {
+    const ModelDefaultsPrefs* defaults = preferences != nullptr ? preferences->modelDefaults.get() : nullptr;
+    GiveFirstLayer(*this, defaults != nullptr ? defaults->firstName.c_str() : kDefaultLayerName);
+  }
   if (EditableObject* root = AsEditable(modelRoot))
     PlaceObjectsWithoutLayer(*root, PointerAt<LayerListItem>(layers.get(), 0));
 }

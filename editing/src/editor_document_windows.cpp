@@ -2,7 +2,6 @@
 // contents, the floating Tools and Depth windows, the window events, full
 // screen and the window layout.
 #include <new>
-#include <vector>
 
 #include "editing/editor_document.h"
 #include "editor_document_parts.h"
@@ -49,14 +48,12 @@ constexpr ShortSize kDepthCollapse{32000, 32000};
 constexpr std::int16_t kFirstViewKind = 1;
 constexpr std::int16_t kLastViewKind = 6;
 constexpr std::int16_t kSurfaceSideKinds[] = {7, 8};
-constexpr std::int16_t kDocumentOwnKind = 45;
-constexpr std::int16_t kNoWindowKind = 51;
 
 bool IsViewKind(std::int16_t kind) { return kind >= kFirstViewKind && kind <= kLastViewKind; }
 bool IsSurfaceSideKind(std::int16_t kind) { return kind == kSurfaceSideKinds[0] || kind == kSurfaceSideKinds[1]; }
 bool IsWalkKind(std::int16_t kind) { return kind == kKindWalkView || kind == kKindLibraryWalkView; }
 bool IsEditorKind(std::int16_t kind) {
-  return kind == kKindSurfaceEditor || kind == kKindTumbleEditor || kind == kKindLightEditor;
+  return kind == kKindSurfaceEditor || kind == kKindTumbleEditor || kind == kKindLightingEditor;
 }
 // The content kinds whose windows have a record with the content.
 bool IsContentKind(std::int16_t kind) {

@@ -9,7 +9,6 @@ namespace qc {
 namespace {
 
 constexpr std::int16_t kFreeViewIndex = -1;
-constexpr std::int16_t kViewWindowKind = 46;
 
 struct Makers {
   WindowContentMaker viewWindow = nullptr;
@@ -27,13 +26,13 @@ Makers& TheMakers() {
 WindowContentMaker* MakerSlot(std::int16_t contentKind) {
   Makers& makers = TheMakers();
   switch (contentKind) {
-    case kViewWindowKind:
+    case kKindViewWindow:
       return &makers.viewWindow;
     case kKindSurfaceEditor:
       return &makers.surfaceEditor;
     case kKindTumbleEditor:
       return &makers.tumbleEditor;
-    case kKindLightEditor:
+    case kKindLightingEditor:
       return &makers.lightEditor;
     default:
       return nullptr;

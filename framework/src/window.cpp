@@ -8,6 +8,7 @@
 
 #include "framework/document.h"
 #include "framework/menu.h"
+#include "framework/menu_bar.h"
 #include "framework/message_loop.h"
 #include "framework/pane.h"
 #include "framework/screen_services.h"
@@ -266,10 +267,12 @@ void CloseWindow(Window* window) {
   const bool wasActive = !w16::IsNull(handle) && ActiveMdiChild(client) == handle;
   PostAppMessage(kCodeRebuildMenuBar);
   // Closing the last visible document window closes the document, after the
-  // save question.
+  // save question; a floating palette or a pop-up is none of them.
   Document* document = window->document;
   const bool popUp = (window->style & (kWindowPopUp | kWindowModal)) != 0;
-  if (document && ((!popUp && DocumentVisibleWindowCount(*document) == 1) || window->closeMode == kCloseDocument)) {
+  const bool lastNormal =
+      document && !popUp && IsNormalWindow(*window) && DocumentVisibleWindowCount(*document) == 1;
+  if (document && (lastNormal || window->closeMode == kCloseDocument)) {
     DocumentCloseIfSaved(document);
     return;
   }

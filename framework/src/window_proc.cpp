@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "framework/dialog_item.h"
+#include "framework/document.h"
 #include "framework/message_loop.h"
 #include "framework/pane.h"
 #include "framework/screen_services.h"
@@ -93,6 +94,8 @@ w16::LRESULT DispatchWindowMessage(w16::HWND hwnd, w16::UINT message, w16::WPARA
       if (w16::IsWindowVisible(hwnd)) {
         if (wParam) detail::ActivatePanes(*window);
         else detail::DeactivatePanes(*window);
+        // The document keeps its windows in the order they were activated.
+        if (window->document) window->document->WindowChanged(window, wParam ? kWindowActivated : kWindowDeactivated);
       }
       return 0;
     case kGiveActivationBack:

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "../documents/document_fixture.h"
 #include "editing/window_factory.h"
 #include "framework/pane.h"
@@ -96,6 +98,143 @@ TEST(EditorDocumentTest, AModelAboutToBeReplacedTakesItsObjectsOffTheLayersItFre
   document->Message(nullptr, kNotifyModel, kCodeModelSetUp, 0);
   ASSERT_EQ(ArrayCountOf(document->LayerList()), 1);
   EXPECT_EQ(ObjectLayer(*box), PointerAt<LayerListItem>(document->LayerList(), 0));
+}
+
+// A window content that keeps what the document delivers to it.
+class Listener : public WindowContent {
+ public:
+  struct Heard {
+    std::int16_t kind;
+    std::int16_t code;
+    friend bool operator==(const Heard&, const Heard&) = default;
+  };
+  void Notify(Streamable*, std::int16_t kind, std::int16_t code, std::int16_t) override { heard.push_back({kind, code}); }
+  std::vector<Heard> heard;
+};
+
+Listener& Listen(EditorDocument& document) {
+  auto* listener = new Listener;
+  WindowContent* content = listener;
+  EXPECT_GE(document.windows->ArrayAppend(&content), 0);
+  return *listener;
+}
+
+// A box far out on x, beyond the extent a new model has.
+void AddFarBox(EditorDocument& document) { AddBox(document, 900, 0, 1000, 10); }
+
+TEST(EditorDocumentTest, NotificationsMarkTheDocumentGrowTheExtentAndReachTheWindows) {
+  struct Case {
+    const char* name;
+    std::int16_t kind;
+    std::int16_t code;
+    bool farBox;  // the model reaches beyond its extent first
+    std::int16_t modified;
+    std::int16_t delivered;  // the kind the windows hear
+    bool grows;
+  };
+  const Case cases[] = {
+      {"edit, extent held", 6, 1002, false, 1, 6, false},
+      {"edit, extent grown", 6, 1002, true, 1, 7, true},
+      {"extent, grown", 6, 1024, true, 1, 7, true},
+      {"other edit", 6, 1003, true, 1, 6, false},
+      {"state of a window", 7, 1002, true, 0, 7, true},
+      {"state, extent code", 7, 1024, true, 0, 7, true},
+      {"other state", 7, 1004, true, 0, 7, false},
+      {"contents", 3, 1001, false, 1, 3, false},
+      {"layer deletion", 4, 1003, false, 1, 4, false},
+      {"redraw", 5, 1002, true, 0, 5, false},
+      {"read", 1, 1027, true, 0, 1, true},
+      {"set up", 1, 1028, true, 0, 1, true},
+      {"unknown", 9, 1002, true, 0, 9, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    test::DocumentPtr document = NewDocument();
+    if (c.farBox) AddFarBox(*document);
+    document->SetModified(0);
+    Listener& listener = Listen(*document);
+    FixedVector3 before[2];
+    document->ModelExtentOf(before[0], before[1]);
+    document->Message(nullptr, c.kind, c.code, 0);
+    EXPECT_EQ(DocumentModified(*document), c.modified);
+    EXPECT_EQ(listener.heard, (std::vector<Listener::Heard>{{c.delivered, c.code}}));
+    FixedVector3 after[2];
+    document->ModelExtentOf(after[0], after[1]);
+    EXPECT_EQ(after[1].x != before[1].x, c.grows);
+    if (c.grows) {
+      EXPECT_EQ(after[1].x, F(1000));
+    }
+  }
+}
+
+TEST(EditorDocumentTest, ANewModelGetsItsFirstLayerNamedByThePreferences) {
+  test::DocumentPtr document = NewDocument();
+  document->preferences->modelDefaults->firstName = "Walls";
+  static_cast<void>(document->CreatePane(document.get(), kSharedLayerList));
+  document->Message(nullptr, kNotifyModel, kCodeModelSetUp, 0);
+  ASSERT_EQ(ArrayCountOf(document->LayerList()), 1);
+  EXPECT_STREQ(PointerAt<LayerListItem>(document->LayerList(), 0)->name, "Walls");
+}
+
+TEST(EditorDocumentTest, TheExtentHoldsTheModelTheDepthBoxAndThreeHundredUnits) {
+  test::DocumentPtr document = NewDocument();
+  FixedVector3 min{};
+  FixedVector3 max{};
+  document->ModelExtentOf(min, max);
+  // PDEF's depth box runs from 0 to 96 in every coordinate.
+  EXPECT_EQ(min, (FixedVector3{F(-300), F(-300), F(-300)}));
+  EXPECT_EQ(max, (FixedVector3{F(300), F(300), F(300)}));
+  document->preferences->modelDefaults->depthTo.x = F(500);
+  document->preferences->modelDefaults->depthFrom.y = F(-400);
+  EXPECT_EQ(document->GrowModelExtent(document->modelRoot), 1);
+  document->ModelExtentOf(min, max);
+  EXPECT_EQ(min, (FixedVector3{F(-300), F(-400), F(-300)}));
+  EXPECT_EQ(max, (FixedVector3{F(500), F(300), F(300)}));
+  EXPECT_EQ(document->GrowModelExtent(document->modelRoot), 0) << "nothing more to hold";
+
+  // Only the root and its children count: an object nested below another
+  // changes nothing, however far out it is.
+  AddBox(*document, 0, 0, 10, 10);
+  ModelObject* box = ChildAt(*document->modelRoot, 0);
+  AddFarBox(*document);
+  ModelObject* far = ChildAt(*document->modelRoot, 1);
+  RemoveFromContainer(*document->modelRoot, *far);
+  ASSERT_EQ(InsertIntoContainer(*box, *far), 0);
+  EXPECT_EQ(document->GrowModelExtent(far), 0);
+  document->ModelExtentOf(min, max);
+  EXPECT_EQ(max.x, F(500));
+  EXPECT_EQ(document->GrowModelExtent(box), 0) << "the root's child holds only itself";
+}
+
+TEST(EditorDocumentTest, AScaleTooSmallOrTooBigForTheModelIsRefused) {
+  struct Case {
+    const char* name;
+    double factor;
+    double reach;  // the model box's corner, PDEF's depth box included
+    std::int16_t result;
+  };
+  const Case cases[] = {
+      {"all within one unit", 0.001, 500, 1},
+      {"beyond 16383", 100, 200, 1},
+      {"doubled", 2.0, 96, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    test::DocumentPtr document = NewDocument();
+    ModelDefaultsPrefs& defaults = *document->preferences->modelDefaults;
+    defaults.depthFrom = {F(-c.reach), F(-c.reach), 0};
+    defaults.depthTo = {F(c.reach), F(c.reach), F(c.reach)};
+    const FixedVector3 from = defaults.depthFrom;
+    const FixedVector3 to = defaults.depthTo;
+    EXPECT_EQ(document->ScaleBy(c.factor), c.result);
+    if (c.result != 0) {
+      EXPECT_EQ(defaults.depthFrom, from);
+      EXPECT_EQ(defaults.depthTo, to);
+    } else {
+      EXPECT_EQ(defaults.depthFrom, (FixedVector3{F(-192), F(-192), 0}));
+      EXPECT_EQ(defaults.depthTo, (FixedVector3{F(192), F(192), F(192)}));
+    }
+  }
 }
 
 }  // namespace

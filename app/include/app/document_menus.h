@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "editing/window_factory.h"
+#include "documents/window_content.h"
 #include "framework/four_char_code.h"
 #include "framework/menu.h"
 
@@ -30,12 +30,6 @@ inline constexpr std::int32_t kCommandHideSelected = FourCharCode("HIAL");
 inline constexpr std::int32_t kCommandShowAll = FourCharCode("SHAL");
 inline constexpr std::int32_t kCommandLockSelected = FourCharCode("LOCK");
 inline constexpr std::int32_t kCommandUnlockAll = FourCharCode("UNLK");
-
-// Window kinds the updates tell apart besides those of window_content.h and
-// of the window factory.
-inline constexpr std::int16_t kKindNoContent = 45;
-inline constexpr std::int16_t kKindLightingEditor = 50;
-inline constexpr std::int16_t kKindWithoutWindow = 51;
 
 class HelpMenu : public Menu {
  public:

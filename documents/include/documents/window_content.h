@@ -27,7 +27,12 @@ inline constexpr std::size_t kContentTitleSize = 256;
 
 // Window kinds.
 inline constexpr std::int16_t kKindModelDocument = 44;
+inline constexpr std::int16_t kKindNoContent = 45;
 inline constexpr std::int16_t kKindViewWindow = 46;
+inline constexpr std::int16_t kKindSurfaceEditor = 47;
+inline constexpr std::int16_t kKindTumbleEditor = 48;
+inline constexpr std::int16_t kKindLightingEditor = 50;
+inline constexpr std::int16_t kKindWithoutWindow = 51;
 inline constexpr std::int16_t kKindWalkView = 49;
 inline constexpr std::int16_t kKindLibraryWalkView = 52;
 

@@ -6,18 +6,13 @@
 #include <cstdint>
 #include <memory>
 
+#include "documents/window_content.h"
 #include "geometry/view_geometry.h"
 
 namespace qc {
 
 class DynamicArray;
 class ModelObject;
-class WindowContent;
-
-// Content kinds the factory makes through makers.
-inline constexpr std::int16_t kKindSurfaceEditor = 47;
-inline constexpr std::int16_t kKindTumbleEditor = 48;
-inline constexpr std::int16_t kKindLightEditor = 50;
 
 // A new, zero-filled content of one kind, or none when it cannot be had.
 // model is the document's model root and subject what the window was asked

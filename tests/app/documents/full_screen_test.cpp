@@ -2,6 +2,8 @@
 // window that holds its palette panes, in the headless harness.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "paned_walk_window.h"
 #include "program_script.h"
 #include "editing/editor_document.h"
@@ -10,6 +12,8 @@
 #include "walk_window/walk_view_window.h"
 #include "framework/offscreen.h"
 #include "framework/screen_devices.h"
+#include "model/records/preference_set.h"
+#include "model/records/window_layout.h"
 #include "model/undo/undo_group.h"
 #include "w16test/input_script.h"
 #include "w16test/running.h"
@@ -113,6 +117,30 @@ TEST_F(FullScreenTest, AWalkWindowGoesFullScreenAndComesBackAsItWasWithItsPanes)
     w16::testing::QuitRequest();
     EXPECT_EQ(w16::testing::RunProgram(), 0);
   }
+}
+
+TEST_F(FullScreenTest, TheFloatingWindowsComeBackAsTheyWereAndTheLayoutKeepsThem) {
+  w16::testing::Session session;
+  w16::testing::WhenIdle([] {
+    EditorDocument* document = FrontContent();
+    ASSERT_NE(document, nullptr);
+    PanedWalkWindow* walk = OpenWalkWindow(*document);
+    ASSERT_NE(walk, nullptr);
+    document->ToggleDocumentWindow(kKindToolsWindow, kToggleHide);
+    document->ToggleDocumentWindow(kKindDepthWindow, kToggleShow);
+    ASSERT_EQ(document->VisiblePalettes(), kPaletteDepthShown);
+    ASSERT_EQ(document->SetFullScreen(*walk, 1), 1);
+    EXPECT_EQ(document->VisiblePalettes(), 0);
+    // Stored while full screen: the Depth window as it was before.
+    document->StoreLayout(document->preferences);
+    std::vector<std::int16_t> numbers;
+    for (const auto& entry : document->preferences->windowLayout->entries) numbers.push_back(entry->number);
+    EXPECT_EQ(numbers, (std::vector<std::int16_t>{kLayoutDepth, kLayoutFrame, kLayoutWalk}));
+    ASSERT_EQ(document->SetFullScreen(*walk, 0), 0);
+    EXPECT_EQ(document->VisiblePalettes(), kPaletteDepthShown);
+  });
+  w16::testing::QuitRequest();
+  EXPECT_EQ(w16::testing::RunProgram(), 0);
 }
 
 TEST_F(FullScreenTest, ThePalettePanesStayTheDocumentsWhenTheirWindowsGo) {

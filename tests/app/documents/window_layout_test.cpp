@@ -103,8 +103,18 @@ TEST_F(WindowLayoutTest, ANewModelShowsTheWalkWindowOfTheDefaultLayout) {
     ASSERT_NE(frame, nullptr);
     ASSERT_NE(walk, nullptr);
     EXPECT_EQ(FrameRect(), frame->rect);
-    // The Top view and the Tools window of the layout open nothing yet.
+    // The Top view of the layout opens nothing while no View window maker
+    // is installed; the Tools window opens where the layout has it.
     ASSERT_EQ(ArrayCountOf(document->windows), 1);
+    const WindowLayoutEntry* tools = EntryNumbered(layout, kLayoutTools);
+    ASSERT_NE(tools, nullptr);
+    ScreenRect toolsRect{};
+    WindowContentRectOnScreen(*document->FloatingPaletteWindow(kKindToolsWindow), &toolsRect);
+    // Where the entry puts it, no taller than the screen lets it grow.
+    EXPECT_EQ((ScreenPoint{toolsRect.left, toolsRect.top}), (ScreenPoint{tools->rect.left, tools->rect.top}));
+    EXPECT_EQ(toolsRect.right, tools->rect.right);
+    EXPECT_LE(toolsRect.bottom, tools->rect.bottom);
+    EXPECT_EQ(document->VisiblePalettes(), kPaletteToolsShown);
     EXPECT_NE(FindViewByKind(*document, kKindWalkView), nullptr);
     EXPECT_EQ(WalkWindowRect(*document), walk->rect);
     EXPECT_EQ(ActiveView(*document), FindViewByKind(*document, kKindWalkView));
@@ -185,6 +195,7 @@ TEST_F(WindowLayoutTest, TheSampleModelOpensWithItsWalkWindowFillingTheFrame) {
 TEST_F(WindowLayoutTest, ASavedModelReopensItsWindowsWhereTheyWereLeft) {
   constexpr ScreenRect kMovedFrame{40, 70, 620, 460};
   constexpr ScreenRect kMovedWalk{90, 150, 400, 390};
+  constexpr ScreenRect kMovedTools{520, 40, 595, 420};
   struct Case {
     const char* name;
     bool toolsShown;
@@ -209,7 +220,9 @@ TEST_F(WindowLayoutTest, ASavedModelReopensItsWindowsWhereTheyWereLeft) {
         ASSERT_EQ(WalkWindowRect(*document), kMovedWalk);
         Window* tools = document->FloatingPaletteWindow(kKindToolsWindow);
         ASSERT_NE(tools, nullptr);
+        MoveWindowClamped(*tools, kMovedTools);
         if (c.toolsShown) WindowShow(*tools);
+        else WindowHide(*tools);
         ScreenRect toolsRect{};
         WindowContentRectOnScreen(*tools, &toolsRect);
         // The pop-up covers the screen from one pixel beyond its top left;
@@ -235,6 +248,13 @@ TEST_F(WindowLayoutTest, ASavedModelReopensItsWindowsWhereTheyWereLeft) {
       EXPECT_EQ(Entries(*document->preferences->windowLayout), stored);
       EXPECT_EQ(FrameRect(), kMovedFrame);
       EXPECT_EQ(WalkWindowRect(*document), kMovedWalk);
+      // The Tools window where it was, or not shown.
+      EXPECT_EQ(document->VisiblePalettes(), c.toolsShown ? kPaletteToolsShown : 0);
+      if (c.toolsShown) {
+        ScreenRect toolsRect{};
+        WindowContentRectOnScreen(*document->FloatingPaletteWindow(kKindToolsWindow), &toolsRect);
+        EXPECT_EQ(toolsRect, kMovedTools);
+      }
     });
     w16::testing::QuitRequest();
     EXPECT_EQ(w16::testing::RunProgram({path}), 0);
