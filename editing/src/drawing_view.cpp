@@ -90,7 +90,12 @@ void DrawingView::Init(std::uint16_t paneFlags) {
   PaneSetVScrollValue(*this, kAuxStep);
 }
 
-void AttachDrawingView(DrawingView& view, DrawingViewWindow* owner) { view.owner = owner; }
+void AttachDrawingView(DrawingView& view, DrawingViewWindow* owner, const ViewGeometry* windowGeometry) {
+  view.owner = owner;
+  if (windowGeometry == nullptr) return;
+  SetViewType(view.geometry, ViewType(*windowGeometry));
+  SetViewIndex(view.geometry, ViewIndex(*windowGeometry));
+}
 
 void DrawingView::Layout(ScreenRect* rect, ScreenPoint*, std::int16_t, std::int16_t) {
   if (owner != nullptr) owner->PaneRect(rect, kPaneKindDrawing);

@@ -202,7 +202,9 @@ inline constexpr std::uint8_t kShowRulerLines = 1;
 inline constexpr std::uint8_t kShowGuideLines = 2;
 inline constexpr std::uint8_t kShowActiveMarkers = 4;
 
-void AttachDrawingView(DrawingView& view, DrawingViewWindow* owner);
+// The pane's window; with the window's geometry (the template its document
+// made for it) the pane's geometry takes its view type and view index.
+void AttachDrawingView(DrawingView& view, DrawingViewWindow* owner, const ViewGeometry* windowGeometry = nullptr);
 void RecordOutlinePoint(DrawingView& view, FixedPoint model, ScreenPoint screen, bool add);
 std::int16_t HasSelection(const DrawingView& view);
 // What SelectionStateFlags ORs over the selected objects.

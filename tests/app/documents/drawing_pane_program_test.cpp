@@ -1,5 +1,5 @@
-// A drawing pane in the whole program: a model whose layout has a Top view
-// opens it with a recording View window content, and the menus' commands
+// A drawing pane in the whole program: a model whose layout has a View
+// window opens it with a recording View window content, and the menus' commands
 // reach the pane's operations through the active window: Select All, the
 // side count prompt with its clamp, the colour dialog cancelled, and File >
 // Print..., which prints one page with the pane fitted to it.
@@ -64,7 +64,9 @@ class RecordingViewWindow : public WindowContent, public DrawingViewWindow {
     WindowContent::Init(frame);
     pane = new LoggingPane;
     pane->Init(kPaneVerticalBar | kPaneHorizontalBar);
-    AttachDrawingView(*pane, this);
+    const ViewGeometry* geometry = context != nullptr ? context->viewGeometry : nullptr;
+    givenViewType = geometry != nullptr ? ViewType(*geometry) : 0;
+    AttachDrawingView(*pane, this, geometry);
     if (model_ != nullptr && ChildCount(*model_) > 0) {
       ModelObject* first = ChildAt(*model_, 0);
       static_cast<void>(selection.ArrayAppend(&first));
@@ -104,6 +106,7 @@ class RecordingViewWindow : public WindowContent, public DrawingViewWindow {
 
   static constexpr std::uint32_t kSidesAttribute = 0x8000;
   LoggingPane* pane = nullptr;  // owned by its window
+  std::int16_t givenViewType = 0;  // of the geometry its document made for it
   DynamicArray selection{0, sizeof(ModelObject*), 8};
 
  private:
@@ -125,22 +128,24 @@ class DrawingPaneProgramTest : public ModelFilesTest {
     gViewWindow = nullptr;
     ModelFilesTest::TearDown();
   }
-  // A model of two boxes whose layout shows the frame and a Top view.
-  std::string ModelWithTopView() {
+  // A model of two boxes whose layout shows the frame and a View window
+  // other than the Top view.
+  std::string ModelWithFrontView() {
+    constexpr std::int16_t kFrontViewEntry = kLayoutTopView + 2;
     test::DocumentPtr saved = test::NewDocument();
     test::AddBox(*saved, 0, 0, 10, 10);
     test::AddBox(*saved, 20, 0, 30, 10);
     WindowLayoutPrefs& layout = *saved->preferences->windowLayout;
     ClearWindowLayout(layout);
     AddWindowLayoutEntry(layout, ScreenRect{20, 60, 600, 440}, FixedOne, 0, kLayoutFrame);
-    AddWindowLayoutEntry(layout, ScreenRect{30, 100, 330, 340}, FixedOne, 0, kLayoutTopView);
-    WriteBytes(Path("top.crv"), test::ModelFileBytes(*saved));
-    return Path("top.crv");
+    AddWindowLayoutEntry(layout, ScreenRect{30, 100, 330, 340}, FixedOne, 0, kFrontViewEntry);
+    WriteBytes(Path("front.crv"), test::ModelFileBytes(*saved));
+    return Path("front.crv");
   }
 };
 
 TEST_F(DrawingPaneProgramTest, TheMenusReachThePaneOfTheActiveViewWindow) {
-  const std::string model = ModelWithTopView();
+  const std::string model = ModelWithFrontView();
   script::Session session;
   bool reachedTheEnd = false;
   script::WhenIdle([&reachedTheEnd] {
@@ -148,6 +153,9 @@ TEST_F(DrawingPaneProgramTest, TheMenusReachThePaneOfTheActiveViewWindow) {
     LoggingPane& pane = *gViewWindow->pane;
     ASSERT_NE(pane.window, nullptr);
     ASSERT_EQ(gViewWindow->selection.ArrayCount(), 1);
+    // The pane looks the way of its window's geometry, not the default Top.
+    EXPECT_EQ(ViewType(pane.geometry), gViewWindow->givenViewType);
+    EXPECT_NE(ViewType(pane.geometry), kViewTop);
     std::vector<std::string>& calls = pane.calls;
 
     script::ChooseFromMenuBar("Edit/Select All");
