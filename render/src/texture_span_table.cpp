@@ -63,7 +63,7 @@ FormatColumn FormatOf(const Q_Offscreen& port) {
 #define QC_TABLE_ROW(UNUSED, OPTIONS)                                                                  \
   {&PackedTextureSpan##OPTIONS, &TextureSpan8##OPTIONS,  &TextureSpan16##OPTIONS,                     \
    &TextureSpan24##OPTIONS,     &TextureSpan32##OPTIONS, &PlanarTextureSpan##OPTIONS},
-const SpanRoutine SpanRoutineTable[kSpanRows][kSpanColumns] = {QC_TEXTURE_SPAN_MEMBERS(QC_TABLE_ROW, 0)};
+SpanRoutine SpanRoutineTable[kSpanRows][kSpanColumns] = {QC_TEXTURE_SPAN_MEMBERS(QC_TABLE_ROW, 0)};
 #undef QC_TABLE_ROW
 
 ShadeTableSet ShadeTableSetOf(const ShadingLevel& level) {

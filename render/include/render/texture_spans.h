@@ -90,7 +90,9 @@ inline constexpr int kSpanRowMirrorV = 1;
 inline constexpr int kSpanRowMirrorU = 2;
 inline constexpr int kSpanRowTransparent = 4;
 inline constexpr int kSpanRowPowerOfTwo = 8;
-extern const SpanRoutine SpanRoutineTable[kSpanRows][kSpanColumns];
+// Constant but for the benchmarks, which put a baseline family in place for
+// a while to time frames against it.
+extern SpanRoutine SpanRoutineTable[kSpanRows][kSpanColumns];
 
 // Set by the filler of the polygon in progress for the packed and planar
 // routines: the format code, and the first pixel's position in its byte.
