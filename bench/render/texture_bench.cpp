@@ -247,6 +247,8 @@ void BM_BareTextureSpan32P(benchmark::State& state) {
   span.uMask = span.vMask = kTextureSize - 1;
   span.width = span.height = kTextureSize;
   span.rows = canvas.texture().rowTable;
+  // As the fillers hand it over.
+  span.rowStride = EvenRowStride(span.rows, kTextureSize);
   const SpanRoutine baselineMember = bench::kBaselineSpans32[kSpanRowPowerOfTwo];
   const SpanRoutine routine = state.range(0) != 0 ? &TextureSpan32P : baselineMember;
   const auto frame = [&](SpanRoutine draw) {

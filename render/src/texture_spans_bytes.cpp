@@ -129,9 +129,11 @@ void TextureSpan(const SpanContext& span) {
   }
   // Above 8 bits both tables are the same one.
   const Entry* odd = kBytes == 1 ? other : table;
-  const auto put = [&](std::uint8_t* at, const Entry* entries, std::uint32_t c, std::uint32_t r) {
-    const std::uint8_t texel = rows[r][c];
+  const auto putTexel = [](std::uint8_t* at, const Entry* entries, std::uint8_t texel) {
     if (!kTransparent || texel != 0) Store::Put(at, entries[texel]);
+  };
+  const auto put = [&](std::uint8_t* at, const Entry* entries, std::uint32_t c, std::uint32_t r) {
+    putTexel(at, entries, rows[r][c]);
   };
   const auto pixel = [&](std::uint8_t* at, const Entry* entries) {
     const std::uint32_t c = uAxis.Index(u);
@@ -144,8 +146,7 @@ void TextureSpan(const SpanContext& span) {
 #if defined(__SSE2__)
   // Power-of-two sizes leave the accumulators alone, so four pixels' places
   // are computed side by side: the same wrapping adds, shift and mask in
-  // four lanes, then packed to 16 bits, which holds them exactly as both
-  // masks are below 2^15.
+  // four lanes. Both masks are below 2^15, so a place fits a 16-bit lane.
   if constexpr (kPowerOfTwo) {
     if (n >= kUnroll) {
       const auto lanes = [](Fixed start, Fixed step) {
@@ -160,23 +161,58 @@ void TextureSpan(const SpanContext& span) {
       const __m128i vStep = steps(dv);
       const __m128i uMask = _mm_set1_epi32(uAxis.mask);
       const __m128i vMask = _mm_set1_epi32(vAxis.mask);
-      const auto word = [](__m128i w, auto lane) {
-        return static_cast<std::uint32_t>(_mm_extract_epi16(w, decltype(lane)::value));
-      };
-      for (; n >= kUnroll; n -= kUnroll) {
-        const __m128i places = _mm_packs_epi32(_mm_and_si128(_mm_srli_epi32(us, 16), uMask),
-                                               _mm_and_si128(_mm_srli_epi32(vs, 16), vMask));
-        put(dest, table, uAxis.Fold(word(places, std::integral_constant<int, 0>{})),
-            vAxis.Fold(word(places, std::integral_constant<int, 4>{})));
-        put(dest + kBytes, odd, uAxis.Fold(word(places, std::integral_constant<int, 1>{})),
-            vAxis.Fold(word(places, std::integral_constant<int, 5>{})));
-        put(dest + 2 * kBytes, table, uAxis.Fold(word(places, std::integral_constant<int, 2>{})),
-            vAxis.Fold(word(places, std::integral_constant<int, 6>{})));
-        put(dest + 3 * kBytes, odd, uAxis.Fold(word(places, std::integral_constant<int, 3>{})),
-            vAxis.Fold(word(places, std::integral_constant<int, 7>{})));
-        dest += kUnroll * kBytes;
-        us = _mm_add_epi32(us, uStep);
-        vs = _mm_add_epi32(vs, vStep);
+      if (span.rowStride != 0) {
+        // Rows evenly apart: the texel's offset from row 0 is c + r * stride,
+        // one multiply-add of the 16-bit pair (c, r) by (1, stride), exact in
+        // 32 bits; a mirrored place folds in its lane first.
+        const __m128i uLast = _mm_set1_epi32(uAxis.size - 1);
+        const __m128i vLast = _mm_set1_epi32(vAxis.size - 1);
+        const __m128i byRowStride = _mm_set1_epi32(static_cast<std::int32_t>(
+            (static_cast<std::uint32_t>(span.rowStride) << 16) | 1u));
+        const auto fold = [](__m128i places, __m128i last, __m128i mask) {
+          // Above the size, the mirrored copy: 2 size - 1 - c is c with all
+          // the period's bits flipped.
+          return _mm_xor_si128(places, _mm_and_si128(_mm_cmpgt_epi32(places, last), mask));
+        };
+        const std::uint8_t* texels = rows[0];
+        for (; n >= kUnroll; n -= kUnroll) {
+          __m128i c = _mm_and_si128(_mm_srli_epi32(us, 16), uMask);
+          __m128i r = _mm_and_si128(_mm_srli_epi32(vs, 16), vMask);
+          if constexpr (kMirrorU) c = fold(c, uLast, uMask);
+          if constexpr (kMirrorV) r = fold(r, vLast, vMask);
+          const __m128i offsets = _mm_madd_epi16(_mm_or_si128(c, _mm_slli_epi32(r, 16)), byRowStride);
+          const auto low = static_cast<std::uint64_t>(_mm_cvtsi128_si64(offsets));
+          const auto high = static_cast<std::uint64_t>(_mm_cvtsi128_si64(_mm_unpackhi_epi64(offsets, offsets)));
+          const auto texelAt = [texels](std::uint64_t pair, int half) {
+            return texels[static_cast<std::int32_t>(static_cast<std::uint32_t>(pair >> (32 * half)))];
+          };
+          putTexel(dest, table, texelAt(low, 0));
+          putTexel(dest + kBytes, odd, texelAt(low, 1));
+          putTexel(dest + 2 * kBytes, table, texelAt(high, 0));
+          putTexel(dest + 3 * kBytes, odd, texelAt(high, 1));
+          dest += kUnroll * kBytes;
+          us = _mm_add_epi32(us, uStep);
+          vs = _mm_add_epi32(vs, vStep);
+        }
+      } else {
+        const auto word = [](__m128i w, auto lane) {
+          return static_cast<std::uint32_t>(_mm_extract_epi16(w, decltype(lane)::value));
+        };
+        for (; n >= kUnroll; n -= kUnroll) {
+          const __m128i places = _mm_packs_epi32(_mm_and_si128(_mm_srli_epi32(us, 16), uMask),
+                                                 _mm_and_si128(_mm_srli_epi32(vs, 16), vMask));
+          put(dest, table, uAxis.Fold(word(places, std::integral_constant<int, 0>{})),
+              vAxis.Fold(word(places, std::integral_constant<int, 4>{})));
+          put(dest + kBytes, odd, uAxis.Fold(word(places, std::integral_constant<int, 1>{})),
+              vAxis.Fold(word(places, std::integral_constant<int, 5>{})));
+          put(dest + 2 * kBytes, table, uAxis.Fold(word(places, std::integral_constant<int, 2>{})),
+              vAxis.Fold(word(places, std::integral_constant<int, 6>{})));
+          put(dest + 3 * kBytes, odd, uAxis.Fold(word(places, std::integral_constant<int, 3>{})),
+              vAxis.Fold(word(places, std::integral_constant<int, 7>{})));
+          dest += kUnroll * kBytes;
+          us = _mm_add_epi32(us, uStep);
+          vs = _mm_add_epi32(vs, vStep);
+        }
       }
       u = _mm_cvtsi128_si32(us);
       v = _mm_cvtsi128_si32(vs);
