@@ -4,6 +4,8 @@
 // table lookup, the store and two additions.
 //
 // Memory is flat: a destination address simply advances.
+#include <bit>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <utility>
@@ -75,6 +77,19 @@ struct Axis {
   }
 };
 
+// Whole words of pixels stored at once: the bytes go in the order the
+// single stores put them, the first pixel's lowest byte first.
+template <class Word>
+void StoreLittleEndian(std::uint8_t* p, Word w) {
+  if constexpr (std::endian::native == std::endian::little) {
+    std::memcpy(p, &w, sizeof w);
+  } else {
+    for (std::size_t i = 0; i < sizeof w; ++i) p[i] = static_cast<std::uint8_t>(w >> (8 * i));
+  }
+}
+
+// Put stores one pixel; Put4 four in a row, in fewer and wider stores (one
+// store a pixel is what bounds a span once its texel fetches are cheap).
 template <int kBytes>
 struct PixelStore;
 
@@ -82,25 +97,59 @@ template <>
 struct PixelStore<1> {
   using Entry = std::uint8_t;
   static void Put(std::uint8_t* p, Entry e) { *p = e; }
+  static void Put4(std::uint8_t* p, Entry e0, Entry e1, Entry e2, Entry e3) {
+    StoreLittleEndian(p, static_cast<std::uint32_t>(e0) | static_cast<std::uint32_t>(e1) << 8 |
+                             static_cast<std::uint32_t>(e2) << 16 | static_cast<std::uint32_t>(e3) << 24);
+  }
 };
 template <>
 struct PixelStore<2> {
   using Entry = std::uint16_t;
   static void Put(std::uint8_t* p, Entry e) { std::memcpy(p, &e, sizeof e); }
+  static void Put4(std::uint8_t* p, Entry e0, Entry e1, Entry e2, Entry e3) {
+    if constexpr (std::endian::native == std::endian::little) {
+      StoreLittleEndian(p, static_cast<std::uint64_t>(e0) | static_cast<std::uint64_t>(e1) << 16 |
+                               static_cast<std::uint64_t>(e2) << 32 | static_cast<std::uint64_t>(e3) << 48);
+    } else {
+      for (const Entry e : {e0, e1, e2, e3}) {
+        Put(p, e);
+        p += sizeof e;
+      }
+    }
+  }
 };
 template <>
 struct PixelStore<3> {
   using Entry = std::uint32_t;
+  static constexpr std::uint32_t kPixelMask = 0xFFFFFF;
   static void Put(std::uint8_t* p, Entry e) {
     p[0] = static_cast<std::uint8_t>(e);
     p[1] = static_cast<std::uint8_t>(e >> 8);
     p[2] = static_cast<std::uint8_t>(e >> 16);
+  }
+  // Twelve bytes: the first eight hold pixels 0 and 1 and two bytes of
+  // pixel 2, the last four the rest of pixel 2 and pixel 3.
+  static void Put4(std::uint8_t* p, Entry e0, Entry e1, Entry e2, Entry e3) {
+    StoreLittleEndian(p, static_cast<std::uint64_t>(e0 & kPixelMask) | static_cast<std::uint64_t>(e1 & kPixelMask) << 24 |
+                             static_cast<std::uint64_t>(e2) << 48);
+    StoreLittleEndian(p + 8, ((e2 >> 16) & 0xFFu) | (e3 & kPixelMask) << 8);
   }
 };
 template <>
 struct PixelStore<4> {
   using Entry = std::uint32_t;
   static void Put(std::uint8_t* p, Entry e) { std::memcpy(p, &e, sizeof e); }
+  static void Put4(std::uint8_t* p, Entry e0, Entry e1, Entry e2, Entry e3) {
+    if constexpr (std::endian::native == std::endian::little) {
+      StoreLittleEndian(p, static_cast<std::uint64_t>(e0) | static_cast<std::uint64_t>(e1) << 32);
+      StoreLittleEndian(p + 8, static_cast<std::uint64_t>(e2) | static_cast<std::uint64_t>(e3) << 32);
+    } else {
+      for (const Entry e : {e0, e1, e2, e3}) {
+        Put(p, e);
+        p += sizeof e;
+      }
+    }
+  }
 };
 
 template <int kBytes, int kRow>
@@ -134,6 +183,17 @@ void TextureSpan(const SpanContext& span) {
   };
   const auto put = [&](std::uint8_t* at, const Entry* entries, std::uint32_t c, std::uint32_t r) {
     putTexel(at, entries, rows[r][c]);
+  };
+  // Four pixels from dest on, the first from `table`; dest stays.
+  [[maybe_unused]] const auto putFour = [&](std::uint8_t t0, std::uint8_t t1, std::uint8_t t2, std::uint8_t t3) {
+    if constexpr (kTransparent) {
+      putTexel(dest, table, t0);
+      putTexel(dest + kBytes, odd, t1);
+      putTexel(dest + 2 * kBytes, table, t2);
+      putTexel(dest + 3 * kBytes, odd, t3);
+    } else {
+      Store::Put4(dest, table[t0], odd[t1], table[t2], odd[t3]);
+    }
   };
   const auto pixel = [&](std::uint8_t* at, const Entry* entries) {
     const std::uint32_t c = uAxis.Index(u);
@@ -186,10 +246,7 @@ void TextureSpan(const SpanContext& span) {
           const auto texelAt = [texels](std::uint64_t pair, int half) {
             return texels[static_cast<std::int32_t>(static_cast<std::uint32_t>(pair >> (32 * half)))];
           };
-          putTexel(dest, table, texelAt(low, 0));
-          putTexel(dest + kBytes, odd, texelAt(low, 1));
-          putTexel(dest + 2 * kBytes, table, texelAt(high, 0));
-          putTexel(dest + 3 * kBytes, odd, texelAt(high, 1));
+          putFour(texelAt(low, 0), texelAt(low, 1), texelAt(high, 0), texelAt(high, 1));
           dest += kUnroll * kBytes;
           us = _mm_add_epi32(us, uStep);
           vs = _mm_add_epi32(vs, vStep);
@@ -201,14 +258,13 @@ void TextureSpan(const SpanContext& span) {
         for (; n >= kUnroll; n -= kUnroll) {
           const __m128i places = _mm_packs_epi32(_mm_and_si128(_mm_srli_epi32(us, 16), uMask),
                                                  _mm_and_si128(_mm_srli_epi32(vs, 16), vMask));
-          put(dest, table, uAxis.Fold(word(places, std::integral_constant<int, 0>{})),
-              vAxis.Fold(word(places, std::integral_constant<int, 4>{})));
-          put(dest + kBytes, odd, uAxis.Fold(word(places, std::integral_constant<int, 1>{})),
-              vAxis.Fold(word(places, std::integral_constant<int, 5>{})));
-          put(dest + 2 * kBytes, table, uAxis.Fold(word(places, std::integral_constant<int, 2>{})),
-              vAxis.Fold(word(places, std::integral_constant<int, 6>{})));
-          put(dest + 3 * kBytes, odd, uAxis.Fold(word(places, std::integral_constant<int, 3>{})),
-              vAxis.Fold(word(places, std::integral_constant<int, 7>{})));
+          const auto texelOf = [&](auto uLane, auto vLane) {
+            return rows[vAxis.Fold(word(places, vLane))][uAxis.Fold(word(places, uLane))];
+          };
+          putFour(texelOf(std::integral_constant<int, 0>{}, std::integral_constant<int, 4>{}),
+                  texelOf(std::integral_constant<int, 1>{}, std::integral_constant<int, 5>{}),
+                  texelOf(std::integral_constant<int, 2>{}, std::integral_constant<int, 6>{}),
+                  texelOf(std::integral_constant<int, 3>{}, std::integral_constant<int, 7>{}));
           dest += kUnroll * kBytes;
           us = _mm_add_epi32(us, uStep);
           vs = _mm_add_epi32(vs, vStep);
