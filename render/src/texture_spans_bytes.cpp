@@ -140,6 +140,13 @@ struct PixelStore<4> {
   using Entry = std::uint32_t;
   static void Put(std::uint8_t* p, Entry e) { std::memcpy(p, &e, sizeof e); }
   static void Put4(std::uint8_t* p, Entry e0, Entry e1, Entry e2, Entry e3) {
+#if defined(__SSE2__)
+    // Put together in the lanes, which keeps the integer units free for
+    // the texel addresses.
+    const auto lane = [](Entry e) { return _mm_cvtsi32_si128(static_cast<int>(e)); };
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(p), _mm_unpacklo_epi64(_mm_unpacklo_epi32(lane(e0), lane(e1)),
+                                                                       _mm_unpacklo_epi32(lane(e2), lane(e3))));
+#else
     if constexpr (std::endian::native == std::endian::little) {
       StoreLittleEndian(p, static_cast<std::uint64_t>(e0) | static_cast<std::uint64_t>(e1) << 32);
       StoreLittleEndian(p + 8, static_cast<std::uint64_t>(e2) | static_cast<std::uint64_t>(e3) << 32);
@@ -149,6 +156,7 @@ struct PixelStore<4> {
         p += sizeof e;
       }
     }
+#endif
   }
 };
 
