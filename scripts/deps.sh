@@ -9,7 +9,7 @@ packages=(
   googletest libgtest-dev libbenchmark-dev
   libsdl2-dev libfreetype-dev libfontconfig-dev fontconfig fonts-dejavu-core
   libcairo2-dev zlib1g-dev
-  xvfb xdotool poppler-utils
+  xvfb xdotool poppler-utils ghostscript
   python3-pil imagemagick
 )
 

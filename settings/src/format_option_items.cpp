@@ -27,6 +27,8 @@ struct DepthEntry {
 };
 constexpr DepthEntry kBlackAndWhite{"B & W", 1};
 constexpr DepthEntry kColourDepths[] = {{"16", 4}, {"256", 8}, {"Millions", 32}};
+// The six-depth pop-up's colour entries: each holds its own depth only.
+constexpr DepthEntry kAllColourDepths[] = {{"4", 2}, {"16", 4}, {"256", 8}, {"Thousands", 16}, {"Millions", 32}};
 
 }  // namespace
 
@@ -94,13 +96,41 @@ void SizePopUpChanged(SizePopUp& popUp) {
   WriteNumberField(popUp.heightField, size.height);
 }
 
+void DepthPopUp::FillList() {
+  ItemSendText(*this, kBlackAndWhite.text);
+  if (ColorDisplayDepth() == 0) return;
+  for (const DepthEntry& entry : kAllColourDepths) ItemSendText(*this, entry.text);
+}
+
+void DepthPopUp::SelectDepthValue(std::int16_t depth) {
+  std::int16_t value = kNoEntry;
+  if (depth <= kBlackAndWhite.depth && depth >= 0) value = 1;  // "B & W" for 0 and 1
+  // Without colour entries nothing stands for a colour depth.
+  if (ColorDisplayDepth() != 0) {
+    for (std::size_t i = 0; i < std::size(kAllColourDepths); ++i)
+      if (kAllColourDepths[i].depth == depth) value = static_cast<std::int16_t>(i + 2);
+  }
+  SetValue(value);
+}
+
+std::int16_t DepthPopUp::SelectedDepthValue(std::int16_t otherwise) {
+  const std::int16_t value = GetValue();
+  if (value == 1) return kBlackAndWhite.depth;
+  if (value >= 2 && value < 2 + static_cast<std::int16_t>(std::size(kAllColourDepths)))
+    return kAllColourDepths[value - 2].depth;
+  return otherwise;
+}
+
+void SelectDepth(DepthPopUp& popUp, std::int16_t depth) { popUp.SelectDepthValue(depth); }
+std::int16_t SelectedDepth(DepthPopUp& popUp, std::int16_t otherwise) { return popUp.SelectedDepthValue(otherwise); }
+
 void BmpDepthPopUp::FillList() {
   ItemSendText(*this, kBlackAndWhite.text);
   if (ColorDisplayDepth() == 0) return;
   for (const DepthEntry& entry : kColourDepths) ItemSendText(*this, entry.text);
 }
 
-void SelectBmpDepth(BmpDepthPopUp& popUp, std::int16_t depth) {
+void BmpDepthPopUp::SelectDepthValue(std::int16_t depth) {
   std::int16_t value = 1;  // "B & W" for 0 and 1
   if (depth > kBlackAndWhite.depth) {
     value = static_cast<std::int16_t>(std::size(kColourDepths) + 1);
@@ -113,15 +143,18 @@ void SelectBmpDepth(BmpDepthPopUp& popUp, std::int16_t depth) {
     // Without colour entries nothing stands for the depth.
     if (ColorDisplayDepth() == 0) value = kNoEntry;
   }
-  popUp.SetValue(value);
+  SetValue(value);
 }
 
-std::int16_t SelectedBmpDepth(BmpDepthPopUp& popUp, std::int16_t otherwise) {
-  const std::int16_t value = popUp.GetValue();
+std::int16_t BmpDepthPopUp::SelectedDepthValue(std::int16_t otherwise) {
+  const std::int16_t value = GetValue();
   if (value == 1) return kBlackAndWhite.depth;
   if (value >= 2 && value < 2 + static_cast<std::int16_t>(std::size(kColourDepths))) return kColourDepths[value - 2].depth;
   return otherwise;
 }
+
+void SelectBmpDepth(BmpDepthPopUp& popUp, std::int16_t depth) { popUp.SelectDepthValue(depth); }
+std::int16_t SelectedBmpDepth(BmpDepthPopUp& popUp, std::int16_t otherwise) { return popUp.SelectedDepthValue(otherwise); }
 
 std::int16_t OptionNumberField::KeyFilter(std::uint16_t key, std::int32_t modifiers) {
   if (key != kCommitKey || !host) return EditTextItem::KeyFilter(key, modifiers);

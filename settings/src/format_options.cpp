@@ -1,9 +1,12 @@
-// The format options dialog: the host, the contents' items by option bit,
-// loading and storing the export settings, and the dialog's run.
+// The format options dialog: the host, the root content with its heading
+// and buttons, the helpers of every content's items, and the dialog's run.
 #include "settings/format_options.h"
+
+#include "format_option_build.h"
 
 #include <algorithm>
 #include <new>
+#include <string>
 
 #include "framework/drawing.h"
 #include "framework/screen_services.h"
@@ -14,46 +17,14 @@ namespace qc {
 namespace {
 
 constexpr ScreenRect kRootRect{0, 0, 270, 207};
-constexpr ScreenRect kSnapshotRect{0, 0, 287, 184};
-constexpr const char* kSnapshotTitle = "Snapshot Options";
-constexpr const char* kBmpHeading = "Snapshot Options: BMP...";
 constexpr ScreenRect kHeadingRect{11, 13, 193, 26};
 constexpr int kButtonWidth = 61;
 constexpr int kButtonHeight = 28;
 constexpr int kButtonGap = 20;
 constexpr int kButtonsAboveBottom = 13;
 
-constexpr ScreenRect kSizeLabel{11, 44, 43, 57};
-constexpr ScreenRect kSizePopUpRect{46, 41, 135, 123};
-constexpr ScreenRect kWidthField{147, 41, 191, 61};
-constexpr ScreenRect kByLabel{194, 44, 203, 57};
-constexpr ScreenRect kHeightField{205, 41, 249, 61};
-constexpr ScreenRect kColorsLabel{11, 72, 53, 85};
-constexpr ScreenRect kDepthPopUpRect{58, 68, 147, 150};
-constexpr ScreenRect kGreyBox{159, 70, 238, 86};
-constexpr ScreenRect kCompressionLabel{11, 99, 88, 112};
-constexpr ScreenRect kOnRadio{93, 98, 132, 114};
-constexpr ScreenRect kOffRadio{133, 98, 173, 114};
-
 constexpr std::int16_t kOkResult = 1;
 constexpr std::int16_t kCancelResult = 0;
-
-short Short(int v) { return static_cast<short>(v); }
-
-template <class Item>
-Item* AddItem(FormatOptionsHost& host, const ScreenRect& rect) {
-  auto* item = new (std::nothrow) Item();
-  if (!item) return nullptr;
-  item->SetRect(rect);
-  PaneAddItem(host, item);
-  return item;
-}
-
-StaticTextItem* AddText(FormatOptionsHost& host, const ScreenRect& rect, const char* text) {
-  auto* item = AddItem<StaticTextItem>(host, rect);
-  if (item) item->SetText(text);
-  return item;
-}
 
 // The text's width in the item's own font, measured on the screen.
 int ShownTextWidth(const StaticTextItem& item) {
@@ -67,56 +38,41 @@ int ShownTextWidth(const StaticTextItem& item) {
   return width;
 }
 
-// A label of a row, widened to hold its whole text in the font it is drawn
-// in: the word-wrapped drawing would cut a word too wide for its rectangle.
-// Returns how far the row's items after it move right to stay clear of it.
-int AddLabel(FormatOptionsHost& host, const ScreenRect& rect, const char* text) {
-  StaticTextItem* label = AddText(host, rect, text);
+}  // namespace
+
+StaticTextItem* AddOptionText(FormatOptionsHost& host, const ScreenRect& rect, const char* text) {
+  auto* item = AddOptionItem<StaticTextItem>(host, rect);
+  if (item) item->SetText(text);
+  return item;
+}
+
+int AddOptionLabel(FormatOptionsHost& host, const ScreenRect& rect, const char* text) {
+  StaticTextItem* label = AddOptionText(host, rect, text);
   if (label == nullptr) return 0;
   const int overflow = std::max(0, ShownTextWidth(*label) - (rect.right - rect.left));
-  if (overflow > 0) label->SetRect({rect.left, rect.top, Short(rect.right + overflow), rect.bottom});
+  if (overflow > 0) label->SetRect({rect.left, rect.top, OptionShort(rect.right + overflow), rect.bottom});
   return overflow;
 }
 
 ScreenRect MovedRight(const ScreenRect& rect, int by) {
-  return {Short(rect.left + by), rect.top, Short(rect.right + by), rect.bottom};
+  return {OptionShort(rect.left + by), rect.top, OptionShort(rect.right + by), rect.bottom};
 }
 
-template <class Control>
-Control* AddControl(FormatOptionsHost& host, const ScreenRect& rect, const char* text, DynamicArray* group) {
-  auto* item = new (std::nothrow) Control();
-  if (!item) return nullptr;
-  item->SetRect(rect);
-  if (text) ItemSetText(*item, text);
-  if (group) ItemSetGroup(*item, group);
-  PaneAddItem(host, item);
-  return item;
+void SetOptionHeading(FormatOptionsDialog& content, const char* kind, const char* format) {
+  if (content.heading == nullptr) return;
+  const std::string text = std::string(kind) + ": " + format;
+  content.heading->SetText(text.c_str());
 }
 
-std::int16_t Checked(ControlItem* item) { return item && item->GetValue() != 0 ? 1 : 0; }
-
-void SetChecked(ControlItem* item, bool on) {
-  if (item) item->SetValue(on ? 1 : 0);
+void FormatOptionsDialog::Init() {
+  heading = nullptr;
+  focusItem = nullptr;
 }
-
-// The size the fields would show for a preset: its frame, or for the
-// custom entry (and the presets without an entry) the record's.
-ShortSize PresetSize(std::int16_t preset, const ExportSettingsRecord& settings, const Window* window) {
-  ShortSize size{settings.customFrame.right, settings.customFrame.bottom};
-  if (preset != kSizeCustom) FrameSizePreset(preset, &size, window);
-  return size;
-}
-
-const Window* HostWindow(const SizePopUp* popUp) { return popUp ? popUp->window : nullptr; }
-
-}  // namespace
-
-void FormatOptionsDialog::Init() { heading = nullptr; }
 void FormatOptionsDialog::GetDialogRect(ScreenRect* out) { *out = kRootRect; }
 const char* FormatOptionsDialog::GetTitle() { return ""; }
 
 void FormatOptionsDialog::BuildItems(FormatOptionsHost& host) {
-  heading = AddText(host, kHeadingRect, "");
+  heading = AddOptionText(host, kHeadingRect, "");
   ScreenRect content{};
   GetDialogRect(&content);
   DynamicArray* group = NewItemGroup();
@@ -131,7 +87,7 @@ void FormatOptionsDialog::BuildItems(FormatOptionsHost& host) {
   const Button buttons[] = {{"OK", kOkResult, w16::IDOK, okLeft},
                             {"Cancel", kCancelResult, w16::IDCANCEL, okLeft + kButtonWidth + kButtonGap}};
   for (const Button& b : buttons) {
-    const ScreenRect rect{Short(b.left), Short(top), Short(b.left + kButtonWidth), Short(top + kButtonHeight)};
+    const ScreenRect rect{OptionShort(b.left), OptionShort(top), OptionShort(b.left + kButtonWidth), OptionShort(top + kButtonHeight)};
     auto* button = new (std::nothrow) DismissButtonItem();
     if (!button) continue;
     // The id goes into the control's window, made when the item is added.
@@ -148,97 +104,13 @@ void FormatOptionsDialog::BuildItems(FormatOptionsHost& host) {
 void FormatOptionsDialog::LoadValues(const ExportSettingsRecord&) {}
 void FormatOptionsDialog::StoreValues(ExportSettingsRecord&) {}
 
-void SnapshotOptionsDialog::Init() {
-  FormatOptionsDialog::Init();
-  optionBits = 0;
-  sizePopUp = nullptr;
-  widthField = heightField = nullptr;
-  depthPopUp = nullptr;
-  greyBox = nullptr;
-  compressionOn = compressionOff = nullptr;
-}
-
-void SetOptionBits(SnapshotOptionsDialog& content, std::uint16_t bits) { content.optionBits = bits; }
-
-void SnapshotOptionsDialog::BuildItems(FormatOptionsHost& host) {
-  FormatOptionsDialog::BuildItems(host);
-  if (optionBits & kOptionFrameSize) {
-    int shift = AddLabel(host, kSizeLabel, "Size:");
-    sizePopUp = AddControl<SizePopUp>(host, MovedRight(kSizePopUpRect, shift), nullptr, nullptr);
-    widthField = AddItem<OptionNumberField>(host, MovedRight(kWidthField, shift));
-    shift += AddLabel(host, MovedRight(kByLabel, shift), "x");
-    heightField = AddItem<OptionNumberField>(host, MovedRight(kHeightField, shift));
-    for (OptionNumberField* field : {widthField, heightField})
-      if (field) field->host = &host;
-    if (sizePopUp) {
-      SetSizePopUpWindow(*sizePopUp, host.activeWindow);
-      LinkSizeFields(*sizePopUp, widthField, heightField);
-    }
-  }
-  if (optionBits & kOptionBmpDepth) {
-    const int shift = AddLabel(host, kColorsLabel, "Colors:");
-    depthPopUp = AddControl<BmpDepthPopUp>(host, MovedRight(kDepthPopUpRect, shift), nullptr, nullptr);
-    if (optionBits & kOptionGreyBox)
-      greyBox = AddControl<CheckBoxItem>(host, MovedRight(kGreyBox, shift), "Grayscale", nullptr);
-  }
-  if (optionBits & kOptionCompression) {
-    const int shift = AddLabel(host, kCompressionLabel, "Compression:");
-    DynamicArray* group = NewItemGroup();
-    compressionOn = AddControl<RadioButtonItem>(host, MovedRight(kOnRadio, shift), "On", group);
-    compressionOff = AddControl<RadioButtonItem>(host, MovedRight(kOffRadio, shift), "Off", group);
-  }
-}
-
-void SnapshotOptionsDialog::LoadValues(const ExportSettingsRecord& settings) {
-  if ((optionBits & kOptionFrameSize) && sizePopUp) {
-    SelectSizePreset(*sizePopUp, settings.sizePreset);
-    const ShortSize size = PresetSize(settings.sizePreset, settings, HostWindow(sizePopUp));
-    WriteNumberField(widthField, size.width);
-    WriteNumberField(heightField, size.height);
-  }
-  if ((optionBits & kOptionBmpDepth) && depthPopUp) {
-    SelectBmpDepth(*depthPopUp, settings.colorDepth);
-    if (optionBits & kOptionGreyBox) SetChecked(greyBox, settings.colorFlag == 0);
-  }
-  if (optionBits & kOptionCompression) {
-    SetChecked(compressionOn, settings.compression != 0);
-    SetChecked(compressionOff, settings.compression == 0);
-  }
-}
-
-void SnapshotOptionsDialog::StoreValues(ExportSettingsRecord& settings) {
-  if ((optionBits & kOptionFrameSize) && sizePopUp) {
-    const std::int16_t preset = SelectedSizePreset(*sizePopUp);
-    const ShortSize size = PresetSize(preset, settings, HostWindow(sizePopUp));
-    ShortSize typed = {settings.customFrame.right, settings.customFrame.bottom};
-    if (widthField) ReadNumberField(*widthField, &typed.width);
-    if (heightField) ReadNumberField(*heightField, &typed.height);
-    settings.sizePreset = typed.width == size.width && typed.height == size.height ? preset : kSizeCustom;
-    if (settings.sizePreset == kSizeCustom) settings.customFrame = {0, 0, typed.width, typed.height};
-  }
-  if ((optionBits & kOptionBmpDepth) && depthPopUp) {
-    settings.colorDepth = SelectedBmpDepth(*depthPopUp, settings.colorDepth);
-    if (optionBits & kOptionGreyBox) settings.colorFlag = Checked(greyBox) ? 0 : 1;
-  }
-  if (optionBits & kOptionCompression) settings.compression = Checked(compressionOn);
-}
-
-void BmpOptionsDialog::GetDialogRect(ScreenRect* out) { *out = kSnapshotRect; }
-const char* BmpOptionsDialog::GetTitle() { return kSnapshotTitle; }
-
-void BmpOptionsDialog::BuildItems(FormatOptionsHost& host) {
-  SetOptionBits(*this, kBmpOptionBits);
-  SnapshotOptionsDialog::BuildItems(host);
-  if (heading) heading->SetText(kBmpHeading);
-}
-
 std::int16_t BuildFormatOptionList(FormatOptionsHost* host, ExportSettingsRecord& settings, const Window* activeWindow,
-                                   std::int16_t format, std::int16_t) {
+                                   std::int16_t format, std::int16_t mode) {
   if (!host) return 0;
   host->settings = &settings;
   host->activeWindow = activeWindow;
   host->working = settings;
-  if (format == kExportBmp) host->content.reset(new (std::nothrow) BmpOptionsDialog());
+  host->content = MakeFormatOptions(format, mode);
   if (!host->content) {
     delete host;
     return 0;
@@ -250,15 +122,14 @@ std::int16_t BuildFormatOptionList(FormatOptionsHost* host, ExportSettingsRecord
   GetScreenRect(&screen);
   const int width = size.right - size.left, height = size.bottom - size.top;
   const int left = (screen.right - screen.left) / 2 - width / 2, top = (screen.bottom - screen.top) / 2 - height / 2;
-  DialogInit(*host, {Short(left), Short(top), Short(left + width), Short(top + height)});
+  DialogInit(*host, {OptionShort(left), OptionShort(top), OptionShort(left + width), OptionShort(top + height)});
   DialogSetTitle(*host, content.GetTitle());
   host->setUp = 1;
   content.BuildItems(*host);
   content.LoadValues(host->working);
   host->backgroundFlag = 1;
   DialogActivateWindow(*host);
-  if (auto* snapshot = dynamic_cast<SnapshotOptionsDialog*>(&content); snapshot && snapshot->sizePopUp)
-    snapshot->sizePopUp->SetFocus();
+  if (content.focusItem) content.focusItem->SetFocus();
   const std::int16_t result = DialogRunModal(*host);
   if (result != 0) {
     content.StoreValues(host->working);

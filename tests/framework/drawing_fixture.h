@@ -34,6 +34,7 @@ class LayerSession {
       : session_(Options(format, reportBitBlt, resources)) {
     InitDrawingLayer(kProgram);
   }
+  explicit LayerSession(const w16::testing::SessionOptions& options) : session_(options) { InitDrawingLayer(kProgram); }
   ~LayerSession() { ShutdownDrawingLayer(); }
   LayerSession(const LayerSession&) = delete;
   LayerSession& operator=(const LayerSession&) = delete;

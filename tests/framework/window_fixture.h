@@ -124,6 +124,8 @@ class WindowTest : public ::testing::Test {
   // The session's resources: the cursors, or a table that holds them.
   explicit WindowTest(const w16::ResourceTable* resources = &kCursorTable)
       : session_(w16::testing::ScreenFormat::Rgb32, true, resources) {}
+  // A session of other options: another screen's size or format.
+  explicit WindowTest(const w16::testing::SessionOptions& options) : session_(options) {}
 
   void SetUp() override {
     EventLog().clear();

@@ -41,6 +41,33 @@ TEST(GdiTextTest, ExtentsAreAdvancesAndTheCellHeight) {
   DeleteObject(sans);
 }
 
+TEST(GdiTextTest, TheMetricsSplitTheCellAtTheBaselineWhereTextOutPutsIt) {
+  Session session;
+  MemoryCanvas canvas(40, 30);
+  HFONT sans = Font(11, FW_NORMAL, "MS Sans Serif");
+  SelectObject(canvas.dc(), sans);
+  TEXTMETRIC metrics{};
+  ASSERT_TRUE(GetTextMetrics(canvas.dc(), &metrics));
+  SIZE size{};
+  GetTextExtentPoint(canvas.dc(), "H", 1, &size);
+  EXPECT_EQ(metrics.tmHeight, size.cy);
+  EXPECT_EQ(metrics.tmAscent + metrics.tmDescent, metrics.tmHeight);
+  EXPECT_GT(metrics.tmAscent, metrics.tmDescent);
+  // "H" stands on the baseline: its lowest ink row is the one above it.
+  RECT all{0, 0, 40, 30};
+  FillRect(canvas.dc(), &all, StockBrush(WHITE_BRUSH));
+  TextOut(canvas.dc(), 2, 4, "H", 1);
+  const Image image = canvas.Read();
+  int lowest = -1;
+  for (int y = 0; y < 30; ++y)
+    for (int x = 0; x < 40; ++x)
+      if (image.RgbAt(x, y) == RGB(0, 0, 0)) lowest = y;
+  EXPECT_EQ(lowest, 4 + metrics.tmAscent - 1);
+  EXPECT_FALSE(GetTextMetrics(canvas.dc(), nullptr));
+  SelectObject(canvas.dc(), HFONT{HandleWord(GetStockObject(SYSTEM_FONT))});
+  DeleteObject(sans);
+}
+
 TEST(GdiTextTest, OpaqueTextFillsTheCellAndTransparentTextDoesNot) {
   Session session;
   for (int mode : {OPAQUE, TRANSPARENT}) {

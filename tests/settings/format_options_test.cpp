@@ -69,7 +69,7 @@ TEST_F(FormatOptionsTest, TheDialogShowsTheSettingsAndOkKeepsThem) {
               EXPECT_EQ(SelectedSizePreset(*d.sizePopUp), kSize640x480);
               EXPECT_EQ(FieldText(d.widthField), "640");
               EXPECT_EQ(FieldText(d.heightField), "480");
-              EXPECT_EQ(SelectedBmpDepth(*d.depthPopUp, -1), 8);
+              EXPECT_EQ(SelectedDepth(*d.depthPopUp, -1), 8);
               EXPECT_EQ(d.greyBox->GetValue(), 1);
               EXPECT_EQ(d.compressionOn->GetValue(), 1);
               EXPECT_EQ(d.compressionOff->GetValue(), 0);

@@ -379,6 +379,13 @@ HFONT CreateFont(int height, int width, int escapement, int orientation, int wei
 HFONT CreateFontIndirect(const LOGFONT* font);
 BOOL TextOut(HDC hdc, int x, int y, LPCSTR text, int count);
 BOOL GetTextExtentPoint(HDC hdc, LPCSTR text, int count, SIZE* size);
+// The selected font's cell: the fields the program reads.
+struct TEXTMETRIC {
+  int tmHeight;
+  int tmAscent;   // cell top to baseline
+  int tmDescent;  // baseline to cell bottom
+};
+BOOL GetTextMetrics(HDC hdc, TEXTMETRIC* metrics);
 // USER's text layout call.
 int DrawText(HDC hdc, LPCSTR text, int count, RECT* rect, UINT format);
 

@@ -112,6 +112,16 @@ BOOL GetTextExtentPoint(HDC hdc, LPCSTR text, int count, SIZE* size) {
   return TRUE;
 }
 
+BOOL GetTextMetrics(HDC hdc, TEXTMETRIC* metrics) {
+  DeviceContext* dc = FindDc(hdc);
+  if (!dc || !metrics) return FALSE;
+  const RealizedFont* font = SelectedFont(*dc);
+  if (!font) return FALSE;
+  const FontMetrics& m = font->Metrics();
+  *metrics = TEXTMETRIC{m.height, m.ascent, m.descent};
+  return TRUE;
+}
+
 namespace {
 
 // One line of DrawText: its bytes as drawn (prefix marks removed) and the

@@ -5,11 +5,13 @@
 //
 // Only the BMP content is reachable (File > Snapshot > BMP...): the frame
 // size pop-up with its width and height, the colour-depth pop-up with the
-// "Grayscale" box, and compression "On" or "Off".
+// "Grayscale" box, and compression "On" or "Off". The export and import
+// contents (export_options.h) are asked for by no command.
 #pragma once
 
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include "framework/dialog.h"
 #include "framework/dialog_item.h"
@@ -21,12 +23,27 @@ namespace qc {
 class FormatOptionsHost;
 class Window;
 
-// Option bits of the snapshot contents.
-inline constexpr std::uint16_t kOptionFrameSize = 0x0001;
-inline constexpr std::uint16_t kOptionBmpDepth = 0x0010;
-inline constexpr std::uint16_t kOptionCompression = 0x0020;
-inline constexpr std::uint16_t kOptionGreyBox = 0x0800;
+// Option bits of the snapshot contents: the items each content shows.
+inline constexpr std::uint16_t kOptionFrameSize = 0x0001;       // size pop-up, width and height
+inline constexpr std::uint16_t kOptionColorGrey = 0x0002;       // radios "Color", "Grayscale"
+inline constexpr std::uint16_t kOptionColorGreyBw = 0x0004;     // and "B && W"
+inline constexpr std::uint16_t kOptionDepth = 0x0008;           // six depths
+inline constexpr std::uint16_t kOptionBmpDepth = 0x0010;        // four depths
+inline constexpr std::uint16_t kOptionCompression = 0x0020;     // "On", "Off"
+inline constexpr std::uint16_t kOptionPreview = 0x0040;         // "Include Preview"
+inline constexpr std::uint16_t kOptionPictFormat = 0x0080;      // "Bitmap", "Object"
+inline constexpr std::uint16_t kOptionFrames = 0x0100;          // frame range, "Smooth Path"
+inline constexpr std::uint16_t kOptionRate = 0x0200;            // frame rate, running time
+inline constexpr std::uint16_t kOptionTiffCompression = 0x0400;  // "LZW", "PackBits", "None"
+inline constexpr std::uint16_t kOptionGreyBox = 0x0800;         // "Grayscale" beside a depth pop-up
+inline constexpr std::uint16_t kOptionNoItem = 0x1000;
 inline constexpr std::uint16_t kBmpOptionBits = kOptionFrameSize | kOptionBmpDepth | kOptionCompression | kOptionGreyBox;
+inline constexpr std::uint16_t kPictOptionBits = kOptionFrameSize | kOptionDepth | kOptionPictFormat;
+inline constexpr std::uint16_t kTiffOptionBits = kOptionFrameSize | kOptionColorGreyBw | kOptionTiffCompression;
+inline constexpr std::uint16_t kEpsOptionBits = kOptionFrameSize | kOptionColorGrey | kOptionPreview | kOptionGreyBox;
+inline constexpr std::uint16_t kPicsOptionBits = kOptionFrameSize | kOptionDepth | kOptionFrames;
+inline constexpr std::uint16_t kAnimatorProOptionBits = kOptionFrameSize | kOptionColorGrey | kOptionFrames | kOptionRate;
+inline constexpr std::uint16_t kVideoOptionBits = kOptionFrameSize | kOptionFrames | kOptionRate | kOptionNoItem;
 
 // The size pop-up's entries in order; "Custom" is the record's own frame.
 class SizePopUp : public ComboBoxItem {
@@ -47,10 +64,28 @@ void SelectSizePreset(SizePopUp& popUp, std::int16_t preset);
 std::int16_t SelectedSizePreset(SizePopUp& popUp);
 void SizePopUpChanged(SizePopUp& popUp);
 
-// "B & W", and on a colour display "16", "256" and "Millions".
-class BmpDepthPopUp : public ComboBoxItem {
+// "B & W", and on a colour display "4", "16", "256", "Thousands" and
+// "Millions" (depths 1, 2, 4, 8, 16, 32). Its set and get operations are
+// the pop-up's own: the BMP pop-up has fewer entries.
+class DepthPopUp : public ComboBoxItem {
  public:
   void FillList() override;
+  virtual void SelectDepthValue(std::int16_t depth);
+  // The chosen entry's depth, or `otherwise` when none is chosen.
+  virtual std::int16_t SelectedDepthValue(std::int16_t otherwise);
+};
+
+// Selects the entry of the depth (0 and 1: "B & W"); nothing for a depth
+// the list lacks.
+void SelectDepth(DepthPopUp& popUp, std::int16_t depth);
+std::int16_t SelectedDepth(DepthPopUp& popUp, std::int16_t otherwise);
+
+// "B & W", and on a colour display "16", "256" and "Millions".
+class BmpDepthPopUp : public DepthPopUp {
+ public:
+  void FillList() override;
+  void SelectDepthValue(std::int16_t depth) override;
+  std::int16_t SelectedDepthValue(std::int16_t otherwise) override;
 };
 
 // Depths between the entries select the entry that holds them (2 and 3
@@ -79,11 +114,13 @@ class FormatOptionsDialog : public Streamable {
   virtual void StoreValues(ExportSettingsRecord& settings);
 
   StaticTextItem* heading = nullptr;
+  DialogItem* focusItem = nullptr;  // takes the keyboard focus once the dialog shows
 };
 
 class SnapshotOptionsDialog : public FormatOptionsDialog {
  public:
   void Init() override;
+  const char* GetTitle() override;  // "Snapshot Options"
   void BuildItems(FormatOptionsHost& host) override;
   void LoadValues(const ExportSettingsRecord& settings) override;
   void StoreValues(ExportSettingsRecord& settings) override;
@@ -92,20 +129,98 @@ class SnapshotOptionsDialog : public FormatOptionsDialog {
   SizePopUp* sizePopUp = nullptr;
   OptionNumberField* widthField = nullptr;
   OptionNumberField* heightField = nullptr;
-  BmpDepthPopUp* depthPopUp = nullptr;
+  DepthPopUp* depthPopUp = nullptr;  // six depths, or the BMP's four
   CheckBoxItem* greyBox = nullptr;
+  RadioButtonItem* colorRadio = nullptr;
+  RadioButtonItem* greyRadio = nullptr;
+  RadioButtonItem* blackAndWhiteRadio = nullptr;
   RadioButtonItem* compressionOn = nullptr;
   RadioButtonItem* compressionOff = nullptr;
+  RadioButtonItem* lzwRadio = nullptr;
+  RadioButtonItem* packBitsRadio = nullptr;
+  RadioButtonItem* noCompressionRadio = nullptr;
+  CheckBoxItem* previewBox = nullptr;
+  RadioButtonItem* bitmapRadio = nullptr;
+  RadioButtonItem* objectRadio = nullptr;
 };
 
 void SetOptionBits(SnapshotOptionsDialog& content, std::uint16_t bits);
 
+// The frame series: the range of the recorded walk's frames with "Smooth
+// Path", and the rate with the running time it gives.
+class AnimationOptionsDialog : public SnapshotOptionsDialog {
+ public:
+  void Init() override;
+  void BuildItems(FormatOptionsHost& host) override;
+  void LoadValues(const ExportSettingsRecord& settings) override;
+  void StoreValues(ExportSettingsRecord& settings) override;
+
+  std::int32_t pathPoints = 0;  // of the document's walk path, read when the items are built
+  OptionNumberField* firstField = nullptr;
+  OptionNumberField* lastField = nullptr;
+  CheckBoxItem* smoothBox = nullptr;
+  OptionNumberField* rateField = nullptr;
+  StaticTextItem* runningTime = nullptr;
+};
+
+// The running-time label of a frame range at a rate: "/sec   (m:ss.t minutes)".
+std::string RunningTimeText(std::int16_t firstFrame, std::int16_t lastFrame, std::int16_t rate);
+
+// The leaves: each its size, option bits and heading.
 class BmpOptionsDialog : public SnapshotOptionsDialog {
  public:
   void GetDialogRect(ScreenRect* out) override;
-  const char* GetTitle() override;
   void BuildItems(FormatOptionsHost& host) override;
 };
+
+class PictOptionsDialog : public SnapshotOptionsDialog {
+ public:
+  void GetDialogRect(ScreenRect* out) override;
+  void BuildItems(FormatOptionsHost& host) override;
+};
+
+class TiffOptionsDialog : public SnapshotOptionsDialog {
+ public:
+  void GetDialogRect(ScreenRect* out) override;
+  void BuildItems(FormatOptionsHost& host) override;
+};
+
+class EpsOptionsDialog : public SnapshotOptionsDialog {
+ public:
+  void GetDialogRect(ScreenRect* out) override;
+  void BuildItems(FormatOptionsHost& host) override;
+};
+
+class IllustratorOptionsDialog : public EpsOptionsDialog {
+ public:
+  void GetDialogRect(ScreenRect* out) override;
+  void BuildItems(FormatOptionsHost& host) override;
+};
+
+class PicsOptionsDialog : public AnimationOptionsDialog {
+ public:
+  void GetDialogRect(ScreenRect* out) override;
+  void BuildItems(FormatOptionsHost& host) override;
+};
+
+class QuickTimeOptionsDialog : public AnimationOptionsDialog {
+ public:
+  void GetDialogRect(ScreenRect* out) override;
+  void BuildItems(FormatOptionsHost& host) override;
+};
+
+class AnimatorProOptionsDialog : public AnimationOptionsDialog {
+ public:
+  void GetDialogRect(ScreenRect* out) override;
+  void BuildItems(FormatOptionsHost& host) override;
+};
+
+class VideoForWindowsOptionsDialog : public AnimationOptionsDialog {
+ public:
+  void GetDialogRect(ScreenRect* out) override;
+  void BuildItems(FormatOptionsHost& host) override;
+};
+
 
 // The dialog of every format. It stands in for the model document with the
 // two things the contents use of it: its export settings record and its
@@ -115,9 +230,28 @@ class FormatOptionsHost : public DialogPane {
   std::int16_t setUp = 0;  // 1 once the dialog is set up
   ExportSettingsRecord* settings = nullptr;  // the document's, not owned
   const Window* activeWindow = nullptr;
+  std::int32_t pathPoints = 0;  // of the document's recorded walk; set by the caller
   std::unique_ptr<FormatOptionsDialog> content;  // while the dialog runs
   ExportSettingsRecord working;  // what the dialog edits
 };
+
+// Format codes of the option dialogs (kExportBmp, 10, is the snapshot's).
+inline constexpr std::int16_t kFormatDxf3D = 1;  // the export in mode 1, else the import
+inline constexpr std::int16_t kFormatDxf2D = 2;
+inline constexpr std::int16_t kFormatPict = 3;
+inline constexpr std::int16_t kFormatPics = 4;
+inline constexpr std::int16_t kFormatQuickTime = 5;
+inline constexpr std::int16_t kFormatClarisCad = 6;
+inline constexpr std::int16_t kFormatMacDraw = 7;
+inline constexpr std::int16_t kFormatEps = 8;
+inline constexpr std::int16_t kFormatTiff = 11;
+inline constexpr std::int16_t kFormatAnimatorPro = 12;
+inline constexpr std::int16_t kFormatIllustrator = 13;
+inline constexpr std::int16_t kFormatVideoForWindows = 14;
+inline constexpr std::int16_t kDxf3DExportMode = 1;
+
+// The content of a format code and mode; null for the codes without one.
+std::unique_ptr<FormatOptionsDialog> MakeFormatOptions(std::int16_t format, std::int16_t mode);
 
 // Runs the options dialog of the format on a host made for it (the host is
 // gone afterwards). 1 when OK stored the choices in `settings`, 0 when
