@@ -113,7 +113,8 @@ void HelpMenu::DoCommand(std::int16_t item, std::int32_t) {
   const w16::HWND frame = document->frameWindow;
   // The search opens with an empty key.
   if (item == kHelpContents) w16::WinHelp(frame, HelpFilePath().c_str(), w16::HELP_CONTENTS, 0);
-  else if (item == kHelpSearch) w16::WinHelp(frame, HelpFilePath().c_str(), w16::HELP_PARTIALKEY, 0);
+  else if (item == kHelpSearch)
+    w16::WinHelp(frame, HelpFilePath().c_str(), w16::HELP_PARTIALKEY, reinterpret_cast<std::uintptr_t>(""));
   else if (item == kHelpOnHelp) w16::WinHelp(frame, "", w16::HELP_HELPONHELP, 0);
 }
 

@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+#include "baseline_spans.h"
 #include "framework/direct_drawing.h"
 #include "framework/drawing.h"
 #include "framework/dynamic_array.h"
@@ -228,33 +229,6 @@ void BM_TexturedRoomFrame32(benchmark::State& state) {
 }
 BENCHMARK(BM_TexturedRoomFrame32)->Unit(benchmark::kMillisecond);
 
-// The 32-bit power-of-two member as it stood before its loop was unrolled:
-// one pixel a turn, the signed integer parts masked. The baseline of
-// BM_BareTextureSpan32P, and its output must match the member's.
-void BaselineTextureSpan32P(const SpanContext& span) {
-  const auto integerPart = [](Fixed a) {
-    return static_cast<std::int32_t>(static_cast<std::int16_t>(static_cast<std::uint32_t>(a) >> 16));
-  };
-  const std::int32_t uMask = span.uMask;
-  const std::int32_t vMask = span.vMask;
-  // Copied out: the stores could alias the record.
-  const auto* table = static_cast<const std::uint32_t*>(span.table);
-  const std::uint8_t* const* rows = span.rows;
-  auto u = static_cast<std::uint32_t>(span.u);
-  auto v = static_cast<std::uint32_t>(span.v);
-  const auto du = static_cast<std::uint32_t>(span.du);
-  const auto dv = static_cast<std::uint32_t>(span.dv);
-  std::uint8_t* dest = span.dest;
-  for (std::int32_t n = span.count; n > 0; --n) {
-    const std::int32_t c = integerPart(static_cast<Fixed>(u)) & uMask;
-    const std::int32_t r = integerPart(static_cast<Fixed>(v)) & vMask;
-    std::memcpy(dest, &table[rows[r][c]], sizeof(std::uint32_t));
-    dest += sizeof(std::uint32_t);
-    u += du;
-    v += dv;
-  }
-}
-
 // The bare span loop: every row of the frame as one full-width span of the
 // 32-bit power-of-two member, stepping about a texel per pixel.
 // state.range(0): 1 the member, 0 the baseline loop. Both must draw the
@@ -273,7 +247,10 @@ void BM_BareTextureSpan32P(benchmark::State& state) {
   span.uMask = span.vMask = kTextureSize - 1;
   span.width = span.height = kTextureSize;
   span.rows = canvas.texture().rowTable;
-  const SpanRoutine routine = state.range(0) != 0 ? &TextureSpan32P : &BaselineTextureSpan32P;
+  // As the fillers hand it over.
+  span.rowStride = EvenRowStride(span.rows, kTextureSize);
+  const SpanRoutine baselineMember = bench::kBaselineSpans32[kSpanRowPowerOfTwo];
+  const SpanRoutine routine = state.range(0) != 0 ? &TextureSpan32P : baselineMember;
   const auto frame = [&](SpanRoutine draw) {
     for (int y = 0; y < kHeight; ++y) {
       span.dest = canvas.port().rowTable[y];
@@ -282,7 +259,7 @@ void BM_BareTextureSpan32P(benchmark::State& state) {
       draw(span);
     }
   };
-  frame(&BaselineTextureSpan32P);
+  frame(baselineMember);
   const std::uint64_t baseline = canvas.FrameHash();
   canvas.Clear();
   frame(routine);

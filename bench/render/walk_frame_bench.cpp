@@ -11,6 +11,7 @@
 #include <cstring>
 #include <vector>
 
+#include "baseline_spans.h"
 #include "reference_scene.h"
 #include "model/textures/texture_manager.h"
 #include "render/render_pools.h"
@@ -23,6 +24,7 @@ using namespace qc;
 constexpr std::int16_t kWidth = 1024;
 constexpr std::int16_t kHeight = 768;
 constexpr int kRooms = 4;
+constexpr int kReferenceRooms = 10;
 // FNV-1a (32 bits) of the frame's bytes: what the renderer and the
 // rasterizers draw of the reference scene must not change by accident.
 constexpr std::uint32_t kFlatFrameHash = 1760903278u;
@@ -105,13 +107,18 @@ void BM_WalkFrameByFormat(benchmark::State& state) {
 }
 BENCHMARK(BM_WalkFrameByFormat)->ArgNames({"format"})->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
-// The same walking frame with textures on: the walls and floors mapped
-// through the perspective mapper. Each iteration draws the frame flat and
-// textured; the textured pixels (those that differ from the flat frame) over
-// the time the textures add give the textured fill rate, to compare with
-// BM_BareTextureSpan32P of the same run.
+// The reference frame: the start frame of the reference scene of 10 rooms
+// with textures on, the walls and floors mapped through the perspective
+// mapper. Each iteration draws the frame flat, then textured with the
+// baseline span members (those of before the unrolling, kept in the
+// benchmark) and with today's, each with a new view serial; "vs baseline" is the
+// baseline frame's time over today's, so that both are measured in the same
+// run and under the same load. The textured pixels (those that differ from
+// the flat frame) over the time the textures add give the textured fill
+// rate, to compare with BM_BareTextureSpan32P of the same run. Both textured
+// frames must be the same, on every iteration.
 void BM_WalkFrameTextured(benchmark::State& state) {
-  bench::ReferenceScene scene(kRooms, kWidth, kHeight);
+  bench::ReferenceScene scene(kReferenceRooms, kWidth, kHeight);
   if (!scene.ready() || InitRenderPools() != 0) {
     state.SkipWithError("the scene could not be made");
     return;
@@ -134,6 +141,7 @@ void BM_WalkFrameTextured(benchmark::State& state) {
       textured += std::memcmp(scene.port().rowTable[y] + 4 * x, &flat[row + 4 * static_cast<std::size_t>(x)], 4) != 0;
   }
   double flatSeconds = 0;
+  double baselineSeconds = 0;
   double texturedSeconds = 0;
   const auto timed = [&](std::uint16_t options, double& seconds) {
     SetObserverOptions(o, options);
@@ -143,21 +151,39 @@ void BM_WalkFrameTextured(benchmark::State& state) {
     benchmark::ClobberMemory();
     seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   };
-  for (auto _ : state) {
-    timed(flatOptions, flatSeconds);
-    timed(texturedOptions, texturedSeconds);
+  // Stops the run when the frame just drawn differs from the first.
+  const auto same = [&] {
     state.PauseTiming();
     const std::uint32_t hash = bench::FrameHash(scene.port());
     state.ResumeTiming();
-    if (hash != first) {
-      state.SkipWithError("the frame changed between iterations");
-      break;
-    }
+    if (hash == first) return true;
+    state.SkipWithError("the frame changed between iterations");
+    return false;
+  };
+  const auto baselineFrame = [&] {
+    const bench::BaselineSpans32InPlace baseline;
+    timed(texturedOptions, baselineSeconds);
+    return same();
+  };
+  const auto todaysFrame = [&] {
+    timed(texturedOptions, texturedSeconds);
+    return same();
+  };
+  // The two textured frames take turns at coming first, so that neither
+  // always follows the flat frame.
+  bool baselineFirst = true;
+  for (auto _ : state) {
+    timed(flatOptions, flatSeconds);
+    const bool drawn = baselineFirst ? baselineFrame() && todaysFrame() : todaysFrame() && baselineFrame();
+    if (!drawn) break;
+    baselineFirst = !baselineFirst;
   }
   ReleaseTexturePixels(manager);
   FreeRenderPools();
   const double n = static_cast<double>(std::max<std::int64_t>(state.iterations(), 1));
   state.counters["frame ms"] = texturedSeconds / n * 1e3;
+  state.counters["baseline frame ms"] = baselineSeconds / n * 1e3;
+  state.counters["vs baseline"] = baselineSeconds / std::max(texturedSeconds, 1e-12);
   state.counters["flat frame ms"] = flatSeconds / n * 1e3;
   state.counters["textured pixels"] = static_cast<double>(textured);
   state.counters["textured pixels/s"] = static_cast<double>(textured) * n / std::max(texturedSeconds - flatSeconds, 1e-9);

@@ -148,6 +148,7 @@ std::int16_t FillAffineTexturedPolygon(const TextureMapping& mapping, const Pool
   span.vMask = mapping.vMax;
   span.height = mapping.height;
   span.rows = mapping.rows;
+  span.rowStride = EvenRowStride(mapping.rows, mapping.height);
 
   for (bool last = false; !last;) {
     last = leftEnd == rightEnd;

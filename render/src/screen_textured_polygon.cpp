@@ -96,6 +96,7 @@ std::int16_t Fill(const TextureMapping& mapping, const PoolPair* coords, const S
   span.vMask = mapping.vMax;
   span.height = mapping.height;
   span.rows = mapping.rows;
+  span.rowStride = EvenRowStride(mapping.rows, mapping.height);
 
   for (bool last = false; !last;) {
     last = leftEnd == rightEnd;

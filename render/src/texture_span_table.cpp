@@ -1,5 +1,8 @@
 // The span table, the choice of a polygon's span routine and the per-span
 // preparation shared by the textured fillers.
+#include <cstdint>
+#include <limits>
+
 #include "framework/offscreen.h"
 #include "model/textures/texture_manager.h"
 #include "render/texture_spans.h"
@@ -63,7 +66,7 @@ FormatColumn FormatOf(const Q_Offscreen& port) {
 #define QC_TABLE_ROW(UNUSED, OPTIONS)                                                                  \
   {&PackedTextureSpan##OPTIONS, &TextureSpan8##OPTIONS,  &TextureSpan16##OPTIONS,                     \
    &TextureSpan24##OPTIONS,     &TextureSpan32##OPTIONS, &PlanarTextureSpan##OPTIONS},
-const SpanRoutine SpanRoutineTable[kSpanRows][kSpanColumns] = {QC_TEXTURE_SPAN_MEMBERS(QC_TABLE_ROW, 0)};
+SpanRoutine SpanRoutineTable[kSpanRows][kSpanColumns] = {QC_TEXTURE_SPAN_MEMBERS(QC_TABLE_ROW, 0)};
 #undef QC_TABLE_ROW
 
 ShadeTableSet ShadeTableSetOf(const ShadingLevel& level) {
@@ -110,6 +113,20 @@ void SetUpTextureMapping(const TextureParams& params, Q_Offscreen& port, PoolPai
   const bool drawable = mapping->column >= 0 && mapping->width > 0 && mapping->height > 0 &&
                         mapping->shadeTables != nullptr;
   mapping->spanRoutine = drawable ? SpanRoutineTable[row][mapping->column] : nullptr;
+}
+
+std::int32_t EvenRowStride(const std::uint8_t* const* rows, std::int32_t height) {
+  if (rows == nullptr || height < 2) return 0;
+  // Compared as addresses, which is defined whatever the rows point into.
+  const auto at = [rows](std::int32_t r) { return static_cast<std::intptr_t>(reinterpret_cast<std::uintptr_t>(rows[r])); };
+  const std::intptr_t stride = at(1) - at(0);
+  // The members multiply a 16-bit row by a 16-bit stride.
+  if (stride == 0 || stride > std::numeric_limits<std::int16_t>::max() ||
+      stride < -std::numeric_limits<std::int16_t>::max())
+    return 0;
+  for (std::int32_t r = 2; r < height; ++r)
+    if (at(r) - at(r - 1) != stride) return 0;
+  return static_cast<std::int32_t>(stride);
 }
 
 SpanTablePair SpanTablesFor(const TextureMapping& mapping, std::int32_t parity) {

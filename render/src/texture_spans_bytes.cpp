@@ -4,6 +4,8 @@
 // table lookup, the store and two additions.
 //
 // Memory is flat: a destination address simply advances.
+#include <bit>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <utility>
@@ -75,6 +77,19 @@ struct Axis {
   }
 };
 
+// Whole words of pixels stored at once: the bytes go in the order the
+// single stores put them, the first pixel's lowest byte first.
+template <class Word>
+void StoreLittleEndian(std::uint8_t* p, Word w) {
+  if constexpr (std::endian::native == std::endian::little) {
+    std::memcpy(p, &w, sizeof w);
+  } else {
+    for (std::size_t i = 0; i < sizeof w; ++i) p[i] = static_cast<std::uint8_t>(w >> (8 * i));
+  }
+}
+
+// Put stores one pixel; Put4 four in a row, in fewer and wider stores (one
+// store a pixel is what bounds a span once its texel fetches are cheap).
 template <int kBytes>
 struct PixelStore;
 
@@ -82,25 +97,67 @@ template <>
 struct PixelStore<1> {
   using Entry = std::uint8_t;
   static void Put(std::uint8_t* p, Entry e) { *p = e; }
+  static void Put4(std::uint8_t* p, Entry e0, Entry e1, Entry e2, Entry e3) {
+    StoreLittleEndian(p, static_cast<std::uint32_t>(e0) | static_cast<std::uint32_t>(e1) << 8 |
+                             static_cast<std::uint32_t>(e2) << 16 | static_cast<std::uint32_t>(e3) << 24);
+  }
 };
 template <>
 struct PixelStore<2> {
   using Entry = std::uint16_t;
   static void Put(std::uint8_t* p, Entry e) { std::memcpy(p, &e, sizeof e); }
+  static void Put4(std::uint8_t* p, Entry e0, Entry e1, Entry e2, Entry e3) {
+    if constexpr (std::endian::native == std::endian::little) {
+      StoreLittleEndian(p, static_cast<std::uint64_t>(e0) | static_cast<std::uint64_t>(e1) << 16 |
+                               static_cast<std::uint64_t>(e2) << 32 | static_cast<std::uint64_t>(e3) << 48);
+    } else {
+      for (const Entry e : {e0, e1, e2, e3}) {
+        Put(p, e);
+        p += sizeof e;
+      }
+    }
+  }
 };
 template <>
 struct PixelStore<3> {
   using Entry = std::uint32_t;
+  static constexpr std::uint32_t kPixelMask = 0xFFFFFF;
   static void Put(std::uint8_t* p, Entry e) {
     p[0] = static_cast<std::uint8_t>(e);
     p[1] = static_cast<std::uint8_t>(e >> 8);
     p[2] = static_cast<std::uint8_t>(e >> 16);
+  }
+  // Twelve bytes: the first eight hold pixels 0 and 1 and two bytes of
+  // pixel 2, the last four the rest of pixel 2 and pixel 3.
+  static void Put4(std::uint8_t* p, Entry e0, Entry e1, Entry e2, Entry e3) {
+    StoreLittleEndian(p, static_cast<std::uint64_t>(e0 & kPixelMask) | static_cast<std::uint64_t>(e1 & kPixelMask) << 24 |
+                             static_cast<std::uint64_t>(e2) << 48);
+    StoreLittleEndian(p + 8, ((e2 >> 16) & 0xFFu) | (e3 & kPixelMask) << 8);
   }
 };
 template <>
 struct PixelStore<4> {
   using Entry = std::uint32_t;
   static void Put(std::uint8_t* p, Entry e) { std::memcpy(p, &e, sizeof e); }
+  static void Put4(std::uint8_t* p, Entry e0, Entry e1, Entry e2, Entry e3) {
+#if defined(__SSE2__)
+    // Put together in the lanes, which keeps the integer units free for
+    // the texel addresses.
+    const auto lane = [](Entry e) { return _mm_cvtsi32_si128(static_cast<int>(e)); };
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(p), _mm_unpacklo_epi64(_mm_unpacklo_epi32(lane(e0), lane(e1)),
+                                                                       _mm_unpacklo_epi32(lane(e2), lane(e3))));
+#else
+    if constexpr (std::endian::native == std::endian::little) {
+      StoreLittleEndian(p, static_cast<std::uint64_t>(e0) | static_cast<std::uint64_t>(e1) << 32);
+      StoreLittleEndian(p + 8, static_cast<std::uint64_t>(e2) | static_cast<std::uint64_t>(e3) << 32);
+    } else {
+      for (const Entry e : {e0, e1, e2, e3}) {
+        Put(p, e);
+        p += sizeof e;
+      }
+    }
+#endif
+  }
 };
 
 template <int kBytes, int kRow>
@@ -129,9 +186,22 @@ void TextureSpan(const SpanContext& span) {
   }
   // Above 8 bits both tables are the same one.
   const Entry* odd = kBytes == 1 ? other : table;
-  const auto put = [&](std::uint8_t* at, const Entry* entries, std::uint32_t c, std::uint32_t r) {
-    const std::uint8_t texel = rows[r][c];
+  const auto putTexel = [](std::uint8_t* at, const Entry* entries, std::uint8_t texel) {
     if (!kTransparent || texel != 0) Store::Put(at, entries[texel]);
+  };
+  const auto put = [&](std::uint8_t* at, const Entry* entries, std::uint32_t c, std::uint32_t r) {
+    putTexel(at, entries, rows[r][c]);
+  };
+  // Four pixels from dest on, the first from `table`; dest stays.
+  [[maybe_unused]] const auto putFour = [&](std::uint8_t t0, std::uint8_t t1, std::uint8_t t2, std::uint8_t t3) {
+    if constexpr (kTransparent) {
+      putTexel(dest, table, t0);
+      putTexel(dest + kBytes, odd, t1);
+      putTexel(dest + 2 * kBytes, table, t2);
+      putTexel(dest + 3 * kBytes, odd, t3);
+    } else {
+      Store::Put4(dest, table[t0], odd[t1], table[t2], odd[t3]);
+    }
   };
   const auto pixel = [&](std::uint8_t* at, const Entry* entries) {
     const std::uint32_t c = uAxis.Index(u);
@@ -144,8 +214,7 @@ void TextureSpan(const SpanContext& span) {
 #if defined(__SSE2__)
   // Power-of-two sizes leave the accumulators alone, so four pixels' places
   // are computed side by side: the same wrapping adds, shift and mask in
-  // four lanes, then packed to 16 bits, which holds them exactly as both
-  // masks are below 2^15.
+  // four lanes. Both masks are below 2^15, so a place fits a 16-bit lane.
   if constexpr (kPowerOfTwo) {
     if (n >= kUnroll) {
       const auto lanes = [](Fixed start, Fixed step) {
@@ -160,23 +229,54 @@ void TextureSpan(const SpanContext& span) {
       const __m128i vStep = steps(dv);
       const __m128i uMask = _mm_set1_epi32(uAxis.mask);
       const __m128i vMask = _mm_set1_epi32(vAxis.mask);
-      const auto word = [](__m128i w, auto lane) {
-        return static_cast<std::uint32_t>(_mm_extract_epi16(w, decltype(lane)::value));
-      };
-      for (; n >= kUnroll; n -= kUnroll) {
-        const __m128i places = _mm_packs_epi32(_mm_and_si128(_mm_srli_epi32(us, 16), uMask),
-                                               _mm_and_si128(_mm_srli_epi32(vs, 16), vMask));
-        put(dest, table, uAxis.Fold(word(places, std::integral_constant<int, 0>{})),
-            vAxis.Fold(word(places, std::integral_constant<int, 4>{})));
-        put(dest + kBytes, odd, uAxis.Fold(word(places, std::integral_constant<int, 1>{})),
-            vAxis.Fold(word(places, std::integral_constant<int, 5>{})));
-        put(dest + 2 * kBytes, table, uAxis.Fold(word(places, std::integral_constant<int, 2>{})),
-            vAxis.Fold(word(places, std::integral_constant<int, 6>{})));
-        put(dest + 3 * kBytes, odd, uAxis.Fold(word(places, std::integral_constant<int, 3>{})),
-            vAxis.Fold(word(places, std::integral_constant<int, 7>{})));
-        dest += kUnroll * kBytes;
-        us = _mm_add_epi32(us, uStep);
-        vs = _mm_add_epi32(vs, vStep);
+      if (span.rowStride != 0) {
+        // Rows evenly apart: the texel's offset from row 0 is c + r * stride,
+        // one multiply-add of the 16-bit pair (c, r) by (1, stride), exact in
+        // 32 bits; a mirrored place folds in its lane first.
+        const __m128i uLast = _mm_set1_epi32(uAxis.size - 1);
+        const __m128i vLast = _mm_set1_epi32(vAxis.size - 1);
+        const __m128i byRowStride = _mm_set1_epi32(static_cast<std::int32_t>(
+            (static_cast<std::uint32_t>(span.rowStride) << 16) | 1u));
+        const auto fold = [](__m128i places, __m128i last, __m128i mask) {
+          // Above the size, the mirrored copy: 2 size - 1 - c is c with all
+          // the period's bits flipped.
+          return _mm_xor_si128(places, _mm_and_si128(_mm_cmpgt_epi32(places, last), mask));
+        };
+        const std::uint8_t* texels = rows[0];
+        for (; n >= kUnroll; n -= kUnroll) {
+          __m128i c = _mm_and_si128(_mm_srli_epi32(us, 16), uMask);
+          __m128i r = _mm_and_si128(_mm_srli_epi32(vs, 16), vMask);
+          if constexpr (kMirrorU) c = fold(c, uLast, uMask);
+          if constexpr (kMirrorV) r = fold(r, vLast, vMask);
+          const __m128i offsets = _mm_madd_epi16(_mm_or_si128(c, _mm_slli_epi32(r, 16)), byRowStride);
+          const auto low = static_cast<std::uint64_t>(_mm_cvtsi128_si64(offsets));
+          const auto high = static_cast<std::uint64_t>(_mm_cvtsi128_si64(_mm_unpackhi_epi64(offsets, offsets)));
+          const auto texelAt = [texels](std::uint64_t pair, int half) {
+            return texels[static_cast<std::int32_t>(static_cast<std::uint32_t>(pair >> (32 * half)))];
+          };
+          putFour(texelAt(low, 0), texelAt(low, 1), texelAt(high, 0), texelAt(high, 1));
+          dest += kUnroll * kBytes;
+          us = _mm_add_epi32(us, uStep);
+          vs = _mm_add_epi32(vs, vStep);
+        }
+      } else {
+        const auto word = [](__m128i w, auto lane) {
+          return static_cast<std::uint32_t>(_mm_extract_epi16(w, decltype(lane)::value));
+        };
+        for (; n >= kUnroll; n -= kUnroll) {
+          const __m128i places = _mm_packs_epi32(_mm_and_si128(_mm_srli_epi32(us, 16), uMask),
+                                                 _mm_and_si128(_mm_srli_epi32(vs, 16), vMask));
+          const auto texelOf = [&](auto uLane, auto vLane) {
+            return rows[vAxis.Fold(word(places, vLane))][uAxis.Fold(word(places, uLane))];
+          };
+          putFour(texelOf(std::integral_constant<int, 0>{}, std::integral_constant<int, 4>{}),
+                  texelOf(std::integral_constant<int, 1>{}, std::integral_constant<int, 5>{}),
+                  texelOf(std::integral_constant<int, 2>{}, std::integral_constant<int, 6>{}),
+                  texelOf(std::integral_constant<int, 3>{}, std::integral_constant<int, 7>{}));
+          dest += kUnroll * kBytes;
+          us = _mm_add_epi32(us, uStep);
+          vs = _mm_add_epi32(vs, vStep);
+        }
       }
       u = _mm_cvtsi128_si32(us);
       v = _mm_cvtsi128_si32(vs);

@@ -1,6 +1,5 @@
 // MessageBox: scripted answers with their records, the real box driven by
-// keys and the mouse, the owner's disabling, a quit message inside it; and
-// WinHelp.
+// keys and the mouse, the owner's disabling, a quit message inside it.
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
@@ -132,12 +131,6 @@ TEST_F(InteractiveMessageBoxTest, TheBoxIsCentredWithIconWrappedTextAndButtons) 
              "The model could not be opened because the file is damaged or was written by a newer version of "
              "the program.",
              nullptr, MB_OK | MB_ICONINFORMATION);
-}
-
-TEST(WinHelpTest, EveryCommandDoesNothingAndFails) {
-  for (UINT command : {HELP_CONTEXT, HELP_QUIT, HELP_INDEX, HELP_HELPONHELP, HELP_PARTIALKEY}) {
-    EXPECT_FALSE(WinHelp(HWND{}, "/nowhere/help.hlp", command, 0)) << command;
-  }
 }
 
 }  // namespace

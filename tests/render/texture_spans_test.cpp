@@ -57,9 +57,36 @@ struct Destination {
   std::uint8_t* at(std::size_t offset) { return bytes.data() + offset; }
 };
 
+// How a member reaches the texels: through the row table, or from row 0 by
+// the stride of rows that lie evenly apart, top-down or bottom-up.
+enum class Reach { kRowTable, kStride, kStrideBottomUp };
+constexpr Reach kReaches[] = {Reach::kRowTable, Reach::kStride, Reach::kStrideBottomUp};
+const char* NameOf(Reach reach) {
+  switch (reach) {
+    case Reach::kRowTable: return "row table";
+    case Reach::kStride: return "stride";
+    default: return "stride, bottom-up";
+  }
+}
+
+// The same texels, stored last row first as a bottom-up bitmap holds them.
+struct BottomUp {
+  Texture texture;
+  std::vector<std::uint8_t> store;
+  explicit BottomUp(const Texture& t) : texture(t), store(t.texels.size()) {
+    const auto w = static_cast<std::size_t>(t.width);
+    for (std::size_t r = 0; r < static_cast<std::size_t>(t.height); ++r) {
+      std::uint8_t* row = &store[(static_cast<std::size_t>(t.height) - 1 - r) * w];
+      std::memcpy(row, t.rows[r], w);
+      texture.rows[r] = row;
+    }
+  }
+};
+
 SpanContext Context(const Texture& tex, const Tables& tables, int bits, std::uint8_t* dest, int count, Fixed u,
-                    Fixed du, Fixed v, Fixed dv) {
+                    Fixed du, Fixed v, Fixed dv, bool stride = false) {
   SpanContext s;
+  s.rowStride = stride ? EvenRowStride(tex.rows.data(), tex.height) : 0;
   s.count = static_cast<std::int16_t>(count);
   s.u = u;
   s.du = du;
@@ -124,16 +151,22 @@ TEST(TextureSpans, EveryMemberMatchesThePlainLoopOverTexelsUpTo255) {
       {-7 * FixedOne + 0x1234, 0x13000, 3 * FixedOne, -0x9000, 37},
       {30 * FixedOne, -0x1C000, -20 * FixedOne, 0x11000, 33},
   };
-  for (const Member& m : AllMembers()) {
-    const Texture& tex = (m.row & kSpanRowPowerOfTwo) != 0 ? pow2 : odd;
-    for (const Case& c : cases) {
-      for (std::size_t start : {8u, 9u}) {  // even and odd first address
-        Destination got(200);
-        Destination want(200);
-        m.routine(Context(tex, tables, m.bits, got.at(start), c.count, c.u, c.du, c.v, c.dv));
-        ReferenceSpan(tex, tables, m.bits, m.row, want.at(start), c.count, c.u, c.du, c.v, c.dv);
-        EXPECT_EQ(got.bytes, want.bytes) << m.bits << " bits, row " << m.row << ", start " << start << ", u "
-                                         << c.u;
+  const BottomUp pow2BottomUp(pow2);
+  const BottomUp oddBottomUp(odd);
+  for (const Reach reach : kReaches) {
+    for (const Member& m : AllMembers()) {
+      const bool powerOfTwo = (m.row & kSpanRowPowerOfTwo) != 0;
+      const bool bottomUp = reach == Reach::kStrideBottomUp;
+      const Texture& tex = powerOfTwo ? (bottomUp ? pow2BottomUp.texture : pow2) : (bottomUp ? oddBottomUp.texture : odd);
+      for (const Case& c : cases) {
+        for (std::size_t start : {8u, 9u}) {  // even and odd first address
+          Destination got(200);
+          Destination want(200);
+          m.routine(Context(tex, tables, m.bits, got.at(start), c.count, c.u, c.du, c.v, c.dv, reach != Reach::kRowTable));
+          ReferenceSpan(tex, tables, m.bits, m.row, want.at(start), c.count, c.u, c.du, c.v, c.dv);
+          EXPECT_EQ(got.bytes, want.bytes) << m.bits << " bits, row " << m.row << ", " << NameOf(reach) << ", start "
+                                           << start << ", u " << c.u;
+        }
       }
     }
   }
@@ -146,21 +179,49 @@ TEST(TextureSpans, EveryLengthMatchesThePlainLoop) {
   const Texture pow2(8, 4, [](int c, int r) { return (c * 37 + r * 101) % 256; });
   const Texture odd(6, 5, [](int c, int r) { return (c * 53 + r * 29) % 256; });
   const Tables tables;
-  for (const Member& m : AllMembers()) {
-    const bool powerOfTwo = (m.row & kSpanRowPowerOfTwo) != 0;
-    const Texture& tex = powerOfTwo ? pow2 : odd;
-    const Fixed u = powerOfTwo ? 32760 * FixedOne + 0x4000 : -3 * FixedOne + 0x4000;
-    for (int count = 0; count <= 17; ++count) {
-      for (std::size_t start : {8u, 9u}) {
-        Destination got(100);
-        Destination want(100);
-        m.routine(Context(tex, tables, m.bits, got.at(start), count, u, 0xB000, 0x2000, 0x5800));
-        ReferenceSpan(tex, tables, m.bits, m.row, want.at(start), count, u, 0xB000, 0x2000, 0x5800);
-        EXPECT_EQ(got.bytes, want.bytes) << m.bits << " bits, row " << m.row << ", count " << count << ", start "
-                                         << start;
+  for (const bool stride : {false, true}) {
+    for (const Member& m : AllMembers()) {
+      const bool powerOfTwo = (m.row & kSpanRowPowerOfTwo) != 0;
+      const Texture& tex = powerOfTwo ? pow2 : odd;
+      const Fixed u = powerOfTwo ? 32760 * FixedOne + 0x4000 : -3 * FixedOne + 0x4000;
+      for (int count = 0; count <= 17; ++count) {
+        for (std::size_t start : {8u, 9u}) {
+          Destination got(100);
+          Destination want(100);
+          m.routine(Context(tex, tables, m.bits, got.at(start), count, u, 0xB000, 0x2000, 0x5800, stride));
+          ReferenceSpan(tex, tables, m.bits, m.row, want.at(start), count, u, 0xB000, 0x2000, 0x5800);
+          EXPECT_EQ(got.bytes, want.bytes) << m.bits << " bits, row " << m.row << ", count " << count << ", start "
+                                           << start << (stride ? ", stride" : ", row table");
+        }
       }
     }
   }
+}
+
+TEST(TextureSpans, AStrideIsGivenOnlyForRowsEvenlyApartWithinSixteenBits) {
+  std::vector<std::uint8_t> store(40000);
+  const auto rowsAt = [&](std::initializer_list<std::size_t> offsets) {
+    std::vector<const std::uint8_t*> rows;
+    for (std::size_t o : offsets) rows.push_back(store.data() + o);
+    return rows;
+  };
+  struct Case {
+    const char* what;
+    std::vector<const std::uint8_t*> rows;
+    std::int32_t stride;
+  };
+  const Case cases[] = {
+      {"top-down", rowsAt({0, 64, 128, 192}), 64},
+      {"bottom-up", rowsAt({192, 128, 64, 0}), -64},
+      {"one row apart from the others", rowsAt({0, 64, 136, 192}), 0},
+      {"the last row apart", rowsAt({0, 64, 128, 200}), 0},
+      {"all rows at one place", rowsAt({0, 0, 0}), 0},
+      {"the largest stride the lanes hold", rowsAt({0, 32767}), 32767},
+      {"one byte further apart", rowsAt({0, 32768}), 0},
+      {"one row", rowsAt({0}), 0},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(EvenRowStride(c.rows.data(), static_cast<std::int32_t>(c.rows.size())), c.stride) << c.what;
 }
 
 // The column fetched for integer parts of u, one pixel each.

@@ -148,7 +148,13 @@ inline constexpr UINT HELP_CONTENTS = 0x0003;
 inline constexpr UINT HELP_HELPONHELP = 0x0004;
 inline constexpr UINT HELP_PARTIALKEY = 0x0105;
 
-// There is no help file: does nothing and answers FALSE for every command.
-BOOL WinHelp(HWND hwnd, LPCSTR file, UINT command, DWORD data);
+// The help engine on the layer's help window (one per program, owned by
+// hwnd's top-level window): HELP_CONTENTS (HELP_INDEX) shows the contents
+// of `file`, HELP_PARTIALKEY its search with the keyword `data` points to
+// (none when 0), HELP_HELPONHELP the engine's own How to Use Help, and
+// HELP_QUIT closes the window made for hwnd's top-level window. A file that
+// cannot be opened or read gets a message box naming it and FALSE; other
+// commands answer FALSE. `data` carries a pointer, so it is pointer-sized.
+BOOL WinHelp(HWND hwnd, LPCSTR file, UINT command, std::uintptr_t data);
 
 }  // namespace w16

@@ -67,7 +67,16 @@ struct SpanContext {
   std::int16_t height = 0;
   const std::uint8_t* const* rows = nullptr;  // the texture's row table
   std::int32_t planeStride = 0;
+  // Non-zero when the row table's rows lie evenly apart, this many bytes
+  // (EvenRowStride): texel (c, r) is then byte r * rowStride + c from row 0,
+  // which spares the members a row pointer's load per pixel. 0: through the
+  // row table.
+  std::int32_t rowStride = 0;
 };
+
+// The distance between the texture's `height` rows when every row lies that
+// far after the one before and it fits the members' 16-bit lanes; else 0.
+std::int32_t EvenRowStride(const std::uint8_t* const* rows, std::int32_t height);
 
 using SpanRoutine = void (*)(const SpanContext& span);
 
@@ -90,7 +99,9 @@ inline constexpr int kSpanRowMirrorV = 1;
 inline constexpr int kSpanRowMirrorU = 2;
 inline constexpr int kSpanRowTransparent = 4;
 inline constexpr int kSpanRowPowerOfTwo = 8;
-extern const SpanRoutine SpanRoutineTable[kSpanRows][kSpanColumns];
+// Constant but for the benchmarks, which put a baseline family in place for
+// a while to time frames against it.
+extern SpanRoutine SpanRoutineTable[kSpanRows][kSpanColumns];
 
 // Set by the filler of the polygon in progress for the packed and planar
 // routines: the format code, and the first pixel's position in its byte.

@@ -244,6 +244,7 @@ class MenuProgramTest : public ::testing::Test {
 TEST_F(MenuProgramTest, TheBarShowsFileEditAndHelpWithTheirMnemonicsAndShortcuts) {
   w16::testing::Session session;
   w16::testing::ChooseFromMenuBar("Help/How to Use Help");
+  w16::testing::Chord("Alt+F4");  // the help window it opened, which has the bar's keys meanwhile
   w16::testing::ChooseFromMenuBar("Edit/Undo");
   w16::testing::ChooseFromMenuBar("File/New");
   w16::testing::QuitRequest();

@@ -7,6 +7,7 @@
 #include "user/controls/control_classes.h"
 #include "user/controls/listbox.h"
 #include "user/controls/modal.h"
+#include "user/help/help_window.h"
 #include "user/cursors.h"
 
 namespace w16::detail {
@@ -14,7 +15,7 @@ namespace w16::detail {
 namespace {
 
 struct ControlClasses {
-  WindowClass button, edit, combo, comboList, dialog, listBox;
+  WindowClass button, edit, combo, comboList, dialog, listBox, help;
   ControlClasses() {
     Init(button, "BUTTON", &ButtonProc, 32512);
     Init(edit, "EDIT", &EditProc, 32513);
@@ -25,6 +26,9 @@ struct ControlClasses {
     dialog.background = HBRUSH{static_cast<WORD>(COLOR_WINDOW + 1)};
     Init(listBox, kListBoxClass, &ListBoxProc, 32512);
     listBox.style = CS_DBLCLKS;
+    Init(help, kHelpWindowClass, &HelpWindowProc, 32512);
+    help.style = CS_DBLCLKS;  // a double click opens a topic
+    help.background = HBRUSH{static_cast<WORD>(COLOR_BTNFACE + 1)};
   }
   static void Init(WindowClass& c, const char* name, WNDPROC proc, WORD cursor) {
     c.name = name;
@@ -38,7 +42,8 @@ struct ControlClasses {
 
 const WindowClass* FindControlClass(const char* name) {
   static const ControlClasses classes;
-  for (const WindowClass* c : {&classes.button, &classes.edit, &classes.combo, &classes.comboList, &classes.dialog, &classes.listBox}) {
+  for (const WindowClass* c : {&classes.button, &classes.edit, &classes.combo, &classes.comboList, &classes.dialog,
+                               &classes.listBox, &classes.help}) {
     if (strcasecmp(c->name.c_str(), name) == 0) return c;
   }
   return nullptr;

@@ -1,4 +1,4 @@
-// MessageBox: the layer's own modal box of text and buttons; WinHelp.
+// MessageBox: the layer's own modal box of text and buttons.
 #include <algorithm>
 #include <vector>
 
@@ -124,7 +124,5 @@ int MessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
   }
   return RunMessageBox(owner, request);
 }
-
-BOOL WinHelp(HWND, LPCSTR, UINT, DWORD) { return FALSE; }
 
 }  // namespace w16
