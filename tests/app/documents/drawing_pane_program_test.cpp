@@ -130,22 +130,22 @@ class DrawingPaneProgramTest : public ModelFilesTest {
   }
   // A model of two boxes whose layout shows the frame and a View window
   // other than the Top view.
-  std::string ModelWithFrontView() {
-    constexpr std::int16_t kFrontViewEntry = kLayoutTopView + 2;
+  std::string ModelWithLeftView() {
+    constexpr std::int16_t kLeftViewEntry = kLayoutTopView + 2;
     test::DocumentPtr saved = test::NewDocument();
     test::AddBox(*saved, 0, 0, 10, 10);
     test::AddBox(*saved, 20, 0, 30, 10);
     WindowLayoutPrefs& layout = *saved->preferences->windowLayout;
     ClearWindowLayout(layout);
     AddWindowLayoutEntry(layout, ScreenRect{20, 60, 600, 440}, FixedOne, 0, kLayoutFrame);
-    AddWindowLayoutEntry(layout, ScreenRect{30, 100, 330, 340}, FixedOne, 0, kFrontViewEntry);
+    AddWindowLayoutEntry(layout, ScreenRect{30, 100, 330, 340}, FixedOne, 0, kLeftViewEntry);
     WriteBytes(Path("front.crv"), test::ModelFileBytes(*saved));
     return Path("front.crv");
   }
 };
 
 TEST_F(DrawingPaneProgramTest, TheMenusReachThePaneOfTheActiveViewWindow) {
-  const std::string model = ModelWithFrontView();
+  const std::string model = ModelWithLeftView();
   script::Session session;
   bool reachedTheEnd = false;
   script::WhenIdle([&reachedTheEnd] {
