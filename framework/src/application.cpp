@@ -163,6 +163,10 @@ int ApplicationMain(w16::HINSTANCE instance, w16::HINSTANCE previous, const char
   SetCursorShape(kArrowCursorShape);
   RunMessageLoop(0);
   ReleaseApplicationObjects();
+  // The application objects took their documents with them: forget them, so
+  // that nothing after this run reaches a freed document through them.
+  SetCurrentDocument(nullptr);
+  SetApplicationDocument(nullptr);
   ShutdownApplication();
   w16::NotifyUnRegister(w16::GetCurrentTask());
   return 0;

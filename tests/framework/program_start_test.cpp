@@ -266,6 +266,18 @@ TEST_F(ProgramStartTest, ASessionEndDuringAQuestionReachesTheMainLoop) {
   EXPECT_EQ(asked, Strings{"Save changes to \"Untitled\"?"});
 }
 
+TEST_F(ProgramStartTest, AnEndedProgramKeepsNoDocumentItFreed) {
+  w16::testing::Session session;
+  Doubles().unsaved = {"Untitled"};
+  w16::testing::QuitRequest();
+  // Ended during the save question, the program frees its documents without
+  // closing them one by one.
+  w16::testing::WhenIdle([] { w16::PostQuitMessage(0); });
+  EXPECT_EQ(w16::testing::RunProgram(), 0);
+  EXPECT_EQ(CurrentDocument(), nullptr);
+  EXPECT_EQ(ApplicationDocument(), nullptr);
+}
+
 TEST_F(ProgramStartTest, TheWindowMenuListsWindowsWithShortcutsAndOnlyWhenThereIsAChoice) {
   struct Case {
     int windows;
