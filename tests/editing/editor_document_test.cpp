@@ -3,10 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "../documents/document_fixture.h"
 #include "editing/layers_palette.h"
+#include "editing/view_window_requests.h"
 #include "editing/window_factory.h"
 #include "framework/pane.h"
 #include "model/records/preference_set.h"
@@ -193,6 +195,51 @@ TEST(EditorDocumentTest, NotificationsMarkTheDocumentGrowTheExtentAndReachTheWin
     if (c.grows) {
       EXPECT_EQ(after[1].x, F(1000));
     }
+  }
+}
+
+// A View window's content that logs what the document asks of it.
+class RequestLog : public WindowContent, public ViewWindowRequests {
+ public:
+  void ViewWindowDrawRequest(std::int16_t value, std::int16_t code, ModelObject*) override {
+    calls.push_back("draw " + std::to_string(value) + " " + std::to_string(code));
+  }
+  void ViewWindowRefreshObject(ModelObject*) override { calls.push_back("refresh"); }
+  void ViewWindowDrawHandles(ModelObject*, std::int16_t flag) override {
+    calls.push_back("handles " + std::to_string(flag));
+  }
+  std::vector<std::string> calls;
+};
+
+TEST(EditorDocumentTest, RequestsForAllViewsReachEveryViewWindowAndNoOtherContent) {
+  struct Case {
+    const char* name;
+    void (*request)(EditorDocument&, ModelObject*);
+    const char* call;
+    std::int16_t modified;
+  };
+  const Case cases[] = {
+      {"draw", [](EditorDocument& d, ModelObject* o) { d.DrawObjectInViews(3, o); }, "draw 3 1013", 1},
+      {"redraw", [](EditorDocument& d, ModelObject* o) { d.DocumentViewsChanged(o); }, "refresh", 1},
+      {"handles", [](EditorDocument& d, ModelObject* o) { d.ForwardToPlanViews(o, 1); }, "handles 1", 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    test::DocumentPtr document = NewDocument();
+    AddBox(*document, 0, 0, 10, 10);
+    document->SetModified(0);
+    RequestLog* views[2] = {new RequestLog, new RequestLog};
+    auto* walk = new RequestLog;  // answers the requests, but is no View window
+    walk->kind = kKindWalkView;
+    for (WindowContent* content : {static_cast<WindowContent*>(views[0]), static_cast<WindowContent*>(walk),
+                                   static_cast<WindowContent*>(views[1])}) {
+      if (content != walk) content->kind = kKindViewWindow;
+      EXPECT_GE(document->windows->ArrayAppend(&content), 0);
+    }
+    c.request(*document, document->modelRoot);
+    for (RequestLog* view : views) EXPECT_EQ(view->calls, std::vector<std::string>{c.call});
+    EXPECT_TRUE(walk->calls.empty());
+    EXPECT_EQ(DocumentModified(*document), c.modified);
   }
 }
 

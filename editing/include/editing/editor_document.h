@@ -132,6 +132,15 @@ class EditorDocument : public ModelDocument, public EditorModelDocument {
   // the first.
   void KeepObjectsOnLayers();
 
+  // DrawObjectInViews: every View window draws the object in its plan view,
+  // then the document is marked changed.
+  void DrawObjectInViews(std::int16_t value, ModelObject* object);
+  // DocumentViewsChanged: every View window redraws the object, then the
+  // document is marked changed.
+  void DocumentViewsChanged(ModelObject* object);
+  // ForwardToPlanViews: every View window draws the object's handles (none:
+  // the selection's).
+  void ForwardToPlanViews(ModelObject* object, std::int16_t flag);
   // The source object of the plan views' last Duplicate.
   void SetSharedObject(ModelObject* object) { sharedObject = object; }
   ModelObject* SharedObject() const { return sharedObject; }
