@@ -74,6 +74,7 @@ class TestWindow : public ModelWindow {
     hashSubGroup = dynamic_cast<ToolButtonGroup*>(supervisor->CreatePane(this, kPaneKindHashSubGroup));
   }
   Window* WindowForKind(std::int16_t windowKind) override {
+    if (windowKind == kKindFloatingPalette && tools != nullptr) return tools;
     return windowKind == kind ? window : ModelWindow::WindowForKind(windowKind);
   }
   DrawingView* MakeDrawingPane() override { return new LoggingPane; }
@@ -86,6 +87,7 @@ class TestWindow : public ModelWindow {
   RecordingRuler& V() { return *static_cast<RecordingRuler*>(verticalRuler); }
 
   Window* window = nullptr;
+  Window* tools = nullptr;  // the document's Tools window, which has no frame here
   std::vector<Sent> sent;
 };
 
@@ -188,6 +190,38 @@ TEST_F(ModelWindowTest, PutsItsPanesIntoItsWindowBetweenTheRulersAndAimsThePalet
   EXPECT_EQ(w.hashSubGroup->target, &w);
   EXPECT_EQ(w.sides, Defaults().sides);
   EXPECT_EQ(w.levels, Defaults().levels);
+}
+
+TEST_F(ModelWindowTest, ActivatedAfterAnotherKindItFillsTheToolsWindowAndPlacesThePalettesThere) {
+  TestWindow& w = *window_;
+  w.tools = MakeWindow(kDocumentWindowStyle, {450, 20, 620, 460});
+  w.ChangeState(kStateActivatedOtherKind);
+  const Pane* order[] = {w.toolPane, w.colorSwatch, w.stylePane, w.zoomPane, w.measurementPane, w.layersPalette};
+  ASSERT_EQ(WindowPaneCount(*w.tools), 6);
+  for (std::int32_t i = 0; i < 6; ++i) EXPECT_EQ(WindowPaneAt(*w.tools, i), order[i]) << i;
+  EXPECT_EQ(w.stylePane->anchor, w.colorSwatch);
+  EXPECT_EQ(w.stylePane->anchorMode, kPlaceBelowAnchor);
+
+  w.toolPane->frame = {0, 0, 100, 50};
+  w.stylePane->frame = {0, 65, 100, 90};
+  w.measurementPane->frame = {0, 120, 100, 200};
+  w.zoomPane->frame = {0, 200, 100, 230};
+  struct Case {
+    std::int16_t kind;
+    ScreenRect expected;
+  };
+  for (const Case& c : {Case{kPaneKindColorSwatch, {0, 50, 100, 65}},
+                        {kPaneKindMeasurement, {0, 6, 100, 200}},  // the top left as it was
+                        {kPaneKindLayers, {0, 90, 100, 120}},
+                        {kPaneKindHorizontalRuler, {5, 6, 7, 8}}}) {
+    ScreenRect r{5, 6, 7, 8};
+    w.PaneRect(&r, c.kind);
+    EXPECT_EQ(r, c.expected) << c.kind;
+  }
+  // The palettes are the document's: they leave the window before it goes.
+  while (WindowPaneCount(*w.tools) > 0) RemovePane(*w.tools, WindowPaneAt(*w.tools, 0));
+  WindowDestroy(w.tools);
+  w.tools = nullptr;
 }
 
 TEST_F(ModelWindowTest, ToolsReachTheDrawingPaneAsTheirUseAsks) {
