@@ -7,7 +7,7 @@
 #include "editing/editor_document.h"
 #include "editing/layers_palette.h"
 #include "editing/measurement_pane.h"
-#include "editing/ruler.h"
+#include "editing/window_ruler.h"
 #include "editing/tool_palettes.h"
 #include "framework/four_char_code.h"
 #include "framework/message_loop.h"
@@ -21,7 +21,7 @@
 namespace qc {
 namespace {
 
-RulerMaker TheMaker = nullptr;
+WindowRulerMaker TheMaker = nullptr;
 
 constexpr std::int16_t kDrawingPaneFlags = 3;
 constexpr std::int32_t kGuideMarkerGrowStep = 4;
@@ -55,8 +55,8 @@ void DestroyUnplaced(Pane* pane) {
 
 }  // namespace
 
-void SetRulerMaker(RulerMaker maker) { TheMaker = maker; }
-RulerMaker TheRulerMaker() { return TheMaker; }
+void SetWindowRulerMaker(WindowRulerMaker maker) { TheMaker = maker; }
+WindowRulerMaker TheWindowRulerMaker() { return TheMaker; }
 
 ModelWindow::~ModelWindow() = default;
 
@@ -101,14 +101,14 @@ void ModelWindow::Init(Document* newOwner) {
   if (verticalRuler != nullptr) {
     verticalRuler->RulerSetOwner(this);
     verticalRuler->RulerSetAxis(2);
-    verticalRuler->SetRulerOrientation(kRulerVertical);
+    verticalRuler->SetRulerOrientation(kWindowRulerVertical);
   }
   drawingPane = MakeDrawingPane();
   drawingPane->Init(kDrawingPaneFlags);
   AttachDrawingView(*drawingPane, this, context != nullptr ? context->viewGeometry : nullptr);
   viewGeometry = &drawingPane->geometry;
   if (context != nullptr) context->viewGeometry = viewGeometry;
-  for (Ruler* ruler : {horizontalRuler, verticalRuler})
+  for (WindowRuler* ruler : {horizontalRuler, verticalRuler})
     if (ruler != nullptr) ruler->RulerSetView(viewGeometry);
 }
 
@@ -381,7 +381,7 @@ void ModelWindow::Message(Streamable*, std::int16_t messageKind, std::int16_t co
 }
 
 void ModelWindow::SetWindowScale(double scale, std::int16_t keep) {
-  RulerState state;
+  WindowRulerState state;
   state.zoom = scale;
   if (horizontalRuler != nullptr) {
     horizontalRuler->SetRulerZoom(scale);

@@ -5,7 +5,7 @@
 #include "editing/layers_palette.h"
 #include "editing/measurement_pane.h"
 #include "editing/model_window.h"
-#include "editing/ruler.h"
+#include "editing/window_ruler.h"
 #include "framework/dialog.h"
 #include "model/edits/editable_object.h"
 #include "model/records/preference_records.h"
@@ -45,8 +45,8 @@ constexpr UnitChoice kUnitTable[] = {
 
 std::uint8_t ApplyEditorPrefs(ModelWindow& window, const EditorPreferences& pedt) {
   DrawingView& pane = *window.drawingPane;
-  Ruler* h = window.horizontalRuler;
-  Ruler* v = window.verticalRuler;
+  WindowRuler* h = window.horizontalRuler;
+  WindowRuler* v = window.verticalRuler;
   const bool rulers = h != nullptr && v != nullptr;
   std::uint8_t redraw = 0;
   if (pedt.background != pane.background) {
@@ -79,8 +79,8 @@ std::uint8_t ApplyEditorPrefs(ModelWindow& window, const EditorPreferences& pedt
     markerColour(kMarkerOrigin, pedt.origin, kRedrawPane | kRedrawRulers);
     const std::int16_t snapping = (pedt.aids & kAidSnapToGrid) != 0 ? 1 : 0;
     if (snapping != h->RulerSnapping()) {
-      h->SetRulerDisplayFlags(snapping, kRulerSnapping);
-      v->SetRulerDisplayFlags(snapping, kRulerSnapping);
+      h->SetRulerDisplayFlags(snapping, kWindowRulerSnapping);
+      v->SetRulerDisplayFlags(snapping, kWindowRulerSnapping);
     }
   }
   const auto aid = [&pedt](std::uint32_t bit) { return (pedt.aids & bit) != 0; };
@@ -102,8 +102,8 @@ std::uint8_t ApplyEditorPrefs(ModelWindow& window, const EditorPreferences& pedt
         (aid(kAidShowGuides) ? kRulerShowGuides : 0) | (aid(kAidShowOrigin) ? kRulerShowOrigin : 0));
     if (aid(kAidShowDepth) || aid(kAidShowOrigin) || aid(kAidShowGuides)) shown |= kRulerMarkerStrip;
     if (shown != h->RulerDisplayFlags()) {
-      h->SetRulerDisplayFlags(shown, kRulerShownParts);
-      v->SetRulerDisplayFlags(shown, kRulerShownParts);
+      h->SetRulerDisplayFlags(shown, kWindowRulerShownParts);
+      v->SetRulerDisplayFlags(shown, kWindowRulerShownParts);
       redraw |= kRedrawEverything;
     }
   }
@@ -120,7 +120,7 @@ void ApplyUnits(ModelWindow& window, const UnitPrefs& punt) {
   UnitsSetScale(units, FixedFromDouble(punt.size));
   if (choice.kind == UnitCustom) UnitsSetSuffix(units, punt.customSymbol.c_str());
   if (window.measurementPane != nullptr) SetMeasureUnits(*window.measurementPane, units);
-  for (Ruler* ruler : {window.horizontalRuler, window.verticalRuler})
+  for (WindowRuler* ruler : {window.horizontalRuler, window.verticalRuler})
     if (ruler != nullptr) ruler->SetRulerUnits(units);
   ModelWindowRulerOrigins(window);
 }

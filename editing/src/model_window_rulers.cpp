@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-#include "editing/ruler.h"
+#include "editing/window_ruler.h"
 #include "framework/typed_array.h"
 #include "geometry/view_geometry.h"
 #include "model/records/preference_records.h"
@@ -33,8 +33,8 @@ std::int16_t HorizontalDirection(const ViewGeometry& view) {
     case 1:
     case 3:
     case 5:
-    case 8: return kRulerNormal;
-    default: return kRulerReversed;
+    case 8: return kWindowRulerNormal;
+    default: return kWindowRulerReversed;
   }
 }
 
@@ -47,7 +47,7 @@ void ModelWindow::AlignRulers() {
     if (const ModelDefaultsPrefs* defaults = Defaults(*this)) origin = defaults->rulerOrigin;
   } else {
     origin.x = horizontalRuler->RulerZero();
-    if (horizontalRuler->RulerDirection() == kRulerReversed) origin.x = -origin.x;
+    if (horizontalRuler->RulerDirection() == kWindowRulerReversed) origin.x = -origin.x;
   }
   std::int16_t hAxis = kAxisX, vAxis = kAxisY;
   switch (ViewDepthAxis(*viewGeometry)) {
@@ -62,15 +62,15 @@ void ModelWindow::AlignRulers() {
   horizontalRuler->RulerSetDirection(HorizontalDirection(*viewGeometry));
   horizontalRuler->SetRulerZero(Component(origin, hAxis));
   verticalRuler->RulerSetAxis(vAxis);
-  verticalRuler->RulerSetDirection(kRulerNormal);
+  verticalRuler->RulerSetDirection(kWindowRulerNormal);
   verticalRuler->SetRulerZero(Component(origin, vAxis));
   ModelWindowRulerOrigins(*this);
   ModelWindowSetGuideHandles(*this);
 }
 
 void ModelWindowSetGuideHandles(ModelWindow& window) {
-  Ruler* h = window.horizontalRuler;
-  Ruler* v = window.verticalRuler;
+  WindowRuler* h = window.horizontalRuler;
+  WindowRuler* v = window.verticalRuler;
   if (window.guideMarkers == nullptr || h == nullptr || v == nullptr) return;
   h->FreeRulerHandles();
   v->FreeRulerHandles();
@@ -81,7 +81,7 @@ void ModelWindowSetGuideHandles(ModelWindow& window) {
     if (RulerMarkerAxis(*marker) == h->RulerAxis())
       h->AddRulerGuideMarker(marker, HorizontalDirection(*window.viewGeometry), &window);
     else if (RulerMarkerAxis(*marker) == v->RulerAxis())
-      v->AddRulerGuideMarker(marker, kRulerNormal, &window);
+      v->AddRulerGuideMarker(marker, kWindowRulerNormal, &window);
   }
 }
 
@@ -159,7 +159,7 @@ void ModelWindowRulerReport(ModelWindow& window, MeasurementRecord record) {
 }
 
 void ModelWindowRulerReportEnd(ModelWindow& window) {
-  for (Ruler* ruler : {window.horizontalRuler, window.verticalRuler})
+  for (WindowRuler* ruler : {window.horizontalRuler, window.verticalRuler})
     if (ruler != nullptr) static_cast<void>(ruler->MoveRulerCursorTick(0, 0));
   if (window.measurementPane == nullptr) return;
   MeasurementRecord record;
@@ -174,8 +174,8 @@ void ModelWindowRulerOrigins(ModelWindow& window) {
 }
 
 FixedPoint ModelWindowSetRulerOrigins(ModelWindow& window, Fixed h, Fixed v) {
-  Ruler* hr = window.horizontalRuler;
-  Ruler* vr = window.verticalRuler;
+  WindowRuler* hr = window.horizontalRuler;
+  WindowRuler* vr = window.verticalRuler;
   if (hr == nullptr || vr == nullptr) return {h, v};
   const FixedPoint kept{hr->SetRulerOrigin(h), vr->SetRulerOrigin(v)};
   SetDrawingMarkers(*window.drawingPane, hr->RulerTicks(), vr->RulerTicks());
@@ -191,7 +191,7 @@ FixedPoint ModelWindowGridSteps(const ModelWindow& window) {
 }
 
 void ModelWindowInvalidateRulers(ModelWindow& window) {
-  for (Ruler* ruler : {window.horizontalRuler, window.verticalRuler})
+  for (WindowRuler* ruler : {window.horizontalRuler, window.verticalRuler})
     if (ruler != nullptr) PaneInvalidate(*ruler);
 }
 

@@ -91,7 +91,7 @@ class TestWindow : public ModelWindow {
   std::vector<Sent> sent;
 };
 
-Ruler* MakeRecordingRuler() {
+WindowRuler* MakeRecordingRuler() {
   auto* ruler = new RecordingRuler;
   ruler->Init(0);
   return ruler;
@@ -104,7 +104,7 @@ class ModelWindowTest : public testing::WindowTest {
  protected:
   void SetUp() override {
     WindowTest::SetUp();
-    SetRulerMaker(&MakeRecordingRuler);
+    SetWindowRulerMaker(&MakeRecordingRuler);
     document_ = test::NewDocument();
     frame_ = MakeWindow(kDocumentWindowStyle, {20, 20, 440, 340});
     window_ = Open(kKindViewWindow, 1);
@@ -113,7 +113,7 @@ class ModelWindowTest : public testing::WindowTest {
     if (window_ != nullptr) window_->Destroy();
     WindowDestroy(frame_);
     document_.reset();
-    SetRulerMaker(nullptr);
+    SetWindowRulerMaker(nullptr);
     ReleaseUndoList();
     WindowTest::TearDown();
   }
@@ -163,7 +163,7 @@ TEST_F(ModelWindowTest, PutsItsPanesIntoItsWindowBetweenTheRulersAndAimsThePalet
   EXPECT_EQ(w.cornerPane->frame, (ScreenRect{0, 0, 16, 16}));
   EXPECT_EQ(w.H().axis, 1);
   EXPECT_EQ(w.V().axis, 2);
-  EXPECT_EQ(w.V().orientation, kRulerVertical);
+  EXPECT_EQ(w.V().orientation, kWindowRulerVertical);
   EXPECT_EQ(w.H().owner, &w);
   EXPECT_EQ(w.H().view, w.viewGeometry);
   EXPECT_EQ(w.context->viewGeometry, &w.drawingPane->geometry);
@@ -312,17 +312,17 @@ TEST_F(ModelWindowTest, TheRulersMeasureAlongTheViewsAxesFromTheDefaultsOrigin) 
     Fixed hZero, vZero;
   };
   const Case cases[] = {
-      {1, 1, 2, kRulerNormal, F(5), F(6)},    // Top
-      {2, 1, 2, kRulerReversed, F(5), F(6)},  // Bottom
-      {3, 1, 3, kRulerNormal, F(5), F(7)},    // Front
-      {4, 1, 3, kRulerReversed, F(5), F(7)},  // Back
+      {1, 1, 2, kWindowRulerNormal, F(5), F(6)},    // Top
+      {2, 1, 2, kWindowRulerReversed, F(5), F(6)},  // Bottom
+      {3, 1, 3, kWindowRulerNormal, F(5), F(7)},    // Front
+      {4, 1, 3, kWindowRulerReversed, F(5), F(7)},  // Back
   };
   for (const Case& c : cases) {
     w.ChangeViewType(c.viewType);
     EXPECT_EQ(w.H().axis, c.hAxis) << c.viewType;
     EXPECT_EQ(w.V().axis, c.vAxis) << c.viewType;
     EXPECT_EQ(w.H().direction, c.hDirection) << c.viewType;
-    EXPECT_EQ(w.V().direction, kRulerNormal) << c.viewType;
+    EXPECT_EQ(w.V().direction, kWindowRulerNormal) << c.viewType;
     EXPECT_EQ(w.H().zero, c.hZero) << c.viewType;
     EXPECT_EQ(w.V().zero, c.vZero) << c.viewType;
   }
@@ -340,7 +340,7 @@ TEST_F(ModelWindowTest, GuideMarkersGetHandlesOnTheRulerOfTheirAxis) {
   ModelWindowSetGuideHandles(w);
   ASSERT_EQ(w.H().handles.size(), 1u);
   EXPECT_EQ(w.H().handles[0].marker, markers[0]);
-  EXPECT_EQ(w.H().handles[0].direction, kRulerReversed);
+  EXPECT_EQ(w.H().handles[0].direction, kWindowRulerReversed);
   ASSERT_EQ(w.V().handles.size(), 1u);
   EXPECT_EQ(w.V().handles[0].marker, markers[2]);
   EXPECT_EQ(w.guideMarkers->ArrayCount(), 3);  // the y marker stays, without a handle

@@ -8,13 +8,13 @@
 #include <string>
 #include <vector>
 
-#include "editing/ruler.h"
+#include "editing/window_ruler.h"
 #include "framework/dynamic_array.h"
 #include "geometry/units_format.h"
 
 namespace qc::test {
 
-class RecordingRuler : public Ruler {
+class RecordingRuler : public WindowRuler {
  public:
   void Layout(ScreenRect* rect, ScreenPoint*, std::int16_t, std::int16_t) override {
     if (rect != nullptr) *rect = place;
@@ -38,8 +38,8 @@ class RecordingRuler : public Ruler {
     state = StateFor(z);
   }
   double RulerZoom() const override { return state.zoom; }
-  RulerState GetRulerState() const override { return state; }
-  void SetRulerState(const RulerState& s) override { state = s; }
+  WindowRulerState GetRulerState() const override { return state; }
+  void SetRulerState(const WindowRulerState& s) override { state = s; }
   void SetRulerZero(Fixed z) override { zero = z; }
   Fixed RulerZero() const override { return zero; }
   Fixed SetRulerOrigin(Fixed o) override { return origin = o; }
@@ -64,15 +64,15 @@ class RecordingRuler : public Ruler {
   RGBColor RulerMarkerColorOfKind(std::int16_t k) const override { return markerColors[k & 3]; }
   void SetRulerMarkerColors(std::int16_t k, RGBColor c) override { markerColors[k & 3] = c; }
   void SetRulerDisplayFlags(std::int16_t f, std::int16_t which) override {
-    if (which == kRulerSnapping) snapping = f;
+    if (which == kWindowRulerSnapping) snapping = f;
     else shown = f;
   }
   std::int16_t RulerDisplayFlags() const override { return shown; }
   std::int16_t RulerSnapping() const override { return snapping; }
 
   // The forms of a zoom as the drawing pane keeps them.
-  static RulerState StateFor(double z) {
-    RulerState s;
+  static WindowRulerState StateFor(double z) {
+    WindowRulerState s;
     s.zoom = z;
     s.scale = FixedFromDouble(z);
     double r = 1.0 / z;
@@ -93,8 +93,8 @@ class RecordingRuler : public Ruler {
   ScreenRect place{};
   ModelWindow* owner = nullptr;
   const ViewGeometry* view = nullptr;
-  std::int16_t axis = 0, orientation = 1, direction = kRulerNormal;
-  RulerState state = StateFor(1.0);
+  std::int16_t axis = 0, orientation = 1, direction = kWindowRulerNormal;
+  WindowRulerState state = StateFor(1.0);
   std::vector<double> asked;
   Fixed zero = 0, origin = 0;
   UnitsFormat units{};

@@ -21,7 +21,7 @@ class LayerListItem;
 class LayersPalette;
 class MeasurementPane;
 class PopUpItemList;
-class Ruler;
+class WindowRuler;
 class RulerMarker;
 class ToolButtonGroup;
 class ZoomButtonGroup;
@@ -143,8 +143,8 @@ class ModelWindow : public WindowContent, public DrawingViewWindow {
   ViewGeometry* viewGeometry = nullptr;       // the drawing pane's
   DrawingView* drawingPane = nullptr;         // these four the window's Window destroys
   FillerPane* cornerPane = nullptr;
-  Ruler* horizontalRuler = nullptr;
-  Ruler* verticalRuler = nullptr;
+  WindowRuler* horizontalRuler = nullptr;
+  WindowRuler* verticalRuler = nullptr;
   ToolButtonGroup* mainToolPalette = nullptr;  // requested by the derived window
   // RulerMarker pointers: the window's own, or an array a derived window
   // puts here in its place (not freed then).

@@ -20,23 +20,23 @@ struct UnitsFormat;
 struct ViewGeometry;
 
 // The orientations and directions of a ruler.
-inline constexpr std::int16_t kRulerHorizontal = 1;
-inline constexpr std::int16_t kRulerVertical = 2;
-inline constexpr std::int16_t kRulerNormal = 4;
-inline constexpr std::int16_t kRulerReversed = 8;
+inline constexpr std::int16_t kWindowRulerHorizontal = 1;
+inline constexpr std::int16_t kWindowRulerVertical = 2;
+inline constexpr std::int16_t kWindowRulerNormal = 4;
+inline constexpr std::int16_t kWindowRulerReversed = 8;
 // Which display word SetRulerDisplayFlags sets.
-inline constexpr std::int16_t kRulerShownParts = 1;
-inline constexpr std::int16_t kRulerSnapping = 4;
+inline constexpr std::int16_t kWindowRulerShownParts = 1;
+inline constexpr std::int16_t kWindowRulerSnapping = 4;
 
 // The zoom as the ruler settled it, in the forms the drawing pane keeps.
-struct RulerState {
+struct WindowRulerState {
   double zoom = 1.0;  // pixels per model unit
   Fixed scale = FixedOne;
   Fixed inverseFactor = FixedOne;
   std::int16_t inverseShift = 0;
 };
 
-class Ruler : public Pane {
+class WindowRuler : public Pane {
  public:
   virtual void RulerSetOwner(ModelWindow* owner) = 0;
   virtual void RulerSetView(const ViewGeometry* view) = 0;
@@ -50,8 +50,8 @@ class Ruler : public Pane {
   // The ruler may round the zoom to its tick spacing.
   virtual void SetRulerZoom(double zoom) = 0;
   virtual double RulerZoom() const = 0;
-  virtual RulerState GetRulerState() const = 0;
-  virtual void SetRulerState(const RulerState& state) = 0;
+  virtual WindowRulerState GetRulerState() const = 0;
+  virtual void SetRulerState(const WindowRulerState& state) = 0;
   // The model value shown as 0.
   virtual void SetRulerZero(Fixed zero) = 0;
   virtual Fixed RulerZero() const = 0;
@@ -78,16 +78,16 @@ class Ruler : public Pane {
   virtual void SetRulerMarkerDefaultColor(RGBColor colour) = 0;
   virtual RGBColor RulerMarkerColorOfKind(std::int16_t markerKind) const = 0;
   virtual void SetRulerMarkerColors(std::int16_t markerKind, RGBColor colour) = 0;
-  // which kRulerShownParts: the parts shown; kRulerSnapping: 1 to snap.
+  // which kWindowRulerShownParts: the parts shown; kWindowRulerSnapping: 1 to snap.
   virtual void SetRulerDisplayFlags(std::int16_t flags, std::int16_t which) = 0;
   virtual std::int16_t RulerDisplayFlags() const = 0;
   virtual std::int16_t RulerSnapping() const = 0;
 };
 
 // A new ruler, initialised with flags 0, or none.
-using RulerMaker = Ruler* (*)();
+using WindowRulerMaker = WindowRuler* (*)();
 // Null removes the maker; a model window made without one has no rulers.
-void SetRulerMaker(RulerMaker maker);
-RulerMaker TheRulerMaker();
+void SetWindowRulerMaker(WindowRulerMaker maker);
+WindowRulerMaker TheWindowRulerMaker();
 
 }  // namespace qc
