@@ -79,7 +79,7 @@ void WindowContent::StoreLayout(PreferenceSet*) {}
 
 std::int16_t WindowContent::SelectionCount() { return 0; }
 
-std::int16_t WindowContent::CanPaste(const Stream& clipboard) { return clipboard.StreamPosition() != 0 ? 1 : 0; }
+std::int16_t WindowContent::CanPaste(Stream& clipboard) { return clipboard.StreamPosition() != 0 ? 1 : 0; }
 
 std::uint32_t WindowContent::SelectionState() { return 0; }
 

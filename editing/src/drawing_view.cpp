@@ -22,7 +22,6 @@ namespace {
 constexpr std::int32_t kTicksPerStep = 16;
 constexpr std::int32_t kNoPressTime = -1;
 constexpr int kSpaceKey = 32, kSpaceKeyAlt = 202, kFirstArrow = 37, kLastArrow = 40, kDeleteKey = 0x200;
-constexpr std::int16_t kSwapTools = 2;
 constexpr std::int16_t kTextOpaque = 4;
 constexpr std::int32_t kDeleteCode = static_cast<std::int32_t>(FourCharCode("CLER"));
 constexpr std::int16_t kCursorArrow = 0;
@@ -192,6 +191,24 @@ void DrawRulerLines(DrawingView& view) {
     }
   }
   SetForeColor({0, 0, 0});
+}
+
+void DrawCursorLine(DrawingView& view, std::int16_t position, std::int16_t orientation, std::int16_t style) {
+  if (style < 0 || style > kCursorLineLastStyle || view.window == nullptr) return;
+  PaneBeginDraw(view);
+  if (HasRealPalette(view)) SetForeColor(view.guideColor);
+  else SetPenPattern(kPatternSolid);
+  SetTransferMode(style == kCursorLineDrawn ? kModeCopy : kModeInvert);
+  if (orientation == kCursorLineVertical) {
+    PenMoveTo(position, 0);
+    PenLineTo(position, view.content.bottom);
+  } else {
+    PenMoveTo(0, position);
+    PenLineTo(view.content.right, position);
+  }
+  ResetDrawingMode();
+  SetForeColor({0, 0, 0});
+  PaneEndDraw(view);
 }
 
 std::int16_t SnapshotDrawingView(DrawingView& view, Stream& target, std::int16_t kind) {

@@ -173,6 +173,10 @@ void Pane::ActivatePane() {
   if (!w16::IsNull(childWindow)) w16::EnableWindow(childWindow, w16::TRUE);
 }
 
+void PaneInvalidate(Pane& pane) {
+  if (!w16::IsNull(pane.childWindow)) w16::InvalidateRect(pane.childWindow, nullptr, w16::TRUE);
+}
+
 void Pane::FitToWindow() {
   GetExtent(&extent);
   PaneMove(*this, 0);

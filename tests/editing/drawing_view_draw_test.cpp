@@ -14,6 +14,30 @@ namespace {
 
 constexpr std::int16_t kSnapshotBitmap = 10;
 
+TEST_F(DrawingViewTest, ACursorLineIsDrawnAcrossThePaneAndAnInvertedOneTakenAwayAgain) {
+  PaneRedraw(*view, kDrawFirst);
+  const w16::testing::Image clean = Pixels();
+  const auto at = [](const w16::testing::Image& image, int x, int y) {
+    return image.pixels[static_cast<std::size_t>(y * image.width + x)];
+  };
+  DrawCursorLine(*view, 70, kCursorLineVertical, 0);
+  const w16::testing::Image inverted = Pixels();
+  EXPECT_NE(at(inverted, 70, 10), at(clean, 70, 10));
+  EXPECT_NE(at(inverted, 70, 190), at(clean, 70, 190));
+  EXPECT_EQ(at(inverted, 71, 10), at(clean, 71, 10));
+  DrawCursorLine(*view, 70, kCursorLineVertical, 0);
+  EXPECT_EQ(Pixels().pixels, clean.pixels);
+  // Styles beyond 4 draw nothing; style 1 draws the line itself, across.
+  DrawCursorLine(*view, 30, 2, kCursorLineLastStyle + 1);
+  EXPECT_EQ(Pixels().pixels, clean.pixels);
+  view->guideColor = {0xFFFF, 0, 0};
+  DrawCursorLine(*view, 30, 2, kCursorLineDrawn);
+  const w16::testing::Image drawn = Pixels();
+  EXPECT_NE(at(drawn, 250, 30), at(clean, 250, 30));
+  DrawCursorLine(*view, 30, 2, kCursorLineDrawn);
+  EXPECT_EQ(Pixels().pixels, drawn.pixels);
+}
+
 TEST_F(DrawingViewTest, RulerAndGuideLinesAreDrawnByTheDisplayFlags) {
   DynamicArray entriesH(0, sizeof(RulerEntry), 4), entriesV(0, sizeof(RulerEntry), 4);
   for (const RulerEntry& e : {RulerEntry{0, 0, 50, 0}, RulerEntry{1, 0, 60, 0}}) ASSERT_GE(entriesH.ArrayAppend(&e), 0);

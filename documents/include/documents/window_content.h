@@ -108,7 +108,7 @@ class WindowContent : public Streamable {
   virtual void StoreLayout(PreferenceSet* preferences);
   virtual std::int16_t SelectionCount();
   // 1 when the clipboard stream holds something (its position is not 0).
-  virtual std::int16_t CanPaste(const Stream& clipboard);
+  virtual std::int16_t CanPaste(Stream& clipboard);
   virtual std::uint32_t SelectionState();
   // Writes the picture the content shows (or, for a document, the picture
   // of the window it picks) to the stream in the format; 0 when written,

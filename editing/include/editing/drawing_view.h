@@ -11,6 +11,7 @@
 
 #include "editing/measurement_pane.h"
 #include "editing/scaled_view.h"
+#include "editing/tool_palettes.h"  // kToolSkew, kToolScale
 #include "framework/dynamic_array.h"
 #include "geometry/view_geometry.h"
 
@@ -40,8 +41,6 @@ inline constexpr std::int16_t kToolZoomOut = '\\';
 inline constexpr std::int16_t kToolZoomIn = ']';
 inline constexpr std::int16_t kToolEdge = 'e';
 inline constexpr std::int16_t kToolLightSmall = 'j';
-inline constexpr std::int16_t kToolSkew = 139;
-inline constexpr std::int16_t kToolScale = 140;
 inline constexpr std::int16_t kToolHandle138 = 138;
 inline constexpr std::int16_t kToolHandle10 = 10;
 inline constexpr std::int16_t kToolHandle11 = 11;
@@ -228,6 +227,34 @@ void ClearDrawingFeedback(DrawingView& view);
 ScreenRect ScreenRectToModel(const DrawingView& view, const ScreenRect& r);
 void DrawPolylineInProgress(DrawingView& view);
 void DrawRulerLines(DrawingView& view);
+
+// What the window hands down from its rulers and preferences; nothing is
+// redrawn.
+inline void SetDrawingMarkers(DrawingView& view, const DynamicArray* horizontal, const DynamicArray* vertical) {
+  view.rulerEntriesH = horizontal;
+  view.rulerEntriesV = vertical;
+}
+inline void SetDrawingMarkerRanges(DrawingView& view, const DynamicArray* verticalGuides, const RulerMarker* activeH,
+                                   const DynamicArray* horizontalGuides, const RulerMarker* activeV) {
+  view.guidesV = verticalGuides;
+  view.activeH = activeH;
+  view.guidesH = horizontalGuides;
+  view.activeV = activeV;
+}
+inline void SetDrawingDisplayFlags(DrawingView& view, std::uint8_t flags) { view.displayFlags = flags; }
+inline void SetDrawingMode(DrawingView& view, std::uint8_t mode) { view.coordinateMode = mode; }
+inline void SetDrawingColor(DrawingView& view, RGBColor colour) { view.guideColor = colour; }
+inline void SetDrawingColor2(DrawingView& view, RGBColor colour) { view.secondColor = colour; }
+
+// The guide line a ruler draws across the pane while a marker is dragged:
+// orientation kCursorLineVertical at x = position, else horizontal at
+// y = position. Style 1 draws the line; styles 0 and 2 to 4 invert the
+// pixels under it, so that drawing it twice takes it away; higher styles
+// draw nothing.
+inline constexpr std::int16_t kCursorLineVertical = 1;
+inline constexpr std::int16_t kCursorLineDrawn = 1;
+inline constexpr std::int16_t kCursorLineLastStyle = 4;
+void DrawCursorLine(DrawingView& view, std::int16_t position, std::int16_t orientation, std::int16_t style);
 // Snapshot kind 10 writes the pane as a picture of the snapshot settings'
 // frame size in 8 bits per pixel with the installed picture writer: its
 // answer, or -1 without an offscreen or a writer; other kinds write nothing.

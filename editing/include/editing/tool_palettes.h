@@ -13,8 +13,8 @@ namespace qc {
 // Tools whose codes are no printable character.
 inline constexpr std::uint8_t kToolOctagon = 39;     // '\'': the polygon tool's variants run 35 to 39
 inline constexpr std::uint8_t kToolLock = 138;
-inline constexpr std::uint8_t kToolSkew = 139;
-inline constexpr std::uint8_t kToolScale = 140;
+inline constexpr std::int16_t kToolSkew = 139;
+inline constexpr std::int16_t kToolScale = 140;
 inline constexpr std::uint8_t kToolOpaque = 96;      // '`'
 // The turn-axis toggles and the zoom buttons.
 inline constexpr std::uint8_t kToggleFirst = 'D';

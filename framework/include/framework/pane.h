@@ -162,6 +162,9 @@ void PaneBeginDraw(Pane& pane);
 // Only for the current pane.
 void PaneEndDraw(Pane& pane);
 void PaneRedraw(Pane& pane, std::int16_t reason);
+// The pane is drawn again at the next paint; nothing for a pane without a
+// window.
+void PaneInvalidate(Pane& pane);
 
 void PaneMove(Pane& pane, std::int16_t collapse);
 void PaneSetLayoutInset(Pane& pane, std::int16_t inset);
