@@ -105,6 +105,12 @@ const std::array<RulerTickStep, kRulerTickSteps> RulerTickStepTable = {{
 Ruler::Ruler() = default;
 
 Ruler::~Ruler() {
+  // A guide still being made in the end box is the drag's alone.
+  if (pressedHandle != nullptr && pressedHandle != &originHandle && pressedHandle != spanHandle &&
+      guideHandles.ArrayIndexOf(&pressedHandle) < 0) {
+    RulerMarkerFree(pressedHandle->marker);
+    delete pressedHandle;
+  }
   FreeRulerHandles(*this);
   delete originHandle.marker;
   if (spanHandle != nullptr) delete spanHandle->marker;
