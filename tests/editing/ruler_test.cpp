@@ -257,6 +257,22 @@ TEST(RulerSnapTest, APixelSnapsToTheNearerTickAndToTheLaterOneAtATie) {
   EXPECT_EQ(far, ruler.rulerLength);
 }
 
+TEST(RulerLifeTest, ARulerGoneDuringADragFromItsEndBoxTakesTheNewGuideWithIt) {
+  RecordingOwner owner;
+  {
+    Ruler ruler;
+    MakeRuler(ruler, owner, kRulerHorizontal, UnitInch);
+    ruler.content = {0, 0, 400, 21};
+    SetRulerDisplayFlags(ruler, kRulerShowTicks | kRulerShowStrip | kRulerShowGuides, kRulerFlagsSet);
+    SetRulerZoom(ruler, 10);
+    ruler.MouseDown({390, 15}, kMouseButtonHeld);
+    ASSERT_NE(ruler.pressedHandle, nullptr);
+    EXPECT_EQ(RulerMarkerKind(*ruler.pressedHandle->marker), kMarkerGuide);
+  }
+  // The document never had it (the sanitizer build reports it if lost).
+  EXPECT_EQ(owner.guides.ArrayCount(), 0);
+}
+
 // ---- Drags through the input script ----
 
 constexpr ScreenRect kClient{20, 20, 440, 340};
