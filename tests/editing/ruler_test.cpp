@@ -358,6 +358,28 @@ TEST_F(RulerDragTest, AGuideDraggedOutOfTheEndBoxIsAddedAndUndoTakesItAwayAndBri
   EXPECT_EQ(down_.Command(kUndo, 0), 0);
 }
 
+TEST_F(RulerDragTest, OnTheVerticalRulerValuesFallDownward) {
+  const int endBoxY = RulerEndBoxRect(down_).top + 5;
+  w16::testing::Drag(down_.childWindow, {{kStripRow, endBoxY}, {kStripRow, 150}, {kStripRow, 100}});
+  w16::testing::Pump();
+  ASSERT_EQ(owner_.guides.ArrayCount(), 1);
+  EXPECT_EQ(owner_.Guide(0)->position, Whole(-10));
+  EXPECT_EQ(owner_.Guide(0)->axis, 2);
+  ASSERT_EQ(down_.guideHandles.ArrayCount(), 1);
+  EXPECT_EQ(PointerAt<RulerMarkerHandle>(&down_.guideHandles, 0)->screenPosition, 100);
+  EXPECT_EQ(across_.guideHandles.ArrayCount(), 0);
+}
+
+TEST_F(RulerDragTest, CtrlInTheEndBoxDragsTheOriginMarker) {
+  w16::testing::Drag(across_.childWindow, {{EndBoxX(), kStripRow}, {200, kStripRow}, {120, kStripRow}},
+                     w16::testing::Button::Right);
+  w16::testing::Pump();
+  EXPECT_EQ(owner_.guides.ArrayCount(), 0);
+  EXPECT_EQ(RulerMarkerPosition(*across_.originHandle.marker), Whole(12));
+  ASSERT_FALSE(owner_.changes.empty());
+  EXPECT_EQ(owner_.changes.back().kind, kMarkerOrigin);
+}
+
 TEST_F(RulerDragTest, AGuideDraggedIntoTheEndBoxIsDeletedAndUndoPutsItBack) {
   AddGuide(Whole(20));  // pixel 200
   RulerMarker* guide = owner_.Guide(0);
