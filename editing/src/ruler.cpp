@@ -202,7 +202,10 @@ std::int16_t RulerValueToPixel(const Ruler& ruler, Fixed value, bool relative) {
   const std::int64_t v = relative ? static_cast<std::int64_t>(value) - ruler.origin : value;
   const Fixed clamped = static_cast<Fixed>(std::clamp<std::int64_t>(v, INT32_MIN, INT32_MAX));
   const Fixed product = FixedMul(clamped, ruler.zoom);
-  if (FixedErrorCode == FixedOverflow) return ClampPixel(static_cast<std::int64_t>(Sense(ruler)) * (FixedIntegerPart < 0 ? -kPixelMax : kPixelMax));
+  if (FixedErrorCode == FixedOverflow) {
+    const std::int64_t limit = FixedIntegerPart < 0 ? -kPixelMax : kPixelMax;
+    return ClampPixel(Sense(ruler) * limit);
+  }
   return ClampPixel(static_cast<std::int64_t>(Sense(ruler)) * RoundHalfUp(product));
 }
 

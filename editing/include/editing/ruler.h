@@ -106,7 +106,7 @@ class RulerOwner {
   virtual Ruler* PartnerRuler(const Ruler& ruler) = 0;
   // The window content state; kOwnerDeactivated disables a depth ruler.
   virtual std::int16_t OwnerState() = 0;
-  // The View window's depth extent (Part of the depth ruler).
+  // The View window's depth extent, which bounds the depth ruler.
   virtual void DepthExtent(ScreenRect* extent) = 0;
   // A double click on the span marker.
   virtual void RulerToPlanView(std::int16_t axis) = 0;
