@@ -117,7 +117,7 @@ struct RulerEntry {
   std::int16_t kind;
   std::int16_t word;
   std::int16_t position;
-  std::int16_t reserved;
+  std::int16_t index;  // a marker's guide index
 };
 
 class DrawingView : public ScaledView {
