@@ -154,5 +154,59 @@ TEST_F(PreferencesProgramTest, ANewUserSetsThePreferencesAndTheDefaults) {
   EXPECT_TRUE(reachedTheEnd);
 }
 
+Bytes FormOf(PreferenceSet& set) {
+  Stream stream(kStreamWrite);
+  EXPECT_EQ(TransferPreferenceForm(set, stream), 0);
+  std::int32_t length = 0;
+  static_cast<void>(stream.StreamGetLength(length));
+  Bytes bytes(static_cast<std::size_t>(length));
+  static_cast<void>(stream.StreamSetMode(kStreamRead));
+  static_cast<void>(stream.StreamSeek(0));
+  static_cast<void>(stream.StreamTransferBytes(bytes.data(), length));
+  return bytes;
+}
+
+// A model whose values the pages show rounded, with bits and a drawing word
+// no page shows and a custom unit: visiting every page and pressing OK
+// leaves its preference form as it was and its model unscaled.
+TEST_F(PreferencesProgramTest, ViewingEveryPageOfAModelChangesNothing) {
+  {
+    test::DocumentPtr saved = test::NewDocument();
+    test::AddBox(*saved, 0, 0, 10, 10);
+    PreferenceSet& set = *saved->preferences;
+    set.modelDefaults->depthTo.x = FixedFromDouble(0.125) + 1;
+    set.modelDefaults->observerHome.x = FixedFromDouble(12.3456);
+    set.units->unit = kUnitCustom;
+    SetUnitSize(*set.units, 1.0 / 3.0);
+    set.units->world = 1.0 / 7.0;
+    set.units->metersPerUnit = set.units->world * set.units->size;
+    set.navigation->flags = 0x0B;
+    set.rendering->drawing = 11;
+    // The model's units agree with the record.
+    saved->ApplyPreferences(&set, 1);
+    WriteBytes(Path("odd.crv"), test::ModelFileBytes(*saved));
+  }
+  script::Session session;
+  bool reachedTheEnd = false;
+  int asked = 0;
+  script::WhenIdle([&reachedTheEnd, &asked] {
+    ASSERT_NE(FrontModel(), nullptr);
+    const Bytes before = FormOf(FrontPreferences());
+    const double units = EffectiveUnits(*FrontModel()->content->modelRoot)->value;
+    WithPreferences([](PreferencesDialog& d) {
+      for (std::int16_t page = kPageEditor; page <= kPageUnits; ++page) ShowPage(d, page);
+      d.okButton->Click();
+    });
+    EXPECT_EQ(FormOf(FrontPreferences()), before);
+    EXPECT_EQ(EffectiveUnits(*FrontModel()->content->modelRoot)->value, units) << "nothing rescaled";
+    reachedTheEnd = true;
+    // OK tells the document of an edit of its preferences, so it asks.
+    AnswerNoWhenAsked(&asked);
+    script::QuitRequest();
+  });
+  EXPECT_EQ(script::RunProgram({Path("odd.crv")}), 0);
+  EXPECT_TRUE(reachedTheEnd);
+}
+
 }  // namespace
 }  // namespace qc
