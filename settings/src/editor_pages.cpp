@@ -166,10 +166,10 @@ void EditorPreferencePage::StoreValues(PreferenceSet& set) {
   std::uint32_t aids = 0;
   for (const AidBox& box : kAidBoxes)
     if (IsChecked(this->*box.item)) aids |= box.bit;
-  bool changed = false;
-  WriteWhenDiffers(editor.aids, aids, changed);
-  WriteWhenDiffers(editor.tracking, IsChecked(trackWorld) ? kTrackingWorld : kTrackingView, changed);
+  editor.aids = aids;
+  editor.tracking = IsChecked(trackWorld) ? kTrackingWorld : kTrackingView;
   for (const Swatch& swatch : kSwatches) SwatchItemColor(*(this->*swatch.item), &(editor.*swatch.colour));
+  // The editor record counts as changed whatever was edited.
   SetPreferenceState(editor, kPreferenceChanged);
 }
 

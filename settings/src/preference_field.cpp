@@ -1,13 +1,12 @@
 // The pages' fields: what a field last showed, and the reading of typed
 // numbers (decimal integers within 16 bits, finite numbers).
-#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <limits>
 
 #include "format_option_build.h"
 #include "framework/item_list.h"
+#include "settings/format_options.h"
 #include "preference_page_items.h"
 
 namespace qc {
@@ -28,18 +27,7 @@ void ShowFieldText(PreferenceField& field, const char* text) {
 
 bool FieldEdited(PreferenceField& field) { return TextOf(field) != field.shownText; }
 
-bool ScanFieldInteger(PreferenceField& field, std::int16_t* out) {
-  const std::string text = TextOf(field);
-  char* end = nullptr;
-  errno = 0;
-  // Decimal whatever the leading digits: "010" is 10.
-  const long value = std::strtol(text.c_str(), &end, 10);
-  if (end == text.c_str() || errno == ERANGE || value > std::numeric_limits<std::int16_t>::max() ||
-      value < std::numeric_limits<std::int16_t>::min())
-    return false;
-  *out = static_cast<std::int16_t>(value);
-  return true;
-}
+bool ScanFieldInteger(PreferenceField& field, std::int16_t* out) { return ReadNumberField(field, out); }
 
 bool ScanFieldDouble(PreferenceField& field, double* out) {
   const std::string text = TextOf(field);

@@ -96,10 +96,7 @@ class PreferencesDialogTest : public WindowTest {
     SetPreferencesPage(d, page);
     PaneRedraw(d, kDrawFirst);
   }
-  static void Press(PreferencesDialog& d, DismissButtonItem* button) {
-    static_cast<void>(d);
-    button->Click();
-  }
+  static void Press(DismissButtonItem* button) { button->Click(); }
   template <class Page>
   static Page& PageOf(PreferencesDialog& d) {
     auto* page = dynamic_cast<Page*>(d.page.get());
@@ -111,10 +108,10 @@ class PreferencesDialogTest : public WindowTest {
     field->KeyFilter(kCommitKey, 0);
   }
   static auto Ok() {
-    return [](PreferencesDialog& d) { Press(d, d.okButton); };
+    return [](PreferencesDialog& d) { Press(d.okButton); };
   }
   static auto Cancel() {
-    return [](PreferencesDialog& d) { Press(d, d.cancelButton); };
+    return [](PreferencesDialog& d) { Press(d.cancelButton); };
   }
 
   StandInDocument document;
@@ -159,11 +156,11 @@ TEST_F(PreferencesDialogTest, OkStoresThePageAppliesNotifiesAndRemembersThePage)
 TEST_F(PreferencesDialogTest, DefaultStoresWithTheLayoutAndRevertReadsTheFileBack) {
   Run(kPageNavigation, {[](PreferencesDialog& d) {
                           Type(PageOf<NavigationPreferencePage>(d).lens, "90");
-                          Press(d, d.defaultButton);
+                          Press(d.defaultButton);
                         },
                         [](PreferencesDialog& d) {
                           Type(PageOf<NavigationPreferencePage>(d).lens, "120");
-                          Press(d, d.revertButton);
+                          Press(d.revertButton);
                         },
                         [](PreferencesDialog& d) {
                           EXPECT_EQ(Text(PageOf<NavigationPreferencePage>(d).lens), "90") << "the file's value";
@@ -183,7 +180,7 @@ TEST_F(PreferencesDialogTest, RevertWithoutADefaultsFileShowsTheBuiltInDefaultsA
   document.set.navigation->focalLength = 200;
   Run(kPageNavigation, {[](PreferencesDialog& d) {
                           EXPECT_EQ(Text(PageOf<NavigationPreferencePage>(d).lens), "200");
-                          Press(d, d.revertButton);
+                          Press(d.revertButton);
                         },
                         [](PreferencesDialog& d) {
                           EXPECT_EQ(Text(PageOf<NavigationPreferencePage>(d).lens), "35");
@@ -266,8 +263,7 @@ TEST_F(PreferencesDialogTest, EditsAreReadAsTypedWithinTheirBounds) {
   EXPECT_DOUBLE_EQ(set.units->size, 2.0);
   EXPECT_DOUBLE_EQ(set.units->metersPerUnit, 0.0508);
   Run(kPageShownLast, {[](PreferencesDialog& d) {
-                         auto& page = PageOf<UnitsPreferencePage>(d);
-                         static_cast<void>(page);
+                         EXPECT_EQ(d.pageNumber, kPageUnits) << "the page OK was pressed on";
                          Show(d, kPageNavigation);
                        },
                        [](PreferencesDialog& d) {
@@ -313,7 +309,7 @@ TEST_F(PreferencesDialogTest, PickingUnitsShowsAndHidesTheCustomGroup) {
 TEST_F(PreferencesDialogTest, OkAndDefaultKeepTheDocumentsOwnGuideMarkers) {
   document.set.modelDefaults->markers.push_back(std::make_unique<RulerMarker>());
   RulerMarker* marker = document.set.modelDefaults->markers.back().get();
-  Run(kPageDefaults, {[](PreferencesDialog& d) { Press(d, d.defaultButton); }, Ok()});
+  Run(kPageDefaults, {[](PreferencesDialog& d) { Press(d.defaultButton); }, Ok()});
   ASSERT_EQ(document.set.modelDefaults->markers.size(), 1u);
   EXPECT_EQ(document.set.modelDefaults->markers[0].get(), marker);
 }
@@ -410,9 +406,7 @@ TEST(PreferenceTables, FilmPreviewFitsTheRatio) {
   for (const Case& c : cases) EXPECT_EQ(FilmPreviewFill(c.framed, c.w, c.h), c.fill) << c.w << ":" << c.h;
 }
 
-class PreferencesDialogTableTest : public PreferencesDialogTest {};
-
-TEST_F(PreferencesDialogTableTest, UnitsAndFilmFormatsSelectTheirItems) {
+TEST_F(PreferencesDialogTest, UnitsAndFilmFormatsSelectTheirItems) {
   Run(kPageUnits, {[](PreferencesDialog& d) {
                      auto& page = PageOf<UnitsPreferencePage>(d);
                      struct Case {
