@@ -295,8 +295,11 @@ std::optional<Point> FindPreview(const Shot& s) {
 // Navigation page with its preview, and Cancel closes it.
 TEST_F(WalkDisplay, CtrlSemicolonShowsThePreferencesAndTheNavigationPreview) {
   ASSERT_NO_FATAL_FAILURE(StartOnSample({"W16_SCREEN=640x480"}));
-  // The dialog takes the "n" in its own loop: the input stays in order.
-  Keys("ctrl+semicolon n");
+  std::optional<Shot> before = ReadBmp(shot_);
+  ASSERT_TRUE(before);
+  Keys("ctrl+semicolon");
+  ASSERT_TRUE(WaitForShot([&](const Shot& s) { return s.pixels != before->pixels; }, kShowLimit)) << "Ctrl+; showed nothing";
+  Keys("n");
   std::optional<Point> preview;
   EXPECT_TRUE(WaitForShot([&](const Shot& s) { return (preview = FindPreview(s)).has_value(); }, kShowLimit))
       << "no Navigation page with its preview";
