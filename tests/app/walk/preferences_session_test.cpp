@@ -1,5 +1,6 @@
 // The preferences dialog in the whole program, as a new user tries it: Edit >
-// Preferences... opens "Editor" with the frame disabled, edits survive a page
+// Preferences... opens "Editor" with the frame disabled (also after a grid
+// colour is picked from its swatch), edits survive a page
 // switch, OK applies the aids and the unit (the model rescaled to metres),
 // the page shown last opens next, Cancel changes nothing, "&Default" reaches
 // the next new model and "&Revert" without a defaults file shows the built-in
@@ -24,6 +25,9 @@ namespace qc {
 namespace {
 
 namespace script = w16::testing;
+
+constexpr RGBColor kDeepRed{0xFFF0, 0, 0};
+constexpr int kCellX = 8 + 8 * 17 + 3, kCellY = 48 + 8 * 7 + 3;
 
 PreferencesDialog* WaitingPreferences() {
   Window* window = WindowFromHandle(script::FindTopLevel(kWindoidClass, "Preferences"));
@@ -92,17 +96,33 @@ TEST_F(PreferencesProgramTest, ANewUserSetsThePreferencesAndTheDefaults) {
       auto* editor = dynamic_cast<EditorPreferencePage*>(d.page.get());
       ASSERT_NE(editor, nullptr);
       editor->showGrid->SetValue(0);
-      ShowPage(d, kPageUnits);
-      ShowPage(d, kPageEditor);
-      EXPECT_EQ(dynamic_cast<EditorPreferencePage&>(*d.page).showGrid->GetValue(), 0) << "kept across the switch";
-      ShowPage(d, kPageUnits);
-      auto& units = dynamic_cast<UnitsPreferencePage&>(*d.page);
-      units.unitPopUp->SetValue(7);  // "Meter"
-      units.unitPopUp->Click();
-      d.okButton->Click();
+      // A grid colour from the swatch's picker: its spectrum cell (17, 7).
+      const ScreenRect box = editor->gridColor->swatchBox;
+      script::MoveTo(d.childWindow, box.left + 5, box.top + 5);
+      script::Press();
+      script::WhenIdle([&d] {
+        const w16::HWND picker = w16::GetCapture();
+        ASSERT_FALSE(w16::IsNull(picker)) << script::DescribeWindows();
+        script::MoveTo(picker, kCellX, kCellY);
+        script::Wait(20);
+        script::Release();
+        script::WhenIdle([&d] {
+          EXPECT_EQ(dynamic_cast<EditorPreferencePage&>(*d.page).gridColor->colour, kDeepRed);
+          EXPECT_FALSE(w16::IsWindowEnabled(CurrentFrameWindow())) << "still modal after the picker";
+          ShowPage(d, kPageUnits);
+          ShowPage(d, kPageEditor);
+          EXPECT_EQ(dynamic_cast<EditorPreferencePage&>(*d.page).showGrid->GetValue(), 0) << "kept across the switch";
+          ShowPage(d, kPageUnits);
+          auto& units = dynamic_cast<UnitsPreferencePage&>(*d.page);
+          units.unitPopUp->SetValue(7);  // "Meter"
+          units.unitPopUp->Click();
+          d.okButton->Click();
+        });
+      });
     });
     EXPECT_TRUE(w16::IsWindowEnabled(CurrentFrameWindow()));
     EXPECT_EQ(FrontPreferences().editor->aids & kAidShowGrid, 0u);
+    EXPECT_EQ(FrontPreferences().editor->grid, (RGBColor{0xFF00, 0, 0})) << "as the form carries it";
     EXPECT_EQ(FrontPreferences().units->unit, 7);
     EXPECT_DOUBLE_EQ(FrontPreferences().units->metersPerUnit, 1.0);
     const ScaleFactor* units = EffectiveUnits(*FrontModel()->content->modelRoot);
