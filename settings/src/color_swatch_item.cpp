@@ -3,7 +3,6 @@
 #include "editing/color_picker_pane.h"
 #include "framework/drawing.h"
 #include "framework/pane.h"
-#include "framework/screen_services.h"
 #include "framework/window.h"
 #include "geometry/screen_drawing.h"
 #include "w16/kernel.h"

@@ -2,7 +2,6 @@
 // and the aspect-ratio frame with its film formats and preview.
 #include <algorithm>
 #include <array>
-#include <cstdio>
 
 #include "framework/drawing.h"
 #include "preference_page_items.h"

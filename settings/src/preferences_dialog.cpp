@@ -4,7 +4,6 @@
 #include "settings/preferences_dialog.h"
 
 #include <array>
-#include <new>
 #include <utility>
 #include <vector>
 
