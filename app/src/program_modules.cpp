@@ -2,16 +2,27 @@
 
 #include "app/program_documents.h"
 #include "documents/model_document.h"
+#include "app/document_menus.h"
 #include "editing/color_picker_pane.h"
+#include "editing/drawing_commands.h"
 #include "editing/object_edit_table.h"
 #include "walk_window/walk_navigation_pane.h"
 #include "walk_window/walk_view_window.h"
 #include "render/direct_rasterizers.h"
 #include "render/region_drawing.h"
 #include "settings/bmp_picture_file.h"
+#include "settings/preferences_dialog.h"
 #include "settings/snapshot_writer.h"
 
 namespace qc {
+namespace {
+
+// Edit > Preferences... opens the page shown last.
+std::int16_t OpenDocumentPreferences(ProgramDocument& document) {
+  return document.content != nullptr ? OpenPreferencesDialogAt(*document.content, kPageShownLast) : 0;
+}
+
+}  // namespace
 
 void InstallProgramModules() {
   InstallProgramDocuments();
@@ -22,6 +33,8 @@ void InstallProgramModules() {
   InstallBmpPictureReader();
   SetWalkWindowMaker(&MakeWalkViewWindow);
   SetSnapshotImageWriter(&WriteBmpSnapshot);
+  SetPreferencesDialogOpener(&OpenDocumentPreferences);
+  SetPreferencesPageOpener(&OpenPreferencesDialogAt);
 }
 
 }  // namespace qc

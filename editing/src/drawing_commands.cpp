@@ -14,6 +14,7 @@
 #include "framework/window.h"
 #include "framework/menu.h"
 #include "framework/screen_devices.h"
+#include "documents/window_content.h"
 #include "model/records/preference_set.h"
 
 namespace qc {
@@ -26,6 +27,19 @@ constexpr std::uint16_t kOpaque = 0xFFFF, kTranslucent = 0x8000, kTransparent = 
 constexpr std::int16_t kSidesField = 16;
 
 using Handler = std::int32_t (*)(DrawingView& view, std::int32_t code, std::int32_t flags);
+
+PreferencesPageOpener& PageOpener() {
+  static PreferencesPageOpener opener = nullptr;
+  return opener;
+}
+
+// The view's window is a content of the document whose preferences open.
+std::int32_t OpenDefaults(DrawingView& view, std::int32_t, std::int32_t) {
+  auto* content = dynamic_cast<WindowContent*>(view.owner);
+  if (content != nullptr && content->supervisor != nullptr && PageOpener() != nullptr)
+    static_cast<void>(PageOpener()(*content->supervisor, kDefaultsPreferencePage));
+  return 1;
+}
 
 std::int32_t Edit(DrawingView& view, std::int32_t code, std::int32_t flags) {
   if (view.EditCommand(code, flags) < 0) {
@@ -119,8 +133,7 @@ const Entry kCommands[] = {
     {FourCharCode("NLAY"), [](DrawingView& v, std::int32_t, std::int32_t) { return SendMessage(v, kMessageNewLayer, kCodeLayers); }},
     {FourCharCode("DLAY"), [](DrawingView& v, std::int32_t, std::int32_t) { return SendMessage(v, kMessageDeleteLayer, kCodeLayers); }},
     {FourCharCode("PRNT"), Print},
-    // The preferences dialog opens here once it exists.
-    {FourCharCode("DEFL"), [](DrawingView&, std::int32_t, std::int32_t) -> std::int32_t { return 1; }},
+    {FourCharCode("DEFL"), OpenDefaults},
     {FourCharCode("ELIT"),
      [](DrawingView& v, std::int32_t, std::int32_t) -> std::int32_t {
        if (v.owner != nullptr) v.owner->OpenLightingEditor();
@@ -129,6 +142,8 @@ const Entry kCommands[] = {
 };
 
 }  // namespace
+
+void SetPreferencesPageOpener(PreferencesPageOpener opener) { PageOpener() = opener; }
 
 std::int32_t DrawingViewCommand(DrawingView& view, std::int32_t code, std::int32_t flags) {
   if (view.dragMode != kDragIdle) return 0;

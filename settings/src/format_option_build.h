@@ -22,6 +22,9 @@ Item* AddOptionItem(FormatOptionsHost& host, const ScreenRect& rect) {
   return item;
 }
 
+// The width of the item's text in the font it is drawn in.
+int ShownTextWidth(const StaticTextItem& item);
+
 StaticTextItem* AddOptionText(FormatOptionsHost& host, const ScreenRect& rect, const char* text);
 
 // A label of a row, widened to hold its whole text in the font it is drawn

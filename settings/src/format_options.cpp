@@ -26,7 +26,8 @@ constexpr int kButtonsAboveBottom = 13;
 constexpr std::int16_t kOkResult = 1;
 constexpr std::int16_t kCancelResult = 0;
 
-// The text's width in the item's own font, measured on the screen.
+}  // namespace
+
 int ShownTextWidth(const StaticTextItem& item) {
   const w16::HDC screen = w16::GetDC(w16::HWND{});
   const w16::HDC previous = CurrentDC();
@@ -37,8 +38,6 @@ int ShownTextWidth(const StaticTextItem& item) {
   w16::ReleaseDC(w16::HWND{}, screen);
   return width;
 }
-
-}  // namespace
 
 StaticTextItem* AddOptionText(FormatOptionsHost& host, const ScreenRect& rect, const char* text) {
   auto* item = AddOptionItem<StaticTextItem>(host, rect);

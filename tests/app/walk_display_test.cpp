@@ -4,7 +4,8 @@
 // and in 16 colours, where every pixel shown is one of the
 // VGA colours. A path recorded there plays on the screen and ends with the
 // program when it is told to end or its display goes, and a signal that
-// ends the program under its save question saves nothing. The waits are for
+// ends the program under its save question saves nothing. Ctrl+; shows the
+// preferences dialog over it, with the Navigation page's preview. The waits are for
 // what the screen shows, with limits generous enough for a loaded machine.
 #include "../platform/xvfb_fixture.h"
 
@@ -269,6 +270,46 @@ TEST_F(WalkDisplay, TheHeldSwatchShowsTheColourPickerBesideIt) {
   Shell(env_ + " xdotool mouseup 1");
   EXPECT_TRUE(WaitForShot([&](const Shot& s) { return s.At(swatch->x + 10, swatch->y + 7) == kRed; }, kShowLimit))
       << "the swatch did not take the picked colour";
+  End();
+}
+
+// The Navigation page's preview: the inner box (74 pixels square, inside a
+// black border) filled with the colour new models give their root object;
+// the top left corner of the fill.
+constexpr unsigned kModelColour = 0x4DD8FF;
+constexpr int kPreviewInner = 74;
+std::optional<Point> FindPreview(const Shot& s) {
+  for (int y = 1; y + kPreviewInner < s.height; ++y) {
+    for (int x = 1; x + kPreviewInner < s.width; ++x) {
+      const int last = kPreviewInner - 1;
+      if (s.At(x, y) == kModelColour && s.At(x - 1, y) == kBlack && s.At(x, y - 1) == kBlack &&
+          s.At(x + last, y + last) == kModelColour && s.At(x + kPreviewInner, y + last) == kBlack &&
+          s.At(x + last, y + kPreviewInner) == kBlack)
+        return Point{x, y};
+    }
+  }
+  return std::nullopt;
+}
+
+// Ctrl+; shows the preferences dialog; "n" in its page pop-up shows the
+// Navigation page with its preview, and Cancel closes it.
+TEST_F(WalkDisplay, CtrlSemicolonShowsThePreferencesAndTheNavigationPreview) {
+  ASSERT_NO_FATAL_FAILURE(StartOnSample({"W16_SCREEN=640x480"}));
+  std::optional<Shot> before = ReadBmp(shot_);
+  ASSERT_TRUE(before);
+  Keys("ctrl+semicolon");
+  ASSERT_TRUE(WaitForShot([&](const Shot& s) { return s.pixels != before->pixels; }, kShowLimit)) << "Ctrl+; showed nothing";
+  Keys("n");
+  std::optional<Point> preview;
+  EXPECT_TRUE(WaitForShot([&](const Shot& s) { return (preview = FindPreview(s)).has_value(); }, kShowLimit))
+      << "no Navigation page with its preview";
+  if (preview) {
+    // Cancel, placed from the preview's inner corner (173, 66 in the dialog).
+    const Point cancel{preview->x - 173 + 111, preview->y - 66 + 238};
+    Shell(env_ + " xdotool mousemove --window " + window_ + " " + std::to_string(cancel.x) + " " +
+          std::to_string(cancel.y) + " click 1");
+    EXPECT_TRUE(WaitForShot([&](const Shot& s) { return !FindPreview(s); }, kShowLimit)) << "Cancel left the dialog";
+  }
   End();
 }
 

@@ -5,6 +5,7 @@
 // the selection that the menus read.
 #include "editing/drawing_commands.h"
 
+#include "documents/window_content.h"
 #include "drawing_view_fixture.h"
 #include "framework/four_char_code.h"
 #include "framework/menu.h"
@@ -55,6 +56,46 @@ TEST_F(DrawingViewTest, EveryCodeReachesItsOperationAndNoneWhileDragging) {
     EXPECT_EQ(seen(), c.call) << c.code;
   }
   EXPECT_EQ(view->Command(C("ABCD"), 0), 0);
+}
+
+// A window that is a content of a document, as the View windows are.
+class DocumentWindow : public WindowContent, public RecordingWindow {
+ public:
+  ~DocumentWindow() override = default;
+};
+class StandInDocument : public WindowContent {
+ public:
+  ~StandInDocument() override = default;
+};
+
+struct PageOpened {
+  WindowContent* document = nullptr;
+  std::int16_t page = 0;
+};
+PageOpened& LastOpened() {
+  static PageOpened opened;
+  return opened;
+}
+
+TEST_F(DrawingViewTest, DefaultsOpensItsDocumentsPreferencesAtDefaults) {
+  LastOpened() = {};
+  SetPreferencesPageOpener([](WindowContent& document, std::int16_t page) -> std::int16_t {
+    LastOpened() = {&document, page};
+    return 0;
+  });
+  // A window of no document opens nothing.
+  EXPECT_EQ(view->Command(C("DEFL"), 0), 1);
+  EXPECT_EQ(LastOpened().document, nullptr);
+  DocumentWindow window;
+  StandInDocument document;
+  SetSupervisor(window, &document);
+  ASSERT_EQ(MakePreferenceSet(window.preferences), 0);
+  AttachDrawingView(*view, &window);
+  EXPECT_EQ(view->Command(C("DEFL"), 0), 1);
+  EXPECT_EQ(LastOpened().document, &document);
+  EXPECT_EQ(LastOpened().page, 4);
+  SetPreferencesPageOpener(nullptr);
+  AttachDrawingView(*view, &owner);
 }
 
 TEST_F(DrawingViewTest, AFailedEditCommandBeepsAndIsNotHandled) {
