@@ -1,9 +1,12 @@
 #include "app/program_modules.h"
 
+#include "app/document_menus.h"
+#include "app/library_file_document.h"
 #include "app/program_documents.h"
 #include "documents/model_document.h"
 #include "editing/color_picker_pane.h"
 #include "editing/object_edit_table.h"
+#include "editors/library_window.h"
 #include "walk_window/walk_navigation_pane.h"
 #include "walk_window/walk_view_window.h"
 #include "render/direct_rasterizers.h"
@@ -22,6 +25,9 @@ void InstallProgramModules() {
   InstallBmpPictureReader();
   SetWalkWindowMaker(&MakeWalkViewWindow);
   SetSnapshotImageWriter(&WriteBmpSnapshot);
+  SetLibraryDocumentMaker(&MakeLibraryFileDocument);
+  SetLibraryOpener(&OpenLibraryFile);
+  SetLibraryClipboardSource(&ClipboardStream);
 }
 
 }  // namespace qc
