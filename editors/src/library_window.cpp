@@ -100,6 +100,9 @@ void LibraryWindow::Init(qc::Document* newOwner) {
 }
 
 void LibraryWindow::Destroy() {
+  // The document asks its window no more once the window is gone.
+  if (LibraryDocument* document = Document(); document != nullptr && document->libraryWindow == this)
+    document->libraryWindow = nullptr;
   if (!panesInWindow_) {
     if (itemListPane != nullptr) itemListPane->Destroy();
     if (objectsPane != nullptr) objectsPane->Destroy();
@@ -120,9 +123,11 @@ void LibraryWindow::ChangeState(std::int16_t code) {
     if (window != nullptr) {
       if (objectsPane != nullptr) AddPane(*window, objectsPane);
       if (itemListPane != nullptr) AddPane(*window, itemListPane);
+      // In the same window: the walk window finds its pane there.
+      if (walkPane != nullptr) AddPane(*window, walkPane);
       panesInWindow_ = true;
     }
-    // The walk pane follows, and the (empty) title.
+    // The (empty) title.
     WalkViewWindow::ChangeState(code);
     if (itemList != nullptr && itemList->ArrayCount() > 0 && itemListPane != nullptr) {
       ShowLibraryItem(0);

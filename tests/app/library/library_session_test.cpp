@@ -34,6 +34,7 @@
 #include "model/surfaces/surface_features.h"
 #include "geometry/scale_factor.h"
 #include "render/path_observer.h"
+#include "walk_window/walk_navigation_pane.h"
 #include "w16test/dialogs.h"
 #include "w16test/running.h"
 #include "w16test/session.h"
@@ -273,6 +274,11 @@ TEST_F(LibrarySessionTest, AFeatureLiesOnTheFloorInInchesAndAnEmptyLibraryRefuse
       LibraryWindow* window = WindowOf(library);
       ASSERT_NE(window, nullptr);
       EXPECT_EQ(Rows(*window), (Strings{"Object 1", "Object 2", "Object 3", "Object 4"}));
+      // One window holds the column and the walk view beside it.
+      ASSERT_NE(window->walkPane->window, nullptr);
+      EXPECT_EQ(window->objectsPane->window, window->walkPane->window);
+      EXPECT_EQ(window->itemListPane->window, window->walkPane->window);
+      EXPECT_EQ(window->walkPane->frame.left - window->itemListPane->frame.left, kLibraryListWidth);
       const double scales[] = {1, 1, 1, 12};
       for (std::int32_t i = 0; i < 4; ++i) {
         SCOPED_TRACE(i);
@@ -338,6 +344,46 @@ TEST_F(LibrarySessionTest, ADamagedLibraryIsRefusedWithTheLoadError) {
   }
   EXPECT_EQ(steps, 1);
   EXPECT_EQ(shown, (Strings{"Error in loading file \"BROKEN.CRB.\""}));
+}
+
+TEST_F(LibrarySessionTest, AReadOnlyLibraryCopiesButRefusesEdits) {
+  const std::string house = Model("HOUSE.CRV", 1);
+  const std::string shelf = Path("SHELF.CRB");
+  const Bytes chair = ChairClipboard();
+  const Bytes library = LibraryOf({Concat({Bytes{'P', 'R', 'S', 'M'}, Chunk("VERS", kVersion)})});
+  WriteBytes(shelf, library);
+  std::filesystem::permissions(shelf, std::filesystem::perms::owner_read);
+  Strings shown;
+  int steps = 0;
+  {
+    w16::testing::Session session;
+    w16::testing::WhenIdle([&] {
+      LibraryFileDocument* document = OpenLibrary();
+      LibraryWindow* window = WindowOf(document);
+      ASSERT_NE(window, nullptr);
+      EXPECT_EQ(window->LibraryWindowCommand(kCopy, 0), 0);
+      EXPECT_EQ(ClipboardBytes(), (Bytes{'P', 'R', 'S', 'M', 'V', 'E', 'R', 'S', 0, 0, 0, 4, 1, 0, 0, 0}));
+      FillClipboard(chair);
+      EXPECT_EQ(window->LibraryWindowCommand(kPaste, 0), 0);
+      // The paste's new row went with the edit.
+      EXPECT_EQ(Rows(*window), (Strings{"Object 1"}));
+      EXPECT_EQ(window->itemList->ArrayCount(), 1);
+      EXPECT_EQ(window->LibraryWindowCommand(kClear, 0), 0);
+      EXPECT_EQ(Rows(*window), (Strings{"Object 1"}));
+      EXPECT_EQ(ReadWholeFile(shelf), library);
+
+      ++steps;
+    });
+    // The read-only alerts of the paste and the delete.
+    Answer(w16::IDOK, &shown);
+    Answer(w16::IDOK, &shown);
+    w16::testing::QuitRequest();
+    EXPECT_EQ(w16::testing::RunProgram({house, shelf}), 0);
+  }
+  std::filesystem::permissions(shelf, std::filesystem::perms::owner_all);
+  EXPECT_EQ(steps, 1);
+  const std::string readOnly = "\"SHELF.CRB\" is a read-only file, changes cannot be saved to it.";
+  EXPECT_EQ(shown, (Strings{readOnly, readOnly}));
 }
 
 }  // namespace
