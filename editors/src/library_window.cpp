@@ -252,6 +252,8 @@ std::int16_t LibraryWindow::CanPaste(const Stream& clipboard) {
   return stream.StreamPosition() != 0 && ClipboardHoldsObjects(stream) ? 1 : 0;
 }
 
+std::int16_t LibraryWindow::SelectionCount() { return LibraryHasRows(*this); }
+
 void LibraryWindow::ShowLibraryItem(std::int32_t index) {
   if (index == shownIndex) return;
   shownIndex = static_cast<std::int16_t>(index);

@@ -51,6 +51,8 @@ class LibraryWindow : public WalkViewWindow, public LibraryPaneOwner {
   void SetTitle(const char* text) override;
   // LibraryCanPaste.
   std::int16_t CanPaste(const Stream& clipboard) override;
+  // The selected row is the Edit menus' selection: LibraryHasRows.
+  std::int16_t SelectionCount() override;
 
   // LibraryPaneRect.
   void LibraryPaneRect(ScreenRect* rect, std::int16_t kind) override;

@@ -174,6 +174,16 @@ LibraryWindow* WindowOf(LibraryFileDocument* library) {
   return content != nullptr ? content->libraryWindow : nullptr;
 }
 
+constexpr std::int16_t kEditPasteItem = 6;
+
+// Undo, Cut, Copy, Duplicate, Paste, Delete: '1' enabled.
+std::string EditPattern(const Menu& menu) {
+  std::string pattern;
+  for (const std::int16_t item : {1, 3, 4, 5, 6, 7})
+    pattern += (MenuItemAt(menu, item)->state & kMenuItemEnabled) != 0 ? '1' : '0';
+  return pattern;
+}
+
 Strings Rows(const LibraryWindow& window) {
   Strings rows;
   for (std::int32_t i = 0; i < window.itemListPane->ListItemCount(); ++i)
@@ -211,8 +221,19 @@ TEST_F(LibrarySessionTest, ANewUserMakesALibraryFillsItAndTakesTheChairBack) {
       ASSERT_NE(window, nullptr);
       EXPECT_STREQ(window->title, "");
       EXPECT_EQ(window->CanPaste(*ClipboardStream()), 1);
-      EXPECT_EQ(window->LibraryWindowCommand(kPaste, 0), 0);
+      // Edit > Paste, the only edit of an empty library.
+      library->editMenu->UpdateMenu();
+      EXPECT_EQ(EditPattern(*library->editMenu), "000010");
+      library->editMenu->DoCommand(kEditPasteItem, 0);
+    });
+    w16::testing::WhenIdle([&] {
+      ++steps;
+      LibraryFileDocument* library = OpenLibrary();
+      LibraryWindow* window = WindowOf(library);
+      ASSERT_NE(window, nullptr);
       EXPECT_EQ(Rows(*window), (Strings{"Object 1"}));
+      library->editMenu->UpdateMenu();
+      EXPECT_EQ(EditPattern(*library->editMenu), "011111");
       const PathObserver& observer = *LibraryContent(*library)->walkObserver;
       EXPECT_EQ(observer.x, 0);
       EXPECT_EQ(observer.y, -120);
@@ -258,7 +279,7 @@ TEST_F(LibrarySessionTest, ANewUserMakesALibraryFillsItAndTakesTheChairBack) {
     w16::testing::QuitRequest();
     EXPECT_EQ(w16::testing::RunProgram({house, tools}), 0);
   }
-  EXPECT_EQ(steps, 4);
+  EXPECT_EQ(steps, 5);
 }
 
 TEST_F(LibrarySessionTest, AFeatureLiesOnTheFloorInInchesAndAnEmptyLibraryRefusesCopyAndClear) {
