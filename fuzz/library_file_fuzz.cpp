@@ -1,6 +1,6 @@
 // An object library on arbitrary bytes, as the library window uses one: the
-// index is read, every item's body is read chunk by chunk as the preview
-// reads it and copied whole as Copy does, then items are renamed and
+// index is read, every item's body is read into a preview model by the
+// preview's own reader and copied whole as Copy does, then items are renamed and
 // deleted. After every edit that succeeds the file must read back to the
 // same index, with its catalog spanning the file; an edit that fails must
 // leave the file as it was.
@@ -17,8 +17,12 @@
 #include <unistd.h>
 
 #include "editors/library/library_file.h"
+#include "editors/library_document.h"
+#include "editors/library_window.h"
 #include "framework/file.h"
+#include "framework/four_char_code.h"
 #include "framework/stream.h"
+#include "model/undo/undo_group.h"
 #include "w16test/session.h"
 
 namespace {
@@ -34,8 +38,13 @@ struct Program {
     directory = base / ("library_file_fuzz." + std::to_string(::getpid()));
     std::filesystem::create_directories(directory, error);
     if (error) std::abort();
+    document->Init(nullptr);
+    preview->supervisor = document;
   }
   ~Program() {
+    preview->Destroy();
+    document->Destroy();
+    qc::ReleaseUndoList();  // the group the document's end began
     std::error_code error;
     std::filesystem::remove_all(directory, error);
   }
@@ -44,6 +53,9 @@ struct Program {
 
   w16::testing::Session session;  // for the progress window
   std::filesystem::path directory;
+  // The preview's model and the window whose reader fills it.
+  qc::LibraryDocument* document = new qc::LibraryDocument;
+  qc::LibraryWindow* preview = new qc::LibraryWindow;
 };
 
 Bytes ReadWhole(const std::string& path) {
@@ -67,19 +79,17 @@ std::int16_t With(const std::string& path, Operation operation) {
   return result;
 }
 
-// Every chunk of the body begun, read and ended; then the body copied whole.
-void ReadItem(const qc::LibraryItemList& list, const std::string& path, std::int32_t index) {
+// The body read into a new preview model as the window shows it; then the
+// body copied whole.
+void ReadItem(Program& program, const qc::LibraryItemList& list, const std::string& path, std::int32_t index) {
   With(path, [&](qc::File& file) {
     if (qc::SeekLibraryItem(list, file, index) != 0) std::abort();  // the index was just read
     std::uint32_t code = 0;
     static_cast<void>(file.StreamTransferValue(&code, 4));
-    std::vector<std::uint8_t> scratch;
-    for (std::uint32_t tag = file.StreamBeginReadChunk(); tag != 0; tag = file.StreamBeginReadChunk()) {
-      scratch.resize(static_cast<std::size_t>(file.StreamChunkRemaining()));
-      static_cast<void>(file.StreamTransferBytes(scratch.data(), static_cast<std::int32_t>(scratch.size())));
-      if (file.StreamEndChunk() != 0) break;
-    }
+    program.preview->floor = qc::NewLibraryPreviewModel(*program.document, code == qc::FourCharCode("FEAT"));
+    static_cast<void>(qc::ReadLibraryItemBody(*program.preview, file));
     if (qc::EndLibraryItem(file) != 0) std::abort();
+    std::vector<std::uint8_t> scratch;
     if (qc::SeekLibraryItem(list, file, index) != 0) std::abort();
     scratch.resize(static_cast<std::size_t>(list.ItemAt(index)->bodyLength));
     if (file.StreamTransferBytes(scratch.data(), static_cast<std::int32_t>(scratch.size())) != 0) std::abort();
@@ -129,13 +139,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   qc::LibraryItemList list;
   const std::int16_t read = With(path, [&](qc::File& file) { return qc::StreamLibraryItems(list, file); });
   if (read != 0 || list.ArrayCount() == 0) return 0;  // a refused or an empty library is never edited
-  for (std::int32_t i = 0; i < list.ArrayCount(); ++i) ReadItem(list, path, i);
+  for (std::int32_t i = 0; i < list.ArrayCount(); ++i) ReadItem(program, list, path, i);
   // A name whose length comes from the input, so that renames grow and shrink.
   const std::string name(size % 7, 'n');
   Check(list, path, [&](qc::File& file) { return qc::TransferLibraryItem(list, file, 0, name.c_str()); });
   Check(list, path,
         [&](qc::File& file) { return qc::TransferLibraryItem(list, file, list.ArrayCount() - 1, "Chair"); });
   Check(list, path, [&](qc::File& file) { return qc::DeleteLibraryItem(list, file, list.ArrayCount() / 2); });
-  if (list.ArrayCount() > 0) ReadItem(list, path, 0);
+  if (list.ArrayCount() > 0) ReadItem(program, list, path, 0);
   return 0;
 }

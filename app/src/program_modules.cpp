@@ -1,11 +1,13 @@
 #include "app/program_modules.h"
 
+#include "app/document_menus.h"
+#include "app/library_file_document.h"
 #include "app/program_documents.h"
 #include "documents/model_document.h"
-#include "app/document_menus.h"
 #include "editing/color_picker_pane.h"
 #include "editing/drawing_commands.h"
 #include "editing/object_edit_table.h"
+#include "editors/library_window.h"
 #include "walk_window/walk_navigation_pane.h"
 #include "walk_window/walk_view_window.h"
 #include "render/direct_rasterizers.h"
@@ -35,6 +37,9 @@ void InstallProgramModules() {
   SetSnapshotImageWriter(&WriteBmpSnapshot);
   SetPreferencesDialogOpener(&OpenDocumentPreferences);
   SetPreferencesPageOpener(&OpenPreferencesDialogAt);
+  SetLibraryDocumentMaker(&MakeLibraryFileDocument);
+  SetLibraryOpener(&OpenLibraryFile);
+  SetLibraryClipboardSource(&ClipboardStream);
 }
 
 }  // namespace qc

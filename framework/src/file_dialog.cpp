@@ -97,6 +97,9 @@ std::int16_t RunFileDialog(File& file) {
     ofn.lpstrTitle = file.dialogTitle.empty() ? nullptr : file.dialogTitle.c_str();
     ofn.lpstrDefExt = file.extension.empty() ? nullptr : file.extension.c_str();
     ofn.Flags = save ? kSaveFlags : kOpenFlags;
+    // The dialog flag lets the Open chooser take a name that does not exist
+    // yet: the caller makes the file.
+    if (open && file.dialogFlag != 0) ofn.Flags &= ~w16::OFN_FILEMUSTEXIST;
     if (open) ofn.lpfnHook = OFPOSITIONHOOKPROC;
     const bool chosen = [&] {
       const ModalLoopScope modal;

@@ -310,6 +310,20 @@ std::int16_t FileOpenOnDisk(File& file) {
   return 0;
 }
 
+std::int16_t FileCreateNew(File& file) {
+  if (file.open != 0 || file.IsOnDisk()) return kFileFailed;
+  std::string path;
+  if (!DiskPath(file, path)) return kFileFailed;
+  // Exclusive: a file that exists meanwhile is never emptied.
+  const int descriptor = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, kNewFileMode);
+  if (descriptor < 0 || file.AttachDescriptor(descriptor, true) != 0) return kFileFailed;
+  file.readOnly = 0;
+  file.open = 1;
+  static_cast<void>(file.StreamSetMode(kStreamWrite));
+  file.StreamSeek(0);
+  return 0;
+}
+
 std::int16_t FileClose(File& file) {
   const std::int16_t result = file.CloseDescriptor();
   file.open = 0;

@@ -173,5 +173,23 @@ TEST_F(FileDialogTest, TheHookCentresTheChooser) {
   w16::DestroyWindow(chooser);
 }
 
+TEST_F(FileDialogTest, OnlyWithTheDialogFlagDoesOpenTakeANameThatDoesNotExist) {
+  File file;
+  Init(file, 5, 0);
+  FileSetModeAndTitle(file, 5, "Open Library");
+  // Refused ("File not found."), the chooser stays open and is cancelled.
+  w16::testing::AnswerFileDialog(dir.PathOf("tools.crb"));
+  w16::testing::AnswerMessageBox(w16::IDOK);
+  w16::testing::CancelFileDialog();
+  EXPECT_EQ(RunFileDialog(file), 1);
+
+  file.dialogFlag = kDialogFlagBit;
+  w16::testing::AnswerFileDialog(dir.PathOf("tools.crb"));
+  ASSERT_EQ(RunFileDialog(file), 0);
+  EXPECT_EQ(file.baseName, "tools");
+  EXPECT_EQ(file.dialogFlag, 0);
+  EXPECT_NE(FileExistsOnDisk(file), 0) << "the chooser makes no file";
+}
+
 }  // namespace
 }  // namespace qc

@@ -270,6 +270,24 @@ TEST_F(FileTest, AReadOnlyFileOpensForReadingOnly) {
   EXPECT_EQ(FileIsReadOnly(writable), 0);
 }
 
+TEST_F(FileTest, CreateNewMakesOnlyAFileThatDoesNotExist) {
+  File made;
+  Name(made, "tools.crb");
+  ASSERT_EQ(FileCreateNew(made), 0);
+  char bytes[3] = {'n', 'e', 'w'};
+  EXPECT_EQ(made.StreamTransferBytes(bytes, 3), 0);
+  EXPECT_EQ(FileClose(made), 0);
+  EXPECT_EQ(ReadWholeFile(PathOf("tools.crb")), "new");
+
+  // An existing file is refused and never emptied.
+  WriteWholeFile(PathOf("kept.crb"), "keep");
+  File existing;
+  Name(existing, "kept.crb");
+  EXPECT_EQ(FileCreateNew(existing), kFileFailed);
+  EXPECT_FALSE(existing.IsOnDisk());
+  EXPECT_EQ(ReadWholeFile(PathOf("kept.crb")), "keep");
+}
+
 int OpenDescriptors() {
   int count = 0;
   for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) ++count;

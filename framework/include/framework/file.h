@@ -198,6 +198,9 @@ std::int16_t FileCreateDirectory(File& file);
 // be written. An open file is closed first, after the alert. A file of
 // 2 GiB or more is refused. 0, or 1 when it cannot be opened.
 std::int16_t FileOpenOnDisk(File& file);
+// Makes the file at its path, which must not exist yet, and opens it in
+// stream mode 1. 0, or kFileFailed (also when a file of that name exists).
+std::int16_t FileCreateNew(File& file);
 // Closes, writing out what is buffered; the name counts as settled. 0, or
 // -1 when a write to the disk or the close failed.
 std::int16_t FileClose(File& file);
