@@ -246,7 +246,7 @@ void LibraryWindow::Notify(Streamable*, std::int16_t notifyKind, std::int16_t co
 
 void LibraryWindow::SetTitle(const char*) { WindowContent::SetTitle(""); }
 
-std::int16_t LibraryWindow::CanPaste(const Stream& clipboard) {
+std::int16_t LibraryWindow::CanPaste(Stream& clipboard) {
   // The check reads the stream and puts it back as it was.
   auto& stream = const_cast<Stream&>(clipboard);
   return stream.StreamPosition() != 0 && ClipboardHoldsObjects(stream) ? 1 : 0;

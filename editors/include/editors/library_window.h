@@ -50,7 +50,7 @@ class LibraryWindow : public WalkViewWindow, public LibraryPaneOwner {
   // SetLibraryWindowTitle: always empty.
   void SetTitle(const char* text) override;
   // LibraryCanPaste.
-  std::int16_t CanPaste(const Stream& clipboard) override;
+  std::int16_t CanPaste(Stream& clipboard) override;
   // The selected row is the Edit menus' selection: LibraryHasRows.
   std::int16_t SelectionCount() override;
 
