@@ -36,6 +36,8 @@
 #include "render/path_observer.h"
 #include "walk_window/walk_navigation_pane.h"
 #include "w16test/dialogs.h"
+#include "w16test/input_script.h"
+#include "w16test/menus.h"
 #include "w16test/running.h"
 #include "w16test/session.h"
 
@@ -405,6 +407,80 @@ TEST_F(LibrarySessionTest, AReadOnlyLibraryCopiesButRefusesEdits) {
   EXPECT_EQ(steps, 1);
   const std::string readOnly = "\"SHELF.CRB\" is a read-only file, changes cannot be saved to it.";
   EXPECT_EQ(shown, (Strings{readOnly, readOnly}));
+}
+
+// Closing the library's window closes the library, as a model's last window
+// closes the model: the file stays as it is, the model keeps its frame and
+// windows, and File > Library... opens the library again with its rows.
+TEST_F(LibrarySessionTest, ClosingTheLibraryWindowClosesTheLibraryAndItOpensAgain) {
+  const std::string house = Model("HOUSE.CRV", 1);
+  const Bytes chair = ChairClipboard();
+  // Each close, as the user gives it with the library window in front.
+  struct Case {
+    const char* name;
+    std::function<void()> close;
+  };
+  const Case cases[] = {
+      // The close box of the (maximised) window: its system menu's Close.
+      {"the close box", [] {
+         w16::testing::WhenIdle([] {
+           LibraryWindow* window = WindowOf(OpenLibrary());
+           ASSERT_NE(window, nullptr);
+           ASSERT_NE(window->walkPane->window, nullptr);
+           w16::SendMessage(window->walkPane->window->handle, w16::WM_SYSCOMMAND, w16::SC_CLOSE, 0);
+         });
+       }},
+      {"Ctrl+F4", [] { w16::testing::Chord("Ctrl+F4"); }},
+      {"File > Close", [] { w16::testing::ChooseFromMenuBar("File/Close"); }},
+      {"Ctrl+W", [] { w16::testing::Chord("Ctrl+W"); }},
+  };
+  int index = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string tools = Path("tools" + std::to_string(index++) + ".crb");
+    Bytes filled;
+    std::int32_t modelWindows = -1;
+    int steps = 0;
+    w16::testing::Session session;
+    w16::testing::WhenIdle([&] {
+      FillClipboard(chair);
+      w16::testing::AnswerFileDialog(tools);
+      ASSERT_NE(FrontModel(), nullptr);
+      modelWindows = ArrayCountOf(FrontModel()->windows);
+      FrontModel()->fileMenu->DoCommand(kFileLibraryItem, 0);
+    });
+    w16::testing::WhenIdle([&] {
+      LibraryWindow* window = WindowOf(OpenLibrary());
+      ASSERT_NE(window, nullptr);
+      EXPECT_EQ(window->LibraryWindowCommand(kPaste, 0), 0);
+      filled = ReadWholeFile(tools);
+      ++steps;
+    });
+    c.close();
+    w16::testing::WhenIdle([&] {
+      EXPECT_EQ(OpenLibrary(), nullptr);
+      ASSERT_EQ(OpenDocuments(), 1);
+      ModelFileDocument* model = FrontModel();
+      ASSERT_NE(model, nullptr);
+      EXPECT_FALSE(w16::IsNull(model->frameWindow));
+      EXPECT_EQ(ArrayCountOf(model->windows), modelWindows);
+      EXPECT_EQ(ReadWholeFile(tools), filled);
+      model->fileMenu->UpdateMenu();
+      EXPECT_TRUE(MenuItemAt(*model->fileMenu, kFileLibraryItem)->state & kMenuItemEnabled);
+      w16::testing::AnswerFileDialog(tools);
+      model->fileMenu->DoCommand(kFileLibraryItem, 0);
+      ++steps;
+    });
+    w16::testing::WhenIdle([&] {
+      LibraryWindow* window = WindowOf(OpenLibrary());
+      ASSERT_NE(window, nullptr);
+      EXPECT_EQ(Rows(*window), (Strings{"Object 1"}));
+      ++steps;
+    });
+    w16::testing::QuitRequest();
+    EXPECT_EQ(w16::testing::RunProgram({house}), 0);
+    EXPECT_EQ(steps, 3);
+  }
 }
 
 }  // namespace
