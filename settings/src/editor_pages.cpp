@@ -4,6 +4,7 @@
 
 #include "framework/fixed.h"
 #include "framework/graphics_port.h"
+#include "format_option_build.h"
 #include "preference_page_items.h"
 #include "settings/preference_pages.h"
 
@@ -39,6 +40,17 @@ constexpr std::array<Swatch, 6> kSwatches{{
     {&EditorPreferencePage::originColor, "Origin", {221, 135, 256, 148}, &EditorPreferences::origin},
     {&EditorPreferencePage::backgroundColor, "Background", {221, 153, 291, 166}, &EditorPreferences::background},
 }};
+
+// The rows whose items stand side by side: an item after a widened one
+// moves right as far as that one grew.
+constexpr ScreenRect kTrackingLabelRect{11, 179, 67, 192};
+constexpr ScreenRect kWorldRect{72, 177, 128, 193};
+constexpr ScreenRect kViewRect{128, 177, 177, 193};
+constexpr ScreenRect kShadingLabelRect{11, 50, 64, 63};
+constexpr ScreenRect kShadingRect{68, 47, 157, 129};
+constexpr ScreenRect kDrawingLabelRect{11, 78, 64, 91};
+constexpr ScreenRect kDrawingRect{68, 75, 157, 157};
+constexpr ScreenRect kFlashRect{170, 78, 277, 94};
 
 constexpr std::array<std::int32_t, 3> kDrawingModes{kDrawingFill | kDrawingFrame, kDrawingFill, kDrawingFrame};
 constexpr std::array<std::int32_t, 3> kShadings{kShadeShaded, kShadeUnshaded, kShadeWhite};
@@ -138,13 +150,16 @@ void EditorPreferencePage::BuildItems(PreferencesDialog& dialog) {
     auto* item = new ColorSwatchItem();
     item->SetRect(swatch.rect);
     item->SetText(swatch.text);
+    WidenToText(*item);
     PaneAddItem(dialog, item);
     this->*swatch.item = item;
   }
-  AddPageText(dialog, {11, 179, 67, 192}, "Tracking:");
+  const StaticTextItem* trackingLabel = AddPageText(dialog, kTrackingLabelRect, "Tracking:");
   DynamicArray* tracking = NewItemGroup();
-  trackWorld = AddPageControl<RadioButtonItem>(dialog, {72, 177, 128, 193}, "World", tracking);
-  trackView = AddPageControl<RadioButtonItem>(dialog, {128, 177, 177, 193}, "View", tracking);
+  trackWorld = AddPageControl<RadioButtonItem>(
+      dialog, MovedRight(kWorldRect, WidenedBy(*trackingLabel, kTrackingLabelRect)), "World", tracking);
+  trackView = AddPageControl<RadioButtonItem>(dialog, MovedRight(kViewRect, WidenedBy(*trackWorld, kWorldRect)), "View",
+                                              tracking);
 }
 
 void EditorPreferencePage::LoadValues(PreferenceSet& set) {
@@ -175,11 +190,14 @@ void EditorPreferencePage::StoreValues(PreferenceSet& set) {
 
 void RenderingPreferencePage::BuildItems(PreferencesDialog& dialog) {
   PreferencePage::BuildItems(dialog);
-  AddPageText(dialog, {11, 50, 64, 63}, "Shading:");
-  shading = AddPageControl<ShadingPopUp>(dialog, {68, 47, 157, 129}, nullptr, nullptr);
-  AddPageText(dialog, {11, 78, 64, 91}, "Drawing:");
-  drawing = AddPageControl<DrawingPopUp>(dialog, {68, 75, 157, 157}, nullptr, nullptr);
-  flashGraphics = AddPageControl<CheckBoxItem>(dialog, {170, 78, 277, 94}, "Flash Graphics", nullptr);
+  const StaticTextItem* shadingLabel = AddPageText(dialog, kShadingLabelRect, "Shading:");
+  shading = AddPageControl<ShadingPopUp>(dialog, MovedRight(kShadingRect, WidenedBy(*shadingLabel, kShadingLabelRect)),
+                                         nullptr, nullptr);
+  const StaticTextItem* drawingLabel = AddPageText(dialog, kDrawingLabelRect, "Drawing:");
+  drawing = AddPageControl<DrawingPopUp>(dialog, MovedRight(kDrawingRect, WidenedBy(*drawingLabel, kDrawingLabelRect)),
+                                         nullptr, nullptr);
+  flashGraphics = AddPageControl<CheckBoxItem>(dialog, MovedRight(kFlashRect, WidenedBy(*drawing, kDrawingRect)),
+                                               "Flash Graphics", nullptr);
   AddPageText(dialog, {11, 117, 60, 130}, "Options:");
   DynamicArray* options = NewItemGroup();
   for (const RenderBox& box : kOptionBoxes) this->*box.item = AddPageControl<CheckBoxItem>(dialog, box.rect, box.text, options);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <new>
+#include <string>
 
 #include "framework/dialog_item.h"
 #include "framework/pane.h"
@@ -22,8 +23,10 @@ Item* AddOptionItem(FormatOptionsHost& host, const ScreenRect& rect) {
   return item;
 }
 
-// The width of the item's text in the font it is drawn in.
+// The width of the item's text, or of a text of the item, in the font the
+// item is drawn in.
 int ShownTextWidth(const StaticTextItem& item);
+int ShownTextWidth(const DialogItem& item, const std::string& text);
 
 StaticTextItem* AddOptionText(FormatOptionsHost& host, const ScreenRect& rect, const char* text);
 

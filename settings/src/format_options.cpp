@@ -28,12 +28,14 @@ constexpr std::int16_t kCancelResult = 0;
 
 }  // namespace
 
-int ShownTextWidth(const StaticTextItem& item) {
+int ShownTextWidth(const StaticTextItem& item) { return ShownTextWidth(item, item.text); }
+
+int ShownTextWidth(const DialogItem& item, const std::string& text) {
   const w16::HDC screen = w16::GetDC(w16::HWND{});
   const w16::HDC previous = CurrentDC();
   SetCurrentDC(screen);
   TextItemSelectFont(item);
-  const int width = TextWidth(item.text.c_str(), 0, static_cast<int>(item.text.size()));
+  const int width = TextWidth(text.c_str(), 0, static_cast<int>(text.size()));
   SetCurrentDC(previous);
   w16::ReleaseDC(w16::HWND{}, screen);
   return width;

@@ -1,5 +1,6 @@
 // The pages' fields: what a field last showed, and the reading of typed
 // numbers (decimal integers within 16 bits, finite numbers).
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -8,6 +9,8 @@
 #include "framework/item_list.h"
 #include "settings/format_options.h"
 #include "preference_page_items.h"
+#include "w16/controls.h"
+#include "w16/user.h"
 
 namespace qc {
 namespace {
@@ -50,10 +53,37 @@ void ShowFieldDouble(PreferenceField& field, double value) {
   ShowFieldText(field, text);
 }
 
-void WidenToText(StaticTextItem& item) {
+int WidenToText(StaticTextItem& item) {
   const ScreenRect r = item.rect;
   const int overflow = ShownTextWidth(item) - (r.right - r.left);
-  if (overflow > 0) item.SetRect({r.left, r.top, static_cast<std::int16_t>(r.right + overflow), r.bottom});
+  if (overflow <= 0) return 0;
+  item.SetRect({r.left, r.top, static_cast<std::int16_t>(r.right + overflow), r.bottom});
+  return overflow;
+}
+
+int FitControlToText(ControlItem& item) {
+  int needed = 0;
+  if (dynamic_cast<ComboBoxItem*>(&item) != nullptr) {
+    // The entries are the window's: each pop-up fills its own as it is made.
+    const int count = w16::IsNull(item.window) ? 0 : static_cast<int>(w16::SendMessage(item.window, w16::CB_GETCOUNT, 0, 0));
+    int widest = 0;
+    for (int i = 0; i < count; ++i) {
+      char entry[kItemTextBuffer] = {};
+      const auto length = w16::SendMessage(item.window, w16::CB_GETLBTEXTLEN, static_cast<w16::WPARAM>(i), 0);
+      if (length < 0 || static_cast<std::size_t>(length) >= sizeof entry) continue;
+      w16::SendMessage(item.window, w16::CB_GETLBTEXT, static_cast<w16::WPARAM>(i), reinterpret_cast<w16::LPARAM>(entry));
+      widest = std::max(widest, ShownTextWidth(item, entry));
+    }
+    needed = widest + w16::kComboTextLeft + w16::kComboTextBeforeButton + w16::kComboFrame +
+             w16::GetSystemMetrics(w16::SM_CXVSCROLL);
+  } else if (item.hasText && !item.text.empty()) {
+    needed = w16::kButtonBoxSize + w16::kButtonBoxGap + ShownTextWidth(item, item.text) + w16::kButtonFocusMargin;
+  }
+  const ScreenRect r = item.rect;
+  const int overflow = needed - (r.right - r.left);
+  if (overflow <= 0) return 0;
+  item.SetRect({r.left, r.top, static_cast<std::int16_t>(r.right + overflow), r.bottom});
+  return overflow;
 }
 
 StaticTextItem* AddPageText(PreferencesDialog& dialog, const ScreenRect& rect, const char* text) {

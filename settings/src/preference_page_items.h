@@ -9,8 +9,15 @@
 namespace qc {
 
 // A label is widened to hold its whole text: the word-wrapped drawing would
-// cut a word too wide for its rectangle.
-void WidenToText(StaticTextItem& item);
+// cut a word too wide for its rectangle. Returns how far it grew.
+int WidenToText(StaticTextItem& item);
+// A check box or radio button is widened to hold its box and its text, a
+// pop-up its widest entry beside the drop button: the controls clip what
+// passes their right edge. Returns how far it grew.
+int FitControlToText(ControlItem& item);
+// How far the item's right edge stands past the rectangle it was given: the
+// items after it in its row move right as far.
+inline int WidenedBy(const DialogItem& item, const ScreenRect& given) { return item.rect.right - given.right; }
 StaticTextItem* AddPageText(PreferencesDialog& dialog, const ScreenRect& rect, const char* text);
 // A field of the dialog; it joins the Tab order when asked.
 PreferenceField* AddPageField(PreferencesDialog& dialog, const ScreenRect& rect, bool tabbed);
@@ -22,6 +29,7 @@ Control* AddPageControl(PreferencesDialog& dialog, const ScreenRect& rect, const
   if (text) ItemSetText(*item, text);
   if (group) ItemSetGroup(*item, group);
   PaneAddItem(dialog, item);
+  FitControlToText(*item);
   return item;
 }
 

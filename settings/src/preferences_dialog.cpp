@@ -3,6 +3,7 @@
 // buttons' steps.
 #include "settings/preferences_dialog.h"
 
+#include <algorithm>
 #include <array>
 #include <utility>
 #include <vector>
@@ -12,8 +13,11 @@
 #include "framework/item_list.h"
 #include "framework/pane.h"
 #include "framework/stream.h"
+#include "framework/window.h"
+#include "format_option_build.h"
 #include "preference_page_items.h"
 #include "settings/preference_pages.h"
+#include "w16/user.h"
 
 namespace qc {
 namespace {
@@ -26,6 +30,8 @@ constexpr ScreenRect kOkRect{11, 224, 72, 252};
 constexpr ScreenRect kCancelRect{81, 224, 142, 252};
 constexpr ScreenRect kRevertRect{165, 224, 226, 252};
 constexpr ScreenRect kDefaultRect{235, 224, 296, 252};
+// Between the dialog's right edge and its rightmost item.
+constexpr int kDialogMargin = kDialogWidth - kDefaultRect.right;
 constexpr ScreenRect kPageLabelRect{11, 13, 81, 26};
 constexpr ScreenRect kPagePopUpRect{88, 10, 177, 97};
 constexpr std::uint16_t kOkId = 1;
@@ -72,6 +78,44 @@ void ForgetDialogInFields(PreferencesDialog& dialog) {
   if (!dialog.items) return;
   for (std::int32_t i = 0; i < dialog.items->ArrayCount(); ++i)
     if (auto* field = dynamic_cast<PreferenceField*>(ItemListAt(*dialog.items, i))) field->dialog = nullptr;
+}
+
+// The fixed items keep their places and controls; the page's go.
+void RemovePageItems(PreferencesDialog& dialog) {
+  DialogSetFocusItem(dialog, nullptr);
+  PaneItemList& list = *dialog.items;
+  delete list.tabOrder;
+  list.tabOrder = nullptr;
+  for (std::int32_t i = list.ArrayCount() - 1; i >= 0; --i) {
+    DialogItem* item = ItemListAt(list, i);
+    if (item == nullptr || IsFixedItem(dialog, item)) continue;
+    ItemListRemoveItem(list, item);
+    delete item;
+  }
+  DialogSetFocusItem(dialog, dialog.okButton);
+}
+
+// The dialog is as wide as its widest page needs: items widened to their
+// texts may reach past the width they were laid out for. Each page is built
+// once, without its values, to measure it.
+void WidenToPages(PreferencesDialog& dialog) {
+  if (!dialog.items || !dialog.window) return;
+  int widest = 0;
+  for (std::int16_t number = kPageEditor; number <= kPageUnits; ++number) {
+    std::unique_ptr<PreferencePage> page = MakePreferencePage(number);
+    if (!page) continue;
+    page->BuildItems(dialog);
+    for (std::int32_t i = 0; i < dialog.items->ArrayCount(); ++i)
+      if (const DialogItem* item = ItemListAt(*dialog.items, i)) widest = std::max<int>(widest, item->rect.right);
+    RemovePageItems(dialog);
+  }
+  const int width = widest + kDialogMargin;
+  if (width <= kDialogWidth) return;
+  ScreenRect rect{};
+  DialogCenteredRect(&rect, static_cast<std::int16_t>(width), kDialogHeight, 0);
+  // A dialog's track sizes are its first size, which is too narrow now.
+  WindowAddPaneRect(*dialog.window, &rect);
+  w16::MoveWindow(dialog.window->handle, rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top, w16::TRUE);
 }
 
 }  // namespace
@@ -140,18 +184,7 @@ void SwitchPreferencePage(PreferencesDialog& dialog) {
   if (old) old->StoreValues(*dialog.workingSet);
   old.reset();
   std::unique_ptr<PreferencePage> next = MakePreferencePage(dialog.pageNumber);
-  DialogSetFocusItem(dialog, nullptr);
-  // The fixed items keep their places and controls; the old page's go.
-  PaneItemList& list = *dialog.items;
-  delete list.tabOrder;
-  list.tabOrder = nullptr;
-  for (std::int32_t i = list.ArrayCount() - 1; i >= 0; --i) {
-    DialogItem* item = ItemListAt(list, i);
-    if (item == nullptr || IsFixedItem(dialog, item)) continue;
-    ItemListRemoveItem(list, item);
-    delete item;
-  }
-  DialogSetFocusItem(dialog, dialog.okButton);
+  RemovePageItems(dialog);
   dialog.page = std::move(next);
   if (dialog.page) {
     dialog.page->BuildItems(dialog);
@@ -234,14 +267,16 @@ std::int16_t BuildPreferencesDialog(PreferencesDialog* dialog, WindowContent& do
   PaneAddItem(*dialog, dialog->pageLabel);
   dialog->pagePopUp = new PagePopUp();
   dialog->pagePopUp->dialog = dialog;
-  dialog->pagePopUp->SetRect(kPagePopUpRect);
+  dialog->pagePopUp->SetRect(MovedRight(kPagePopUpRect, WidenedBy(*dialog->pageLabel, kPageLabelRect)));
   PaneAddItem(*dialog, dialog->pagePopUp);
+  FitControlToText(*dialog->pagePopUp);
   DynamicArray* buttons = NewItemGroup();
   dialog->okButton = AddButton(*dialog, buttons, kOkRect, "OK", kPreferencesOk, kOkId);
   DialogSetFocusItem(*dialog, dialog->okButton);
   dialog->cancelButton = AddButton(*dialog, buttons, kCancelRect, "Cancel", kPreferencesCancel, kCancelId);
   dialog->revertButton = AddButton(*dialog, buttons, kRevertRect, "&Revert", kPreferencesRevert, kRevertId);
   dialog->defaultButton = AddButton(*dialog, buttons, kDefaultRect, "&Default", kPreferencesDefault, kDefaultId);
+  WidenToPages(*dialog);
 
   dialog->pageNumber = kNoPage;
   const std::int16_t last = documentSet->kind;

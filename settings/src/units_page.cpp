@@ -4,6 +4,7 @@
 #include <array>
 #include <string>
 
+#include "format_option_build.h"
 #include "framework/item_list.h"
 #include "model/textures/texture_mapping.h"
 #include "preference_page_items.h"
@@ -34,6 +35,9 @@ constexpr std::array<UnitEntry, kUnitCustomItem> kUnits{{{"Inch", 1, "in"},
                                                          {"Custom", kUnitCustom, "Custom"}}};
 constexpr double kWorldPerSize = 65536.0;
 constexpr std::size_t kSymbolLimit = 255;
+
+constexpr ScreenRect kUnitLabelRect{11, 47, 74, 60};
+constexpr ScreenRect kUnitRect{79, 44, 168, 126};
 
 enum CustomItem : std::size_t { kCustomLabel, kCustomName, kSymbolLabel, kCustomSymbol, kSizeLabel, kCustomSize, kMetres };
 constexpr std::array<ScreenRect, 7> kCustomRects{{{163, 102, 210, 115},
@@ -94,9 +98,9 @@ void UnitsPreferencePage::BuildItems(PreferencesDialog& owner) {
   PreferencePage::BuildItems(owner);
   dialog = &owner;
   storedUnit = kNoPage;
-  unitPopUp = AddPageControl<UnitPopUp>(owner, {79, 44, 168, 126}, nullptr, nullptr);
+  const StaticTextItem* unitLabel = AddPageText(owner, kUnitLabelRect, "Ruler Unit:");
+  unitPopUp = AddPageControl<UnitPopUp>(owner, MovedRight(kUnitRect, WidenedBy(*unitLabel, kUnitLabelRect)), nullptr, nullptr);
   unitPopUp->dialog = &owner;
-  AddPageText(owner, {11, 47, 74, 60}, "Ruler Unit:");
   promotable = AddPageControl<CheckBoxItem>(owner, {18, 68, 104, 84}, "Promotable", nullptr);
   AddPageText(owner, {11, 102, 79, 115}, "Model Unit:");
   AddPageText(owner, {25, 124, 57, 137}, "Size:");
@@ -145,9 +149,12 @@ void UnitsPreferencePage::LoadValues(PreferenceSet& set) {
     symbol = units.customSymbol.substr(0, kSymbolLimit);
   }
   ShowFieldDouble(*size, units.size);
+  // The symbols are the unit's: their labels widen to the longest shown.
   sizeSymbol->SetText(symbol.c_str());
+  WidenToText(*sizeSymbol);
   ShowFieldDouble(*world, units.size * kWorldPerSize);
   worldSymbol->SetText(symbol.c_str());
+  WidenToText(*worldSymbol);
   SetCheck(promotable, units.promotable != 0);
 }
 

@@ -6,17 +6,22 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 #include "../framework/window_fixture.h"
 #include "documents/window_content.h"
+#include "framework/drawing.h"
 #include "framework/graphics_port.h"
 #include "framework/item_list.h"
 #include "framework/stream.h"
 #include "settings/preference_pages.h"
+#include "w16/controls.h"
+#include "w16/user.h"
 #include "w16test/image.h"
 #include "w16test/input_script.h"
 #include "w16test/running.h"
@@ -437,6 +442,82 @@ TEST_F(PreferencesDialogTest, UnitsAndFilmFormatsSelectTheirItems) {
                      EXPECT_EQ(Text(page.aspectV), "24");
                    },
                    Cancel()});
+}
+
+// The width a text-bearing item needs for its whole text in its own font;
+// 0 for items that show no text of their own to fit (fields scroll theirs).
+int NeededWidth(DialogItem& item) {
+  const w16::HDC screen = w16::GetDC(w16::HWND{});
+  const w16::HDC previous = CurrentDC();
+  SetCurrentDC(screen);
+  TextItemSelectFont(item);
+  auto width = [](const std::string& text) { return TextWidth(text.c_str(), 0, static_cast<int>(text.size())); };
+  int needed = 0;
+  if (auto* combo = dynamic_cast<ComboBoxItem*>(&item)) {
+    const auto count = w16::SendMessage(combo->window, w16::CB_GETCOUNT, 0, 0);
+    for (w16::WPARAM i = 0; i < static_cast<w16::WPARAM>(count); ++i) {
+      char entry[kItemTextBuffer] = {};
+      w16::SendMessage(combo->window, w16::CB_GETLBTEXT, i, reinterpret_cast<w16::LPARAM>(entry));
+      needed = std::max(needed, width(entry) + w16::kComboTextLeft + w16::kComboTextBeforeButton + w16::kComboFrame +
+                                    w16::GetSystemMetrics(w16::SM_CXVSCROLL));
+    }
+  } else if (auto* box = dynamic_cast<ControlItem*>(&item); box && !dynamic_cast<PushButtonItem*>(box)) {
+    needed = w16::kButtonBoxSize + w16::kButtonBoxGap + width(box->text) + w16::kButtonFocusMargin;
+  } else if (auto* label = dynamic_cast<StaticTextItem*>(&item); label && !dynamic_cast<EditTextItem*>(label)) {
+    needed = width(label->text);
+  }
+  SetCurrentDC(previous);
+  w16::ReleaseDC(w16::HWND{}, screen);
+  return needed;
+}
+
+// What the item covers on the dialog: a pop-up its closed field, a swatch
+// its box too.
+ScreenRect CoveredRect(DialogItem& item) {
+  ScreenRect r = item.rect;
+  if (auto* combo = dynamic_cast<ComboBoxItem*>(&item)) {
+    w16::RECT field{};
+    w16::GetWindowRect(combo->window, &field);
+    r.bottom = static_cast<std::int16_t>(r.top + field.bottom - field.top);
+  }
+  if (auto* swatch = dynamic_cast<ColorSwatchItem*>(&item)) r.left = swatch->swatchBox.left;
+  return r;
+}
+
+bool Overlap(const ScreenRect& a, const ScreenRect& b) {
+  return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+}
+
+// Every page, the Units page with its custom group on view too: each item
+// holds its whole text in its font, stands inside the dialog and covers no
+// other item.
+TEST_F(PreferencesDialogTest, EveryItemHoldsItsTextInsideTheDialogAndClearOfTheOthers) {
+  document.set.units->unit = kUnitCustom;
+  const char* names[] = {"Editor", "Rendering", "Navigation", "Defaults", "Units"};
+  std::vector<std::function<void(PreferencesDialog&)>> steps;
+  for (std::int16_t page = kPageEditor; page <= kPageUnits; ++page) {
+    steps.push_back([page](PreferencesDialog& d) { Show(d, page); });
+    steps.push_back([page, names](PreferencesDialog& d) {
+      SCOPED_TRACE(names[page - 1]);
+      w16::RECT client{};
+      w16::GetClientRect(d.childWindow, &client);
+      std::vector<DialogItem*> items;
+      for (std::int32_t i = 0; i < d.items->ArrayCount(); ++i) items.push_back(ItemListAt(*d.items, i));
+      for (std::size_t i = 0; i < items.size(); ++i) {
+        DialogItem& item = *items[i];
+        const ScreenRect r = CoveredRect(item);
+        const std::string what = typeid(item).name() + std::string(" at ") + std::to_string(r.left) + "," +
+                                 std::to_string(r.top) + "-" + std::to_string(r.right);
+        EXPECT_GE(item.rect.right - item.rect.left, NeededWidth(item)) << what;
+        EXPECT_LE(r.right, client.right) << what;
+        for (std::size_t j = i + 1; j < items.size(); ++j)
+          EXPECT_FALSE(Overlap(r, CoveredRect(*items[j]))) << what << " and " << typeid(*items[j]).name() << " at "
+                                                            << items[j]->rect.left << "," << items[j]->rect.top;
+      }
+    });
+  }
+  steps.push_back(Cancel());
+  Run(kPageEditor, steps);
 }
 
 // The five pages with a new document's preferences, and the Editor page

@@ -46,6 +46,12 @@ inline constexpr DWORD BS_RADIOBUTTON = 0x04;
 inline constexpr DWORD BS_GROUPBOX = 0x07;
 inline constexpr DWORD BS_AUTORADIOBUTTON = 0x09;
 
+// A check box or radio button draws its box at its left edge and its text
+// this gap after it; the focus dots stand one pixel outside the text.
+inline constexpr int kButtonBoxSize = 12;
+inline constexpr int kButtonBoxGap = 4;
+inline constexpr int kButtonFocusMargin = 1;
+
 inline constexpr UINT BM_GETCHECK = 0x0400;
 inline constexpr UINT BM_SETCHECK = 0x0401;
 inline constexpr UINT BM_GETSTATE = 0x0402;
@@ -80,6 +86,13 @@ inline constexpr UINT WM_CLEAR = 0x0303;
 
 inline constexpr DWORD CBS_DROPDOWNLIST = 0x0003;
 inline constexpr DWORD CBS_HASSTRINGS = 0x0200;
+
+// The closed field shows its text this far in from its left edge and this
+// far before the frame line left of the drop button, which is the
+// scroll-bar width (SM_CXVSCROLL) inside the field's right frame line.
+inline constexpr int kComboTextLeft = 2;
+inline constexpr int kComboTextBeforeButton = 3;
+inline constexpr int kComboFrame = 1;
 
 inline constexpr UINT CB_ADDSTRING = 0x0403;
 inline constexpr UINT CB_DELETESTRING = 0x0404;

@@ -8,8 +8,8 @@ namespace w16::detail {
 
 namespace {
 
-constexpr int kBoxSize = 12;  // the check box square and the radio circle
-constexpr int kBoxGap = 4;    // between the box and the text
+constexpr int kBoxSize = kButtonBoxSize;  // the check box square and the radio circle
+constexpr int kBoxGap = kButtonBoxGap;    // between the box and the text
 
 struct ButtonState : ControlBase {
   WORD check = 0;
@@ -76,7 +76,7 @@ void DrawLabel(HDC dc, const Window& w, const std::string& text, RECT area, UINT
   DrawText(dc, text.c_str(), static_cast<int>(text.size()), &area, format | DT_SINGLELINE | DT_VCENTER);
   if (focused && !text.empty()) {
     RECT t = TextRect(dc, text, area, format | DT_SINGLELINE);
-    DrawFocusDots(dc, {t.left - 1, t.top, t.right + 1, t.bottom});
+    DrawFocusDots(dc, {t.left - kButtonFocusMargin, t.top, t.right + kButtonFocusMargin, t.bottom});
   }
 }
 

@@ -124,10 +124,11 @@ void PaintField(HWND h, ComboState& s) {
     FillRect(dc, &r, background);
     FrameSolid(dc, r, GetSysColor(COLOR_WINDOWFRAME));
     int bar = GetSystemMetrics(SM_CXVSCROLL);
-    RECT button{r.right - 1 - bar, r.top + 1, r.right - 1, r.bottom - 1};
+    RECT button{r.right - kComboFrame - bar, r.top + kComboFrame, r.right - kComboFrame, r.bottom - kComboFrame};
     FillSolid(dc, {button.left - 1, r.top, button.left, r.bottom}, GetSysColor(COLOR_WINDOWFRAME));
     DrawArrowButton(dc, button);
-    RECT text{r.left + 2, r.top + 2, button.left - 3, r.bottom - 2};
+    RECT text{r.left + kComboTextLeft, r.top + kComboTextLeft, button.left - kComboTextBeforeButton,
+              r.bottom - kComboTextLeft};
     bool enabled = IsEnabledChain(*w);
     SetBkMode(dc, TRANSPARENT);
     if (GetFocus() == h && !s.open && enabled) {
