@@ -4,6 +4,8 @@
 #include "documents/model_document.h"
 #include "editing/color_picker_pane.h"
 #include "editing/object_edit_table.h"
+#include "editing/view_window.h"
+#include "editing/window_factory.h"
 #include "walk_window/walk_navigation_pane.h"
 #include "walk_window/walk_view_window.h"
 #include "render/direct_rasterizers.h"
@@ -21,6 +23,8 @@ void InstallProgramModules() {
   RegisterDirectRasterizers();
   InstallBmpPictureReader();
   SetWalkWindowMaker(&MakeWalkViewWindow);
+  SetWindowContentMaker(kKindViewWindow, &MakeViewWindow);
+  SetDepthRulerHandOver(&HandDepthRulerTo);
   SetSnapshotImageWriter(&WriteBmpSnapshot);
 }
 
