@@ -237,5 +237,33 @@ TEST_F(ViewWindowProgramTest, TheDepthBoxCopyIsDroppedByItsMessagesAndTheDepthRu
   EXPECT_EQ(w16::testing::RunProgram({path}), 0);
 }
 
+// Deleting a layer asks first: "Cancel" keeps the message in the window,
+// "OK" passes it on to the document as (4, 1002), which marks the model
+// changed.
+TEST_F(ViewWindowProgramTest, TheLayerQuestionStopsTheDeleteOnCancelAndForwardsItOnOk) {
+  const std::string path = Path("room.crv");
+  WriteRoomModel(path);
+  w16::testing::Session session;
+  Strings shown;
+  w16::testing::WhenIdle([&shown] {
+    EditorDocument* document = FrontContent();
+    ASSERT_NE(document, nullptr);
+    ViewWindow* top = ViewOfType(*document, kViewTop);
+    ASSERT_NE(top, nullptr);
+    document->modified = 0;
+    Answer(w16::IDCANCEL, &shown);
+    top->Message(nullptr, 4, 1003, 0);
+    EXPECT_EQ(DocumentModified(*document), 0);
+    Answer(w16::IDOK, &shown);
+    top->Message(nullptr, 4, 1003, 0);
+    EXPECT_NE(DocumentModified(*document), 0);
+    document->modified = 0;  // no save question at the end
+    // After the answers, which wait in the script before it.
+    w16::testing::QuitRequest();
+  });
+  EXPECT_EQ(w16::testing::RunProgram({path}), 0);
+  EXPECT_EQ(shown, (Strings{"Are you sure you want to delete this layer?", "Are you sure you want to delete this layer?"}));
+}
+
 }  // namespace
 }  // namespace qc
