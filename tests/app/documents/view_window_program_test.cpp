@@ -41,10 +41,13 @@ using test::F;
 
 // A room with a table, its depth box from z 0 to 100, its ruler origin at
 // x 10.
-void WriteRoomModel(const std::string& path) {
+// Unfurnished, the model has no objects.
+void WriteRoomModel(const std::string& path, bool furnished = true) {
   test::DocumentPtr saved = test::NewDocument();
-  test::AddBox(*saved, 0, 0, 200, 150);
-  test::AddBox(*saved, 70, 60, 130, 100);
+  if (furnished) {
+    test::AddBox(*saved, 0, 0, 200, 150);
+    test::AddBox(*saved, 70, 60, 130, 100);
+  }
   ModelDefaultsPrefs& defaults = *saved->preferences->modelDefaults;
   defaults.depthFrom = {F(-50), F(-40), F(0)};
   defaults.depthTo = {F(250), F(190), F(100)};
@@ -239,10 +242,10 @@ TEST_F(ViewWindowProgramTest, TheDepthBoxCopyIsDroppedByItsMessagesAndTheDepthRu
 
 // Deleting a layer asks first: "Cancel" keeps the message in the window,
 // "OK" passes it on to the document as (4, 1002), which marks the model
-// changed.
+// changed. (The layer deleted holds no objects.)
 TEST_F(ViewWindowProgramTest, TheLayerQuestionStopsTheDeleteOnCancelAndForwardsItOnOk) {
-  const std::string path = Path("room.crv");
-  WriteRoomModel(path);
+  const std::string path = Path("empty.crv");
+  WriteRoomModel(path, false);
   w16::testing::Session session;
   Strings shown;
   w16::testing::WhenIdle([&shown] {
