@@ -151,6 +151,9 @@ void ViewWindow::Notify(Streamable* sender, std::int16_t notifyKind, std::int16_
           }
           if (context != nullptr) AttachPlanView(plan, this, this, *context);
         }
+        // PDEF's guide markers are every View window's, undo's too.
+        if (PreferenceSet* set = PreferenceSetOf(); set != nullptr && set->modelDefaults != nullptr)
+          guideMarkers = &set->modelDefaults->markers;
         ModelWindowSetGuideHandles(*this);
         if (layersPalette != nullptr && context != nullptr)
           LayerListSetItems(*layersPalette, static_cast<DynamicArray*>(context->layerList));

@@ -20,6 +20,7 @@
 #include "walk_window/walk_view_window.h"
 #include "model/records/preference_records.h"
 #include "model/records/preference_set.h"
+#include "model/records/ruler_marker.h"
 #include "model/records/window_layout.h"
 #include "model/undo/undo_group.h"
 #include "w16/user.h"
@@ -235,6 +236,41 @@ TEST_F(ViewWindowProgramTest, TheDepthBoxCopyIsDroppedByItsMessagesAndTheDepthRu
     top->Message(nullptr, 4, 1024, 0);
     EXPECT_EQ(top->depthRuler, nullptr);
     ViewWindowTakeDepthRuler(*top);  // nothing without one
+  });
+  w16::testing::QuitRequest();
+  EXPECT_EQ(w16::testing::RunProgram({path}), 0);
+}
+
+// PDEF's guide markers are the one list of every View window: a guide added
+// there and told of shows on the ruler of its axis in each window, and one
+// of the depth axis on none.
+TEST_F(ViewWindowProgramTest, TheGuidesOfPdefShowInEveryViewWindowOfTheirAxis) {
+  const std::string path = Path("room.crv");
+  WriteRoomModel(path);
+  w16::testing::Session session;
+  w16::testing::WhenIdle([] {
+    EditorDocument* document = FrontContent();
+    ASSERT_NE(document, nullptr);
+    ViewWindow* top = ViewOfType(*document, kViewTop);
+    ViewWindow* front = ViewOfType(*document, kViewFront);
+    ASSERT_NE(top, nullptr);
+    ASSERT_NE(front, nullptr);
+    DynamicArray& guides = document->preferences->modelDefaults->markers;
+    EXPECT_EQ(top->guideMarkers, &guides);
+    EXPECT_EQ(front->guideMarkers, &guides);
+    for (const std::int16_t axis : {1, 2}) {
+      auto* guide = new RulerMarker;
+      RulerMarkerSetKind(*guide, kMarkerGuide);
+      RulerMarkerSetAxis(*guide, axis);
+      ASSERT_GE(guides.ArrayAppend(&guide), 0);
+    }
+    document->Message(nullptr, kNotifyEdited, kCodeGuidesChanged, 0);
+    // x runs across both; y up the Top View and nowhere in the Front View.
+    EXPECT_EQ(top->horizontalRuler->guideHandles.ArrayCount(), 1);
+    EXPECT_EQ(front->horizontalRuler->guideHandles.ArrayCount(), 1);
+    EXPECT_EQ(top->verticalRuler->guideHandles.ArrayCount(), 1);
+    EXPECT_EQ(front->verticalRuler->guideHandles.ArrayCount(), 0);
+    document->modified = 0;
   });
   w16::testing::QuitRequest();
   EXPECT_EQ(w16::testing::RunProgram({path}), 0);
