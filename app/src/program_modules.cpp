@@ -8,6 +8,8 @@
 #include "editing/drawing_commands.h"
 #include "editing/object_edit_table.h"
 #include "editors/library_window.h"
+#include "editing/view_window.h"
+#include "editing/window_factory.h"
 #include "walk_window/walk_navigation_pane.h"
 #include "walk_window/walk_view_window.h"
 #include "render/direct_rasterizers.h"
@@ -34,6 +36,8 @@ void InstallProgramModules() {
   RegisterDirectRasterizers();
   InstallBmpPictureReader();
   SetWalkWindowMaker(&MakeWalkViewWindow);
+  SetWindowContentMaker(kKindViewWindow, &MakeViewWindow);
+  SetDepthRulerHandOver(&HandDepthRulerTo);
   SetSnapshotImageWriter(&WriteBmpSnapshot);
   SetPreferencesDialogOpener(&OpenDocumentPreferences);
   SetPreferencesPageOpener(&OpenPreferencesDialogAt);

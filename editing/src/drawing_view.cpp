@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "editing/ruler.h"
 #include "framework/drawing.h"
 #include "framework/four_char_code.h"
 #include "framework/offscreen.h"
@@ -255,8 +256,8 @@ void DrawingView::DrawContents(std::int16_t kind) {
   const auto lines = [this](const DynamicArray* markers, bool vertical, std::int16_t across) {
     if (markers == nullptr) return;
     for (std::int32_t i = 0; i < markers->ArrayCount(); ++i) {
-      const auto* marker = *static_cast<RulerMarker* const*>(markers->ArrayElementAddress(i));
-      const Fixed at = RulerMarkerPosition(*marker);
+      const auto* handle = *static_cast<RulerMarkerHandle* const*>(markers->ArrayElementAddress(i));
+      const Fixed at = RulerMarkerPosition(*handle->marker);
       const ScreenPoint p = ModelToScreen(*this, {at, at}, kConvertPoint);
       if (vertical) {
         PenMoveTo(p.x, 0);

@@ -7,7 +7,7 @@
 #include "editing/editor_document.h"
 #include "editing/layers_palette.h"
 #include "editing/measurement_pane.h"
-#include "editing/window_ruler.h"
+#include "editing/ruler.h"
 #include "editing/tool_palettes.h"
 #include "framework/four_char_code.h"
 #include "framework/message_loop.h"
@@ -20,8 +20,6 @@
 
 namespace qc {
 namespace {
-
-WindowRulerMaker TheMaker = nullptr;
 
 constexpr std::int16_t kDrawingPaneFlags = 3;
 constexpr std::int32_t kGuideMarkerGrowStep = 4;
@@ -55,9 +53,6 @@ void DestroyUnplaced(Pane* pane) {
 
 }  // namespace
 
-void SetWindowRulerMaker(WindowRulerMaker maker) { TheMaker = maker; }
-WindowRulerMaker TheWindowRulerMaker() { return TheMaker; }
-
 ModelWindow::~ModelWindow() = default;
 
 void ModelWindow::Init(Document* newOwner) {
@@ -90,26 +85,25 @@ void ModelWindow::Init(Document* newOwner) {
   cornerPane = new FillerPane;
   cornerPane->Init(0);
   SetPanePartner(*cornerPane, this);
-  if (TheMaker != nullptr) {
-    horizontalRuler = TheMaker();
-    verticalRuler = TheMaker();
+  for (Ruler** made : {&horizontalRuler, &verticalRuler}) {
+    auto* ruler = new (std::nothrow) Ruler;
+    if (ruler == nullptr) continue;
+    ruler->Init(0);
+    RulerSetOwner(*ruler, this);
+    *made = ruler;
   }
-  if (horizontalRuler != nullptr) {
-    horizontalRuler->RulerSetOwner(this);
-    horizontalRuler->RulerSetAxis(1);
-  }
+  if (horizontalRuler != nullptr) RulerSetAxis(*horizontalRuler, 1);
   if (verticalRuler != nullptr) {
-    verticalRuler->RulerSetOwner(this);
-    verticalRuler->RulerSetAxis(2);
-    verticalRuler->SetRulerOrientation(kWindowRulerVertical);
+    RulerSetAxis(*verticalRuler, 2);
+    SetRulerOrientation(*verticalRuler, kRulerVertical);
   }
   drawingPane = MakeDrawingPane();
   drawingPane->Init(kDrawingPaneFlags);
   AttachDrawingView(*drawingPane, this, context != nullptr ? context->viewGeometry : nullptr);
   viewGeometry = &drawingPane->geometry;
   if (context != nullptr) context->viewGeometry = viewGeometry;
-  for (WindowRuler* ruler : {horizontalRuler, verticalRuler})
-    if (ruler != nullptr) ruler->RulerSetView(viewGeometry);
+  for (Ruler* ruler : {horizontalRuler, verticalRuler})
+    if (ruler != nullptr) RulerSetView(*ruler, viewGeometry);
 }
 
 void ModelWindow::Destroy() {
@@ -381,19 +375,17 @@ void ModelWindow::Message(Streamable*, std::int16_t messageKind, std::int16_t co
 }
 
 void ModelWindow::SetWindowScale(double scale, std::int16_t keep) {
-  WindowRulerState state;
-  state.zoom = scale;
-  if (horizontalRuler != nullptr) {
-    horizontalRuler->SetRulerZoom(scale);
-    state = horizontalRuler->GetRulerState();
-    if (verticalRuler != nullptr) verticalRuler->SetRulerState(state);
-  } else {
+  if (horizontalRuler == nullptr || verticalRuler == nullptr) {
     // Without rulers the pane takes the scale as asked.
     drawingPane->SetZoom(scale);
     return;
   }
+  // The rulers round the scale to their tick step; the pane follows them.
+  static_cast<void>(SetRulerZoom(*horizontalRuler, scale));
+  const RulerState shared = GetRulerState(*horizontalRuler);
+  SetRulerState(*verticalRuler, shared);
   if (keep != 0) drawingPane->centrePoint = KeepPointInView(*drawingPane, drawingPane->centrePoint, true);
-  SetScale(*drawingPane, state.scale, state.inverseFactor, state.inverseShift);
+  SetScale(*drawingPane, shared.zoom, shared.inverse, shared.inverseShift);
 }
 
 std::int16_t ModelWindow::ScaleBy(double factor) {
@@ -456,7 +448,7 @@ void ModelWindowSetMode(ModelWindow& window, std::int16_t mode) {
 }
 
 double ModelWindowScale(const ModelWindow& window) {
-  return window.horizontalRuler != nullptr ? window.horizontalRuler->RulerZoom() : ViewZoom(*window.drawingPane);
+  return window.horizontalRuler != nullptr ? RulerZoom(*window.horizontalRuler) : ViewZoom(*window.drawingPane);
 }
 
 LayerListItem* ModelWindowCurrentLayer(const ModelWindow& window) {

@@ -5,7 +5,7 @@
 #include "editing/layers_palette.h"
 #include "editing/measurement_pane.h"
 #include "editing/model_window.h"
-#include "editing/window_ruler.h"
+#include "editing/ruler.h"
 #include "framework/dialog.h"
 #include "model/edits/editable_object.h"
 #include "model/records/preference_records.h"
@@ -22,9 +22,9 @@ constexpr std::uint8_t kRedrawEverything = 0x4;
 
 // The drawing pane's display flags.
 constexpr std::uint8_t kDrawGrid = 1, kDrawGuides = 2, kDrawOrigin = 4;
-// The rulers' display flags; the marker strip shows with any marker.
-constexpr std::int16_t kRulerShowTicks = 0x01, kRulerShowGuides = 0x04, kRulerShowOrigin = 0x08,
-                       kRulerShowDepth = 0x10, kRulerMarkerStrip = 0x22;
+// The marker strip, with the guide lines across the view, shows with any
+// marker.
+constexpr std::uint8_t kRulerMarkerStrip = kRulerShowStrip | kRulerGuideLines;
 constexpr std::uint8_t kCoordinatesWorld = 1, kCoordinatesView = 2;
 
 // Layers whose objects take part in a flags change of the pane.
@@ -45,15 +45,15 @@ constexpr UnitChoice kUnitTable[] = {
 
 std::uint8_t ApplyEditorPrefs(ModelWindow& window, const EditorPreferences& pedt) {
   DrawingView& pane = *window.drawingPane;
-  WindowRuler* h = window.horizontalRuler;
-  WindowRuler* v = window.verticalRuler;
+  Ruler* h = window.horizontalRuler;
+  Ruler* v = window.verticalRuler;
   const bool rulers = h != nullptr && v != nullptr;
   std::uint8_t redraw = 0;
   if (pedt.background != pane.background) {
     SetBackgroundColor(pane, pedt.background);
     if (rulers) {
-      h->SetRulerBackColor(pedt.background);
-      v->SetRulerBackColor(pedt.background);
+      SetRulerBackColor(*h, pedt.background);
+      SetRulerBackColor(*v, pedt.background);
     }
     redraw |= kRedrawPane;
   }
@@ -62,25 +62,25 @@ std::uint8_t ApplyEditorPrefs(ModelWindow& window, const EditorPreferences& pedt
     redraw |= kRedrawPane;
   }
   if (rulers) {
-    if (pedt.ruler != h->RulerMarkerDefaultColor()) {
-      h->SetRulerMarkerDefaultColor(pedt.ruler);
-      v->SetRulerMarkerDefaultColor(pedt.ruler);
+    if (pedt.ruler != h->markerColor) {
+      SetRulerMarkerDefaultColor(*h, pedt.ruler);
+      SetRulerMarkerDefaultColor(*v, pedt.ruler);
       redraw |= kRedrawRulers;
     }
     const auto markerColour = [&](std::int16_t markerKind, RGBColor colour, std::uint8_t what) {
-      if (colour == h->RulerMarkerColorOfKind(markerKind)) return false;
-      h->SetRulerMarkerColors(markerKind, colour);
-      v->SetRulerMarkerColors(markerKind, colour);
+      if (colour == RulerMarkerColorOfKind(*h, markerKind)) return false;
+      SetRulerMarkerColors(*h, markerKind, colour);
+      SetRulerMarkerColors(*v, markerKind, colour);
       redraw |= what;
       return true;
     };
     if (WindowKind(window) == kKindViewWindow) markerColour(kMarkerSpan, pedt.depth, kRedrawRulers);
     if (markerColour(kMarkerGuide, pedt.guide, kRedrawRulers)) SetDrawingColor2(pane, pedt.guide);
     markerColour(kMarkerOrigin, pedt.origin, kRedrawPane | kRedrawRulers);
-    const std::int16_t snapping = (pedt.aids & kAidSnapToGrid) != 0 ? 1 : 0;
-    if (snapping != h->RulerSnapping()) {
-      h->SetRulerDisplayFlags(snapping, kWindowRulerSnapping);
-      v->SetRulerDisplayFlags(snapping, kWindowRulerSnapping);
+    const std::uint8_t snapping = (pedt.aids & kAidSnapToGrid) != 0 ? 1 : 0;
+    if (snapping != h->snapping) {
+      SetRulerDisplayFlags(*h, snapping, kRulerFlagsSnapping);
+      SetRulerDisplayFlags(*v, snapping, kRulerFlagsSnapping);
     }
   }
   const auto aid = [&pedt](std::uint32_t bit) { return (pedt.aids & bit) != 0; };
@@ -97,13 +97,13 @@ std::uint8_t ApplyEditorPrefs(ModelWindow& window, const EditorPreferences& pedt
     SelectMeasureLayout(pane, 1);
   }
   if (rulers) {
-    std::int16_t shown = static_cast<std::int16_t>(
-        (aid(kAidShowRuler) ? kRulerShowTicks : 0) | (aid(kAidShowDepth) ? kRulerShowDepth : 0) |
+    auto shown = static_cast<std::uint8_t>(
+        (aid(kAidShowRuler) ? kRulerShowTicks : 0) | (aid(kAidShowDepth) ? kRulerShowSpan : 0) |
         (aid(kAidShowGuides) ? kRulerShowGuides : 0) | (aid(kAidShowOrigin) ? kRulerShowOrigin : 0));
     if (aid(kAidShowDepth) || aid(kAidShowOrigin) || aid(kAidShowGuides)) shown |= kRulerMarkerStrip;
-    if (shown != h->RulerDisplayFlags()) {
-      h->SetRulerDisplayFlags(shown, kWindowRulerShownParts);
-      v->SetRulerDisplayFlags(shown, kWindowRulerShownParts);
+    if (shown != RulerDisplayFlags(*h)) {
+      SetRulerDisplayFlags(*h, shown, kRulerFlagsSet);
+      SetRulerDisplayFlags(*v, shown, kRulerFlagsSet);
       redraw |= kRedrawEverything;
     }
   }
@@ -120,8 +120,8 @@ void ApplyUnits(ModelWindow& window, const UnitPrefs& punt) {
   UnitsSetScale(units, FixedFromDouble(punt.size));
   if (choice.kind == UnitCustom) UnitsSetSuffix(units, punt.customSymbol.c_str());
   if (window.measurementPane != nullptr) SetMeasureUnits(*window.measurementPane, units);
-  for (WindowRuler* ruler : {window.horizontalRuler, window.verticalRuler})
-    if (ruler != nullptr) ruler->SetRulerUnits(units);
+  for (Ruler* ruler : {window.horizontalRuler, window.verticalRuler})
+    if (ruler != nullptr) SetRulerUnits(*ruler, units);
   ModelWindowRulerOrigins(window);
 }
 
@@ -149,7 +149,7 @@ void ModelWindow::ApplyPreferences(PreferenceSet* preferences, std::int16_t forc
     redraw |= kRedrawEverything;
   }
   if ((redraw & kRedrawEverything) != 0) {
-    if (horizontalRuler != nullptr) SetWindowScale(horizontalRuler->RulerZoom(), 1);
+    if (horizontalRuler != nullptr) SetWindowScale(RulerZoom(*horizontalRuler), 1);
     for (Pane* pane : {static_cast<Pane*>(horizontalRuler), static_cast<Pane*>(verticalRuler),
                        static_cast<Pane*>(cornerPane), static_cast<Pane*>(drawingPane)})
       if (pane != nullptr) pane->FitToWindow();

@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-#include "editing/window_ruler.h"
+#include "editing/ruler.h"
 #include "framework/typed_array.h"
 #include "geometry/view_geometry.h"
 #include "model/records/preference_records.h"
@@ -28,14 +28,19 @@ ModelDefaultsPrefs* Defaults(ModelWindow& window) {
 }
 
 // The horizontal ruler runs reversed in the views seen from behind.
-std::int16_t HorizontalDirection(const ViewGeometry& view) {
+std::uint8_t HorizontalDirection(const ViewGeometry& view) {
   switch (ViewType(view)) {
     case 1:
     case 3:
     case 5:
-    case 8: return kWindowRulerNormal;
-    default: return kWindowRulerReversed;
+    case 8: return kRulerNormal;
+    default: return kRulerReversed;
   }
+}
+
+// The marker a drag holds, which the pane draws across itself.
+const RulerMarker* DraggedMarker(const Ruler& ruler) {
+  return ruler.dragging && ruler.pressedHandle != nullptr ? ruler.pressedHandle->marker : nullptr;
 }
 
 }  // namespace
@@ -46,10 +51,10 @@ void ModelWindow::AlignRulers() {
   if (kind == kKindViewWindow) {
     if (const ModelDefaultsPrefs* defaults = Defaults(*this)) origin = defaults->rulerOrigin;
   } else {
-    origin.x = horizontalRuler->RulerZero();
-    if (horizontalRuler->RulerDirection() == kWindowRulerReversed) origin.x = -origin.x;
+    origin.x = RulerZero(*horizontalRuler);
+    if (horizontalRuler->direction == kRulerReversed) origin.x = -origin.x;
   }
-  std::int16_t hAxis = kAxisX, vAxis = kAxisY;
+  std::uint8_t hAxis = kAxisX, vAxis = kAxisY;
   switch (ViewDepthAxis(*viewGeometry)) {
     case kAxisX:
       hAxis = kAxisY;
@@ -58,30 +63,28 @@ void ModelWindow::AlignRulers() {
     case kAxisY: vAxis = kAxisZ; break;
     default: break;
   }
-  horizontalRuler->RulerSetAxis(hAxis);
-  horizontalRuler->RulerSetDirection(HorizontalDirection(*viewGeometry));
-  horizontalRuler->SetRulerZero(Component(origin, hAxis));
-  verticalRuler->RulerSetAxis(vAxis);
-  verticalRuler->RulerSetDirection(kWindowRulerNormal);
-  verticalRuler->SetRulerZero(Component(origin, vAxis));
+  RulerSetAxis(*horizontalRuler, hAxis);
+  RulerSetDirection(*horizontalRuler, HorizontalDirection(*viewGeometry));
+  SetRulerZero(*horizontalRuler, Component(origin, hAxis));
+  RulerSetAxis(*verticalRuler, vAxis);
+  RulerSetDirection(*verticalRuler, kRulerNormal);
+  SetRulerZero(*verticalRuler, Component(origin, vAxis));
   ModelWindowRulerOrigins(*this);
   ModelWindowSetGuideHandles(*this);
 }
 
 void ModelWindowSetGuideHandles(ModelWindow& window) {
-  WindowRuler* h = window.horizontalRuler;
-  WindowRuler* v = window.verticalRuler;
+  Ruler* h = window.horizontalRuler;
+  Ruler* v = window.verticalRuler;
   if (window.guideMarkers == nullptr || h == nullptr || v == nullptr) return;
-  h->FreeRulerHandles();
-  v->FreeRulerHandles();
+  FreeRulerHandles(*h);
+  FreeRulerHandles(*v);
   for (std::int32_t i = 0; i < window.guideMarkers->ArrayCount(); ++i) {
     RulerMarker* marker = PointerAt<RulerMarker>(window.guideMarkers, i);
     if (marker == nullptr) continue;
     // Markers of the depth axis stay in the array without a handle.
-    if (RulerMarkerAxis(*marker) == h->RulerAxis())
-      h->AddRulerGuideMarker(marker, HorizontalDirection(*window.viewGeometry), &window);
-    else if (RulerMarkerAxis(*marker) == v->RulerAxis())
-      v->AddRulerGuideMarker(marker, kWindowRulerNormal, &window);
+    if (RulerMarkerAxis(*marker) == h->axis) static_cast<void>(AddRulerGuideMarker(*h, marker));
+    else if (RulerMarkerAxis(*marker) == v->axis) static_cast<void>(AddRulerGuideMarker(*v, marker));
   }
 }
 
@@ -94,12 +97,13 @@ void ModelWindowMarkerChanged(ModelWindow& window, std::int16_t markerKind, Rule
     case kMarkerOrigin:
       if (WindowKind(window) == kKindViewWindow) {
         if (ModelDefaultsPrefs* defaults = Defaults(window)) Component(defaults->rulerOrigin, axis) = p;
-        window.AlignRulers();
-      } else if (axis == kAxisX && window.horizontalRuler != nullptr) {
-        window.horizontalRuler->SetRulerZero(p);
-      } else if (axis == kAxisY && window.verticalRuler != nullptr) {
-        window.verticalRuler->SetRulerZero(p);
       }
+      // Only the ruler of the marker's axis: "ORGN" moves both origin
+      // markers before it tells of either, and the other one must keep its
+      // new place.
+      for (Ruler* ruler : {window.horizontalRuler, window.verticalRuler})
+        if (ruler != nullptr && ruler->axis == axis) SetRulerZero(*ruler, p);
+      ModelWindowRulerOrigins(window);
       code = kCodeOriginMoved;
       break;
     case kMarkerSpan: {
@@ -121,15 +125,16 @@ FixedPoint ModelWindowTrackPointer(ModelWindow& window, ScreenPoint point, Fixed
   DrawingView& pane = *window.drawingPane;
   Fixed h = 0, v = 0;
   if (window.horizontalRuler != nullptr && window.verticalRuler != nullptr) {
-    h = window.horizontalRuler->MoveRulerCursorTick(point.x, 1);
-    v = window.verticalRuler->MoveRulerCursorTick(point.y, 1);
+    std::int16_t x = point.x, y = point.y;
+    h = MoveRulerCursorTick(*window.horizontalRuler, &x, 1);
+    v = MoveRulerCursorTick(*window.verticalRuler, &y, 1);
   } else {
     const FixedPoint model = ScreenToModel(pane, point.x, point.y, kConvertPoint);
     h = model.x;
     v = model.y;
   }
   if (angle != nullptr && window.tool == kToolRotate && window.horizontalRuler != nullptr &&
-      window.horizontalRuler->RulerSnapping() != 0) {
+      window.horizontalRuler->snapping != 0) {
     // The whole degrees to the nearest multiple of 5 (the quotient truncated
     // toward zero), within a turn; the fraction stays.
     const std::int32_t whole = *angle >> 16;
@@ -159,8 +164,11 @@ void ModelWindowRulerReport(ModelWindow& window, MeasurementRecord record) {
 }
 
 void ModelWindowRulerReportEnd(ModelWindow& window) {
-  for (WindowRuler* ruler : {window.horizontalRuler, window.verticalRuler})
-    if (ruler != nullptr) static_cast<void>(ruler->MoveRulerCursorTick(0, 0));
+  for (Ruler* ruler : {window.horizontalRuler, window.verticalRuler}) {
+    if (ruler == nullptr) continue;
+    std::int16_t at = ruler->cursorTick;
+    static_cast<void>(MoveRulerCursorTick(*ruler, &at, 0));
+  }
   if (window.measurementPane == nullptr) return;
   MeasurementRecord record;
   record.force = kMeasureForce;
@@ -170,29 +178,59 @@ void ModelWindowRulerReportEnd(ModelWindow& window) {
 void ModelWindowRulerOrigins(ModelWindow& window) {
   if (window.measurementPane == nullptr || window.horizontalRuler == nullptr || window.verticalRuler == nullptr)
     return;
-  SetMeasureOrigin(*window.measurementPane, window.horizontalRuler->RulerZero(), window.verticalRuler->RulerZero());
+  SetMeasureOrigin(*window.measurementPane, RulerZero(*window.horizontalRuler), RulerZero(*window.verticalRuler));
 }
 
 FixedPoint ModelWindowSetRulerOrigins(ModelWindow& window, Fixed h, Fixed v) {
-  WindowRuler* hr = window.horizontalRuler;
-  WindowRuler* vr = window.verticalRuler;
+  Ruler* hr = window.horizontalRuler;
+  Ruler* vr = window.verticalRuler;
   if (hr == nullptr || vr == nullptr) return {h, v};
-  const FixedPoint kept{hr->SetRulerOrigin(h), vr->SetRulerOrigin(v)};
-  SetDrawingMarkers(*window.drawingPane, hr->RulerTicks(), vr->RulerTicks());
+  const FixedPoint kept{SetRulerOrigin(*hr, h), SetRulerOrigin(*vr, v)};
+  BuildRulerTicks(*hr);
+  BuildRulerTicks(*vr);
+  SetDrawingMarkers(*window.drawingPane, &hr->ticks, &vr->ticks);
   // The horizontal ruler's guides are vertical lines across the pane.
-  SetDrawingMarkerRanges(*window.drawingPane, hr->RulerGuides(), hr->RulerActiveMarker(), vr->RulerGuides(),
-                         vr->RulerActiveMarker());
+  SetDrawingMarkerRanges(*window.drawingPane, &hr->guideHandles, DraggedMarker(*hr), &vr->guideHandles,
+                         DraggedMarker(*vr));
   return kept;
 }
 
 FixedPoint ModelWindowGridSteps(const ModelWindow& window) {
   if (window.horizontalRuler == nullptr || window.verticalRuler == nullptr) return {0, 0};
-  return {window.horizontalRuler->RulerMinorStep(), window.verticalRuler->RulerMinorStep()};
+  return {window.horizontalRuler->minorStep, window.verticalRuler->minorStep};
 }
 
 void ModelWindowInvalidateRulers(ModelWindow& window) {
-  for (WindowRuler* ruler : {window.horizontalRuler, window.verticalRuler})
+  for (Ruler* ruler : {window.horizontalRuler, window.verticalRuler})
     if (ruler != nullptr) PaneInvalidate(*ruler);
+}
+
+void ModelWindow::DrawCursorLine(std::int16_t pixel, std::int16_t orientation, std::int16_t style) {
+  ModelWindowDrawCursorLine(*this, pixel, orientation, style);
+}
+void ModelWindow::RulerReport(const MeasurementRecord& record) { ModelWindowRulerReport(*this, record); }
+void ModelWindow::RulerReportEnd() { ModelWindowRulerReportEnd(*this); }
+void ModelWindow::MarkerChanged(std::int16_t markerKind, RulerMarker* marker) {
+  if (marker != nullptr) ModelWindowMarkerChanged(*this, markerKind, *marker);
+}
+void ModelWindow::ScrollView(std::int16_t horizontal, std::int16_t vertical) {
+  static_cast<void>(ModelWindowAutoScroll(*this, {horizontal, vertical}));
+}
+
+RGBColor ModelWindow::GuideColor() {
+  const PreferenceSet* set = PreferenceSetOf();
+  const auto* pedt = set != nullptr ? dynamic_cast<const EditorPreferences*>(GetPreferenceRecord(*set, kPrefEditor))
+                                    : nullptr;
+  return pedt != nullptr ? pedt->guide : RGBColor{0, 0, 0};
+}
+
+Ruler* ModelWindow::PartnerRuler(const Ruler& ruler) {
+  if (&ruler == horizontalRuler) return verticalRuler;
+  return &ruler == verticalRuler ? horizontalRuler : nullptr;
+}
+
+void ModelWindow::DepthExtent(ScreenRect* extent) {
+  if (extent != nullptr) *extent = {};
 }
 
 }  // namespace qc

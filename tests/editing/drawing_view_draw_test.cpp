@@ -3,6 +3,7 @@
 // picture: the snapshot settings' frame size, through the installed picture
 // writer, and nothing for other kinds or without a writer.
 #include "drawing_view_fixture.h"
+#include "editing/ruler.h"
 #include "framework/stream.h"
 #include "model/records/ruler_marker.h"
 #include "settings/bmp_reader.h"
@@ -45,9 +46,10 @@ TEST_F(DrawingViewTest, RulerAndGuideLinesAreDrawnByTheDisplayFlags) {
   ASSERT_GE(entriesV.ArrayAppend(&across), 0);
   RulerMarker guide;
   guide.position = 120 << 16;
-  RulerMarker* guidePointer = &guide;
-  DynamicArray guides(0, sizeof(RulerMarker*), 4);
-  ASSERT_GE(guides.ArrayAppend(&guidePointer), 0);
+  RulerMarkerHandle handle{&guide};
+  RulerMarkerHandle* handlePointer = &handle;
+  DynamicArray guides(0, sizeof(RulerMarkerHandle*), 4);
+  ASSERT_GE(guides.ArrayAppend(&handlePointer), 0);
   view->rulerEntriesH = &entriesH;
   view->rulerEntriesV = &entriesV;
   view->guidesV = &guides;

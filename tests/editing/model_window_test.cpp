@@ -1,5 +1,5 @@
 // The model window through a window derived from it, on an editor document
-// without a frame and a ruler stand-in: its panes and their places, the
+// without a frame, with its own rulers: its panes and their places, the
 // shared palettes it aims at itself, tools, zoom and scale, the rulers by
 // view type, marker drags, pointer tracking, preferences, layer questions
 // and the clipboard check.
@@ -15,6 +15,7 @@
 #include "editing/editor_document.h"
 #include "editing/layers_palette.h"
 #include "editing/measurement_pane.h"
+#include "editing/ruler.h"
 #include "framework/four_char_code.h"
 #include "framework/pop_up_item_list.h"
 #include "framework/typed_values.h"
@@ -23,7 +24,6 @@
 #include "model/records/preference_set.h"
 #include "model/records/ruler_marker.h"
 #include "model/undo/undo_group.h"
-#include "recording_ruler.h"
 #include "walk_window/color_swatch_pane.h"
 #include "walk_window/walk_view_window.h"
 #include "w16/user.h"
@@ -35,7 +35,6 @@ namespace qc {
 namespace {
 
 using test::F;
-using test::RecordingRuler;
 
 struct Sent {
   std::int16_t kind, code;
@@ -83,28 +82,18 @@ class TestWindow : public ModelWindow {
     ModelWindow::Message(sender, k, code, extra);
   }
   LoggingPane& Pane() { return *static_cast<LoggingPane*>(drawingPane); }
-  RecordingRuler& H() { return *static_cast<RecordingRuler*>(horizontalRuler); }
-  RecordingRuler& V() { return *static_cast<RecordingRuler*>(verticalRuler); }
+  Ruler& H() { return *horizontalRuler; }
+  Ruler& V() { return *verticalRuler; }
 
   Window* window = nullptr;
   Window* tools = nullptr;  // the document's Tools window, which has no frame here
   std::vector<Sent> sent;
 };
 
-WindowRuler* MakeRecordingRuler() {
-  auto* ruler = new RecordingRuler;
-  ruler->Init(0);
-  return ruler;
-}
-
-constexpr ScreenRect kHorizontalRulerPlace{16, 0, 400, 16};
-constexpr ScreenRect kVerticalRulerPlace{0, 16, 16, 300};
-
 class ModelWindowTest : public testing::WindowTest {
  protected:
   void SetUp() override {
     WindowTest::SetUp();
-    SetWindowRulerMaker(&MakeRecordingRuler);
     document_ = test::NewDocument();
     frame_ = MakeWindow(kDocumentWindowStyle, {20, 20, 440, 340});
     window_ = Open(kKindViewWindow, 1);
@@ -113,7 +102,6 @@ class ModelWindowTest : public testing::WindowTest {
     if (window_ != nullptr) window_->Destroy();
     WindowDestroy(frame_);
     document_.reset();
-    SetWindowRulerMaker(nullptr);
     ReleaseUndoList();
     WindowTest::TearDown();
   }
@@ -129,8 +117,6 @@ class ModelWindowTest : public testing::WindowTest {
     window->context->viewGeometry = &template_;
     window->window = frame_;
     window->Init(nullptr);
-    window->H().place = kHorizontalRulerPlace;
-    window->V().place = kVerticalRulerPlace;
     window->SetWindowScale(1.0, 0);
     window->ChangeState(kStateJustMade);
     window->ApplyPreferences(Prefs(), 1);
@@ -159,11 +145,16 @@ TEST_F(ModelWindowTest, PutsItsPanesIntoItsWindowBetweenTheRulersAndAimsThePalet
   EXPECT_EQ(WindowPaneAt(*frame_, 1), w.verticalRuler);
   EXPECT_EQ(WindowPaneAt(*frame_, 2), w.cornerPane);
   EXPECT_EQ(WindowPaneAt(*frame_, 3), w.drawingPane);
-  EXPECT_EQ(w.drawingPane->frame, (ScreenRect{16, 16, 400, 300}));
-  EXPECT_EQ(w.cornerPane->frame, (ScreenRect{0, 0, 16, 16}));
+  // The drawing pane fills what the rulers leave; the corner lies where they
+  // meet.
+  const ScreenRect h = w.horizontalRuler->frame, v = w.verticalRuler->frame;
+  EXPECT_GT(h.bottom, h.top);
+  EXPECT_GT(v.right, v.left);
+  EXPECT_EQ(w.drawingPane->frame, (ScreenRect{v.right, h.bottom, h.right, v.bottom}));
+  EXPECT_EQ(w.cornerPane->frame, (ScreenRect{v.left, h.top, h.left, v.top}));
   EXPECT_EQ(w.H().axis, 1);
   EXPECT_EQ(w.V().axis, 2);
-  EXPECT_EQ(w.V().orientation, kWindowRulerVertical);
+  EXPECT_EQ(w.V().orientation, kRulerVertical);
   EXPECT_EQ(w.H().owner, &w);
   EXPECT_EQ(w.H().view, w.viewGeometry);
   EXPECT_EQ(w.context->viewGeometry, &w.drawingPane->geometry);
@@ -268,15 +259,15 @@ TEST_F(ModelWindowTest, ToolsReachTheDrawingPaneAsTheirUseAsks) {
 TEST_F(ModelWindowTest, ZoomingInTwiceFromOneAsksFourAndThePaneAndRulersAgree) {
   TestWindow& w = *window_;
   w.SetWindowScale(1.0, 0);
-  w.H().asked.clear();
   w.ToolCommand(']', 0, kToolUseZoom);
+  EXPECT_EQ(ModelWindowScale(w), 2.0);
   w.Message(nullptr, kCodeToolOrScale, ']', 0);
-  EXPECT_EQ(w.H().asked, (std::vector<double>{2.0, 4.0}));
   EXPECT_EQ(ModelWindowScale(w), 4.0);
-  EXPECT_EQ(w.V().RulerZoom(), 4.0);
+  EXPECT_EQ(RulerZoom(w.V()), 4.0);
   EXPECT_EQ(ViewZoom(*w.drawingPane), 4.0);
-  EXPECT_EQ(w.drawingPane->scale, w.H().state.scale);
-  EXPECT_EQ(w.drawingPane->inverseFactor, w.H().state.inverseFactor);
+  EXPECT_EQ(w.drawingPane->scale, w.H().zoom);
+  EXPECT_EQ(w.drawingPane->inverseFactor, w.H().inverse);
+  EXPECT_EQ(w.drawingPane->inverseShift, w.H().inverseShift);
   // The character message also tells of the zoom; the tool command redraws.
   EXPECT_EQ(w.sent, (std::vector<Sent>{{kNotifyRedraw, kCodeToolOrScale},
                                        {kCodeToolOrScale, ']'},
@@ -308,21 +299,21 @@ TEST_F(ModelWindowTest, TheRulersMeasureAlongTheViewsAxesFromTheDefaultsOrigin) 
   Defaults().rulerOrigin = {F(5), F(6), F(7)};
   struct Case {
     std::int16_t viewType;
-    std::int16_t hAxis, vAxis, hDirection;
+    std::uint8_t hAxis, vAxis, hDirection;
     Fixed hZero, vZero;
   };
   const Case cases[] = {
-      {1, 1, 2, kWindowRulerNormal, F(5), F(6)},    // Top
-      {2, 1, 2, kWindowRulerReversed, F(5), F(6)},  // Bottom
-      {3, 1, 3, kWindowRulerNormal, F(5), F(7)},    // Front
-      {4, 1, 3, kWindowRulerReversed, F(5), F(7)},  // Back
+      {1, 1, 2, kRulerNormal, F(5), F(6)},    // Top
+      {2, 1, 2, kRulerReversed, F(5), F(6)},  // Bottom
+      {3, 1, 3, kRulerNormal, F(5), F(7)},    // Front
+      {4, 1, 3, kRulerReversed, F(5), F(7)},  // Back
   };
   for (const Case& c : cases) {
     w.ChangeViewType(c.viewType);
     EXPECT_EQ(w.H().axis, c.hAxis) << c.viewType;
     EXPECT_EQ(w.V().axis, c.vAxis) << c.viewType;
     EXPECT_EQ(w.H().direction, c.hDirection) << c.viewType;
-    EXPECT_EQ(w.V().direction, kWindowRulerNormal) << c.viewType;
+    EXPECT_EQ(w.V().direction, kRulerNormal) << c.viewType;
     EXPECT_EQ(w.H().zero, c.hZero) << c.viewType;
     EXPECT_EQ(w.V().zero, c.vZero) << c.viewType;
   }
@@ -338,11 +329,11 @@ TEST_F(ModelWindowTest, GuideMarkersGetHandlesOnTheRulerOfTheirAxis) {
     ASSERT_GE(w.guideMarkers->ArrayAppend(&markers[axis - 1]), 0);
   }
   ModelWindowSetGuideHandles(w);
-  ASSERT_EQ(w.H().handles.size(), 1u);
-  EXPECT_EQ(w.H().handles[0].marker, markers[0]);
-  EXPECT_EQ(w.H().handles[0].direction, kWindowRulerReversed);
-  ASSERT_EQ(w.V().handles.size(), 1u);
-  EXPECT_EQ(w.V().handles[0].marker, markers[2]);
+  ASSERT_EQ(w.H().guideHandles.ArrayCount(), 1);
+  EXPECT_EQ(PointerAt<RulerMarkerHandle>(&w.H().guideHandles, 0)->marker, markers[0]);
+  EXPECT_EQ(w.H().direction, kRulerReversed);
+  ASSERT_EQ(w.V().guideHandles.ArrayCount(), 1);
+  EXPECT_EQ(PointerAt<RulerMarkerHandle>(&w.V().guideHandles, 0)->marker, markers[2]);
   EXPECT_EQ(w.guideMarkers->ArrayCount(), 3);  // the y marker stays, without a handle
 }
 
@@ -369,6 +360,29 @@ TEST_F(ModelWindowTest, MarkerDragsWriteTheDefaultsAndTellTheDocument) {
   EXPECT_EQ(w.sent[1], (Sent{kNotifyEdited, kCodeOriginMoved}));
 }
 
+// The window answers its rulers: "ORGN" on one resets the origin of both
+// in one group, the window writes the defaults and tells the document, and
+// "UNDO" brings both back.
+TEST_F(ModelWindowTest, TheRulersOriginCommandResetsBothOriginsInTheDefaultsAndUndoRestoresThem) {
+  TestWindow& w = *window_;
+  Defaults().rulerOrigin = {F(5), F(6), F(7)};
+  w.AlignRulers();
+  ASSERT_EQ(w.PartnerRuler(w.H()), &w.V());
+  ASSERT_EQ(w.PartnerRuler(w.V()), &w.H());
+  w.sent.clear();
+  EXPECT_EQ(w.H().Command(static_cast<std::int32_t>(FourCharCode("ORGN")), 0), 1);
+  EXPECT_EQ(Defaults().rulerOrigin.x, 0);
+  EXPECT_EQ(Defaults().rulerOrigin.y, 0);
+  EXPECT_EQ(RulerZero(w.H()), 0);
+  EXPECT_EQ(RulerZero(w.V()), 0);
+  EXPECT_EQ(w.sent, (std::vector<Sent>{{kNotifyEdited, kCodeOriginMoved}, {kNotifyEdited, kCodeOriginMoved}}));
+  EXPECT_EQ(w.H().Command(static_cast<std::int32_t>(FourCharCode("UNDO")), 0), 1);
+  EXPECT_EQ(Defaults().rulerOrigin.x, F(5));
+  EXPECT_EQ(Defaults().rulerOrigin.y, F(6));
+  EXPECT_EQ(RulerZero(w.V()), F(6));
+  EXPECT_EQ(Defaults().rulerOrigin.z, F(7));
+}
+
 TEST_F(ModelWindowTest, TheRotationToolWithSnappingRoundsTheAngleToFiveDegrees) {
   TestWindow& w = *window_;
   w.ToolCommand('I', 0, kToolUsePress);
@@ -393,11 +407,16 @@ TEST_F(ModelWindowTest, TheRotationToolWithSnappingRoundsTheAngleToFiveDegrees) 
 TEST_F(ModelWindowTest, TrackingThePointerMovesTheCursorTicksAndLeavingTakesThemAway) {
   TestWindow& w = *window_;
   const FixedPoint at = w.TrackPointer({40, 50}, nullptr);
-  EXPECT_EQ(at, (FixedPoint{F(40), F(50)}));  // Top view: model x and y as the rulers read them
-  EXPECT_EQ(w.H().cursorShown, 1);
+  // Top view: model x and y as the rulers read them at their cursor ticks
+  // (snapped to the grid), within a tick of the pointer.
+  EXPECT_EQ(w.H().cursorTickState, 1);
+  EXPECT_NEAR(w.H().cursorTick, 40, 3);
+  EXPECT_NEAR(w.V().cursorTick, 50, 3);
+  EXPECT_EQ(at, (FixedPoint{RulerPixelToValue(w.H(), w.H().cursorTick, false),
+                            RulerPixelToValue(w.V(), w.V().cursorTick, false)}));
   w.PointerLeft();
-  EXPECT_EQ(w.H().cursorShown, 0);
-  EXPECT_EQ(w.V().cursorShown, 0);
+  EXPECT_EQ(w.H().cursorTickState, 2);
+  EXPECT_EQ(w.V().cursorTickState, 2);
 }
 
 TEST(UnitChoices, FollowTheUnitsPage) {
@@ -444,25 +463,27 @@ TEST_F(ModelWindowTest, AChangedRulerColourRedrawsTheRulersAloneAndNewDisplayFla
   auto& pedt = Record<EditorPreferences>(kPrefEditor);
   pedt.ruler = {0x1111, 0x2222, 0x3333};
   SetPreferenceState(pedt, kPreferenceChanged);
-  w.H().asked.clear();
   w.ApplyPreferences(Prefs(), 0);
-  EXPECT_EQ(w.V().markerDefault, pedt.ruler);
+  EXPECT_EQ(w.V().markerColor, pedt.ruler);
   EXPECT_TRUE(pending(w.horizontalRuler));
   EXPECT_TRUE(pending(w.verticalRuler));
   EXPECT_FALSE(pending(w.drawingPane));
-  EXPECT_TRUE(w.H().asked.empty());
 
-  const int fitsBefore = w.H().fits;
+  // Without the ticks the rulers grow thinner and the drawing pane takes
+  // the room.
+  const ScreenRect paneBefore = w.drawingPane->frame;
   pedt.aids ^= kAidShowRuler;
   w.ApplyPreferences(Prefs(), 0);
-  EXPECT_EQ(w.H().asked.size(), 1u);  // the scale applied again
-  EXPECT_EQ(w.H().fits, fitsBefore + 1);
-  EXPECT_EQ(w.V().shown, w.H().shown);
+  const ScreenRect paneAfter = w.drawingPane->frame;
+  EXPECT_LT(paneAfter.top, paneBefore.top);
+  EXPECT_EQ(paneAfter.top, w.horizontalRuler->frame.bottom);
+  EXPECT_EQ(RulerDisplayFlags(w.V()), RulerDisplayFlags(w.H()));
+  EXPECT_EQ(RulerDisplayFlags(w.H()) & kRulerShowTicks, 0);
   // Unchanged records are not applied again.
   SetPreferenceState(pedt, kPreferenceDefaults);
   pedt.aids ^= kAidShowRuler;
   w.ApplyPreferences(Prefs(), 0);
-  EXPECT_EQ(w.H().fits, fitsBefore + 1);
+  EXPECT_EQ(w.drawingPane->frame, paneAfter);
 }
 
 TEST_F(ModelWindowTest, TheDefaultsSidesAndLevelsArriveWithinTheirRanges) {

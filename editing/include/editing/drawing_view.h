@@ -170,7 +170,7 @@ class DrawingView : public ScaledView {
   std::unique_ptr<DynamicArray> outlineModelPoints;   // FixedPoint
   const DynamicArray* rulerEntriesH = nullptr;  // RulerEntry
   const DynamicArray* rulerEntriesV = nullptr;
-  const DynamicArray* guidesV = nullptr;  // RulerMarker pointers
+  const DynamicArray* guidesV = nullptr;  // a ruler's guide handles (RulerMarkerHandle pointers)
   const DynamicArray* guidesH = nullptr;
   const RulerMarker* activeH = nullptr;
   const RulerMarker* activeV = nullptr;

@@ -12,6 +12,7 @@
 
 #include "documents/window_content.h"
 #include "editing/drawing_view.h"
+#include "editing/ruler.h"
 #include "framework/dynamic_array.h"
 
 namespace qc {
@@ -21,8 +22,6 @@ class LayerListItem;
 class LayersPalette;
 class MeasurementPane;
 class PopUpItemList;
-class WindowRuler;
-class RulerMarker;
 class ToolButtonGroup;
 class ZoomButtonGroup;
 
@@ -61,7 +60,7 @@ inline constexpr std::int16_t kLayerFlagsChanged = 6;
 inline constexpr std::int16_t kMinLevels = 1;
 inline constexpr std::int16_t kMaxLevels = 16;
 
-class ModelWindow : public WindowContent, public DrawingViewWindow {
+class ModelWindow : public WindowContent, public DrawingViewWindow, public RulerOwner {
  public:
   // ModelWindowCreate: the shared panes, the guide markers, the corner pane,
   // the rulers and the drawing pane.
@@ -126,6 +125,23 @@ class ModelWindow : public WindowContent, public DrawingViewWindow {
   PreferenceSet* Preferences() override { return PreferenceSetOf(); }
   GraphicsPort* MarkerPicture(std::int16_t index) override;
 
+  // What the rulers ask of their window.
+  void DrawCursorLine(std::int16_t pixel, std::int16_t orientation, std::int16_t style) override;
+  void RulerReport(const MeasurementRecord& record) override;
+  void RulerReportEnd() override;
+  void MarkerChanged(std::int16_t markerKind, RulerMarker* marker) override;
+  void ScrollView(std::int16_t horizontal, std::int16_t vertical) override;
+  DynamicArray* GuideMarkers() override { return guideMarkers; }
+  RGBColor GuideColor() override;
+  Ruler* PartnerRuler(const Ruler& ruler) override;
+  std::int16_t OwnerState() override { return state; }
+  // The base has no depth ruler: an empty extent.
+  void DepthExtent(ScreenRect* extent) override;
+  // The plan view takes a span only in the View windows.
+  void RulerToPlanView(std::int16_t) override {}
+  // The base window's corner is a filler pane that asks for no size check.
+  void SizeCheck(ScreenPoint) override {}
+
   ModelObject* model = nullptr;
   PopUpItemList* zoomPane = nullptr;
   PopUpItemList* stylePane = nullptr;
@@ -143,8 +159,8 @@ class ModelWindow : public WindowContent, public DrawingViewWindow {
   ViewGeometry* viewGeometry = nullptr;       // the drawing pane's
   DrawingView* drawingPane = nullptr;         // these four the window's Window destroys
   FillerPane* cornerPane = nullptr;
-  WindowRuler* horizontalRuler = nullptr;
-  WindowRuler* verticalRuler = nullptr;
+  Ruler* horizontalRuler = nullptr;
+  Ruler* verticalRuler = nullptr;
   ToolButtonGroup* mainToolPalette = nullptr;  // requested by the derived window
   // RulerMarker pointers: the window's own, or an array a derived window
   // puts here in its place (not freed then).

@@ -1,5 +1,7 @@
 #include "model/records/preference_records.h"
 
+#include "framework/typed_array.h"
+
 #include <cstring>
 #include <new>
 
@@ -137,9 +139,20 @@ std::int16_t RenderPrefs::Transfer(Stream& stream) {
   return kStreamOk;
 }
 
+namespace {
+
+void FreeMarkers(DynamicArray& markers) {
+  for (std::int32_t i = 0; i < markers.ArrayCount(); ++i) RulerMarkerFree(PointerAt<RulerMarker>(&markers, i));
+  (void)markers.ArraySetCount(0);
+}
+
+}  // namespace
+
+ModelDefaultsPrefs::~ModelDefaultsPrefs() { FreeMarkers(markers); }
+
 void ModelDefaultsPrefs::SetDefaults() {
   PreferenceRecord::SetDefaults();
-  markers.clear();
+  FreeMarkers(markers);
   rulerOrigin = ZeroVector3;
   observerHome = {0, 0, 66 * FixedOne};  // eye height in inches
   depthFrom = ZeroVector3;
@@ -167,19 +180,22 @@ std::int16_t ModelDefaultsPrefs::Transfer(Stream& stream) {
   for (std::string* name : {&firstName, &secondName, &thirdName}) {
     if (const std::int16_t result = StreamText(stream, *name); result != kStreamOk) return result;
   }
-  std::uint16_t count = static_cast<std::uint16_t>(markers.size());
+  std::uint16_t count = static_cast<std::uint16_t>(markers.ArrayCount());
   if (const std::int16_t result = stream.StreamTransferValue(&count, kWordType); result != kStreamOk) return result;
   if (Reading(stream)) {
-    markers.clear();
+    FreeMarkers(markers);
     for (std::uint16_t i = 0; i < count; ++i) {
       std::unique_ptr<RulerMarker> marker(new (std::nothrow) RulerMarker);
       if (!marker) return kOutOfMemory;
       if (const std::int16_t result = marker->Transfer(stream); result != kStreamOk) return result;
-      markers.push_back(std::move(marker));
+      RulerMarker* kept = marker.get();
+      if (markers.ArrayAppend(&kept) < 0) return kOutOfMemory;
+      static_cast<void>(marker.release());
     }
   } else {
     for (std::uint16_t i = 0; i < count; ++i) {
-      if (const std::int16_t result = markers[i]->Transfer(stream); result != kStreamOk) return result;
+      if (const std::int16_t result = PointerAt<RulerMarker>(&markers, i)->Transfer(stream); result != kStreamOk)
+        return result;
     }
   }
   if (!colorPicker) colorPicker = std::make_unique<ColorPicker>();

@@ -44,7 +44,8 @@ TEST(HelpMenuTest, ContentsListsTheTopicsOfTheProgramsHelpFile) {
     EXPECT_EQ(shown.file, HelpFilePath());
     EXPECT_EQ(shown.page, HelpPage::Contents);
     for (const char* topic :
-         {"Walking through a model", "The Walk menu", "Opening and saving models", "Snapshots", "Printing"}) {
+         {"The View windows", "Walking through a model", "The Walk menu", "Opening and saving models", "Snapshots",
+          "Printing"}) {
       EXPECT_TRUE(Lists(shown.rows, topic)) << topic;
     }
     // Alt+F4 there closes the help, not the program.

@@ -75,8 +75,9 @@ TEST_F(PreferenceRecordTest, EveryRecordReadsBackWhatItWrote) {
   set.navigation->focalLength = 200;
   set.rendering->blackFrames = 1;
   set.modelDefaults->firstName = "Walls";
-  set.modelDefaults->markers.push_back(std::make_unique<RulerMarker>());
-  set.modelDefaults->markers.back()->position = 5 * FixedOne;
+  auto* marker = new RulerMarker;
+  marker->position = 5 * FixedOne;
+  ASSERT_GE(set.modelDefaults->markers.ArrayAppend(&marker), 0);
   set.units->unit = 7;
   SetUnitSize(*set.units, 2.5);
   set.lighting->skyColor = {0x1200, 0x3400, 0x5600};
@@ -91,7 +92,7 @@ TEST_F(PreferenceRecordTest, EveryRecordReadsBackWhatItWrote) {
     ASSERT_EQ(ReadPayload(read, Payload(written)), 0) << "kind " << kind;
     EXPECT_EQ(ToHex(Payload(read)), ToHex(Payload(written))) << "kind " << kind;
   }
-  EXPECT_EQ(copy.modelDefaults->markers.size(), 1u);
+  EXPECT_EQ(copy.modelDefaults->markers.ArrayCount(), 1);
   EXPECT_EQ(copy.units->sizeFixed, 2.5 * 65536.0);
   // The frame range of a series is not stored.
   EXPECT_EQ(copy.snapshot->firstFrame, 0);
@@ -197,12 +198,16 @@ TEST_F(PreferenceRecordTest, NamesAndListsOfTheModelDefaults) {
   EXPECT_EQ(copy.modelDefaults->secondName, std::string(255, 'n'));
 
   // Reading replaces the markers; a cut marker fails and keeps those before.
-  for (int i = 0; i < 3; ++i) set.modelDefaults->markers.push_back(std::make_unique<RulerMarker>());
+  for (int i = 0; i < 3; ++i) {
+    auto* marker = new RulerMarker;
+    ASSERT_GE(set.modelDefaults->markers.ArrayAppend(&marker), 0);
+  }
   const std::string bytes = Payload(*set.modelDefaults);
-  copy.modelDefaults->markers.push_back(std::make_unique<RulerMarker>());
+  auto* old = new RulerMarker;
+  ASSERT_GE(copy.modelDefaults->markers.ArrayAppend(&old), 0);
   const std::size_t markerStart = bytes.size() - 6 - 3 * 10;  // before the recent colours
   EXPECT_NE(ReadPayload(*copy.modelDefaults, bytes.substr(0, markerStart + 15)), 0);
-  EXPECT_EQ(copy.modelDefaults->markers.size(), 1u);
+  EXPECT_EQ(copy.modelDefaults->markers.ArrayCount(), 1);
   // A cut name keeps the old one.
   copy.modelDefaults->firstName = "Old";
   EXPECT_NE(ReadPayload(*copy.modelDefaults, bytes.substr(0, 58)), 0);

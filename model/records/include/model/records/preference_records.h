@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "framework/dynamic_array.h"
 #include "framework/fixed.h"
 #include "framework/rgb_color.h"
 #include "framework/streamable.h"
@@ -135,8 +136,15 @@ class ModelDefaultsPrefs : public PreferenceRecord {
   // Reading replaces the markers; a name changes only when it was read.
   [[nodiscard]] std::int16_t Transfer(Stream& stream) override;
   void SetDefaults() override;
+  ModelDefaultsPrefs() = default;
+  ModelDefaultsPrefs(const ModelDefaultsPrefs&) = delete;
+  ModelDefaultsPrefs& operator=(const ModelDefaultsPrefs&) = delete;
+  ~ModelDefaultsPrefs() override;
 
-  std::vector<std::unique_ptr<RulerMarker>> markers;
+  // The guide markers (RulerMarker pointers, the record's): every View
+  // window's rulers show them, and the undo of a guide drag adds to and
+  // takes from this one list.
+  DynamicArray markers{0, static_cast<std::int32_t>(sizeof(RulerMarker*)), 4};
   FixedVector3 rulerOrigin{};
   FixedVector3 observerHome{};
   FixedVector3 depthFrom{};
