@@ -13,8 +13,10 @@
 #include "framework/item_list.h"
 #include "framework/pane.h"
 #include "framework/stream.h"
+#include "framework/typed_array.h"
 #include "framework/window.h"
 #include "format_option_build.h"
+#include "model/records/ruler_marker.h"
 #include "preference_page_items.h"
 #include "settings/preference_pages.h"
 #include "w16/user.h"
@@ -66,10 +68,21 @@ void InvalidateDialog(PreferencesDialog& dialog) {
 // reading would free those the rulers and an undo group point at, and no
 // page edits them.
 void CopyIntoDocumentSet(PreferenceSet& working, PreferenceSet& documentSet) {
-  std::vector<std::unique_ptr<RulerMarker>> markers;
-  if (documentSet.modelDefaults) markers = std::move(documentSet.modelDefaults->markers);
+  if (!documentSet.modelDefaults) {
+    CopyPreferenceSet(working, documentSet);
+    return;
+  }
+  // The View windows show this very list, so it stays; only its markers are
+  // set aside while the copy reads the working set's.
+  DynamicArray& markers = documentSet.modelDefaults->markers;
+  std::vector<RulerMarker*> kept;
+  for (std::int32_t i = 0; i < markers.ArrayCount(); ++i) kept.push_back(PointerAt<RulerMarker>(&markers, i));
+  (void)markers.ArraySetCount(0);
   CopyPreferenceSet(working, documentSet);
-  if (documentSet.modelDefaults) documentSet.modelDefaults->markers = std::move(markers);
+  for (std::int32_t i = 0; i < markers.ArrayCount(); ++i) RulerMarkerFree(PointerAt<RulerMarker>(&markers, i));
+  (void)markers.ArraySetCount(0);
+  // Shrinking kept the block, so the markers fit back without growing it.
+  for (RulerMarker* marker : kept) (void)markers.ArrayAppend(&marker);
 }
 
 // The fields of the ending dialog forget it: a field destroyed with the

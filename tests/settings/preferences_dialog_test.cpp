@@ -19,6 +19,8 @@
 #include "framework/graphics_port.h"
 #include "framework/item_list.h"
 #include "framework/stream.h"
+#include "framework/typed_array.h"
+#include "model/records/ruler_marker.h"
 #include "settings/preference_pages.h"
 #include "w16/controls.h"
 #include "w16/user.h"
@@ -312,11 +314,14 @@ TEST_F(PreferencesDialogTest, PickingUnitsShowsAndHidesTheCustomGroup) {
 }
 
 TEST_F(PreferencesDialogTest, OkAndDefaultKeepTheDocumentsOwnGuideMarkers) {
-  document.set.modelDefaults->markers.push_back(std::make_unique<RulerMarker>());
-  RulerMarker* marker = document.set.modelDefaults->markers.back().get();
+  DynamicArray& markers = document.set.modelDefaults->markers;
+  auto* marker = new RulerMarker;
+  ASSERT_GE(markers.ArrayAppend(&marker), 0);
   Run(kPageDefaults, {[](PreferencesDialog& d) { Press(d.defaultButton); }, Ok()});
-  ASSERT_EQ(document.set.modelDefaults->markers.size(), 1u);
-  EXPECT_EQ(document.set.modelDefaults->markers[0].get(), marker);
+  // The same list, holding the same marker: the View windows show this one.
+  EXPECT_EQ(&document.set.modelDefaults->markers, &markers);
+  ASSERT_EQ(markers.ArrayCount(), 1);
+  EXPECT_EQ(PointerAt<RulerMarker>(&markers, 0), marker);
 }
 
 TEST_F(PreferencesDialogTest, ReturnInAFocusedFieldEndsTheDialogWithoutACommitIntoTheFreedPage) {
