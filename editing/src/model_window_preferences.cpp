@@ -159,6 +159,24 @@ void ModelWindow::ApplyPreferences(PreferenceSet* preferences, std::int16_t forc
   if ((redraw & kRedrawRulers) != 0) ModelWindowInvalidateRulers(*this);
 }
 
+namespace {
+
+// The palette frees the layer it deletes: its objects, in the model and in
+// the traces, first leave it, and then go onto the layer selected after.
+void DeleteLayerKeepingItsObjects(ModelWindow& window, LayersPalette& palette) {
+  const LayerListItem* gone = CurrentLayer(palette);
+  EditableObject* roots[] = {AsEditable(window.model),
+                             window.context != nullptr ? AsEditable(window.context->traceRoot) : nullptr};
+  for (EditableObject* root : roots)
+    if (root != nullptr && gone != nullptr) MoveObjectsToLayer(*root, gone, nullptr);
+  static_cast<void>(DeleteLayer(palette));
+  LayerListItem* now = CurrentLayer(palette);
+  for (EditableObject* root : roots)
+    if (root != nullptr && gone != nullptr) MoveObjectsToLayer(*root, nullptr, now);
+}
+
+}  // namespace
+
 std::int16_t ModelWindowLayerCommand(ModelWindow& window, LayerListItem* layer, std::int16_t operation,
                                      std::int16_t code) {
   constexpr std::uint16_t kFocusOnCancel = kRightButtonIsFocus;
@@ -166,7 +184,7 @@ std::int16_t ModelWindowLayerCommand(ModelWindow& window, LayerListItem* layer, 
     case kLayerDelete:
       if (AskYesNo("Are you sure you want to delete this layer?", "Cancel", "OK", kFocusOnCancel) == 0) return 0;
       window.drawingPane->LayerChanged(kLayerDelete, layer);
-      if (window.layersPalette != nullptr) static_cast<void>(DeleteLayer(*window.layersPalette));
+      if (window.layersPalette != nullptr) DeleteLayerKeepingItsObjects(window, *window.layersPalette);
       return 1;
     case kLayerMoveSelection:
       if (AskYesNo("Move selected objects to this layer?", "Cancel", "OK", 0) == 0) return 0;

@@ -198,6 +198,12 @@ void SetObjectLayer(EditableObject& object, LayerListItem* layer, std::int16_t a
     if (EditableObject* child = AsEditable(ChildAt(object, i)); child != nullptr) SetObjectLayer(*child, layer, all);
 }
 
+void MoveObjectsToLayer(EditableObject& tree, const LayerListItem* from, LayerListItem* to) {
+  ForEachChildFirst(tree, [&](EditableObject& object) {
+    if (object.kind != kKindRoot && object.layer == from) object.layer = to;
+  });
+}
+
 void ApplyLayerChange(EditableObject& tree, const LayerListItem& layer) {
   ForEachChildFirst(tree, [&](EditableObject& object) {
     if (object.layer == &layer) SetObjectRenderExcluded(object, (LayerFlags(layer) & kLayerRender) == 0 ? 1 : 0);

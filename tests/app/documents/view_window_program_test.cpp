@@ -278,7 +278,7 @@ TEST_F(ViewWindowProgramTest, TheGuidesOfPdefShowInEveryViewWindowOfTheirAxis) {
 
 // Deleting a layer asks first: "Cancel" keeps the message in the window,
 // "OK" passes it on to the document as (4, 1002), which marks the model
-// changed. (The layer deleted holds no objects.)
+// changed.
 TEST_F(ViewWindowProgramTest, TheLayerQuestionStopsTheDeleteOnCancelAndForwardsItOnOk) {
   const std::string path = Path("empty.crv");
   WriteRoomModel(path, false);
@@ -302,6 +302,42 @@ TEST_F(ViewWindowProgramTest, TheLayerQuestionStopsTheDeleteOnCancelAndForwardsI
   });
   EXPECT_EQ(w16::testing::RunProgram({path}), 0);
   EXPECT_EQ(shown, (Strings{"Are you sure you want to delete this layer?", "Are you sure you want to delete this layer?"}));
+}
+
+// A layer deleted with objects on it leaves them on the layer that is
+// current after it, and the View windows draw them on: nothing points at the
+// freed layer (the sanitizer build sees a use after free otherwise).
+TEST_F(ViewWindowProgramTest, ALayerDeletedWithObjectsLeavesThemOnTheLayerCurrentAfterIt) {
+  const std::string path = Path("room.crv");
+  WriteRoomModel(path);
+  w16::testing::Session session;
+  Strings shown;
+  w16::testing::WhenIdle([&shown] {
+    EditorDocument* document = FrontContent();
+    ASSERT_NE(document, nullptr);
+    ViewWindow* top = ViewOfType(*document, kViewTop);
+    ASSERT_NE(top, nullptr);
+    ASSERT_NE(top->layersPalette, nullptr);
+    const LayerListItem* deleted = CurrentLayer(*top->layersPalette);
+    ASSERT_NE(deleted, nullptr);
+    Answer(w16::IDOK, &shown);
+    top->Message(nullptr, 4, 1003, 0);
+    const LayerListItem* current = CurrentLayer(*top->layersPalette);
+    ASSERT_NE(current, nullptr);
+    ASSERT_GT(ChildCount(*document->ModelRoot()), 0);
+    for (std::int32_t i = 0; i < ChildCount(*document->ModelRoot()); ++i) {
+      const EditableObject* object = AsEditable(ChildAt(*document->ModelRoot(), i));
+      ASSERT_NE(object, nullptr);
+      EXPECT_EQ(ObjectLayer(*object), current);
+    }
+    Window* window = document->RecordedWindow(top);
+    ASSERT_NE(window, nullptr);
+    w16::RedrawWindow(window->handle, nullptr, w16::HRGN{}, w16::RDW_INVALIDATE | w16::RDW_UPDATENOW | w16::RDW_ALLCHILDREN);
+    document->modified = 0;
+    w16::testing::QuitRequest();
+  });
+  EXPECT_EQ(w16::testing::RunProgram({path}), 0);
+  EXPECT_EQ(shown, Strings{"Are you sure you want to delete this layer?"});
 }
 
 }  // namespace

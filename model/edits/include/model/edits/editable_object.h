@@ -98,6 +98,9 @@ void ClearObjectFlags(EditableObject& tree, std::uint8_t bits, std::int16_t mode
 // Sets the layer; with all, or for a group, the whole subtree's too.
 void SetObjectLayer(EditableObject& object, LayerListItem* layer, std::int16_t all);
 inline LayerListItem* ObjectLayer(const EditableObject& object) { return object.layer; }
+// Every object of the tree that lies on `from` (none: on no layer) goes onto
+// `to`.
+void MoveObjectsToLayer(EditableObject& tree, const LayerListItem* from, LayerListItem* to);
 // The layer's objects follow its render flag into or out of the walk view.
 void ApplyLayerChange(EditableObject& tree, const LayerListItem& layer);
 // Objects left without a layer (none named in the file, or a number with no
