@@ -17,7 +17,7 @@ filter=${1:-.}
 cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF -DRW_BENCH=ON -DRW_WERROR=ON
 cmake --build build-bench -j "$(nproc)"
 for b in build-bench/bench/*/bench_* build-bench/bench/*/*/bench_*; do
-  [ -x "$b" ] || continue
+  [ -f "$b" ] && [ -x "$b" ] || continue
   echo "== $(basename "$b")"
   "$b" --benchmark_filter="$filter" "${min_time[@]}"
 done
