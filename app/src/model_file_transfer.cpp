@@ -40,10 +40,6 @@ void ShowNameAlert(const char* format, const std::string& name) {
   ShowAlert(text);
 }
 
-void ShowReadOnlyAlert(const File& file) {
-  ShowNameAlert("\"%s\" is a read-only file, changes cannot be saved to it.", FileFormatName(file));
-}
-
 void OpenProgress(const char* format, const File& file, std::int32_t total) {
   OpenProgressWindow();
   char caption[kDocumentTitleSize + 16];

@@ -3,6 +3,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "framework/file.h"
+#include "framework/show_alert.h"
+
 namespace qc {
 
 bool FileWritableByPermission(const std::string& path) {
@@ -11,6 +14,11 @@ bool FileWritableByPermission(const std::string& path) {
   if (info.st_uid == ::geteuid()) return (info.st_mode & S_IWUSR) != 0;
   if (info.st_gid == ::getegid()) return (info.st_mode & S_IWGRP) != 0;
   return (info.st_mode & S_IWOTH) != 0;
+}
+
+void ShowReadOnlyAlert(const File& file) {
+  const std::string text = "\"" + FileFormatName(file) + "\" is a read-only file, changes cannot be saved to it.";
+  ShowAlert(text.c_str());
 }
 
 }  // namespace qc

@@ -8,6 +8,7 @@
 #include <new>
 #include <string>
 
+#include "documents/document_file.h"
 #include "documents/model_document.h"
 #include "editors/library/library_file.h"
 #include "editors/library_document.h"
@@ -44,7 +45,6 @@ constexpr std::int32_t kLeadingCodeLength = 4;
 
 constexpr const char* kShowTitle = "Open Library:";
 constexpr const char* kCommandTitle = "Load Library:";
-constexpr const char* kReadOnlyAlert = "\"%s\" is a read-only file, changes cannot be saved to it.";
 
 LibraryClipboardSource& TheClipboardSource() {
   static LibraryClipboardSource source = nullptr;
@@ -423,7 +423,7 @@ void LibraryWindow::ReportEditFailure(std::int16_t result) {
   const LibraryDocument* document = Document();
   const File* file = document != nullptr ? LibraryDocumentFile(*document) : nullptr;
   if (file == nullptr) return;
-  if (result == kLibraryReadOnly) ShowNameAlert(kReadOnlyAlert, *file);
+  if (result == kLibraryReadOnly) ShowReadOnlyAlert(*file);
   else if (result == kLibraryDamaged) ShowNameAlert(kLibraryLoadError, *file);
   else if (result == kLibraryReplacedNotSynced) ShowReplacedNotSynced(*file);
   else ShowNameAlert(kLibrarySaveError, *file);
