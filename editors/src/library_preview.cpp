@@ -2,6 +2,7 @@
 // stands at the origin on the floor level and seen from 120 units back; or a
 // feature on the floor's top, scaled from the item's units to inches.
 #include <cmath>
+#include <limits>
 #include <memory>
 #include <new>
 
@@ -23,6 +24,12 @@
 
 namespace qc {
 namespace {
+
+// The move that takes a value of the item's bytes back to 0; the most
+// negative Fixed, which has no negation, goes as far as a Fixed can.
+Fixed Opposite(Fixed value) {
+  return value == std::numeric_limits<Fixed>::min() ? std::numeric_limits<Fixed>::max() : -value;
+}
 
 constexpr std::uint32_t kTagVersion = FourCharCode("VERS");
 constexpr std::uint32_t kTagTextureTable = FourCharCode("TXTB");
@@ -95,7 +102,8 @@ class BodyReader {
     if (first_) {
       first_ = false;
       const FixedVector3 at = object->localPlacement != nullptr ? object->localPlacement->translation : FixedVector3{};
-      offset_ = {-at.x, -at.y, -static_cast<Fixed>(static_cast<std::int32_t>(object->worldBounds.min.z) * FixedOne)};
+      offset_ = {Opposite(at.x), Opposite(at.y),
+                 Opposite(static_cast<Fixed>(static_cast<std::int32_t>(object->worldBounds.min.z) * FixedOne))};
       FixedVector3 position{};
       FixedVector3 angles{};
       DocumentCameraState(document_, position, angles);
