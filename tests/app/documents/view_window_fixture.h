@@ -99,7 +99,7 @@ class ViewWindowProgramTest : public ::testing::Test {
 
   // The room model written and opened in a session of the options; `body`
   // runs once the program is idle, with the model's document, and the
-  // program is then asked to quit.
+  // program is then asked to quit, after any input the body scripts.
   void OnRoomModel(const std::function<void(EditorDocument&)>& body, const w16::testing::SessionOptions& options = {},
                    const RoomLayout& rects = {}) {
     const std::string path = Path("room.crv");
@@ -107,10 +107,10 @@ class ViewWindowProgramTest : public ::testing::Test {
     w16::testing::Session session(options);
     w16::testing::WhenIdle([&body] {
       EditorDocument* document = FrontContent();
-      ASSERT_NE(document, nullptr);
-      body(*document);
+      if (document != nullptr) body(*document);
+      else ADD_FAILURE() << "no model document";
+      w16::testing::QuitRequest();
     });
-    w16::testing::QuitRequest();
     EXPECT_EQ(w16::testing::RunProgram({path}), 0);
   }
 
