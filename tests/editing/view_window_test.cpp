@@ -120,12 +120,17 @@ class ViewWindowTablesTest : public testing::WindowTest {
   }
   void TearDown() override {
     TestViewWindow& w = *window_;
-    Window* windows[] = {w.frame, w.tools, w.depth};
     LayerListSetItems(*w.layersPalette, nullptr);
+    // The palettes and the depth ruler are the document's: their windows
+    // let them go first.
+    for (Window* shared : {w.tools, w.depth}) {
+      while (WindowPaneCount(*shared) > 0) RemovePane(*shared, WindowPaneAt(*shared, 0));
+      WindowDestroy(shared);
+    }
+    Window* frame = w.frame;
     w.Destroy();
-    // The document's shared panes, the depth ruler among them, go with it.
+    WindowDestroy(frame);
     ContentEnder{}(document_);
-    for (Window* window : windows) WindowDestroy(window);
     ReleaseUndoList();
     WindowTest::TearDown();
   }
