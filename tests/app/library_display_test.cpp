@@ -24,10 +24,6 @@ constexpr auto kShowLimit = 60s;
 constexpr auto kStillTime = 1s;
 constexpr int kScreenWidth = 800;
 constexpr int kScreenHeight = 600;
-// The File menu's title on the frame's menu bar.
-constexpr struct {
-  int x, y;
-} kFileMenu{20, 8};
 // The library window's item list column, left of its walk view.
 constexpr int kListWidth = 135;
 
@@ -101,12 +97,8 @@ TEST_F(LibraryDisplay, ANewLibraryShowsThePastedChairAsItsFirstRowAndInItsWalkVi
   const Box library = Differing(*withChair, *closed);
   ASSERT_FALSE(library.Empty());
 
-  // File > Library..., a new name in the "Open Library" chooser. The menu
-  // is clicked: the closed library's window left the activation to the
-  // Tools palette, where Alt+F opens nothing.
-  Shell(env_ + " xdotool mousemove --window " + window_ + " " + std::to_string(kFileMenu.x) + " " +
-        std::to_string(kFileMenu.y) + " click 1");
-  Keys("b");
+  // File > Library..., a new name in the "Open Library" chooser.
+  Keys("alt+f b");
   const std::optional<Shot> chooser = Settled(closed);
   ASSERT_TRUE(chooser) << "File > Library... showed no chooser";
   Type(tools.string());

@@ -23,6 +23,7 @@
 #include "framework/application.h"
 #include "framework/four_char_code.h"
 #include "framework/menu.h"
+#include "framework/message_loop.h"
 #include "framework/stream.h"
 #include "framework/typed_values.h"
 #include "model/edits/editable_object.h"
@@ -410,6 +411,10 @@ TEST_F(LibrarySessionTest, ClosingTheLibraryWindowClosesTheLibraryAndItOpensAgai
       ModelFileDocument* model = FrontModel();
       ASSERT_NE(model, nullptr);
       EXPECT_FALSE(w16::IsNull(model->frameWindow));
+      // The Tools palette, next in line, gives the activation back: the keys
+      // reach the model's menus.
+      EXPECT_EQ(w16::GetActiveWindow(), model->frameWindow);
+      EXPECT_EQ(CurrentFrameWindow(), model->frameWindow);
       EXPECT_EQ(ArrayCountOf(model->windows), modelWindows);
       EXPECT_EQ(ReadWholeFile(tools), filled);
       model->fileMenu->UpdateMenu();
