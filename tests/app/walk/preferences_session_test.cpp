@@ -49,7 +49,6 @@ std::size_t PixelsOf(const script::Image& image, RGBColor colour) {
   return n;
 }
 
-
 // The labels of a ruler's major ticks as it draws them.
 std::vector<std::string> RulerLabels(const Ruler& ruler) {
   std::vector<std::string> labels;
