@@ -58,6 +58,8 @@ class ViewWindow : public ModelWindow, public ViewWindowRequests, public PlanVie
   void AlignRulers() override;
   void SetWindowScale(double scale, std::int16_t keep) override;
   DrawingView* MakeDrawingPane() override;
+  // The span's double click: the selection takes the depth range.
+  void RulerToPlanView(std::int16_t axis) override { ApplyDepthRange(Plan(), axis); }
 
   // What the depth ruler asks of its window.
   void DepthExtent(ScreenRect* extent) override;
