@@ -124,6 +124,8 @@ void PlanView::FinishCreation(ScreenPoint point, std::int32_t) {
   }
   // A refused commit frees the object with the group.
   if (CommitPaneEdit(*group) != 0) return;
+  // Only a selected object carries a hit part, which its handles follow.
+  SetHitPart(*object, kHitNothing);
   if (layer == nullptr || (LayerFlags(*layer) & kLayerKeepsUnselected) == 0) {
     ModelObject* model = object;
     if (selection->ArrayAppend(&model) >= 0) SetHitPart(*object, kHitWhole);
