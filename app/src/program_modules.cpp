@@ -8,6 +8,7 @@
 #include "editing/drawing_commands.h"
 #include "editing/object_edit_table.h"
 #include "editors/library_window.h"
+#include "editors/lighting/light_editor_window.h"
 #include "editors/tumble/orientation_pane.h"
 #include "editing/view_window.h"
 #include "editing/window_factory.h"
@@ -40,6 +41,7 @@ void InstallProgramModules() {
   SetWalkWindowMaker(&MakeWalkViewWindow);
   SetOrientationPreviewMaker(&MakeObjectOrientationPane);
   SetWindowContentMaker(kKindViewWindow, &MakeViewWindow);
+  SetWindowContentMaker(kKindLightingEditor, &MakeLightEditorWindow);
   SetDepthRulerHandOver(&HandDepthRulerTo);
   SetSnapshotImageWriter(&WriteBmpSnapshot);
   SetPreferencesDialogOpener(&OpenDocumentPreferences);
