@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "../../walk_window/palette_fixture.h"
+#include "../tumble/preview_fixture.h"
 #include "editing/tool_palettes.h"
 #include "editors/lighting/light_editor_window.h"
 #include "editors/lighting/light_list_pane.h"
@@ -107,7 +108,8 @@ struct SubjectModel {
   ModelObject* room = nullptr;
 };
 
-class LightEditorTest : public PalettePaneTest {
+// The preview's faces are filled through the Region module.
+class LightEditorTest : public RegionModuleFirst, public PalettePaneTest {
  protected:
   void SetUp() override {
     PalettePaneTest::SetUp();

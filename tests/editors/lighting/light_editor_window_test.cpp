@@ -10,9 +10,12 @@
 #include "light_editor_fixture.h"
 #include "framework/four_char_code.h"
 #include "framework/menu.h"
+#include "w16test/image.h"
 
 namespace qc::testing {
 namespace {
+
+using w16::testing::ExpectImage;
 
 constexpr std::int32_t Code(const char (&text)[5]) { return static_cast<std::int32_t>(FourCharCode(text)); }
 
@@ -255,12 +258,68 @@ TEST_F(LightEditorTest, TwoEditorsEachShowTheirOwnCopyAndClosingOneLeavesTheOthe
   Close(second);
 }
 
+TEST_F(LightEditorTest, TheToolsColumnShowsEachLightsBoxesAndColour) {
+  SubjectModel model;
+  LightList& lights = *ObjectLightsForEdit(*model.room);
+  ASSERT_GE(lights.AppendLight(MakeLight({0, 0, 256})), 0);
+  std::unique_ptr<Light> red = MakeLight({0, 0, 0}, {0xFFFF, 0, 0});
+  red->on = 0;
+  ASSERT_GE(lights.AppendLight(std::move(red)), 0);
+  ASSERT_GE(lights.AppendLight(MakeLight({256, 0, 0}, {0x4000, 0x8000, 0xFFFF})), 0);
+  LightEditorWindow* editor = Open(model.room);
+  ListSelect(List(), 2);
+  NotifyLightSelection(List());
+  w16::testing::Pump();
+  ExpectImage(w16::testing::ReadWindow(document_->tools->handle), "golden/tools_column_32");
+  Close(editor, kCancelId);
+}
+
+TEST_F(LightEditorTest, ARedLightsRodStandsByTheCubeItLights) {
+  SubjectModel model;
+  ASSERT_GE(ObjectLightsForEdit(*model.room)->AppendLight(MakeLight({0, 0, 0}, {0x4000, 0x4000, 0x4000})), 0);
+  ASSERT_GE(ObjectLightsForEdit(*model.room)->AppendLight(MakeLight({-181, -181, 0}, {0xFFFF, 0, 0})), 0);
+  LightEditorWindow* editor = Open(model.room);
+  ListSelect(List(), 1);
+  NotifyLightSelection(List());
+  w16::testing::Pump();
+  ExpectImage(w16::testing::ReadWindow(editor->orientationPane->childWindow), "golden/red_light_rod_32");
+  Close(editor, kCancelId);
+}
+
 TEST_F(LightEditorTest, TheLightMenuPostsItsCommands) {
   std::unique_ptr<LightMenu> menu = BuildLightMenu();
   ASSERT_NE(menu, nullptr);
   EXPECT_STREQ(menu->title, "Light");
   EXPECT_EQ(menu->sortKey, kSortWindowOwn);
   EXPECT_EQ(menu->ArrayCount(), 5);
+  for (std::int16_t item = 1; item <= 5; ++item) menu->DoCommand(item, 0);
+  w16::testing::Pump();
+  EXPECT_EQ(FrameCodes(), (std::vector<std::int32_t>{Code("APLI"), Code("RVRT"), Code("ALIT"), Code("RLIT")}));
+}
+
+TEST_F(LightEditorTest, MomentumTogglesAndDoubleClickingAFaceApplies) {
+  SubjectModel model;
+  LightEditorWindow* editor = Open(model.room);
+  LightOrientationPane& pane = *editor->orientationPane;
+  for (const std::int16_t start : {0, 1}) {
+    pane.momentum = start;
+    pane.Command(Code("MOMN"), 0);
+    pane.Command(Code("MOMN"), 0);
+    EXPECT_EQ(pane.momentum, start);
+  }
+  editor->orientationPane->Command(Code("ALIT"), 0);
+  editor->subjectPane->MouseDown({5, 5}, 0);
+  document_->passedOn.clear();
+  const ScreenPoint centre{static_cast<std::int16_t>(pane.content.right / 2),
+                           static_cast<std::int16_t>(pane.content.bottom / 2)};
+  pane.MouseDown({2, 2}, kMouseDoubleClick);
+  EXPECT_TRUE(document_->passedOn.empty()) << "beside the cube";
+  pane.MouseDown(centre, kMouseDoubleClick);
+  EXPECT_EQ(document_->passedOn, (std::vector<std::pair<std::int16_t, std::int16_t>>{{6, 1020}}));
+  ASSERT_NE(model.room->lights, nullptr);
+  EXPECT_EQ(model.room->lights->ArrayCount(), 1);
+  EXPECT_EQ(editor->pending, 1) << "applied, and still pending";
+  Close(editor, kCancelId);
 }
 
 }  // namespace
