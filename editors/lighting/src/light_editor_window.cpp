@@ -339,6 +339,12 @@ void ApplyLightEditorCopy(LightEditorWindow& editor) {
   RefreshFaceColors(*editor.subject);
 }
 
+std::int32_t LightEditorEditCommand(WindowContent* content, std::int32_t code, std::int32_t extra) {
+  auto* editor = dynamic_cast<LightEditorWindow*>(content);
+  if (editor == nullptr || editor->lightList == nullptr || editor->lightList->lightsOwner != editor) return 0;
+  return IsLightListEditCommand(static_cast<std::uint32_t>(code)) ? editor->lightList->Command(code, extra) : 0;
+}
+
 void LightEditorOrientationGone(WindowContent& content, const LightOrientationPane& pane) {
   auto* editor = dynamic_cast<LightEditorWindow*>(&content);
   if (editor == nullptr || editor->orientationPane != &pane) return;

@@ -201,13 +201,10 @@ std::int16_t LightListPane::Key(std::uint16_t key, std::int32_t modifiers) {
 
 std::int32_t LightListPane::Command(std::int32_t code, std::int32_t extra) {
   const auto command = static_cast<std::uint32_t>(code);
-  for (const std::uint32_t edit : kEditCommands) {
-    if (command != edit) continue;
-    Stream* clipboard = ProgramClipboard();
-    if (clipboard == nullptr) return 1;
-    return LightListEditCommand(*this, command, *clipboard) >= 0 ? 1 : 0;
-  }
-  return LayerListPane::Command(code, extra);
+  if (!IsLightListEditCommand(command)) return LayerListPane::Command(code, extra);
+  Stream* clipboard = ProgramClipboard();
+  if (clipboard == nullptr) return 1;
+  return LightListEditCommand(*this, command, *clipboard) >= 0 ? 1 : 0;
 }
 
 void LightListPane::Cursor(ScreenPoint, std::int32_t) {}
@@ -319,6 +316,12 @@ void NotifyLightSelection(LightListPane& pane) {
 Light* SelectedLight(const LightListPane& pane) {
   const LightListItem* row = pane.selected >= 0 ? RowAt(pane, pane.selected) : nullptr;
   return row != nullptr ? row->light : nullptr;
+}
+
+bool IsLightListEditCommand(std::uint32_t code) {
+  for (const std::uint32_t edit : kEditCommands)
+    if (code == edit) return true;
+  return false;
 }
 
 std::int16_t LightListEditCommand(LightListPane& pane, std::uint32_t code, Stream& clipboard) {

@@ -206,7 +206,7 @@ void LightOrientationPane::MouseDown(ScreenPoint point, std::int32_t flags) {
   Tell(*this, kNotifyApply, kCodeFaceShown);
 }
 
-std::int32_t LightOrientationPane::Command(std::int32_t code, std::int32_t) {
+std::int32_t LightOrientationPane::Command(std::int32_t code, std::int32_t extra) {
   switch (static_cast<std::uint32_t>(code)) {
     case kApplyCommand:
       Tell(*this, kNotifyApply, kCodeApplyChanges);
@@ -227,7 +227,10 @@ std::int32_t LightOrientationPane::Command(std::int32_t code, std::int32_t) {
       momentum = momentum == 0 ? 1 : 0;
       return 1;
     default:
-      return 0;
+      // The Edit menu posts to the active window, this one: its commands are
+      // the light list's, which stands in the Tools window, and must not
+      // reach a View window behind.
+      return LightEditorEditCommand(owner, code, extra);
   }
 }
 

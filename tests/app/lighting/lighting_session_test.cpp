@@ -3,7 +3,8 @@
 // lighting editor opens as 'J' on the room opens it; a new light, a held
 // row whose colour the picker makes red and a drag of its rod; Apply
 // Changes gives the room the working lights, marks the document modified
-// and shades the walk view as those lights set in code do. A double click
+// and shades the walk view as those lights set in code do; Edit's Copy,
+// posted to the editor's window, copies the light. A double click
 // on 'J', and "ELIT" with the walk window in front, open the editor of the
 // whole model; the table's editor shows the table's lights while active;
 // deleting the room closes its editor.
@@ -21,8 +22,11 @@
 #include "editors/lighting/light_list_pane.h"
 #include "editors/lighting/light_orientation_pane.h"
 #include "framework/application.h"
+#include "framework/document.h"
 #include "framework/four_char_code.h"
 #include "framework/message_loop.h"
+#include "framework/program_clipboard.h"
+#include "framework/stream.h"
 #include "model/lights/light_list.h"
 #include "model/objects/model_object.h"
 #include "model/objects/object_rebuild.h"
@@ -109,6 +113,9 @@ bool SameLights(const LightList& a, const LightList& b) {
   }
   return true;
 }
+
+// The clipboard of one light: code, version and its two chunks.
+constexpr std::int32_t kOneLightClipboardBytes = 48;
 
 // A press held longer than the list's item menu waits.
 constexpr w16::DWORD kHoldMs = 300;
@@ -199,6 +206,16 @@ TEST_F(LightingSessionTest, ANewUserLightsTheRoomAndSeesItInTheWalk) {
     RefreshFaceColors(*room);
     EXPECT_EQ(WalkFrame(*document).pixels, applied.pixels);
 
+    // Edit > Copy in the editor copies the selected light.
+    ProgramClipboard()->StreamReset(kStreamWrite);
+    PostAppMessage(static_cast<std::int32_t>(FourCharCode("COPY")));
+  });
+  script::WhenIdle([&] {
+    ++steps;
+    EditorDocument* document = FrontEditorDocument();
+    std::int32_t copied = 0;
+    EXPECT_EQ(ProgramClipboard()->StreamGetLength(copied), 0);
+    EXPECT_EQ(copied, kOneLightClipboardBytes);
     // A double click on 'J' in the Top View: the whole model's editor.
     auto* top = dynamic_cast<ModelWindow*>(FindViewByKind(*document, kKindViewWindow));
     ASSERT_NE(top, nullptr);
@@ -243,7 +260,7 @@ TEST_F(LightingSessionTest, ANewUserLightsTheRoomAndSeesItInTheWalk) {
   });
   script::QuitRequest();
   EXPECT_EQ(script::RunProgram({house}), 0);
-  EXPECT_EQ(steps, 6);
+  EXPECT_EQ(steps, 7);
 }
 
 }  // namespace

@@ -144,6 +144,20 @@ TEST_F(LightEditorTest, RevertReloadsTheSubjectsLightsAndClearsPending) {
   EXPECT_TRUE(Close(editor).empty());
 }
 
+TEST_F(LightEditorTest, EditCommandsOfTheEditorsWindowGoToItsLightList) {
+  SubjectModel model;
+  ASSERT_GE(ObjectLightsForEdit(*model.room)->AppendLight(MakeLight({0, 0, 0})), 0);
+  LightEditorWindow* editor = Open(model.room);
+  ListSelect(List(), 0);
+  EXPECT_EQ(editor->orientationPane->Command(Code("COPY"), 0), 1);
+  EXPECT_EQ(editor->orientationPane->Command(Code("CLER"), 0), 1);
+  EXPECT_EQ(Working(*editor).ArrayCount(), 0);
+  EXPECT_EQ(editor->orientationPane->Command(Code("PAST"), 0), 1);
+  EXPECT_EQ(Working(*editor).ArrayCount(), 1);
+  EXPECT_EQ(editor->orientationPane->Command(Code("NLAY"), 0), 0) << "not an Edit command";
+  Close(editor, kCancelId);
+}
+
 TEST_F(LightEditorTest, ANewLightIsSelectedAndShownAsTheRod) {
   SubjectModel model;
   LightEditorWindow* editor = Open(model.room);

@@ -84,6 +84,9 @@ WindowContent* MakeLightEditorWindow(ModelObject* model, void* subject);
 // The working copy: loaded from the subject, applied to it.
 void LoadLightEditorCopy(LightEditorWindow& editor);
 void ApplyLightEditorCopy(LightEditorWindow& editor);
+// An Edit command posted to the editor's window goes to the light list
+// while the list shows the editor's lights; 0 when it is not the list's.
+std::int32_t LightEditorEditCommand(WindowContent* editor, std::int32_t code, std::int32_t extra);
 // The orientation pane, going: what is pending is asked about while the
 // working copy is still there, and the shared panes let the copy go.
 void LightEditorOrientationGone(WindowContent& editor, const LightOrientationPane& pane);

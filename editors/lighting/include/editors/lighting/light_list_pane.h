@@ -101,6 +101,8 @@ std::int16_t DeleteLight(LightListPane& pane);
 void NotifyLightSelection(LightListPane& pane);
 // The selected row's light, or null.
 Light* SelectedLight(const LightListPane& pane);
+// CLER, COPY, CUTT, DUPL, PAST and UNDO: the Edit commands the list takes.
+bool IsLightListEditCommand(std::uint32_t code);
 // The Edit commands on the clipboard stream: COPY, CUTT, CLER, PAST, DUPL
 // (UNDO and others do nothing); 0.
 std::int16_t LightListEditCommand(LightListPane& pane, std::uint32_t code, Stream& clipboard);
