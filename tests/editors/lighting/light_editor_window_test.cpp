@@ -158,6 +158,26 @@ TEST_F(LightEditorTest, EditCommandsOfTheEditorsWindowGoToItsLightList) {
   Close(editor, kCancelId);
 }
 
+TEST_F(LightEditorTest, TheSwatchColoursTheCubeAndTheAxisButtonsLimitBothTurns) {
+  SubjectModel model;
+  LightEditorWindow* editor = Open(model.room);
+  editor->orientationPane->Command(Code("ALIT"), 0);
+  const std::vector<std::uint8_t> before = LightBytes(*model.room);
+  SwatchSetColor(*editor->colorSwatch, {0x2000, 0x4000, 0x6000});
+  editor->Message(editor->colorSwatch, kSwatchMessageKind, kCodeApplySwatchColor, 0);
+  EXPECT_EQ(ObjectColor(*LightPreviewCube(*editor->orientationPane), kObjectOutside), (RGBColor{0x2000, 0x4000, 0x6000}));
+  EXPECT_EQ(editor->subjectPane->selected, 1);
+  EXPECT_EQ(List().selected, -1);
+  EXPECT_EQ(editor->orientationPane->selectedLight, nullptr);
+  EXPECT_EQ(LightBytes(*model.room), before) << "the subject's lights stay";
+  // The buttons' word (4, 2, 1 for the buttons from the left) for both.
+  editor->axisButtons->mask = kOrientationAllowXZ;
+  editor->Message(editor->axisButtons, kToggleMessageKind, kCodeTogglesChanged, 0);
+  EXPECT_EQ(OrientationGetFlags(LightPaneObjectMatrix(*editor->orientationPane)), kOrientationAllowXZ);
+  EXPECT_EQ(OrientationGetFlags(LightPaneLightMatrix(*editor->orientationPane)), kOrientationAllowXZ);
+  Close(editor, kCancelId);
+}
+
 TEST_F(LightEditorTest, ANewLightIsSelectedAndShownAsTheRod) {
   SubjectModel model;
   LightEditorWindow* editor = Open(model.room);
