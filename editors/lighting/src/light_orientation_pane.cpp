@@ -27,9 +27,7 @@ constexpr std::uint16_t kOpaque = 0xFFFF;
 constexpr std::uint16_t kHalfOpaque = 0x8000;
 // The symbol of a light that is off is drawn in this transfer mode.
 constexpr std::int16_t kOffLightMode = 4;
-constexpr std::int16_t kDragRedraw = -1;
 constexpr std::int16_t kPreviewReach = 16383;
-constexpr int kToolCursor = 10002;
 
 // 2.14 products back to whole units, halves up.
 constexpr std::int32_t kRoundHalf = 0x2000;
@@ -138,25 +136,19 @@ void LightOrientationPane::Init(std::uint16_t paneFlags) {
   if (menus != nullptr) static_cast<void>(menus->ArrayAppend(&menu));
 }
 
-void LightOrientationPane::Draw(std::int16_t reason, std::int16_t, std::int16_t) {
+void LightOrientationPane::Draw(std::int16_t, std::int16_t, std::int16_t) {
   if (preview == nullptr) return;
   const std::int16_t width = Short(content.right - content.left), height = Short(content.bottom - content.top);
   centreOffset = {-(width >> 1), -(height >> 1)};
   const ScreenRect reach{-kPreviewReach, kPreviewReach, kPreviewReach, -kPreviewReach};
   SetViewGeometry(view, content, reach, centreOffset.x, centreOffset.y, zoom, depth);
   SetViewGeometry(symbolView, content, reach, centreOffset.x, centreOffset.y, symbolZoom, depth);
-  // During a drag only the turned item moved.
-  const bool both = reason != kDragRedraw;
-  auto* box = dynamic_cast<PreviewBox*>(preview.get());
-  const auto projectCube = [&] {
-    if (box != nullptr) DrawPreviewBox(*box, LightPaneObjectMatrix(*this).m);
-    else DrawPreviewMesh(*preview, LightPaneObjectMatrix(*this).m);
-  };
-  const auto projectSymbol = [&] {
-    if (symbolPreview != nullptr) DrawPreviewMesh(*symbolPreview, LightPaneLightMatrix(*this).m);
-  };
-  if (symbolShown == 0 || both) projectCube();
-  if (symbolShown != 0 || both) projectSymbol();
+  // The cube by its matrix, the rod by the light's; the drag turned one.
+  if (auto* box = dynamic_cast<PreviewBox*>(preview.get()); box != nullptr)
+    DrawPreviewBox(*box, LightPaneObjectMatrix(*this).m);
+  else
+    DrawPreviewMesh(*preview, LightPaneObjectMatrix(*this).m);
+  if (symbolPreview != nullptr) DrawPreviewMesh(*symbolPreview, LightPaneLightMatrix(*this).m);
   if (symbolShown != 0) ApplyLightDirection(*this);
 
   Lock();
@@ -236,7 +228,7 @@ std::int32_t LightOrientationPane::Command(std::int32_t code, std::int32_t extra
 
 void LightOrientationPane::MouseMoved(ScreenPoint point, std::int32_t flags, bool inside) {
   if (!inside) return;
-  SetCursorShape(kToolCursor);
+  SetCursorShape(kTurningCursor);
   OrientationPane::MouseMoved(point, flags, inside);
 }
 

@@ -46,7 +46,8 @@ class LightOrientationPane : public OrientationPane {
   ~LightOrientationPane() override;
   // InitLightOrientationPane: the cube, the rod, the menu in the bar.
   void Init(std::uint16_t paneFlags) override;
-  // DrawLightOrientationPane: kind -1 is a redraw during a drag.
+  // DrawLightOrientationPane: the cube and the selected light's rod in
+  // depth order on the ground.
   void Draw(std::int16_t reason, std::int16_t horizontal, std::int16_t vertical) override;
   // The owner's rectangle for kind 1021.
   void Layout(ScreenRect* rect, ScreenPoint* scroll, std::int16_t mode, std::int16_t collapse) override;
