@@ -17,6 +17,8 @@
 #include "settings/bmp_picture_file.h"
 #include "settings/preferences_dialog.h"
 #include "settings/snapshot_writer.h"
+#include "surface/feature_view_services.h"
+#include "surface/surface_editor_window.h"
 
 namespace qc {
 namespace {
@@ -37,6 +39,8 @@ void InstallProgramModules() {
   InstallBmpPictureReader();
   SetWalkWindowMaker(&MakeWalkViewWindow);
   SetWindowContentMaker(kKindViewWindow, &MakeViewWindow);
+  SetWindowContentMaker(kKindSurfaceEditor, &MakeSurfaceEditorWindow);
+  InstallSurfaceFeatureServices();
   SetDepthRulerHandOver(&HandDepthRulerTo);
   SetSnapshotImageWriter(&WriteBmpSnapshot);
   SetPreferencesDialogOpener(&OpenDocumentPreferences);
