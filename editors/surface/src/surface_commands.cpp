@@ -78,7 +78,9 @@ std::int16_t WriteFeatures(SurfaceEditorPane& pane, Stream& stream, const ScaleF
   if (result == 0) result = stream.StreamBeginWriteChunk(kTagUnits);
   if (result == 0) result = u.Transfer(stream);
   if (result == 0) result = stream.StreamEndChunk();
-  for (auto f = features.rbegin(); f != features.rend() && result == 0; ++f) {
+  // The selection holds the last selected first; reading puts each at the
+  // front again, so the paste keeps the order of selecting.
+  for (auto f = features.begin(); f != features.end() && result == 0; ++f) {
     result = stream.StreamBeginWriteChunk(kTagFeature);
     if (result == 0) result = (*f)->Transfer(stream);
     if (result == 0) result = stream.StreamEndChunk();
