@@ -88,42 +88,6 @@ std::int16_t WriteFeatures(SurfaceEditorPane& pane, Stream& stream, const ScaleF
   return result;
 }
 
-std::int16_t ReadFeatures(SurfaceEditorPane& pane, Stream& stream, const ScaleFactor& units, TextureManager* manager) {
-  const FaceSide target = EditTargetSide(pane);
-  const bool taken = target == kOpeningSide || static_cast<std::int16_t>(target) == FlatViewSide(pane.geometry);
-  ScaleFactor clipUnits;
-  CopyScaleFactor(units, clipUnits);
-  Fixed k = FixedFromDouble(ScaleFactorRatio(clipUnits, units));
-  std::int16_t status = 0;
-  for (std::uint32_t tag = stream.StreamBeginReadChunk(); tag != 0; tag = stream.StreamBeginReadChunk()) {
-    if (tag == kTagVersion) {
-      static_cast<void>(TransferStreamVersion(stream));
-    } else if (tag == kTagUnits) {
-      if (clipUnits.Transfer(stream) == 0) k = FixedFromDouble(ScaleFactorRatio(clipUnits, units));
-    } else if (tag == kTagTextureTable && manager != nullptr) {
-      static_cast<void>(TransferTextureTable(*manager, stream));  // a damaged table leaves the textures out
-    } else if (tag == kTagFeature && pane.surface != nullptr) {
-      EditableFeature* feature = AsEditableFeature(pane.surface->NewFeature());
-      if (feature == nullptr) {
-        status = kStreamOutOfMemory;
-      } else {
-        feature->InitFeature();
-        status = feature->Transfer(stream);
-        if (status != 0 || !taken || pane.selection == nullptr) {
-          // Neither a failed one nor one for the far face goes anywhere.
-          feature->CleanupFeature();
-        } else {
-          ScaleFeature(*feature, k);
-          static_cast<void>(pane.selection->ArrayInsertAt(0, &feature));
-        }
-      }
-    }
-    static_cast<void>(stream.StreamEndChunk());
-  }
-  if (ArrayCountOf(pane.selection) == 0 && status == 0) status = kNothingThere;
-  return status;
-}
-
 // The side list the placed features go to: translucent and clear ones
 // always through the surface.
 FaceSide PlacementSide(SurfaceEditorPane& pane, const std::vector<EditableFeature*>& features) {
@@ -374,7 +338,12 @@ std::int16_t TransferSurfaceClipboard(SurfaceEditorPane& pane, Stream& stream) {
     }
     if (status == 0) status = written;
   } else {
-    status = ReadFeatures(pane, stream, ownUnits, textures ? manager : nullptr);
+    const FaceSide target = EditTargetSide(pane);
+    const bool taken = target == kOpeningSide || static_cast<std::int16_t>(target) == FlatViewSide(pane.geometry);
+    status = pane.surface == nullptr || pane.selection == nullptr
+                 ? kNothingThere
+                 : ReadClipboardFeatures(stream, *pane.surface, *pane.selection, ownUnits, taken,
+                                         textures ? manager : nullptr);
   }
   if (textures) EndTextureTableForClip(*manager);
   return status;
@@ -437,6 +406,41 @@ void PlaceDuplicates(SurfaceEditorPane& pane, const Transform* step, EditableFea
       SetUndoFeaturePoints(*r, {0, 0}, g);
   }
   PlaceAndCommit(pane, *group, features);
+}
+
+std::int16_t ReadClipboardFeatures(Stream& stream, EditableSurface& surface, DynamicArray& selection,
+                                   const ScaleFactor& units, bool taken, TextureManager* textures) {
+  ScaleFactor clipUnits;
+  CopyScaleFactor(units, clipUnits);
+  Fixed k = FixedFromDouble(ScaleFactorRatio(clipUnits, units));
+  std::int16_t status = 0;
+  for (std::uint32_t tag = stream.StreamBeginReadChunk(); tag != 0; tag = stream.StreamBeginReadChunk()) {
+    if (tag == kTagVersion) {
+      static_cast<void>(TransferStreamVersion(stream));
+    } else if (tag == kTagUnits) {
+      if (clipUnits.Transfer(stream) == 0) k = FixedFromDouble(ScaleFactorRatio(clipUnits, units));
+    } else if (tag == kTagTextureTable && textures != nullptr) {
+      static_cast<void>(TransferTextureTable(*textures, stream));  // a damaged table leaves the textures out
+    } else if (tag == kTagFeature) {
+      EditableFeature* feature = AsEditableFeature(surface.NewFeature());
+      if (feature == nullptr) {
+        status = kStreamOutOfMemory;
+      } else {
+        feature->InitFeature();
+        status = feature->Transfer(stream);
+        if (status != 0 || !taken) {
+          // Neither a failed one nor one for the far face goes anywhere.
+          feature->CleanupFeature();
+        } else {
+          ScaleFeature(*feature, k);
+          if (selection.ArrayInsertAt(0, &feature) < 0) feature->CleanupFeature();
+        }
+      }
+    }
+    static_cast<void>(stream.StreamEndChunk());
+  }
+  if (selection.ArrayCount() == 0 && status == 0) status = kNothingThere;
+  return status;
 }
 
 std::int16_t ClipboardHoldsFeatures(Stream& clipboard) {

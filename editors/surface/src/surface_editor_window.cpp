@@ -96,7 +96,8 @@ void SurfaceEditorWindow::Init(Document* newOwner) {
 }
 
 void SurfaceEditorWindow::Destroy() {
-  if (drawingPane != nullptr) SetPaneSelection(Pane(), nullptr);
+  // The pane may be gone with its window already; it never reads the list
+  // while it ends.
   selectedFeatures.reset();
   ModelWindow::Destroy();
 }

@@ -17,6 +17,8 @@
 namespace qc {
 
 class ModelObject;
+class ScaleFactor;
+struct TextureManager;
 class ModelWindow;
 class SurfaceEditorPane;
 class TextureTable;
@@ -115,6 +117,10 @@ TextureTable* PaneTextureTable(const SurfaceEditorPane& pane);
 // of the selection, scaled from the clipboard's units to the object's. 0;
 // 1 when nothing was written or read; else the failure of a feature.
 [[nodiscard]] std::int16_t TransferSurfaceClipboard(SurfaceEditorPane& pane, Stream& stream);
+// The reading alone: into the front of the selection when taken, else
+// freed; a feature that fails to read is freed and its status kept.
+[[nodiscard]] std::int16_t ReadClipboardFeatures(Stream& stream, EditableSurface& surface, DynamicArray& selection,
+                                                 const ScaleFactor& units, bool taken, TextureManager* textures);
 void PlacePastedFeatures(SurfaceEditorPane& pane);
 void PlaceDuplicates(SurfaceEditorPane& pane, const Transform* step, EditableFeature* source);
 // 1 when the stream begins with the surface editor's code; the stream's
