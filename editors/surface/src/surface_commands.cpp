@@ -38,7 +38,6 @@ constexpr std::int16_t kFirstOrderItem = 5;
 constexpr std::int16_t kOrderSteps[] = {1, 32000, -1, -32000};
 constexpr const char* kOrderTexts[] = {"Move Forward", "Move to Front", "Move Back", "Move to Back"};
 constexpr std::int16_t kOrderMnemonic = 8;
-constexpr std::int32_t kListGrowStep = 4;
 
 std::vector<EditableFeature*> Features(const DynamicArray* list) {
   std::vector<EditableFeature*> out;

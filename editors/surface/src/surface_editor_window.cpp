@@ -34,7 +34,6 @@ constexpr std::int16_t kCodeGuidesMoved = 1035;
 constexpr std::int16_t kKindDocument = 1;
 constexpr std::int16_t kKindLayerNew = 3;
 constexpr std::int16_t kKindLayerChange = 4;
-constexpr std::int16_t kKindButtons = 1011;
 constexpr std::int32_t kSelectionGrowStep = 4;
 // The buttons of the tool palette that carry sub-groups, and its home.
 constexpr std::int32_t kAButton = 1;

@@ -15,6 +15,7 @@
 #include "editing/window_factory.h"
 #include "framework/button_list.h"
 #include "framework/program_clipboard.h"
+#include "geometry/transform.h"
 #include "model/edits/view_outlines.h"
 #include "model/objects/model_object.h"
 #include "model/objects/object_faces.h"
@@ -154,12 +155,20 @@ std::vector<std::pair<std::string, Bytes>> Chunks(const Bytes& clip) {
 // over the small editor of the test screen).
 void DragInPane(const Pane& pane, ScreenPoint from, ScreenPoint to) {
   const auto send = [&](w16::UINT message, w16::WPARAM buttons, ScreenPoint p) {
-    w16::SendMessage(pane.childWindow, message, buttons, w16::MAKELONG(static_cast<w16::WORD>(p.x), static_cast<w16::WORD>(p.y)));
+    w16::SendMessage(pane.childWindow, message, buttons,
+                     w16::MAKELONG(static_cast<w16::WORD>(p.x), static_cast<w16::WORD>(p.y)));
     static_cast<void>(script::PumpUntil([] { return false; }, kTrackingSteps));
   };
-  send(w16::WM_LBUTTONDOWN, w16::MK_LBUTTON, from);
-  send(w16::WM_MOUSEMOVE, w16::MK_LBUTTON, {static_cast<std::int16_t>((from.x + to.x) / 2), static_cast<std::int16_t>((from.y + to.y) / 2)});
-  send(w16::WM_MOUSEMOVE, w16::MK_LBUTTON, to);
+  w16::SendMessage(pane.childWindow, w16::WM_LBUTTONDOWN, w16::MK_LBUTTON,
+                   w16::MAKELONG(static_cast<w16::WORD>(from.x), static_cast<w16::WORD>(from.y)));
+  static_cast<void>(script::PumpUntil([] { return false; }, kTrackingSteps));
+  const auto move = [&](ScreenPoint p) {
+    w16::SendMessage(pane.childWindow, w16::WM_MOUSEMOVE, w16::MK_LBUTTON,
+                     w16::MAKELONG(static_cast<w16::WORD>(p.x), static_cast<w16::WORD>(p.y)));
+    static_cast<void>(script::PumpUntil([] { return false; }, kTrackingSteps));
+  };
+  move({static_cast<std::int16_t>((from.x + to.x) / 2), static_cast<std::int16_t>((from.y + to.y) / 2)});
+  move(to);
   send(w16::WM_LBUTTONUP, 0, to);
 }
 
@@ -341,6 +350,67 @@ TEST_F(SurfaceEditorEdits, ARectangleSelectionOnTheInsideFaceFindsWhatItEncloses
     DragInPane(pane, {static_cast<std::int16_t>(low.x - kMargin), static_cast<std::int16_t>(low.y - kMargin)},
                {static_cast<std::int16_t>(high.x + kMargin), static_cast<std::int16_t>(high.y + kMargin)});
     EXPECT_EQ(Selection(editor), std::vector<EditableFeature*>{f});
+  });
+}
+
+TEST_F(SurfaceEditorEdits, ADraggedCornerKeepsTheRectanglesRightAnglesAndOneUndoTakesItBack) {
+  WithSurfaceEditor(Model("corner.crv", 1), [](SurfaceEditorWindow& editor, EditableSurface& wall) {
+    SurfaceEditorPane& pane = editor.Pane();
+    EditableFeature* f = AddFeature(wall, {{0, 0}, {0, 4}, {5, 4}, {5, 0}}, 2, 2, kOpeningSide, kFeatureRectangle);
+    SelectFeature(pane, f, 0);
+    editor.ToolCommand('8', 0, kToolUsePress);
+    const std::vector<FixedPoint> before = {ArrayAt<FixedPoint>(*f->outline, 0), ArrayAt<FixedPoint>(*f->outline, 1),
+                                            ArrayAt<FixedPoint>(*f->outline, 2), ArrayAt<FixedPoint>(*f->outline, 3)};
+    const ScreenPoint corner = PanePointOfVertex(*f, 2);
+    DragInPane(pane, corner, {static_cast<std::int16_t>(corner.x + 6), static_cast<std::int16_t>(corner.y + 3)});
+    EXPECT_EQ(GetFeatureSubkind(*f), kFeatureRectangle);
+    const auto at = [&](std::int32_t i) { return ArrayAt<FixedPoint>(*f->outline, i); };
+    EXPECT_NE(at(2), before[2]) << "the corner moved";
+    // Vertices 0-1 and 2-3 share x, 1-2 and 3-0 share y.
+    EXPECT_EQ(at(0).x, at(1).x);
+    EXPECT_EQ(at(2).x, at(3).x);
+    EXPECT_EQ(at(1).y, at(2).y);
+    EXPECT_EQ(at(3).y, at(0).y);
+    EXPECT_EQ(pane.Command(kEditCodeUndo, 0), 1);
+    for (std::int32_t i = 0; i < 4; ++i) EXPECT_EQ(at(i), before[static_cast<std::size_t>(i)]) << i;
+  });
+}
+
+TEST_F(SurfaceEditorEdits, DuplicateRepeatsTheStepFromTheLastSourceToItsCopy) {
+  WithSurfaceEditor(Model("repeat.crv", 1), [](SurfaceEditorWindow& editor, EditableSurface& wall) {
+    SurfaceEditorPane& pane = editor.Pane();
+    EditableFeature* a = AddSquare(wall, 1, 1, kOpeningSide);
+    SelectFeature(pane, a, 0);
+    ASSERT_EQ(pane.EditCommand(kEditCodeDuplicate, 0), 0);
+    ASSERT_EQ(Selection(editor).size(), 1u);
+    EditableFeature* first = Selection(editor)[0];
+    ASSERT_NE(first, a);
+    EXPECT_NE(GetTransformTranslation2D(*first->placement), GetTransformTranslation2D(*a->placement))
+        << "a grid step away";
+    // Moved elsewhere, as a drag would.
+    MoveFeature(*first, 3 * FixedOne, FixedOne);
+    ASSERT_EQ(pane.EditCommand(kEditCodeDuplicate, 0), 0);
+    ASSERT_EQ(Selection(editor).size(), 1u);
+    EditableFeature* second = Selection(editor)[0];
+    const FixedPoint pa = GetTransformTranslation2D(*a->placement), p1 = GetTransformTranslation2D(*first->placement),
+                     p2 = GetTransformTranslation2D(*second->placement);
+    EXPECT_EQ(p2.x - p1.x, p1.x - pa.x);
+    EXPECT_EQ(p2.y - p1.y, p1.y - pa.y);
+    EXPECT_EQ(CountSurfaceFeatures(wall), 3);
+  });
+}
+
+TEST_F(SurfaceEditorEdits, ADoubleClickOnTheFarSideButtonMovesTheSelectionThereAndDeselectsIt) {
+  WithSurfaceEditor(Model("far_side.crv", 1), [](SurfaceEditorWindow& editor, EditableSurface& wall) {
+    SurfaceEditorPane& pane = editor.Pane();
+    EditableFeature* f = AddSquare(wall, 1, 1, kOpeningSide);
+    SelectFeature(pane, f, 0);
+    editor.ToolCommand('c', 0, kToolUsePress);
+    EXPECT_EQ(FeatureSideIndex(wall, *f), kOpeningSide) << "a single click only chooses the button";
+    editor.ToolCommand('c', 0, kToolUseDoubleClick);
+    EXPECT_EQ(FeatureSideIndex(wall, *f), kInsideSide);
+    EXPECT_TRUE(Selection(editor).empty());
+    EXPECT_EQ(FeatureOutlineMode(*FeatureOutlineOf(*f)), 0) << "drawn as the far face's grey frame";
   });
 }
 
