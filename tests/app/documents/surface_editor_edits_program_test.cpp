@@ -157,18 +157,13 @@ void DragInPane(const Pane& pane, ScreenPoint from, ScreenPoint to) {
   const auto send = [&](w16::UINT message, w16::WPARAM buttons, ScreenPoint p) {
     w16::SendMessage(pane.childWindow, message, buttons,
                      w16::MAKELONG(static_cast<w16::WORD>(p.x), static_cast<w16::WORD>(p.y)));
+    // While the button is held the pane keeps tracking: a few steps, not until dry.
     static_cast<void>(script::PumpUntil([] { return false; }, kTrackingSteps));
   };
-  w16::SendMessage(pane.childWindow, w16::WM_LBUTTONDOWN, w16::MK_LBUTTON,
-                   w16::MAKELONG(static_cast<w16::WORD>(from.x), static_cast<w16::WORD>(from.y)));
-  static_cast<void>(script::PumpUntil([] { return false; }, kTrackingSteps));
-  const auto move = [&](ScreenPoint p) {
-    w16::SendMessage(pane.childWindow, w16::WM_MOUSEMOVE, w16::MK_LBUTTON,
-                     w16::MAKELONG(static_cast<w16::WORD>(p.x), static_cast<w16::WORD>(p.y)));
-    static_cast<void>(script::PumpUntil([] { return false; }, kTrackingSteps));
-  };
-  move({static_cast<std::int16_t>((from.x + to.x) / 2), static_cast<std::int16_t>((from.y + to.y) / 2)});
-  move(to);
+  send(w16::WM_LBUTTONDOWN, w16::MK_LBUTTON, from);
+  send(w16::WM_MOUSEMOVE, w16::MK_LBUTTON,
+       {static_cast<std::int16_t>((from.x + to.x) / 2), static_cast<std::int16_t>((from.y + to.y) / 2)});
+  send(w16::WM_MOUSEMOVE, w16::MK_LBUTTON, to);
   send(w16::WM_LBUTTONUP, 0, to);
 }
 
