@@ -201,6 +201,21 @@ TEST(FeatureInViewWindow, IsFilledInItsColourOnTheFaceSeen) {
   int painted = 0;
   for (const std::uint32_t pixel : image.pixels) painted += pixel == 0xF08010 ? 1 : 0;
   EXPECT_GT(painted, 50);
+  // As a closed line it is framed only; sub-kind 13 draws nothing.
+  const auto paintedAs = [&](std::int16_t subkind) {
+    EraseRect({0, 0, 420, 320});
+    feature->SetFeatureSubkind(subkind);
+    DrawObjectTree(scene.Root(), top);
+    int n = 0;
+    for (const std::uint32_t pixel : canvas.Read().pixels) n += pixel == 0xF08010 ? 1 : 0;
+    return n;
+  };
+  const int framed = paintedAs(kFeatureClosedLine);
+  EXPECT_GT(framed, 0);
+  EXPECT_LT(framed, painted);
+  EXPECT_EQ(paintedAs(kFeatureUndrawnLine), 0);
+  feature->SetFeatureSubkind(kFeatureFreePolygon);
+  EXPECT_EQ(paintedAs(kFeatureFreePolygon), painted);
   // Hidden, it is drawn no more.
   SetEditableFeatureFlags(*feature, kFeatureHidden);
   DrawObjectTree(scene.Root(), top);
