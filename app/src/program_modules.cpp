@@ -20,6 +20,8 @@
 #include "settings/bmp_picture_file.h"
 #include "settings/preferences_dialog.h"
 #include "settings/snapshot_writer.h"
+#include "surface/feature_view_services.h"
+#include "surface/surface_editor_window.h"
 
 namespace qc {
 namespace {
@@ -42,6 +44,8 @@ void InstallProgramModules() {
   SetOrientationPreviewMaker(&MakeObjectOrientationPane);
   SetWindowContentMaker(kKindViewWindow, &MakeViewWindow);
   SetWindowContentMaker(kKindLightingEditor, &MakeLightEditorWindow);
+  SetWindowContentMaker(kKindSurfaceEditor, &MakeSurfaceEditorWindow);
+  InstallSurfaceFeatureServices();
   SetDepthRulerHandOver(&HandDepthRulerTo);
   SetSnapshotImageWriter(&WriteBmpSnapshot);
   SetPreferencesDialogOpener(&OpenDocumentPreferences);

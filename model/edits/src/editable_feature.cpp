@@ -9,6 +9,7 @@
 #include "geometry/trigonometry.h"
 #include "model/edits/object_geometry_edits.h"
 #include "model/surfaces/surface_features.h"
+#include "model/edits/object_outline.h"
 #include "model/edits/view_outlines.h"
 
 namespace qc {
@@ -17,6 +18,20 @@ namespace {
 
 // A feature keeps at least a triangle.
 constexpr std::int32_t kMinDeletableCount = 4;
+constexpr std::int32_t kViewOutlineGrowStep = 4;
+
+// A feature's outline in a view is its polygon: every vertex, in order.
+void SelectAllFeatureVertices(ObjectOutline& outline, const SurfaceFeature& feature) {
+  DynamicArray& indices = *outline.vertexIndices;
+  const std::int32_t n = ArrayCountOf(feature.worldVertices);
+  if (indices.ArraySetCount(n) != kArrayOk) {
+    static_cast<void>(indices.ArraySetCount(0));
+    return;
+  }
+  for (std::int32_t i = 0; i < n; ++i) ArrayAt<std::int16_t>(indices, i) = static_cast<std::int16_t>(i);
+  outline.shapeKind = kOutlineCap;
+  SetOutlineStale(outline, 1);
+}
 
 std::int32_t Wrap(std::int32_t i, std::int32_t n) { return ((i % n) + n) % n; }
 
@@ -47,14 +62,58 @@ FixedPoint OffsetToFeatureFrame(const SurfaceFeature& feature, const FixedPoint&
 void EditableFeature::InitFeature() {
   SurfaceFeature::InitFeature();
   flags = 0;
+  viewOutlines.reset(NewArrayOf<ObjectOutline*>(kViewOutlineGrowStep));
+  editorPoints.reset();
+  editorOutline.reset();
+  layer = nullptr;
+}
+
+EditableFeature::~EditableFeature() {
+  for (std::int32_t i = 0; i < ArrayCountOf(viewOutlines); ++i) FreeObjectOutline(PointerAt<ObjectOutline>(viewOutlines, i));
 }
 
 void EditableFeature::RefreshFeature() {
   SurfaceFeature::RefreshFeature();
+  for (std::int32_t i = 0; i < ArrayCountOf(viewOutlines); ++i)
+    if (ObjectOutline* outline = PointerAt<ObjectOutline>(viewOutlines, i); outline != nullptr)
+      SelectAllFeatureVertices(*outline, *this);
   RefreshFeatureOutlines(*this, 1);
 }
 
 SurfaceFeature* EditableSurface::NewFeature() { return new (std::nothrow) EditableFeature(); }
+
+void EditableSurface::AddFeature(SurfaceFeature& feature, FaceSide side) {
+  Surface::AddFeature(feature, side);
+  EditableFeature* editable = AsEditableFeature(&feature);
+  if (editorOutline != nullptr && editable != nullptr && feature.surface == this) editorOutline->FeatureAdded(*editable, side);
+}
+
+ObjectOutline* FeatureViewOutline(const EditableFeature& feature, const ViewGeometry& view) {
+  return PointerAt<ObjectOutline>(feature.viewOutlines, ViewIndex(view));
+}
+
+ObjectOutline* EnsureFeatureViewOutline(EditableFeature& feature, const ViewGeometry& view) {
+  const std::int16_t index = ViewIndex(view);
+  if (feature.viewOutlines == nullptr || index < 0) return nullptr;
+  if (ObjectOutline* outline = FeatureViewOutline(feature, view)) return outline;
+  ObjectOutline* none = nullptr;
+  while (feature.viewOutlines->ArrayCount() <= index)
+    if (AppendValue(*feature.viewOutlines, none) < 0) return nullptr;
+  ObjectOutline* outline = NewObjectOutline();
+  if (outline == nullptr) return nullptr;
+  SetOutlineView(*outline, &view);
+  static_cast<void>(feature.viewOutlines->ArraySetAt(index, &outline));  // within the count
+  SelectAllFeatureVertices(*outline, feature);
+  return outline;
+}
+
+void FreeFeatureViewOutline(EditableFeature& feature, const ViewGeometry& view) {
+  ObjectOutline* outline = FeatureViewOutline(feature, view);
+  if (outline == nullptr) return;
+  FreeObjectOutline(outline);
+  ObjectOutline* none = nullptr;
+  static_cast<void>(feature.viewOutlines->ArraySetAt(ViewIndex(view), &none));  // within the count
+}
 
 void SetFeatureHit(SurfaceFeature& feature, std::int16_t hit) {
   if (FeatureViewServices* services = CurrentFeatureViewServices(); services != nullptr)

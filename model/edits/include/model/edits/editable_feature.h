@@ -7,13 +7,30 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 
 #include "framework/fixed.h"
+#include "framework/typed_array.h"
 #include "model/surfaces/surface.h"
 #include "model/surfaces/surface_feature.h"
 
 namespace qc {
+
+class LayerListItem;
+struct ObjectOutline;
+struct ViewGeometry;
+
+// The surface editor's screen form of an outline, which the object editors
+// define; a feature or surface open for editing owns one.
+class EditableFeature;
+class EditorOutline {
+ public:
+  virtual ~EditorOutline() = default;
+  // A surface's outline gives a feature added to the open surface its
+  // outline in the same view, on the side it went to.
+  virtual void FeatureAdded(EditableFeature& /*feature*/, FaceSide /*side*/) {}
+};
 
 // The flags byte of an editable feature.
 inline constexpr std::uint8_t kFeatureLocked = 0x01;
@@ -30,22 +47,48 @@ inline constexpr std::int16_t kFeatureHitWhole = 8;
 
 class EditableFeature : public SurfaceFeature {
  public:
-  // The base defaults and no flags.
+  // The base defaults, no flags, no per-view outlines.
   void InitFeature() override;
-  // The base refresh, then the feature's outlines go stale.
+  // The base refresh; the per-view outlines take the new vertices, and
+  // every outline goes stale.
   void RefreshFeature() override;
 
   std::uint8_t flags = 0;  // kFeatureLocked, kFeatureHidden
+  ArrayPtr viewOutlines;   // ObjectOutline*, by view index; null entries for views without one
+  // While its surface is open in the surface editor: the outline in the
+  // face's frame with the owner's scale and shear, and its screen form.
+  ArrayPtr editorPoints;  // FixedPoint
+  std::unique_ptr<EditorOutline> editorOutline;
+  // The layer current where the feature was made; the document's, kept
+  // and never read.
+  const LayerListItem* layer = nullptr;
 
  protected:
-  ~EditableFeature() override = default;
+  // Frees the per-view outlines.
+  ~EditableFeature() override;
 };
 
 // A surface of an editable object: its features are editable features.
+// While it is open in the surface editor it keeps its own outline there.
 class EditableSurface : public Surface {
  public:
   SurfaceFeature* NewFeature() override;
+  // The base's add; on a surface open for editing the feature gets its
+  // editor outline too (EditorOutline::FeatureAdded).
+  void AddFeature(SurfaceFeature& feature, FaceSide side) override;
+
+  ArrayPtr editorPoints;  // FixedPoint, while open
+  std::unique_ptr<EditorOutline> editorOutline;
 };
+
+inline EditableSurface* AsEditableSurface(Surface* surface) { return dynamic_cast<EditableSurface*>(surface); }
+inline void SetFeatureLayer(EditableFeature& feature, const LayerListItem* layer) { feature.layer = layer; }
+
+// The feature's outline for the view, or null; made (all its vertices, in
+// order) when there is none. Null when memory runs out.
+ObjectOutline* EnsureFeatureViewOutline(EditableFeature& feature, const ViewGeometry& view);
+ObjectOutline* FeatureViewOutline(const EditableFeature& feature, const ViewGeometry& view);
+void FreeFeatureViewOutline(EditableFeature& feature, const ViewGeometry& view);
 
 inline EditableFeature* AsEditableFeature(SurfaceFeature* feature) { return dynamic_cast<EditableFeature*>(feature); }
 inline std::uint8_t EditableFeatureFlags(const EditableFeature& feature) { return feature.flags; }
