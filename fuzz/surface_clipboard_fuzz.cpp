@@ -14,7 +14,7 @@
 #include "model/objects/model_object.h"
 #include "model/objects/model_root_holder.h"
 #include "model/objects/object_faces.h"
-#include "surface/surface_editor_pane.h"
+#include "editors/surface/surface_editor_pane.h"
 
 namespace {
 

@@ -20,8 +20,8 @@
 #include "settings/bmp_picture_file.h"
 #include "settings/preferences_dialog.h"
 #include "settings/snapshot_writer.h"
-#include "surface/feature_view_services.h"
-#include "surface/surface_editor_window.h"
+#include "editors/surface/feature_view_services.h"
+#include "editors/surface/surface_editor_window.h"
 
 namespace qc {
 namespace {

@@ -16,7 +16,7 @@
 #include "model/objects/model_root_holder.h"
 #include "model/objects/object_faces.h"
 #include "render/region_drawing.h"
-#include "surface/editable_surface.h"
+#include "editors/surface/editable_surface.h"
 #include "w16test/session.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "surface/editable_surface.h"
+#include "editors/surface/editable_surface.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "surface/feature_outline.h"
+#include "editors/surface/feature_outline.h"
 
 #include <algorithm>
 

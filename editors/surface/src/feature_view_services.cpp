@@ -1,4 +1,4 @@
-#include "surface/feature_view_services.h"
+#include "editors/surface/feature_view_services.h"
 
 #include <span>
 
@@ -8,7 +8,7 @@
 #include "render/rect_clip.h"
 #include "render/region_drawing.h"
 #include "render/region_module.h"
-#include "surface/editable_surface.h"
+#include "editors/surface/editable_surface.h"
 
 namespace qc {
 

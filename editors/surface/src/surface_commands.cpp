@@ -17,8 +17,8 @@
 #include "model/textures/texture_manager.h"
 #include "model/undo/feature_undo_records.h"
 #include "model/undo/undo_group.h"
-#include "surface/surface_editor_pane.h"
-#include "surface/surface_editor_window.h"
+#include "editors/surface/surface_editor_pane.h"
+#include "editors/surface/surface_editor_window.h"
 
 namespace qc {
 

@@ -1,6 +1,6 @@
 // The surface editor pane: what it shows, its presses, gestures and
 // selection, and the edits of the selection's style.
-#include "surface/surface_editor_pane.h"
+#include "editors/surface/surface_editor_pane.h"
 
 #include <algorithm>
 #include <vector>
@@ -16,7 +16,7 @@
 #include "model/objects/model_object.h"
 #include "model/undo/feature_undo_records.h"
 #include "model/undo/undo_group.h"
-#include "surface/surface_editor_window.h"
+#include "editors/surface/surface_editor_window.h"
 
 namespace qc {
 

@@ -1,4 +1,4 @@
-#include "surface/surface_editor_window.h"
+#include "editors/surface/surface_editor_window.h"
 
 #include <cstdio>
 #include <new>

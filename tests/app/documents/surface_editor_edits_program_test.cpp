@@ -21,7 +21,7 @@
 #include "model/objects/object_faces.h"
 #include "model/undo/undo_group.h"
 #include "program_script.h"
-#include "surface/surface_editor_window.h"
+#include "editors/surface/surface_editor_window.h"
 #include "w16/user.h"
 #include "w16test/menus.h"
 #include "w16test/running.h"

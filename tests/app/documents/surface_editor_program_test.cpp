@@ -19,7 +19,7 @@
 #include "model/edits/view_outlines.h"
 #include "model/undo/undo_group.h"
 #include "program_script.h"
-#include "surface/surface_editor_window.h"
+#include "editors/surface/surface_editor_window.h"
 #include "w16/user.h"
 #include "w16test/input_script.h"
 #include "w16test/menus.h"

@@ -4,8 +4,8 @@
 
 #include "editing/drawing_view.h"
 #include "framework/typed_array.h"
-#include "surface/editable_surface.h"
-#include "surface/feature_outline.h"
+#include "editors/surface/editable_surface.h"
+#include "editors/surface/feature_outline.h"
 #include "surface_fixture.h"
 
 namespace qc {

@@ -11,7 +11,7 @@
 #include "framework/drawing.h"
 #include "model/render_data/object_render_data.h"
 #include "model/records/layer_record.h"
-#include "surface/editable_surface.h"
+#include "editors/surface/editable_surface.h"
 #include "surface_fixture.h"
 #include "w16test/image.h"
 

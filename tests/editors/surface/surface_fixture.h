@@ -15,8 +15,8 @@
 #include "model/edits/editable_feature.h"
 #include "model/objects/object_faces.h"
 #include "model/undo/undo_group.h"
-#include "surface/editable_surface.h"
-#include "surface/feature_view_services.h"
+#include "editors/surface/editable_surface.h"
+#include "editors/surface/feature_view_services.h"
 
 namespace qc::test {
 

@@ -9,7 +9,7 @@
 #include <memory>
 
 #include "editing/model_window.h"
-#include "surface/surface_editor_pane.h"
+#include "editors/surface/surface_editor_pane.h"
 
 namespace qc {
 

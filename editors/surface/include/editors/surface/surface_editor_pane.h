@@ -12,7 +12,7 @@
 #include "editing/drawing_view.h"
 #include "framework/four_char_code.h"
 #include "framework/menu.h"
-#include "surface/editable_surface.h"
+#include "editors/surface/editable_surface.h"
 
 namespace qc {
 

@@ -15,7 +15,7 @@
 #include "framework/short_types.h"
 #include "geometry/view_geometry.h"
 #include "model/edits/editable_feature.h"
-#include "surface/feature_outline.h"
+#include "editors/surface/feature_outline.h"
 
 namespace qc {
 
