@@ -101,9 +101,9 @@ std::int16_t Undo() {
   return CommitUndoGroup(*group);
 }
 
-std::int16_t Move(EditableObject* target, double dx, double dy, std::int16_t refile) {
+std::int16_t MoveAcross(EditableObject* target, double dx, std::int16_t refile) {
   return Commit<ObjectVectorUndoRecord>(kUndoMove, target, [&](ObjectVectorUndoRecord& r) {
-    SetUndoVectors(r, ZeroVector3, {F(dx), F(dy), 0});
+    SetUndoVectors(r, ZeroVector3, {F(dx), 0, 0});
     SetUndoByte(r, refile);
   });
 }
@@ -146,11 +146,11 @@ TEST_F(SubtreeSkip, EveryEditAndItsUndoDrawTheSamePixelsAsVisitingEveryObject) {
        false},
       // Through the undo records.
       {"a far room's cup moved into the view, staying in its room",
-       [](Rooms& r) { return Move(r.cup, -400, 0, 0); }},
-      {"a far room's cup moved into the view and re-filed", [](Rooms& r) { return Move(r.cup, -480, 0, 1); }},
-      {"the far room moved into the view", [](Rooms& r) { return Move(r.far, -450, 0, 0); }},
-      {"the room in the view moved out of it", [](Rooms& r) { return Move(r.inside, 400, 0, 0); }},
-      {"the lamp moved out of the view", [](Rooms& r) { return Move(r.lamp, 200, 0, 0); }},
+       [](Rooms& r) { return MoveAcross(r.cup, -400, 0); }},
+      {"a far room's cup moved into the view and re-filed", [](Rooms& r) { return MoveAcross(r.cup, -480, 1); }},
+      {"the far room moved into the view", [](Rooms& r) { return MoveAcross(r.far, -450, 0); }},
+      {"the room in the view moved out of it", [](Rooms& r) { return MoveAcross(r.inside, 400, 0); }},
+      {"the lamp moved out of the view", [](Rooms& r) { return MoveAcross(r.lamp, 200, 0); }},
       {"a far room's cup stretched into the view",
        [](Rooms& r) {
          return Commit<ObjectScaleUndoRecord>(kUndoScaleAbout, r.cup, [](ObjectScaleUndoRecord& s) {
