@@ -7,6 +7,7 @@
 #include "model/records/layer_record.h"
 #include "model/render_data/object_render_data.h"
 #include "model/surfaces/surface.h"
+#include "model/edits/subtree_bounds.h"
 #include "model/edits/view_outlines.h"
 #include "render/rect_clip.h"
 #include "render/region_drawing.h"
@@ -121,8 +122,31 @@ void DrawObjectTree(EditableObject& object, const ViewGeometry& view) {
       }
     }
   }
-  for (ModelObject* child : ChildrenOf(object))
-    if (EditableObject* editable = AsEditable(child); editable != nullptr) DrawObjectTree(*editable, view);
+  // A child whose subtree box misses the view is passed over unread; what
+  // its visit would have left (copy mode, the solid pen) is set once for a
+  // run of them.
+  const SubtreeBounds* bounds = CurrentSubtreeBounds(object, view);
+  const std::span<ModelObject* const> children = ChildrenOf(object);
+  bool passedOver = false;
+  for (std::size_t i = 0; i < children.size(); ++i) {
+    if (bounds != nullptr) {
+      const SubtreeBox& box = ArrayAt<SubtreeBox>(*bounds->childBoxes, static_cast<std::int32_t>(i));
+      if (box.shows == kSubtreeNotDrawn) continue;
+      if (!SubtreeMayShow(view, box)) {
+        passedOver = true;
+        continue;
+      }
+    }
+    EditableObject* editable = AsEditable(children[i]);
+    if (editable == nullptr) continue;
+    if (passedOver) {
+      SetTransferMode(kModeCopy);
+      SetPenPattern(kPatternSolid);
+      passedOver = false;
+    }
+    DrawObjectTree(*editable, view);
+  }
+  if (passedOver) SetTransferMode(kModeCopy);
   SetPenPattern(kPatternSolid);
 }
 

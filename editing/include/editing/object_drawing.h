@@ -18,7 +18,9 @@ namespace qc {
 ObjectDrawContext MakeObjectDrawContext(const EditableObject& object, const ViewGeometry& view);
 
 // The object and all its children, in list order; hidden objects (own flag
-// or layer) draw nothing, groups and the root only their children.
+// or layer) draw nothing, groups and the root only their children. A child
+// whose subtree box misses the view is passed over: nothing of it would
+// show.
 void DrawObjectTree(EditableObject& object, const ViewGeometry& view);
 // The square handles at the outline's vertices and the outline filled with
 // the dot pattern, both inverting; nothing for locked or hidden objects.

@@ -95,6 +95,8 @@ void EditableObject::RebuildChanged() {
   UpdateObjectOutlines(*this, IsTiltedOffAxis(*this) != 0);
 }
 
+void EditableObject::ChildrenChanged() { MarkSubtreeBoundsStale(*this); }
+
 Plane* EditableObject::NewSlicePlane() { return new (std::nothrow) SlicePlane(); }
 
 Surface* EditableObject::NewSurface() { return new (std::nothrow) EditableSurface(); }

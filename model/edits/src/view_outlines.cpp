@@ -55,6 +55,7 @@ void MakeViewOutlines(EditableObject& tree, const ViewGeometry& view) {
     static_cast<void>(object.viewOutlines->ArraySetAt(view.viewIndex, &outline));
     SelectOutlineVertices(*outline, ShapeOf(object));
     SetOutlineScreenBounds(*outline, object.worldBounds.min, object.worldBounds.max);
+    MarkSubtreeBoundsStale(object);
     if (gFeatureServices != nullptr)
       ForEachObjectFeature(object, [&](SurfaceFeature& f) { gFeatureServices->EnsureFeatureOutline(f, view); });
   });
@@ -62,6 +63,7 @@ void MakeViewOutlines(EditableObject& tree, const ViewGeometry& view) {
 
 void FreeViewOutlines(EditableObject& tree, const ViewGeometry& view) {
   ForEachEditableChildFirst(tree, [&](EditableObject& object) {
+    FreeSubtreeBounds(object, view);
     if (object.kind == kKindRoot) return;
     if (ObjectOutline* outline = OutlineForView(object, view); outline != nullptr) {
       FreeObjectOutline(outline);
@@ -71,6 +73,7 @@ void FreeViewOutlines(EditableObject& tree, const ViewGeometry& view) {
     if (gFeatureServices != nullptr)
       ForEachObjectFeature(object, [&](SurfaceFeature& f) { gFeatureServices->FreeFeatureViewOutline(f, view); });
   });
+  MarkSubtreeBoundsStale(tree);
 }
 
 void RebuildObjectOutlines(EditableObject& tree, std::int16_t mode) {
@@ -96,6 +99,7 @@ void UpdateObjectOutlines(EditableObject& object, bool all) {
     SetOutlineScreenBounds(*outline, object.worldBounds.min, object.worldBounds.max);
     SetOutlineStale(*outline, 1);
   }
+  MarkSubtreeBoundsStale(object);
 }
 
 std::int16_t IsTiltedOffAxis(const EditableObject& object) {

@@ -31,6 +31,7 @@ void RemoveChild(DynamicArray* list, const ModelObject* object) {
 void DetachFromContainer(ModelObject& container, ModelObject& child) {
   UnlinkSurface(child, -1, nullptr, -1, 1);
   RemoveChild(container.children, &child);
+  container.ChildrenChanged();
   ApplyTransform(*child.localPlacement, *container.worldPlacement);
   child.container = nullptr;
   if (const ScaleFactor* units = EffectiveUnits(container); units != nullptr) ConvertObjectUnits(child, *units);
@@ -61,6 +62,7 @@ void AttachToContainer(ModelObject& container, ModelObject& child) {
   child.container = &container;
   ApplyInverseTransform(*child.localPlacement, *container.worldPlacement);
   static_cast<void>(AppendValue(*container.children, &child));  // the room was taken before
+  container.ChildrenChanged();
   RefreshSurfaces(child);
   if (ModelObject* space = ContainingShape(child); space != nullptr) {
     AddToSpace(*space, child);
@@ -118,6 +120,8 @@ std::int16_t ModelObject::ReadOtherChunk(Stream&, std::uint32_t) { return 0; }
 std::int16_t ModelObject::WriteLeadingChunks(Stream&) { return 0; }
 
 std::int16_t ModelObject::WriteTrailingChunks(Stream&) { return 0; }
+
+void ModelObject::ChildrenChanged() {}
 
 void MakeModelRoot(ModelObject& object) {
   object.kind = kKindRoot;

@@ -9,6 +9,7 @@
 #include "framework/dynamic_array.h"
 #include "framework/typed_array.h"
 #include "model/edits/editable_feature.h"
+#include "model/edits/subtree_bounds.h"
 #include "model/records/layer_record.h"
 #include "model/objects/model_object.h"
 #include "model/objects/model_root_holder.h"
@@ -54,6 +55,8 @@ class EditableObject : public ModelObject {
   // tilted off its axis (a box outline).
   [[nodiscard]] std::int16_t RebuildAll() override;
   void RebuildChanged() override;
+  // The boxes of the subtrees above go stale.
+  void ChildrenChanged() override;
   // SlicePlanes and EditableSurfaces.
   Plane* NewSlicePlane() override;
   Surface* NewSurface() override;
@@ -68,6 +71,9 @@ class EditableObject : public ModelObject {
   // Element i: the ObjectOutline of the view with index i, or null; owned.
   // The editing views make them (MakeViewOutlines).
   ArrayPtr viewOutlines;
+  // Element i: the SubtreeBounds of the view with index i, or null; owned.
+  // The drawing makes them (CurrentSubtreeBounds).
+  OwningArrayPtr<SubtreeBounds> viewSubtrees;
   LayerListItem* layer = nullptr;  // not owned
   std::uint8_t ownFlags = 0;       // kObjectLocked, kObjectHidden
   std::int16_t hitPart = kHitNothing;

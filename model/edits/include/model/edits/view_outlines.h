@@ -1,7 +1,8 @@
 // The upkeep of the editable objects' per-view outlines: made when a view
 // opens, freed when it closes, reselected and marked stale when the
-// geometry changes. Features keep outlines of their own, which the object
-// editors provide through FeatureViewServices.
+// geometry changes; each change marks the subtree boxes above the object
+// stale (subtree_bounds.h). Features keep outlines of their own, which the
+// object editors provide through FeatureViewServices.
 #pragma once
 
 #include <cstdint>

@@ -81,6 +81,9 @@ class ModelObject : public Streamable {
   [[nodiscard]] virtual std::int16_t ReadOtherChunk(Stream& stream, std::uint32_t tag);
   [[nodiscard]] virtual std::int16_t WriteLeadingChunks(Stream& stream);
   [[nodiscard]] virtual std::int16_t WriteTrailingChunks(Stream& stream);
+  // Called on a container after a child joined or left it, whoever moved
+  // it; the plain object keeps nothing that depends on its children.
+  virtual void ChildrenChanged();
 
   ObjectKind kind = kKindUnset;
   ModelRootHolder* holder = nullptr;
