@@ -4,6 +4,7 @@
 #include "app/program_documents.h"
 #include "documents/model_document.h"
 #include "framework/drawing.h"
+#include "framework/program_clipboard.h"
 #include "framework/typed_array.h"
 
 namespace qc {
@@ -12,7 +13,6 @@ namespace {
 // The arrow: the updates ask the windows with it showing.
 constexpr int kArrowCursor = 0;
 
-Stream* TheClipboard = nullptr;
 LibraryDocumentMaker TheLibraryMaker = nullptr;
 PreferencesDialogOpener ThePreferencesOpener = nullptr;
 
@@ -51,13 +51,11 @@ SelectionFacts AskActiveView(const ModelDocument* content) {
   if (view == nullptr) return facts;
   SetCursorShape(kArrowCursor);
   facts.hasSelection = view->SelectionCount() != 0;
-  facts.canPaste = TheClipboard != nullptr && view->CanPaste(*TheClipboard) != 0;
+  facts.canPaste = ProgramClipboard() != nullptr && view->CanPaste(*ProgramClipboard()) != 0;
   facts.attributes = view->SelectionState();
   return facts;
 }
 
-Stream* ClipboardStream() { return TheClipboard; }
-void SetClipboardStream(Stream* stream) { TheClipboard = stream; }
 
 void SetLibraryDocumentMaker(LibraryDocumentMaker maker) { TheLibraryMaker = maker; }
 LibraryDocumentMaker InstalledLibraryMaker() { return TheLibraryMaker; }

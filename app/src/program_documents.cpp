@@ -14,6 +14,7 @@
 #include "framework/application_services.h"
 #include "framework/file.h"
 #include "framework/message_loop.h"
+#include "framework/program_clipboard.h"
 #include "framework/show_alert.h"
 #include "framework/stream.h"
 #include "framework/typed_array.h"
@@ -279,7 +280,7 @@ void MakeApplicationObjects() {
     SetTextureManager(TheOwnedTextureManager);
   }
   static_cast<void>(InitRenderPools());  // a walk view without pools draws nothing
-  SetClipboardStream(new (std::nothrow) Stream(kStreamWrite));  // none: nothing can be pasted
+  SetProgramClipboard(new (std::nothrow) Stream(kStreamWrite));  // none: nothing can be pasted
   auto* application = new (std::nothrow) ProgramDocument;
   if (application == nullptr) return;
   DocumentInit(*application, kOpenUntitled, 0, kOpenWithoutFrame);
@@ -295,8 +296,8 @@ void FreeApplicationObjects() {
   }
   FreeRenderPools();
   ReleaseUndoList();
-  delete ClipboardStream();
-  SetClipboardStream(nullptr);
+  delete ProgramClipboard();
+  SetProgramClipboard(nullptr);
   Document* application = ApplicationDocument();
   if (application == nullptr) return;
   application->DocumentClose();

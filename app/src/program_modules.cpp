@@ -43,7 +43,6 @@ void InstallProgramModules() {
   SetPreferencesPageOpener(&OpenPreferencesDialogAt);
   SetLibraryDocumentMaker(&MakeLibraryFileDocument);
   SetLibraryOpener(&OpenLibraryFile);
-  SetLibraryClipboardSource(&ClipboardStream);
 }
 
 }  // namespace qc

@@ -17,7 +17,11 @@ bool FileWritableByPermission(const std::string& path) {
 }
 
 void ShowReadOnlyAlert(const File& file) {
-  const std::string text = "\"" + FileFormatName(file) + "\" is a read-only file, changes cannot be saved to it.";
+  // Appended step by step: GCC 12 at -O3 misreads the concatenation of a
+  // literal with a temporary as an overlapping copy (-Wrestrict).
+  std::string text = "\"";
+  text += FileFormatName(file);
+  text += "\" is a read-only file, changes cannot be saved to it.";
   ShowAlert(text.c_str());
 }
 

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <new>
 
+#include "editing/commit_pane_edit.h"
 #include "editing/ruler.h"
 #include "framework/drawing.h"
 #include "framework/four_char_code.h"
@@ -116,7 +117,7 @@ void ResetOrigins(Ruler& r) {
     if (record == nullptr) return;
     SetUndoRulerOffset(*record, FixedNegate(RulerMarkerPosition(*marker)));
   }
-  (void)CommitUndoGroup(*group);
+  if (CommitPaneEdit(*group) != 0) return;
   TellTargets(r, *group);
 }
 
@@ -171,7 +172,9 @@ void FinishDrag(Ruler& r, ScreenPoint point) {
       }
     }
     if (complete && AddUndoTarget(*group, marker, nullptr, kUndoTargetRuler) != nullptr) {
-      (void)CommitUndoGroup(*group);
+      // A refused commit was taken back and its group freed, a new guide
+      // with it: nothing changed to tell of.
+      if (CommitPaneEdit(*group) != 0) marker = nullptr;
     } else {
       complete = false;
     }
@@ -366,7 +369,10 @@ std::int32_t Ruler::Command(std::int32_t code, std::int32_t) {
   std::int16_t hidden = cursorTick;
   (void)MoveRulerCursorTick(*this, &hidden, 0);
   if (InvertUndoGroup(*group) != 0) return 1;
-  (void)CommitUndoGroup(*group);
+  if (CommitPaneEdit(*group) != 0) {
+    SyncGuideHandles(*this);
+    return 1;
+  }
   SyncGuideHandles(*this);
   TellTargets(*this, *group);
   return 1;

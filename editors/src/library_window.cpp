@@ -14,6 +14,7 @@
 #include "editors/library_document.h"
 #include "framework/file.h"
 #include "framework/pane.h"
+#include "framework/program_clipboard.h"
 #include "framework/safe_save.h"
 #include "framework/show_alert.h"
 #include "framework/stream.h"
@@ -46,12 +47,7 @@ constexpr std::int32_t kLeadingCodeLength = 4;
 constexpr const char* kShowTitle = "Open Library:";
 constexpr const char* kCommandTitle = "Load Library:";
 
-LibraryClipboardSource& TheClipboardSource() {
-  static LibraryClipboardSource source = nullptr;
-  return source;
-}
-
-Stream* Clipboard() { return TheClipboardSource() != nullptr ? TheClipboardSource()() : nullptr; }
+Stream* Clipboard() { return ProgramClipboard(); }
 
 void ShowNameAlert(const char* format, const File& file) {
   char text[kContentTitleSize + 128];
@@ -74,8 +70,6 @@ bool ClipboardHoldsObjects(Stream& clipboard) {
 }
 
 }  // namespace
-
-void SetLibraryClipboardSource(LibraryClipboardSource source) { TheClipboardSource() = source; }
 
 LibraryDocument* LibraryWindow::Document() const { return dynamic_cast<LibraryDocument*>(supervisor); }
 

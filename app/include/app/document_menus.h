@@ -89,11 +89,6 @@ class SelectionEditMenu : public EditMenu {
 
 void SetFileMenuDocument(FileMenu& menu, ModelDocument* content);
 
-// The program's clipboard, which the Edit menus ask whether there is
-// something to paste; none before the application objects exist.
-Stream* ClipboardStream();
-void SetClipboardStream(Stream* stream);
-
 // The library document that File > Library... opens, and the preferences
 // dialog of Edit > Preferences...; each item shows disabled until its maker
 // is installed.

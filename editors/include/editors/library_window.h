@@ -104,11 +104,6 @@ std::int16_t LibraryWindowEmpty(const LibraryWindow* window);
 // failure, or 0.
 [[nodiscard]] std::int16_t ReadLibraryItemBody(LibraryWindow& window, Stream& stream);
 
-// The program's clipboard, installed by the program (none: nothing to copy
-// into or paste from).
-using LibraryClipboardSource = Stream* (*)();
-void SetLibraryClipboardSource(LibraryClipboardSource source);
-
 // The alerts of a library's file.
 inline constexpr const char* kLibraryLoadError = "Error in loading file \"%s.\"";
 inline constexpr const char* kLibrarySaveError = "Error in saving file \"%s.\"";

@@ -76,6 +76,22 @@ std::int16_t InvertList(DynamicArray& list) {
   return 0;
 }
 
+// Takes back the first `count` records of a list that a failing commit had
+// applied, last first, as UNDO would: each is inverted, applied and inverted
+// again, so that the group keeps the sense it was built with. The target's
+// after-apply then brings what depends on it up to date. A record that
+// cannot be inverted is left as it is: nothing better can be done for it.
+void TakeBackList(DynamicArray* list, std::int32_t count) {
+  if (list == nullptr || count <= 0) return;
+  for (std::int32_t i = count - 1; i >= 0; --i) {
+    UndoRecord* record = RecordAt(list, i);
+    if (record->Invert() != 0) continue;
+    (void)record->Apply();
+    (void)record->Invert();
+  }
+  (void)RecordAt(list, 0)->AfterApply();
+}
+
 }  // namespace
 
 UndoGroup::UndoGroup() : DynamicArray(0, sizeof(DynamicArray*), kListGrowStep) {
@@ -153,24 +169,40 @@ DynamicArray* AddUndoTarget(UndoGroup& group, void* target, void* second, std::i
 }
 
 std::int16_t CommitUndoGroup(UndoGroup& group) {
-  std::int16_t firstFailure = 0;
-  for (std::int32_t l = 0; l < UndoListCount(group); ++l) {
-    DynamicArray* list = UndoListAt(group, l);
-    if (ArrayCountOf(list) == 0) return firstFailure != 0 ? firstFailure : -1;
-    for (std::int32_t i = 0; i < list->ArrayCount(); ++i) {
-      if (const std::int16_t result = RecordAt(list, i)->Apply(); result != 0) {
-        if (firstFailure == 0) firstFailure = result;
+  // How far the commit got, so that a failure can take back exactly what it
+  // applied: every list before `list`, and `applied` records of `list`.
+  std::int32_t list = 0;
+  std::int32_t applied = 0;
+  std::int16_t failure = 0;
+  for (; list < UndoListCount(group); ++list) {
+    DynamicArray* records = UndoListAt(group, list);
+    applied = 0;
+    if (ArrayCountOf(records) == 0) {
+      failure = -1;
+      break;
+    }
+    for (; applied < records->ArrayCount(); ++applied) {
+      if (const std::int16_t result = RecordAt(records, applied)->Apply(); result != 0) {
+        failure = result;
         // This record and the ones after it did nothing that an undo could
         // take back.
-        for (std::int32_t j = i; j < list->ArrayCount(); ++j) RecordAt(list, j)->NotApplied();
+        for (std::int32_t j = applied; j < records->ArrayCount(); ++j) RecordAt(records, j)->NotApplied();
         break;
       }
     }
-    if (const std::int16_t result = RecordAt(list, 0)->AfterApply(); result != 0) {
-      return firstFailure != 0 ? firstFailure : result;
+    if (failure != 0) break;
+    if (const std::int16_t result = RecordAt(records, 0)->AfterApply(); result != 0) {
+      failure = result;
+      break;
     }
   }
-  return firstFailure;
+  if (failure == 0) return 0;
+  TakeBackList(UndoListAt(group, list), applied);
+  for (std::int32_t l = list - 1; l >= 0; --l) {
+    DynamicArray* records = UndoListAt(group, l);
+    TakeBackList(records, records->ArrayCount());
+  }
+  return failure;
 }
 
 std::int16_t InvertUndoGroup(UndoGroup& group) {

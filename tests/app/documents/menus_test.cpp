@@ -9,6 +9,7 @@
 #include "../../framework/temp_directory.h"
 #include "app/document_menus.h"
 #include "framework/menu.h"
+#include "framework/program_clipboard.h"
 #include "framework/stream.h"
 #include "model/undo/undo_group.h"
 #include "program_script.h"
@@ -64,11 +65,11 @@ std::int16_t StandInPreferences(ProgramDocument&) { return 1; }
 // window the test chooses; the clipboard holds something when asked.
 class MenuRulesTest : public ::testing::Test {
  protected:
-  void SetUp() override { SetClipboardStream(&clipboard_); }
+  void SetUp() override { SetProgramClipboard(&clipboard_); }
   void TearDown() override {
     // The content begins an empty undo group as it ends: before the list goes.
     content_.reset();
-    SetClipboardStream(nullptr);
+    SetProgramClipboard(nullptr);
     SetPreferencesDialogOpener(nullptr);
     ReleaseUndoList();
   }

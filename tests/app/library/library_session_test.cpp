@@ -17,6 +17,7 @@
 #include "app/document_menus.h"
 #include "app/library_file_document.h"
 #include "app/program_modules.h"
+#include "framework/program_clipboard.h"
 #include "editors/library_document.h"
 #include "editors/library_window.h"
 #include "framework/application.h"
@@ -143,7 +144,7 @@ Bytes LibraryOf(std::initializer_list<Bytes> bodies) {
 }
 
 void FillClipboard(const Bytes& bytes) {
-  Stream* clipboard = ClipboardStream();
+  Stream* clipboard = ProgramClipboard();
   ASSERT_NE(clipboard, nullptr);
   clipboard->StreamReset(kStreamWrite);
   Bytes copy = bytes;
@@ -151,7 +152,7 @@ void FillClipboard(const Bytes& bytes) {
 }
 
 Bytes ClipboardBytes() {
-  Stream* clipboard = ClipboardStream();
+  Stream* clipboard = ProgramClipboard();
   std::int32_t length = 0;
   EXPECT_EQ(clipboard->StreamGetLength(length), 0);
   Bytes bytes(static_cast<std::size_t>(length));
@@ -222,7 +223,7 @@ TEST_F(LibrarySessionTest, ANewUserMakesALibraryFillsItAndTakesTheChairBack) {
       LibraryWindow* window = WindowOf(library);
       ASSERT_NE(window, nullptr);
       EXPECT_STREQ(window->title, "");
-      EXPECT_EQ(window->CanPaste(*ClipboardStream()), 1);
+      EXPECT_EQ(window->CanPaste(*ProgramClipboard()), 1);
       // Edit > Paste, the only edit of an empty library.
       library->editMenu->UpdateMenu();
       EXPECT_EQ(EditPattern(*library->editMenu), "000010");
@@ -270,7 +271,7 @@ TEST_F(LibrarySessionTest, ANewUserMakesALibraryFillsItAndTakesTheChairBack) {
       LibraryWindow* window = WindowOf(OpenLibrary());
       ASSERT_NE(window, nullptr);
       EXPECT_EQ(Rows(*window), (Strings{"Chair"}));
-      ClipboardStream()->StreamReset(kStreamWrite);
+      ProgramClipboard()->StreamReset(kStreamWrite);
       EXPECT_EQ(window->LibraryWindowCommand(kCopy, 0), 0);
       // The clipboard holds the chair as it was pasted, named.
       const Bytes copied = ClipboardBytes();
@@ -318,7 +319,7 @@ TEST_F(LibrarySessionTest, AFeatureLiesOnTheFloorInInchesAndAnEmptyLibraryRefuse
       }
       // Only shapes and groups are pasted: a feature on the clipboard is not.
       FillClipboard(FeatureItem(0));
-      EXPECT_EQ(window->CanPaste(*ClipboardStream()), 0);
+      EXPECT_EQ(window->CanPaste(*ProgramClipboard()), 0);
       EXPECT_EQ(window->LibraryWindowCommand(kPaste, 0), kLibraryCommandRefused);
       EXPECT_EQ(ReadWholeFile(Path("SHELF.CRB")).size(), LibraryOf({FeatureItem(0), FeatureItem(0.0254),
                                                                      FeatureItem(0.02540001), FeatureItem(0.3048)})

@@ -107,23 +107,34 @@ TEST_F(UndoGroups, UndoRunsTheTargetsBackwardsEachListReversed) {
                                              "after B2", "apply A2", "apply A1", "after A2"}));
 }
 
-TEST_F(UndoGroups, CommitReportsTheFirstFailureAndStopsWhereTheGroupDoes) {
+TEST_F(UndoGroups, AFailedCommitStopsThereAndTakesBackWhatItAppliedLastFirst) {
+  // What taking back record X logs: inverted, applied, inverted back.
+  const auto back = [](const char* x) {
+    return std::vector<std::string>{std::string("invert ") + x, std::string("apply ") + x, std::string("invert ") + x};
+  };
+  const auto join = [](std::initializer_list<std::vector<std::string>> parts) {
+    std::vector<std::string> all;
+    for (const auto& part : parts) all.insert(all.end(), part.begin(), part.end());
+    return all;
+  };
+  const std::vector<std::string> applyA = {"apply A1", "apply A2", "after A1"};
+  const std::vector<std::string> backA = join({back("A2"), back("A1"), {"after A1"}});
   const struct {
     const char* what;
-    int failingApply;  // record A1 = 0, A2 = 1, B1 = 2; -1 none
+    int failingApply;  // record A1 = 0, A2 = 1, B1 = 2, B2 = 3; -1 none
     bool afterFails;   // A's afterApply
     bool emptyList;    // a list without records between A and B
     std::int16_t result;
     std::vector<std::string> log;
   } cases[] = {
-      {"all go through", -1, false, false, 0,
-       {"apply A1", "apply A2", "after A1", "apply B1", "after B1"}},
-      {"a failed apply skips the rest of its list only", 0, false, false, -7,
-       {"apply A1", "after A1", "apply B1", "after B1"}},
-      {"a failed afterApply ends the commit", -1, true, false, -9, {"apply A1", "apply A2", "after A1"}},
-      {"a failed apply is reported over a failed afterApply", 1, true, false, -7,
-       {"apply A1", "apply A2", "after A1"}},
-      {"an empty list ends it with -1", -1, false, true, -1, {"apply A1", "apply A2", "after A1"}},
+      {"all go through", -1, false, false, 0, join({applyA, {"apply B1", "apply B2", "after B1"}})},
+      {"the first apply fails: nothing to take back", 0, false, false, -7, {"apply A1"}},
+      {"a failed apply takes back its list's records before it", 1, false, false, -7,
+       join({{"apply A1", "apply A2"}, back("A1"), {"after A1"}})},
+      {"a failed afterApply takes back its whole list", -1, true, false, -9, join({applyA, backA})},
+      {"a failure in the second target takes back the first", 3, false, false, -7,
+       join({applyA, {"apply B1", "apply B2"}, back("B1"), {"after B1"}, backA})},
+      {"an empty list ends it with -1", -1, false, true, -1, join({applyA, backA})},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -131,12 +142,14 @@ TEST_F(UndoGroups, CommitReportsTheFirstFailureAndStopsWhereTheGroupDoes) {
     UndoGroup* group = BeginUndoGroup(kUndoObjects);
     DynamicArray* a = AddList(*group, "A", 2);
     if (c.emptyList) AddList(*group, "E", 0);
-    DynamicArray* b = AddList(*group, "B", 1);
-    LoggingRecord* records[] = {At(a, 0), At(a, 1), At(b, 0)};
+    DynamicArray* b = AddList(*group, "B", 2);
+    LoggingRecord* records[] = {At(a, 0), At(a, 1), At(b, 0), At(b, 1)};
     if (c.failingApply >= 0) records[c.failingApply]->applyAnswer = -7;
     if (c.afterFails) At(a, 0)->afterAnswer = -9;
     EXPECT_EQ(CommitUndoGroup(*group), c.result);
     EXPECT_EQ(Log(), c.log);
+    // The group keeps the sense it was built with.
+    for (const LoggingRecord* record : records) EXPECT_FALSE(record->inverted) << record->name;
   }
 }
 

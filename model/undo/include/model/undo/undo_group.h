@@ -65,12 +65,12 @@ DynamicArray* AddUndoTargetList(UndoGroup& group);
 // kinds fill in no target.
 DynamicArray* AddUndoTarget(UndoGroup& group, void* target, void* second, std::int16_t targetKind);
 
-// Applies the lists in order: an empty list ends the commit with -1;
-// otherwise the list's records are applied until one answers non-zero (that
-// one and those after it are told NotApplied), then the first record's
-// AfterApply runs, and a non-zero answer of it ends the
-// commit. 0 when all went through, else the first non-zero answer of an
-// apply or an AfterApply.
+// Applies the lists in order: each list's records, then its first record's
+// AfterApply. The commit stops at the first apply or AfterApply that answers
+// non-zero (the failing record and those after it in its list are told
+// NotApplied) and at an empty list (-1); it then takes back, last first,
+// every record it had applied, as UNDO would, so that the model is as it was
+// before, and answers the failure. 0 when all went through.
 [[nodiscard]] std::int16_t CommitUndoGroup(UndoGroup& group);
 // Inverts every record of every list, reverses each list and then the order
 // of the lists, so that a commit does the opposite of the last. When an
