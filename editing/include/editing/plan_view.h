@@ -13,6 +13,7 @@ namespace qc {
 
 class EditableObject;
 class ModelObject;
+class PlanEditWindow;
 class PlanViewObserver;
 struct WindowContextBlock;
 
@@ -46,6 +47,8 @@ class PlanView : public DrawingView {
   void DrawContents(std::int16_t kind) override;
 
   PlanViewWindow* viewWindow = nullptr;
+  // The same window's side that the edits ask, when it has one.
+  PlanEditWindow* editWindow = nullptr;
   PlanViewObserver* observer = nullptr;  // the document's
   EditableObject* modelRoot = nullptr;
   EditableObject* traceRoot = nullptr;
