@@ -167,6 +167,8 @@ void EditorDocument::Message(Streamable* sender, std::int16_t kind, std::int16_t
   } else if (kind == kNotifyModelChanging && code == kCodeModelRead) {
     ChangeState(kStateActivatedOtherKind);
     EmptyLayers(*this);
+    // The last Duplicate's source goes with the model it was in.
+    sharedObject = nullptr;
   } else if (kind == kNotifyWindowEdit && extentCode) {
     SetModified(1);
     // An edit that took the model further out refits the windows.
