@@ -12,7 +12,11 @@
 #include "documents/window_content.h"
 #include "drawing_view_fixture.h"
 #include "editing/plan_view.h"
+#include "editing/object_edit_table.h"
 #include "editing/plan_view_edits.h"
+#include "model/edits/object_edits.h"
+#include "model/undo/object_undo_records.h"
+#include "model/undo/undo_group.h"
 #include "framework/typed_array.h"
 
 namespace qc::test {
@@ -78,6 +82,20 @@ class PlanEditTest : public ::testing::Test {
     MakeViewOutlines(scene.Root(), view.geometry);
   }
   ~PlanEditTest() override { view.Destroy(); }
+
+  // The action codes of the current undo group's first target.
+  static std::vector<std::int16_t> UndoCodes() {
+    std::vector<std::int16_t> codes;
+    const UndoGroup* group = CurrentUndoGroup();
+    if (group == nullptr || UndoListCount(*group) == 0) return codes;
+    const DynamicArray* list = UndoListAt(*group, 0);
+    for (std::int32_t i = 0; i < list->ArrayCount(); ++i)
+      codes.push_back(UndoActionCode(*PointerAt<UndoRecord>(list, i)));
+    return codes;
+  }
+  void Select(std::initializer_list<ModelObject*> objects) {
+    for (ModelObject* object : objects) ASSERT_EQ(SelectObject(view, object, 0), 0);
+  }
 
   std::vector<ModelObject*> Selected() const {
     std::vector<ModelObject*> list;

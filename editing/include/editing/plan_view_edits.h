@@ -77,4 +77,14 @@ class PlanEditWindow {
 // the step reference is cleared. 0 unless refused.
 std::int16_t SelectObject(PlanView& view, ModelObject* object, std::int16_t deselectAll);
 
+// The selected prisms' profile (1 straight, 2 pointed, 4 rounded) and side
+// (1 the first end, 2 the other, 3 both; alone, 3 makes them double and 4
+// single); -1 keeps either.
+void SetSelectionShapeOptions(PlanView& view, std::int16_t profile, std::int16_t side);
+// The selected prisms' ends exchanged where the test allows (-1: always).
+void SetSelectionTaper(PlanView& view, std::int16_t value);
+// The selected prisms extruded along the axis (outside the trace layers)
+// take the View window's depth range on it.
+void ApplyDepthRange(PlanView& view, std::int16_t axis);
+
 }  // namespace qc

@@ -63,6 +63,8 @@ class ViewWindow : public ModelWindow,
   void AlignRulers() override;
   void SetWindowScale(double scale, std::int16_t keep) override;
   DrawingView* MakeDrawingPane() override;
+  // The span's double click: the selection takes the depth range.
+  void RulerToPlanView(std::int16_t axis) override { ApplyDepthRange(Plan(), axis); }
 
   // What the depth ruler asks of its window.
   void DepthExtent(ScreenRect* extent) override;
