@@ -9,15 +9,20 @@
 #include "documents/model_document.h"  // kCodeObserverMoved
 #include "editing/model_window.h"  // kMinLevels, kMaxLevels
 #include "editing/plan_view.h"
+#include "editing/plan_view_edits.h"
 #include "editing/plan_view_observer.h"
 #include "framework/dialog.h"
 #include "model/records/preference_records.h"
 #include "model/records/preference_set.h"
+#include "model/undo/object_undo_records.h"  // kKeepOption, kMakeSingle, kMakeDouble
 
 namespace qc {
 namespace {
 
 constexpr std::int16_t kLevelsField = 16;
+// The taper turned over; the profiles of the style buttons.
+constexpr std::int16_t kTaperFlip = -1;
+constexpr std::int16_t kProfileStraight = 1, kProfilePointed = 2, kProfileRounded = 4;
 // PaneRedraw's kind for the whole pane after a scroll.
 constexpr std::int16_t kRedrawWhole = kDrawBarsActive;
 
@@ -110,6 +115,12 @@ std::int32_t PlanViewCommand(PlanView& view, std::int32_t code, std::int32_t fla
       if (view.observer != nullptr) view.observer->LevelObserver();
       Tell(view, kMessageEdit, kCodeObserverMoved);
       return 1;
+    case FourCharCode("FLIP"): SetSelectionTaper(view, kTaperFlip); return 1;
+    case FourCharCode("SNGL"): SetSelectionShapeOptions(view, kKeepOption, kMakeSingle); return 1;
+    case FourCharCode("DOBL"): SetSelectionShapeOptions(view, kKeepOption, kMakeDouble); return 1;
+    case FourCharCode("EXTR"): SetSelectionShapeOptions(view, kProfileStraight, kKeepOption); return 1;
+    case FourCharCode("CONV"): SetSelectionShapeOptions(view, kProfilePointed, kKeepOption); return 1;
+    case FourCharCode("ELLP"): SetSelectionShapeOptions(view, kProfileRounded, kKeepOption); return 1;
     case FourCharCode("LEVL"): Levels(view, flags); return 1;
     case FourCharCode("OTCV"): MoveObserverTo(view, PaneCentre(view)); return 1;
     case FourCharCode("CTOV"):

@@ -5,11 +5,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "../framework/window_fixture.h"
+#include "editing/object_edit_table.h"
 #include "editing/plan_view_observer.h"
+#include "model/undo/undo_group.h"
 #include "model/records/preference_records.h"
 #include "model/records/preference_set.h"
 #include "plan_edit_fixture.h"
@@ -149,6 +152,25 @@ TEST_F(PlanCommandTest, TheObserverAndHomeCodesWorkInTheViewsPlane) {
     EXPECT_EQ(Run("CTRV"), 1);
     EXPECT_EQ(Defaults().observerHome, (FixedVector3{F(30), F(40), F(50)}));
   }
+}
+
+TEST_F(PlanCommandTest, TheShapeCodesSetTheSelectedPrismsProfileAndSides) {
+  InstallObjectEdits();
+  ASSERT_EQ(SelectObject(view, scene.table, 0), 0);
+  const struct {
+    const char* code;
+    std::uint8_t form;
+  } steps[] = {{"CONV", kFormPointed}, {"DOBL", kFormDoublePointed}, {"ELLP", kFormDoubleRounded},
+               {"SNGL", kFormRounded}, {"EXTR", kFormPlain}};
+  for (const auto& step : steps) {
+    char code[5] = {};
+    std::copy(step.code, step.code + 4, code);
+    EXPECT_EQ(view.Command(static_cast<std::int32_t>(FourCharCode(code)), 0), 1) << step.code;
+    EXPECT_EQ(scene.table->form, step.form) << step.code;
+  }
+  EXPECT_EQ(Run("FLIP"), 1);
+  SetObjectEdits(nullptr);
+  ReleaseUndoList();
 }
 
 TEST_F(PlanCommandTest, LevelObserverZeroesPitchAndRoll) {
