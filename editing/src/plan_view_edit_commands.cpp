@@ -128,21 +128,6 @@ std::int16_t Paste(PlanView& view) {
   return 1;
 }
 
-// The clipboard holds each object's placement in its container; a copy
-// that goes into the model root beside its source takes the source's place
-// in the model instead, so that a copy of an object in a room lands by it.
-void TakeSourcePlacements(const Objects& copies, const Objects& selected) {
-  Objects sources;
-  for (EditableObject* object : selected)
-    if (object->kind == kKindGroup || object->kind == kKindPrism || object->kind == kKindMesh) sources.push_back(object);
-  if (sources.size() != copies.size()) return;
-  for (std::size_t i = 0; i < copies.size(); ++i) {
-    if (copies[i]->localPlacement == nullptr || sources[i]->worldPlacement == nullptr) continue;
-    CopyTransform(*copies[i]->localPlacement, *sources[i]->worldPlacement);
-    copies[i]->RebuildChanged();
-  }
-}
-
 std::int16_t Duplicate(PlanView& view) {
   if (CreationRefused(view)) return 0;
   if (const std::int16_t copied = Copy(view); copied < 0) return copied;
@@ -152,7 +137,6 @@ std::int16_t Duplicate(PlanView& view) {
   const Objects kept = SelectedObjects(view);
   SelectObject(view, nullptr, 1);
   if (ReadClipboard(view, kept) != kStreamOk) return 0;
-  TakeSourcePlacements(SelectedObjects(view), kept);
   std::int16_t placed = 0;
   if (step != nullptr && step->worldPlacement != nullptr && first->worldPlacement != nullptr) {
     // The move from the last source to this one, made again.

@@ -234,6 +234,19 @@ TEST_F(PlanClipboardTest, DuplicateStepsOnceThenRepeatsTheMoveUntilAnotherClick)
   EXPECT_EQ(Origin(*Selected()[0]), (FixedVector3{F(11), F(11), 0}));
 }
 
+TEST_F(PlanClipboardTest, ACopyOfAnObjectInAMovedRoomLandsBesideIt) {
+  EditableObject* room = scene.Box(scene.Root(), scene.document.walls, 0, 0, 0, 100, 100, 50);
+  SetObjectTranslation(*room, {F(300), F(300), 0});
+  room->RebuildChanged();
+  EditableObject* chair = scene.Box(*room, scene.document.furniture, 320, 320, 0, 330, 330, 10);
+  ASSERT_NE(GetTransformTranslation(*chair->localPlacement), Origin(*chair)) << "its placement is the room's";
+  ASSERT_EQ(SelectObject(view, chair, 0), 0);
+  ASSERT_EQ(Edit("DUPL"), 1);
+  ASSERT_EQ(Selected().size(), 1u);
+  const FixedVector3 at = Origin(*chair);
+  EXPECT_EQ(Origin(*Selected()[0]), (FixedVector3{at.x + FixedOne, at.y + FixedOne, at.z}));
+}
+
 TEST_F(PlanClipboardTest, DeleteNeedsASelectionAndUndoPutsTheObjectBackSelected) {
   EXPECT_EQ(Edit("CLER"), -1);
   EXPECT_EQ(Edit("CUTT"), -1);
