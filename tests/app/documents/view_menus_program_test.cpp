@@ -13,6 +13,7 @@
 #include "editing/plan_view_edits.h"
 #include "editing/view_menus.h"
 #include "framework/menu.h"
+#include "model/records/export_settings.h"
 #include "plan_view_session.h"
 #include "w16test/dialogs.h"
 #include "w16test/running.h"
@@ -58,6 +59,27 @@ ScreenRect WindowPlace(const EditorDocument& document, const WindowContent* cont
   ScreenRect rect{};
   if (const Window* window = document.RecordedWindow(content)) WindowContentRectOnScreen(*window, &rect);
   return rect;
+}
+
+// The walk window's frame from inside room A looking four ways, as a
+// snapshot draws it.
+std::vector<Bytes> WalkFrames(EditorDocument& document) {
+  std::vector<Bytes> frames;
+  constexpr int kQuarterTurn = 64;
+  for (int heading = 0; heading < 4 * kQuarterTurn; heading += kQuarterTurn) {
+    DocumentPlaceObserver(document, {F(-85), F(30), F(10)}, {0, 0, F(heading)});
+    Stream picture(kStreamWrite);
+    EXPECT_EQ(document.WritePicture(picture, kExportBmp), 0);
+    std::int32_t length = 0;
+    EXPECT_EQ(picture.StreamGetLength(length), 0);
+    Bytes bytes(static_cast<std::size_t>(length));
+    EXPECT_EQ(picture.StreamSetMode(kStreamRead), 0);
+    if (length > 0) {
+      EXPECT_EQ(picture.StreamTransferBytesAt(bytes.data(), length, 0), 0);
+    }
+    frames.push_back(bytes);
+  }
+  return frames;
 }
 
 class ViewMenusProgramTest : public test::PlanViewEditsProgramTest {};
@@ -173,8 +195,17 @@ TEST_F(ViewMenusProgramTest, ANewUserEditsInANewTopViewAndArrangesTheWindowsAndT
     EXPECT_EQ(Send(*top, "UGRP"), 1);
     EXPECT_EQ(Selected(*top), (std::vector<ModelObject*>{chair, beside}));
     EXPECT_EQ(chair->container, roomA);
+    const std::vector<Bytes> before = WalkFrames(*document);
     EXPECT_EQ(Send(*top, "CLER"), 1);
     EXPECT_EQ(ChildCount(*roomA), withCopies - 2);
+    // Out of the walk frame, seen from one side at least; Undo gives every
+    // frame back as it was, and Redo takes them out again.
+    const std::vector<Bytes> deleted = WalkFrames(*document);
+    EXPECT_NE(deleted, before);
+    EXPECT_EQ(Send(*top, "UNDO"), 1);
+    EXPECT_EQ(WalkFrames(*document), before);
+    EXPECT_EQ(Send(*top, "UNDO"), 1);
+    EXPECT_EQ(WalkFrames(*document), deleted);
     EXPECT_EQ(other->container, roomB);
     roomAChildren = ChildCount(*roomA);
 
