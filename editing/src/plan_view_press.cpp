@@ -109,7 +109,9 @@ std::int16_t PlanView::PressHit(ScreenPoint point, std::int32_t flags) {
     if (!wasSelected && SelectObject(*this, found, shift ? 0 : 1) != 0) return kHitRefused;
     hit = found;
     part = HitPart(*found);
-  } else if (shift) {
+  }
+  // Shift on an object already selected takes it out.
+  if (wasSelected && shift) {
     static_cast<void>(SelectObject(*this, hit, 0));
     return 0;
   }

@@ -239,7 +239,7 @@ TEST_F(PlanViewGesturesTest, AFaceLinkPutsRoomBsWallOnRoomAsAndADropOnEmptySpace
   });
 }
 
-TEST_F(PlanViewGesturesTest, AShiftPressOnAnotherRoomsObjectIsRefusedAndTheSelectionStays) {
+TEST_F(PlanViewGesturesTest, AShiftPressOnAnotherRoomsObjectIsRefusedAndOnASelectedOneTakesItOut) {
   Strings shown;
   WithRooms(
       [&shown](Rooms& r) {
@@ -249,6 +249,9 @@ TEST_F(PlanViewGesturesTest, AShiftPressOnAnotherRoomsObjectIsRefusedAndTheSelec
         Drag(*r.top, kToolPointer, At(*r.top, 85, 0), At(*r.top, 95, 0), kFlagShift);
         EXPECT_EQ(r.Selected(), (std::vector<ModelObject*>{r.table}));
         EXPECT_EQ(r.roomB->worldBounds, roomB) << "nothing moved";
+        const ScreenPoint onTable = At(*r.top, -85, 0);
+        Drag(*r.top, kToolPointer, onTable, onTable, kFlagShift);
+        EXPECT_TRUE(r.Selected().empty()) << "Shift on a selected object takes it out";
         r.document->modified = 0;
         w16::testing::QuitRequest();
       },
