@@ -50,8 +50,4 @@ Record* AddRecord(UndoGroup& group, std::int16_t code) {
 // Every selected object a target of the group; false when memory ran out.
 bool TargetSelection(PlanView& view, UndoGroup& group);
 
-// Takes the object out of the selection with its hit part cleared (its
-// handles are not drawn again).
-void DropFromSelection(PlanView& view, EditableObject& object);
-
 }  // namespace qc

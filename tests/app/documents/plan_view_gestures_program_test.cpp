@@ -239,6 +239,28 @@ TEST_F(PlanViewGesturesTest, AFaceLinkPutsRoomBsWallOnRoomAsAndADropOnEmptySpace
   });
 }
 
+// The View window hands its style buttons' double click and its depth
+// span's double click to the selection.
+TEST_F(PlanViewGesturesTest, TheStyleButtonsAndTheDepthSpanReshapeTheSelectedPrisms) {
+  WithRooms([](Rooms& r) {
+    ViewWindow& top = *r.top;
+    r.Only(r.roomA);
+    top.ToolCommand('o', 0, kToolUsePress);
+    EXPECT_EQ(UndoCodes(), (Codes{1, 20, 3, 4, 49})) << "a press only chooses for the next prism";
+    top.ToolCommand('o', 0, kToolUseDoubleClick);
+    EXPECT_EQ(UndoCodes(), (Codes{13, 27}));
+    EXPECT_EQ(r.roomA->form, kFormPointed);
+
+    r.Only(r.table);
+    r.document->preferences->modelDefaults->depthTo.z = F(50);
+    top.Notify(nullptr, kNotifyEdited, kCodeDepthOrZoom, 0);
+    top.RulerToPlanView(AxisZ);
+    EXPECT_EQ(UndoCodes(), (Codes{25}));
+    EXPECT_EQ(r.table->worldBounds.min.z, 0);
+    EXPECT_EQ(r.table->worldBounds.max.z, 50);
+  });
+}
+
 TEST_F(PlanViewGesturesTest, AShiftPressOnAnotherRoomsObjectIsRefusedAndOnASelectedOneTakesItOut) {
   Strings shown;
   WithRooms(
