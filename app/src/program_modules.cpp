@@ -8,8 +8,11 @@
 #include "editing/drawing_commands.h"
 #include "editing/object_edit_table.h"
 #include "editors/library_window.h"
+#include "editors/lighting/light_editor_window.h"
+#include "editors/tumble/orientation_pane.h"
 #include "editing/view_window.h"
 #include "editing/window_factory.h"
+#include "walk_window/orientation_preview.h"
 #include "walk_window/walk_navigation_pane.h"
 #include "walk_window/walk_view_window.h"
 #include "render/direct_rasterizers.h"
@@ -36,7 +39,9 @@ void InstallProgramModules() {
   RegisterDirectRasterizers();
   InstallBmpPictureReader();
   SetWalkWindowMaker(&MakeWalkViewWindow);
+  SetOrientationPreviewMaker(&MakeObjectOrientationPane);
   SetWindowContentMaker(kKindViewWindow, &MakeViewWindow);
+  SetWindowContentMaker(kKindLightingEditor, &MakeLightEditorWindow);
   SetDepthRulerHandOver(&HandDepthRulerTo);
   SetSnapshotImageWriter(&WriteBmpSnapshot);
   SetPreferencesDialogOpener(&OpenDocumentPreferences);

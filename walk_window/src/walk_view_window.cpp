@@ -6,7 +6,7 @@
 #include "walk_window/color_swatch_pane.h"
 #include "walk_window/lens_pane.h"
 #include "documents/model_document.h"
-#include "walk_window/object_orientation_pane.h"
+#include "walk_window/orientation_preview.h"
 #include "documents/path_playback.h"
 #include "walk_window/walk_navigation_pane.h"
 #include "walk_window/walk_record_buttons.h"
@@ -85,7 +85,7 @@ bool Applies(const PreferenceRecord& record, std::int16_t force) {
 // preview reports to it, the record buttons aim at it in their pop-up.
 void AttachPalettePanes(WalkViewWindow& window) {
   if (window.swatchPane != nullptr) SwatchAttach(*window.swatchPane, &window);
-  if (window.orientationPane != nullptr) SetOrientationPaneOwner(*window.orientationPane, &window);
+  if (window.orientationPane != nullptr) window.orientationPane->SetPreviewOwner(&window);
   if (window.lensPane != nullptr) SetLensTarget(*window.lensPane, &window);
   if (window.recordButtons != nullptr) ButtonGroupSetTarget(*window.recordButtons, &window);
   if (window.buttonPopUp != nullptr && window.recordButtons != nullptr)
@@ -111,7 +111,7 @@ void WalkViewWindow::Init(Document* newOwner) {
       if (kPalettePaneKinds[i] == paneKind) palettePanes_[i] = pane;
     if (paneKind == kPaneKindRecordPopUp) buttonPopUp = dynamic_cast<PopUpItemList*>(pane);
     else if (paneKind == kPaneKindSwatch) swatchPane = dynamic_cast<ColorSwatchPane*>(pane);
-    else if (paneKind == kPaneKindOrientation) orientationPane = dynamic_cast<ObjectOrientationPane*>(pane);
+    else if (paneKind == kPaneKindOrientation) orientationPane = dynamic_cast<OrientationPreview*>(pane);
     else if (paneKind == kPaneKindLens) lensPane = dynamic_cast<LensPane*>(pane);
     else if (paneKind == kPaneKindRecordButtons) recordButtons = dynamic_cast<ToolButtonGroup*>(object);
   }
@@ -130,7 +130,7 @@ void WalkViewWindow::RedrawWalkPane() {
 
 void WalkViewWindow::ShowObserverAngles() {
   if (orientationPane != nullptr && observer != nullptr)
-    SetOrientationAngles(*orientationPane, observer->roll, observer->pitch, observer->heading);
+    orientationPane->ShowPreviewAngles(observer->roll, observer->pitch, observer->heading);
 }
 
 Pane* WalkViewWindow::PalettePane(std::int16_t paneKind) const {
@@ -158,7 +158,7 @@ void WalkViewWindow::TakePalettePanesBack() {
     if (pane != nullptr && pane->window != nullptr) RemovePane(*pane->window, pane);
   if (lensPane != nullptr && lensPane->lensTarget == this) SetLensTarget(*lensPane, nullptr);
   if (swatchPane != nullptr && swatchPane->owner == this) SwatchAttach(*swatchPane, nullptr);
-  if (orientationPane != nullptr && orientationPane->owner == this) SetOrientationPaneOwner(*orientationPane, nullptr);
+  if (orientationPane != nullptr && orientationPane->PreviewOwner() == this) orientationPane->SetPreviewOwner(nullptr);
   if (recordButtons != nullptr && recordButtons->target == this) ButtonGroupSetTarget(*recordButtons, nullptr);
 }
 
@@ -206,9 +206,8 @@ Streamable* WalkViewWindow::CreatePane(WindowContent*, std::int16_t paneKind) {
     return swatch;
   }
   if (paneKind == kPaneKindOrientation) {
-    auto* preview = new (std::nothrow) ObjectOrientationPane;
-    if (preview != nullptr) preview->Init(0);
-    return preview;
+    const OrientationPreviewMaker maker = CurrentOrientationPreviewMaker();
+    return maker != nullptr ? maker() : nullptr;
   }
   if (paneKind == kPaneKindLens) {
     auto* lens = new (std::nothrow) LensPane;
@@ -269,7 +268,10 @@ void WalkViewWindow::Message(Streamable* sender, std::int16_t notifyKind, std::i
         }
         RedrawWalkPane();
         SetModified(1);
-      } else if (code != kCodeOpenLighting) {
+      } else if (code == kCodeOpenLighting) {
+        // The walk window has no zoom of its own: the editor opens at 1.
+        document->FindDocumentWindow(subject, FixedOne, nullptr, kKindLightingEditor);
+      } else {
         document->Message(nullptr, notifyKind, code, 0);
       }
       return;

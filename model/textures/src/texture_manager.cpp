@@ -248,4 +248,21 @@ void RemapShadingTables() {
   }
 }
 
+// The manager's members live with the class, whose type the library's own
+// code checks, so that its type information is linked wherever the class is.
+std::int32_t TextureManager::IdForTexture(TextureEntry* entry) {
+  if (entry == nullptr || currentTable == nullptr) return kNoTextureId;
+  if (entry->fileId == kActiveTextureId) entry->fileId = nextId++;
+  return entry->fileId;
+}
+
+TextureEntry* TextureManager::TextureForId(std::int32_t id) {
+  // IDs start at 1: -1 would find an active entry and define it anew.
+  if (currentTable == nullptr || id < 1) return nullptr;
+  if (TextureEntry* entry = FindTextureById(*currentTable, id); entry != nullptr) return entry;
+  TextureEntry* placeholder = NewTextureEntry(*currentTable);
+  if (placeholder != nullptr) placeholder->fileId = id;
+  return placeholder;
+}
+
 }  // namespace qc

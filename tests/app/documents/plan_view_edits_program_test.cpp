@@ -4,19 +4,47 @@
 // and that one drag undone and redone through the undo service.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <string>
 #include <vector>
 
 #include "editing/commit_pane_edit.h"
 #include "plan_view_session.h"
+#include "walk_window/walk_navigation_pane.h"
+#include "w16test/image.h"
 #include "w16test/running.h"
 #include "w16test/session.h"
 
 namespace qc {
 namespace {
 
+namespace script = w16::testing;
 using test::F;
 using namespace test;
+
+// The walk view's pixels as the screen shows them, left of where the Tools
+// window covers the walk window in this layout (its fields show the latest
+// drag's values, which an undo does not take back); a few columns spare for
+// the windows' frames.
+constexpr int kFrameSlack = 10;
+constexpr int kUncoveredColumns = kTools.left - kWalk.left - kFrameSlack;
+
+std::vector<std::uint32_t> WalkFrame(EditorDocument& document) {
+  auto* walk = dynamic_cast<WalkViewWindow*>(FindViewByKind(document, kKindWalkView));
+  EXPECT_NE(walk, nullptr);
+  if (walk == nullptr) return {};
+  PaneRedraw(*walk->walkPane, kDrawFirst);
+  const script::Image window = script::ReadWindow(walk->walkPane->childWindow);
+  ScreenRect view{};
+  walk->walkPane->GetBounds(&view);
+  std::vector<std::uint32_t> pixels;
+  for (int y = std::max<int>(view.top, 0); y < std::min<int>(view.bottom, window.height); ++y)
+    for (int x = std::max<int>(view.left, 0); x < std::min<int>({view.right, window.width, kUncoveredColumns}); ++x)
+      pixels.push_back(window.At(x, y));
+  EXPECT_FALSE(pixels.empty());
+  return pixels;
+}
 
 Bytes SavedTree(const std::string& path) {
   FrontModel()->content->SetModified(1);
@@ -70,6 +98,7 @@ TEST_F(PlanViewEditsProgramTest, TwoRoomsATableInOneColouredAndDraggedIntoTheOth
 
     // Dragged into room B by the rulers' snapped offset.
     const Bytes before = SavedTree(path);
+    const std::vector<std::uint32_t> frameBefore = WalkFrame(*document);
     const ShortBox was = table->worldBounds;
     const ScreenPoint from = At(*top, -85, 0), to = At(*top, 85, 0);
     Fixed angle = 0;
@@ -88,6 +117,7 @@ TEST_F(PlanViewEditsProgramTest, TwoRoomsATableInOneColouredAndDraggedIntoTheOth
     ASSERT_EQ(CommitPaneEdit(*CurrentUndoGroup()), 0);
     EXPECT_EQ(table->container, roomA);
     EXPECT_EQ(SavedTree(path), before);
+    EXPECT_EQ(WalkFrame(*document), frameBefore) << "the walk frame is the one before the drag";
     ASSERT_EQ(InvertUndoGroup(*CurrentUndoGroup()), 0);
     ASSERT_EQ(CommitPaneEdit(*CurrentUndoGroup()), 0);
     EXPECT_EQ(SavedTree(path), after);

@@ -8,8 +8,9 @@
 #include "walk_window/color_swatch_pane.h"
 #include "editing/color_picker_pane.h"
 #include "editing/editor_document.h"
+#include "editors/tumble/orientation_pane.h"
 #include "walk_window/lens_pane.h"
-#include "walk_window/object_orientation_pane.h"
+#include "walk_window/orientation_preview.h"
 #include "walk_window/walk_navigation_pane.h"
 #include "walk_window/walk_record_buttons.h"
 #include "walk_window/walk_view_window.h"
@@ -35,11 +36,13 @@ class WalkPaletteTest : public ::testing::Test {
  protected:
   void SetUp() override {
     SetWalkWindowMaker(&MakeWalkViewWindow);
+    SetOrientationPreviewMaker(&MakeObjectOrientationPane);
     InstallColorPicker();
   }
   void TearDown() override {
     SetSwatchPickerRunner(nullptr);
     SetWalkWindowMaker(nullptr);
+    SetOrientationPreviewMaker(nullptr);
     ReleaseUndoList();
   }
 
@@ -84,14 +87,14 @@ TEST_F(WalkPaletteTest, TheToolsWindowHoldsThePalettePanesInAColumn) {
     EXPECT_EQ(walk->recordButtons->ownerPane, walk->buttonPopUp);
     EXPECT_EQ(walk->recordButtons->target, walk);
     EXPECT_EQ(walk->swatchPane->owner, walk);
-    EXPECT_EQ(walk->orientationPane->owner, walk);
+    EXPECT_EQ(walk->orientationPane->PreviewOwner(), walk);
 
     Window* tools = Document()->WindowForKind(kKindFloatingPalette);
     ASSERT_NE(tools, nullptr);
     EXPECT_TRUE(WindowIsVisible(*tools));
     EXPECT_EQ(walk->buttonPopUp->window, tools);
     EXPECT_EQ(walk->swatchPane->window, tools);
-    EXPECT_EQ(walk->orientationPane->window, tools);
+    EXPECT_EQ(walk->PalettePane(kPaneKindOrientation)->window, tools);
     w16::RECT client{};
     w16::GetClientRect(tools->handle, &client);
     const ScreenRect popUp = walk->buttonPopUp->frame;
@@ -99,10 +102,37 @@ TEST_F(WalkPaletteTest, TheToolsWindowHoldsThePalettePanesInAColumn) {
     EXPECT_EQ(popUp.bottom, client.bottom) << "the record buttons at the bottom";
     EXPECT_EQ(popUp.right - popUp.left, 3 * kCellWidth);
     EXPECT_EQ(walk->swatchPane->frame, (ScreenRect{0, 0, static_cast<std::int16_t>(client.right), 15}));
-    EXPECT_EQ(walk->orientationPane->frame,
+    ASSERT_NE(walk->PalettePane(kPaneKindOrientation), nullptr);
+    EXPECT_EQ(walk->PalettePane(kPaneKindOrientation)->frame,
               (ScreenRect{popUp.left, static_cast<std::int16_t>(popUp.top - 83), popUp.right, popUp.top}));
     // Stopped at first.
     EXPECT_EQ(ItemListGetState(*walk->recordButtons, 1), 1);
+  });
+  script::QuitRequest();
+  EXPECT_EQ(script::RunProgram(), 0);
+}
+
+// The preview turns with the observer: its matrix is that of the observer's
+// roll, pitch and heading.
+TEST_F(WalkPaletteTest, TheOrientationPreviewShowsTheObserversHeading) {
+  script::Session session;
+  script::WhenIdle([] {
+    OpenWalkWindow();
+    WalkViewWindow* walk = Walk();
+    auto* preview = dynamic_cast<ObjectOrientationPane*>(walk->orientationPane);
+    ASSERT_NE(preview, nullptr);
+    ASSERT_NE(walk->observer, nullptr);
+    walk->observer->SetObserverAngles(0, 0, 64);  // a quarter turn to the left
+    walk->Message(nullptr, 7, 1015, 0);           // the observer moved
+    OrientationMatrix expected{};
+    OrientationIdentity(expected);
+    OrientationTurnXY(expected, -64 * 64);
+    Orthonormalize(expected);
+    std::int16_t shown[3][3];
+    GetPaneMatrix(*preview, shown);
+    for (int row = 0; row < 3; ++row)
+      for (int column = 0; column < 3; ++column) EXPECT_EQ(shown[row][column], expected.m[row][column]);
+    EXPECT_NE(shown[0][0], kOrientationOne);
   });
   script::QuitRequest();
   EXPECT_EQ(script::RunProgram(), 0);
@@ -116,7 +146,7 @@ TEST_F(WalkPaletteTest, AWalkWindowClosedLeavesNoPalettePaneAimingAtIt) {
     OpenWalkWindow();
     WalkViewWindow* walk = Walk();
     ColorSwatchPane* swatch = walk->swatchPane;
-    ObjectOrientationPane* orientation = walk->orientationPane;
+    OrientationPreview* orientation = walk->orientationPane;
     LensPane* lens = walk->lensPane;
     ToolButtonGroup* buttons = walk->recordButtons;
     ASSERT_TRUE(swatch != nullptr && orientation != nullptr && lens != nullptr && buttons != nullptr);
@@ -124,7 +154,7 @@ TEST_F(WalkPaletteTest, AWalkWindowClosedLeavesNoPalettePaneAimingAtIt) {
     Document()->CloseContent(walk);
     if (window != nullptr) WindowDestroy(window);
     EXPECT_EQ(swatch->owner, nullptr);
-    EXPECT_EQ(orientation->owner, nullptr);
+    EXPECT_EQ(orientation->PreviewOwner(), nullptr);
     EXPECT_EQ(lens->lensTarget, nullptr);
     EXPECT_EQ(buttons->target, nullptr);
   });

@@ -110,9 +110,8 @@ TEST_F(PreferencesProgramTest, ANewUserSetsThePreferencesAndTheDefaults) {
     EXPECT_EQ(PixelsOf(plan, FrontPreferences().editor->grid), 0u) << "nor in the colour picked for it";
     for (const Ruler* ruler : {top->horizontalRuler, top->verticalRuler})
       EXPECT_TRUE(CountIn(RulerLabels(*ruler), "m")) << "the rulers count in metres: " << ::testing::PrintToString(RulerLabels(*ruler));
-    // 0.254 m as the rescale by the ratio in Fixed (1664 / 65536 per inch)
-    // gives it, promoted to millimetres.
-    EXPECT_EQ(MeasuredWidth(*top), " 253.9062mm") << "the 10-inch box";
+    // 0.254 m to the nearest Fixed (16646 / 65536), promoted to millimetres.
+    EXPECT_EQ(MeasuredWidth(*top), " 253.9978mm") << "the 10-inch box";
     EXPECT_EQ(FrontPreferences().editor->aids & kAidShowGrid, 0u);
     EXPECT_EQ(FrontPreferences().editor->grid, (RGBColor{0xFF00, 0, 0})) << "as the form carries it";
     EXPECT_EQ(FrontPreferences().units->unit, 7);

@@ -17,7 +17,7 @@ namespace qc {
 class ColorSwatchPane;
 class LensPane;
 class ModelDocument;
-class ObjectOrientationPane;
+class OrientationPreview;
 class PopUpItemList;
 class ToolButtonGroup;
 class WalkNavigationPane;
@@ -66,13 +66,15 @@ class WalkViewWindow : public WindowContent {
   // already open, is brought to the front.
   void SetWalkObserver(PathObserver* walkObserver) override;
   void PlaceWalkObserver(const FixedVector3& position, const FixedVector3& angles) override;
+  // The palette pane of that kind as the document lent it, or none.
+  Pane* PalettePane(std::int16_t kind) const;
 
   ModelObject* subject = nullptr;        // the model root, taken when the palette panes are placed
   WalkNavigationPane* walkPane = nullptr;  // owned until its window takes it
   PathObserver* observer = nullptr;      // the document's
   PopUpItemList* buttonPopUp = nullptr;  // palette panes: the document's
   ColorSwatchPane* swatchPane = nullptr;
-  ObjectOrientationPane* orientationPane = nullptr;
+  OrientationPreview* orientationPane = nullptr;  // made by the installed maker
   LensPane* lensPane = nullptr;
   ToolButtonGroup* recordButtons = nullptr;
   std::int16_t recordMode = kWalkStopped;
@@ -85,7 +87,6 @@ class WalkViewWindow : public WindowContent {
   // into the floating palette and leave it with this window.
   static constexpr std::int16_t kPalettePaneKinds[] = {kPaneKindRecordPopUp, kPaneKindSwatch, kPaneKindOrientation,
                                                        kPaneKindLens};
-  Pane* PalettePane(std::int16_t kind) const;
   // The observer's roll, pitch and heading in the orientation preview.
   void ShowObserverAngles();
   // An immediate draw of the navigation pane.
