@@ -472,7 +472,7 @@ void DrawingView::ResetTransforms(std::int16_t) {}
 void DrawingView::HideOrLock(std::int16_t, std::int32_t, std::int16_t) {}
 void DrawingView::SetSelectionTexture(void*) {}
 std::int16_t DrawingView::SelectItem(void*, std::int16_t, std::int32_t) { return 0; }
-Stream* DrawingView::ClipboardStream() { return nullptr; }
+std::int16_t DrawingView::ClipboardStream(Stream&) { return 0; }
 std::int16_t DrawingView::LayerChanged(std::int16_t, void*) { return 0; }
 FixedPoint DrawingView::DefaultPivot(Fixed* depth) {
   if (depth != nullptr) *depth = 0;

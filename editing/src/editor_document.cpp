@@ -6,6 +6,7 @@
 #include "editor_document_parts.h"
 #include "editing/layers_palette.h"
 #include "editing/plan_view_observer.h"
+#include "editing/view_menus.h"
 #include "framework/document.h"
 #include "framework/drawing.h"
 #include "framework/pane.h"
@@ -87,6 +88,10 @@ void EditorDocument::Init(Document* frame) {
   static_cast<void>(InitEditorDocument());
   viewIndexTable.reset(static_cast<DynamicArray*>(CreatePane(this, kSharedViewIndexTable)));
   sharedObject = nullptr;
+  viewMenu = BuildViewMenu(frame);
+  if (viewMenu != nullptr) SetViewMenuDocument(*viewMenu, this);
+  windowMenu = BuildWindowMenu(frame);
+  if (windowMenu != nullptr) SetWindowMenuDocument(*windowMenu, this);
   // Empty until the set-up grows it.
   extentMin = {kExtentStart, kExtentStart, kExtentStart};
   extentMax = {-kExtentStart, -kExtentStart, -kExtentStart};
@@ -128,7 +133,19 @@ void EditorDocument::ObjectChanged(ModelObject* object, std::int16_t how) {
 
 void EditorDocument::Destroy() {
   TakeLayersBack(*this);
+  delete viewMenu;
+  viewMenu = nullptr;
+  delete windowMenu;
+  windowMenu = nullptr;
   ModelDocument::Destroy();
+}
+
+void EditorDocument::AttachToFrame(Document* frame) {
+  ModelDocument::AttachToFrame(frame);
+  if (frame == nullptr || frame->menus == nullptr) return;
+  // A menu that cannot join stays with the document, which frees it.
+  for (Menu* menu : {static_cast<Menu*>(viewMenu), static_cast<Menu*>(windowMenu)})
+    if (menu != nullptr) static_cast<void>(frame->menus->ArrayAppend(&menu));
 }
 
 void EditorDocument::Message(Streamable* sender, std::int16_t kind, std::int16_t code, std::int16_t extra) {
@@ -150,6 +167,8 @@ void EditorDocument::Message(Streamable* sender, std::int16_t kind, std::int16_t
   } else if (kind == kNotifyModelChanging && code == kCodeModelRead) {
     ChangeState(kStateActivatedOtherKind);
     EmptyLayers(*this);
+    // The last Duplicate's source goes with the model it was in.
+    sharedObject = nullptr;
   } else if (kind == kNotifyWindowEdit && extentCode) {
     SetModified(1);
     // An edit that took the model further out refits the windows.

@@ -7,6 +7,7 @@
 
 #include "documents/window_content.h"
 #include "editing/object_drawing.h"
+#include "editing/plan_view_commands.h"
 #include "editing/plan_view_edits.h"
 #include "editing/plan_view_observer.h"
 #include "framework/typed_array.h"
@@ -49,10 +50,13 @@ void DrawSelectedHandles(PlanView& view) {
 void PlanView::Init(std::uint16_t paneFlags) {
   DrawingView::Init(paneFlags);
   home = {0, 0, 0};
+  AddDesignMenu(*this);
 }
 
 void PlanView::Destroy() {
   ForEachRoot(*this, [this](EditableObject& root) { FreeViewOutlines(root, geometry); });
+  delete designMenu;
+  designMenu = nullptr;
   DrawingView::Destroy();
 }
 

@@ -427,6 +427,9 @@ void DocumentAttachWindow(Document& from, Document& to) {
   to.mdiClient = from.mdiClient;
   to.parked = from.parked;
   to.savedFrameRect = from.savedFrameRect;
+  // A menu of `from` chained to the window list lets go of it first: the
+  // list follows `to` from now on, and that menu may go before the list.
+  if (Menu* list = from.windowListMenu; list != nullptr && list->previous != nullptr) MenuUnbuild(*list->previous);
   delete to.windowListMenu;
   to.windowListMenu = from.windowListMenu;
   if (to.windowListMenu) to.windowListMenu->document = &to;

@@ -159,7 +159,9 @@ class DrawingView : public ScaledView {
   virtual FixedPoint DefaultPivot(Fixed* depth);
   virtual void SetSelectionTexture(void* texture);
   virtual std::int16_t SelectItem(void* item, std::int16_t part, std::int32_t flags);
-  virtual Stream* ClipboardStream();
+  // Writes the pane's selection to the stream or reads it back, by the
+  // stream's mode; the status.
+  virtual std::int16_t ClipboardStream(Stream& stream);
   virtual std::int16_t LayerChanged(std::int16_t change, void* layer);
 
   DrawingViewWindow* owner = nullptr;

@@ -14,6 +14,8 @@
 namespace qc {
 
 class GraphicsPort;
+class ViewMenu;
+class WindowMenu;
 
 // The plan views' marker pictures: the walk observer seen along z and from
 // the side, and the glyphs 136 and 'W'.
@@ -37,9 +39,13 @@ class EditorDocument : public ModelDocument, public EditorModelDocument {
  public:
   // The marker pictures, the trace root, the model document's set-up (which
   // gives the new model its layer), then an empty undo group.
+  // The View and Window menus are built for the frame too.
   void Init(Document* owner) override;
-  // The layers palette gives the document's layers back first.
+  // The layers palette gives the document's layers back first; the View
+  // and Window menus leave the bar.
   void Destroy() override;
+  // The View and Window menus join the frame's menus.
+  void AttachToFrame(Document* frame) override;
   // 7 destroys every window; 1 (after a read or a new model) reopens the
   // stored window layout.
   void ChangeState(std::int16_t how) override;
@@ -148,6 +154,8 @@ class EditorDocument : public ModelDocument, public EditorModelDocument {
   // Entry i holds i while a View window uses view index i, -1 when free.
   ArrayPtr viewIndexTable;
   ModelObject* sharedObject = nullptr;
+  ViewMenu* viewMenu = nullptr;  // owned; none when memory ran out
+  WindowMenu* windowMenu = nullptr;
   FixedVector3 extentMin{};
   FixedVector3 extentMax{};
   ScreenRect lastFrameRect{};  // the rectangle last given to OpenWindow

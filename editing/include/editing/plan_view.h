@@ -11,6 +11,7 @@
 
 namespace qc {
 
+class DesignMenu;
 class EditableObject;
 class ModelObject;
 class PlanEditWindow;
@@ -33,8 +34,18 @@ class PlanViewWindow {
 
 class PlanView : public DrawingView {
  public:
-  // InitPlanView: the home point zero.
+  // InitPlanView: the home point zero; the Design menu joins the bar with
+  // the window.
   void Init(std::uint16_t paneFlags) override;
+  // The commands, the selection and the clipboard (in their own files).
+  std::int32_t Command(std::int32_t code, std::int32_t flags) override;
+  std::int16_t EditCommand(std::int32_t code, std::int32_t flags) override;
+  std::int16_t ClipboardStream(Stream& stream) override;
+  void SelectAll(std::int16_t select) override;
+  void MarqueeSelect(const ScreenRect& rect, std::int32_t flags) override;
+  void GroupSelection(std::int16_t group) override;
+  // The layer is a LayerListItem.
+  std::int16_t LayerChanged(std::int16_t change, void* layer) override;
   // DestroyPlanView: the outlines of both roots for this view go.
   void Destroy() override;
   // PlanViewResize: with the first layout centred on the PDEF home.
@@ -85,6 +96,7 @@ class PlanView : public DrawingView {
   // The tool in use before a drag on the observer marker took its tool.
   std::int16_t previousTool = 0;
   FixedVector3 home{0, 0, 0};
+  DesignMenu* designMenu = nullptr;  // owned; in the pane's menus
 };
 
 // AttachPlanView: the roots, the selection and the observer from the

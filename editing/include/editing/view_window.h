@@ -10,6 +10,7 @@
 
 #include "editing/model_window.h"
 #include "editing/plan_view.h"
+#include "editing/plan_view_commands.h"
 #include "editing/plan_view_edits.h"
 #include "editing/view_window_requests.h"
 
@@ -30,7 +31,11 @@ inline constexpr std::int16_t kUpdateSpans = 0x4;
 inline constexpr std::int16_t kUpdateZeros = 0x8;
 inline constexpr std::int16_t kUpdateGuides = 0x10;
 
-class ViewWindow : public ModelWindow, public ViewWindowRequests, public PlanViewWindow, public PlanEditWindow {
+class ViewWindow : public ModelWindow,
+                   public ViewWindowRequests,
+                   public PlanViewWindow,
+                   public PlanEditWindow,
+                   public PlanCommandWindow {
  public:
   void Init(Document* owner) override;
   // The depth ruler stays with the document, owned by no window until the
@@ -70,6 +75,10 @@ class ViewWindow : public ModelWindow, public ViewWindowRequests, public PlanVie
   void ViewWindowDrawHandles(ModelObject* object, std::int16_t flag) override;
   // What the plan view asks.
   void ViewWindowModelExtent(FixedVector3& min, FixedVector3& max) override;
+  // What the plan view's commands ask.
+  void SetWindowViewType(std::int16_t viewType) override { ChangeViewType(viewType); }
+  FixedPoint GridSteps() override { return ModelWindowGridSteps(*this); }
+  TextureTable* DocumentTextures() override;
   // What the plan view's edits ask.
   void DrawHandlesInViews(ModelObject* object) override;
   void DrawInViews(ModelObject* object) override;

@@ -44,8 +44,8 @@ TEST(HelpMenuTest, ContentsListsTheTopicsOfTheProgramsHelpFile) {
     EXPECT_EQ(shown.file, HelpFilePath());
     EXPECT_EQ(shown.page, HelpPage::Contents);
     for (const char* topic :
-         {"The View windows", "Drawing and moving objects", "Walking through a model", "The Walk menu", "Opening and saving models", "Snapshots",
-          "Printing"}) {
+         {"The View windows", "Drawing and moving objects", "The View and Window menus", "Walking through a model",
+          "The Walk menu", "Opening and saving models", "Snapshots", "Printing"}) {
       EXPECT_TRUE(Lists(shown.rows, topic)) << topic;
     }
     // Alt+F4 there closes the help, not the program.

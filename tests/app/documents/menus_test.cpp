@@ -242,7 +242,7 @@ class MenuProgramTest : public ::testing::Test {
   testing::TempDirectory directory_;
 };
 
-TEST_F(MenuProgramTest, TheBarShowsFileEditAndHelpWithTheirMnemonicsAndShortcuts) {
+TEST_F(MenuProgramTest, TheBarShowsFileEditViewWindowAndHelpWithTheirMnemonicsAndShortcuts) {
   w16::testing::Session session;
   w16::testing::ChooseFromMenuBar("Help/How to Use Help");
   w16::testing::Chord("Alt+F4");  // the help window it opened, which has the bar's keys meanwhile
@@ -252,7 +252,7 @@ TEST_F(MenuProgramTest, TheBarShowsFileEditAndHelpWithTheirMnemonicsAndShortcuts
   EXPECT_EQ(w16::testing::RunProgram(), 0);
   const auto shown = w16::testing::ShownMenus();
   ASSERT_EQ(shown.size(), 6u);
-  EXPECT_EQ(PopUpTexts(shown[0]), (Strings{"&File", "&Edit", "&Help"}));
+  EXPECT_EQ(PopUpTexts(shown[0]), (Strings{"&File", "&Edit", "&View", "&Window", "&Help"}));
   EXPECT_EQ(PopUpTexts(shown[5]),
             (Strings{"&New\tCtrl+N", "&Open...\tCtrl+O", "&Close\tCtrl+W", "-", "&Save\tCtrl+S", "Save &As...",
                      "Re&vert to Saved", "-", "&Print...\tCtrl+P", "P&rint Setup...", "-", "Snapsho&t",

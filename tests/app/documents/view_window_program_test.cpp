@@ -200,10 +200,10 @@ TEST_F(ViewWindowProgramTest, TheLayerQuestionStopsTheDeleteOnCancelAndForwardsI
   EXPECT_EQ(shown, (Strings{"Are you sure you want to delete this layer?", "Are you sure you want to delete this layer?"}));
 }
 
-// A layer deleted with objects on it leaves them on the layer that is
-// current after it, and the View windows draw them on: nothing points at the
-// freed layer (the sanitizer build sees a use after free otherwise).
-TEST_F(ViewWindowProgramTest, ALayerDeletedWithObjectsLeavesThemOnTheLayerCurrentAfterIt) {
+// A layer deleted with objects on it takes the model's objects on it along,
+// and the View windows draw on: nothing points at the freed layer (the
+// sanitizer build sees a use after free otherwise).
+TEST_F(ViewWindowProgramTest, ALayerDeletedWithObjectsTakesThemAlongAndTheViewsDrawOn) {
   const std::string path = Path("room.crv");
   WriteRoomModel(path);
   w16::testing::Session session;
@@ -220,12 +220,9 @@ TEST_F(ViewWindowProgramTest, ALayerDeletedWithObjectsLeavesThemOnTheLayerCurren
     top->Message(nullptr, 4, 1003, 0);
     const LayerListItem* current = CurrentLayer(*top->layersPalette);
     ASSERT_NE(current, nullptr);
-    ASSERT_GT(ChildCount(*document->ModelRoot()), 0);
-    for (std::int32_t i = 0; i < ChildCount(*document->ModelRoot()); ++i) {
-      const EditableObject* object = AsEditable(ChildAt(*document->ModelRoot(), i));
-      ASSERT_NE(object, nullptr);
-      EXPECT_EQ(ObjectLayer(*object), current);
-    }
+    EXPECT_NE(current, deleted);
+    // Both boxes lay on the deleted layer.
+    EXPECT_EQ(ChildCount(*document->ModelRoot()), 0);
     Window* window = document->RecordedWindow(top);
     ASSERT_NE(window, nullptr);
     w16::RedrawWindow(window->handle, nullptr, w16::HRGN{}, w16::RDW_INVALIDATE | w16::RDW_UPDATENOW | w16::RDW_ALLCHILDREN);
