@@ -9,6 +9,7 @@
 #include "editing/object_edit_table.h"
 #include "editors/library_window.h"
 #include "editors/tumble/orientation_pane.h"
+#include "editors/tumble/tumble_editor_window.h"
 #include "editing/view_window.h"
 #include "editing/window_factory.h"
 #include "walk_window/orientation_preview.h"
@@ -40,6 +41,7 @@ void InstallProgramModules() {
   SetWalkWindowMaker(&MakeWalkViewWindow);
   SetOrientationPreviewMaker(&MakeObjectOrientationPane);
   SetWindowContentMaker(kKindViewWindow, &MakeViewWindow);
+  SetWindowContentMaker(kKindTumbleEditor, &MakeTumbleEditorWindow);
   SetDepthRulerHandOver(&HandDepthRulerTo);
   SetSnapshotImageWriter(&WriteBmpSnapshot);
   SetPreferencesDialogOpener(&OpenDocumentPreferences);

@@ -286,13 +286,18 @@ std::int16_t PreviewMeshFaceAt(const PreviewMesh& mesh, ScreenPoint point) {
     if (item == nullptr || mesh.facing[static_cast<std::size_t>(i)] >= 0) continue;
     const std::span<const std::int16_t> indices = IndicesOf(*item);
     if (!IndicesWithin(indices, mesh.points.size())) continue;
-    bool inside = true;
-    for (std::size_t k = 0; k < indices.size() && inside; ++k) {
+    // A facing face winds one way on the screen, which way depends on the
+    // object's handedness (a mirrored shape winds the other): the point is
+    // inside when no edge has it on the one side, or none on the other.
+    bool rightOfNone = true, leftOfNone = true;
+    for (std::size_t k = 0; k < indices.size(); ++k) {
       const LongPoint& a = mesh.points[static_cast<std::size_t>(indices[k == 0 ? indices.size() - 1 : k - 1])];
       const LongPoint& b = mesh.points[static_cast<std::size_t>(indices[k])];
-      inside = SideOfLine(point, {Clamp16(a.x), Clamp16(a.y)}, {Clamp16(b.x), Clamp16(b.y)}) != 1;
+      const std::int16_t side = SideOfLine(point, {Clamp16(a.x), Clamp16(a.y)}, {Clamp16(b.x), Clamp16(b.y)});
+      rightOfNone = rightOfNone && side != qc::kSideRight;
+      leftOfNone = leftOfNone && side != qc::kSideLeft;
     }
-    if (inside) found = item->faceIndex;
+    if (rightOfNone || leftOfNone) found = item->faceIndex;
   }
   return found;
 }

@@ -274,21 +274,6 @@ std::int16_t FindTable(TextureManager& manager, Stream& stream, int depth) {
 
 }  // namespace
 
-std::int32_t TextureManager::IdForTexture(TextureEntry* entry) {
-  if (entry == nullptr || currentTable == nullptr) return kNoTextureId;
-  if (entry->fileId == kActiveTextureId) entry->fileId = nextId++;
-  return entry->fileId;
-}
-
-TextureEntry* TextureManager::TextureForId(std::int32_t id) {
-  // IDs start at 1: -1 would find an active entry and define it anew.
-  if (currentTable == nullptr || id < 1) return nullptr;
-  if (TextureEntry* entry = FindTextureById(*currentTable, id); entry != nullptr) return entry;
-  TextureEntry* placeholder = NewTextureEntry(*currentTable);
-  if (placeholder != nullptr) placeholder->fileId = id;
-  return placeholder;
-}
-
 void BeginTextureTable(TextureManager& manager, Stream& stream, TextureTable& table) {
   manager.currentTable = &table;
   ResetTextureIds(table);

@@ -248,4 +248,21 @@ void RemapShadingTables() {
   }
 }
 
+// The ID table of a transfer: with the class, so that this library holds
+// the whole of it (its vtable comes with the first of these).
+std::int32_t TextureManager::IdForTexture(TextureEntry* entry) {
+  if (entry == nullptr || currentTable == nullptr) return kNoTextureId;
+  if (entry->fileId == kActiveTextureId) entry->fileId = nextId++;
+  return entry->fileId;
+}
+
+TextureEntry* TextureManager::TextureForId(std::int32_t id) {
+  // IDs start at 1: -1 would find an active entry and define it anew.
+  if (currentTable == nullptr || id < 1) return nullptr;
+  if (TextureEntry* entry = FindTextureById(*currentTable, id); entry != nullptr) return entry;
+  TextureEntry* placeholder = NewTextureEntry(*currentTable);
+  if (placeholder != nullptr) placeholder->fileId = id;
+  return placeholder;
+}
+
 }  // namespace qc
