@@ -36,7 +36,6 @@ namespace qc {
 namespace {
 
 constexpr RGBColor kInk{0, 0, 0};
-constexpr std::int16_t kMenuFlags = 0;
 // The ends of a shown slice line: squares from 2 pixels before to 3 after.
 constexpr std::int16_t kEndBefore = 2, kEndAfter = 3;
 constexpr std::int16_t kNotifyTurned = 6;
