@@ -28,9 +28,11 @@
 #include "model/objects/object_faces.h"
 #include "model/render_data/object_render_data.h"
 #include "model/surfaces/surface.h"
+#include "model/surfaces/surface_features.h"
 #include "model/records/preference_set.h"
 #include "model/records/window_layout.h"
 #include "model/undo/undo_group.h"
+#include "framework/program_clipboard.h"
 #include "program_script.h"
 #include "w16test/running.h"
 #include "w16test/session.h"
@@ -363,6 +365,110 @@ TEST_F(TumbleEditorProgramTest, TurningColouringAndSlicingABox) {
          EXPECT_EQ(OrientationMatrixOf(*t), PaneMatrix(*t));
        }},
       Model());
+}
+
+// The pointer's other uses: 'e' takes a face's colour and edits nothing, a
+// double click turns the face toward the viewer (the orientation pane
+// follows), a Shift drag from near the pane's edge only rolls; and the
+// slices' clipboard: a copy without a slice is the code alone, a copied
+// slice pastes as a new one, which the window can paste and counts.
+TEST_F(TumbleEditorProgramTest, PickingAColourFacingAFaceRollingAndCopyingASlice) {
+  struct State {
+    std::int16_t face = -1;
+    UndoGroup* group = nullptr;
+    Matrix faced{};
+  };
+  auto s = std::make_shared<State>();
+  RunSteps({[] { OpenTumble(Box(0)); },
+            [s] {
+              TumbleEditorWindow* t = Tumble();
+              // The front, the largest face seen at first.
+              s->face = TwoSeenFaces(t->Pane()).front();
+              SetSurfaceColor(*ObjectSurface(*Box(0), s->face), kRed, 0xFFFF, kOutsideSide);
+              s->group = CurrentUndoGroup();
+              t->ToolCommand('e', 0, 1);
+              const w16::POINT p = PointOnFace(t->Pane(), s->face);
+              ASSERT_GE(p.x, 0);
+              script::MoveTo(t->Pane().childWindow, p.x, p.y);
+              script::Click();
+              script::Wait(1000);
+            },
+            [s] {
+              TumbleEditorWindow* t = Tumble();
+              EXPECT_EQ(ModelWindowColor(*t), kRed);
+              EXPECT_EQ(CurrentUndoGroup(), s->group) << "nothing edited";
+              // The view turned to show a side too.
+              OrientationMatrix turned{};
+              OrientationIdentity(turned);
+              OrientationTurnXY(turned, 1500);
+              OrientationTurnYZ(turned, 1200);
+              Orthonormalize(turned);
+              SetTumbleMatrix(t->Pane(), turned.m);
+              InvalidateTumblePane(t->Pane(), false);
+            },
+            [s] {
+              // A double click on the side face turns it to the viewer.
+              TumbleEditorWindow* t = Tumble();
+              t->ToolCommand('8', 0, 1);
+              const std::vector<std::int16_t> seen = TwoSeenFaces(t->Pane());
+              ASSERT_EQ(seen.size(), 2u);
+              s->face = seen[1];
+              const w16::POINT p = PointOnFace(t->Pane(), s->face);
+              ASSERT_GE(p.x, 0);
+              script::MoveTo(t->Pane().childWindow, p.x, p.y);
+              script::DoubleClick();
+              script::Wait(1000);
+            },
+            [s] {
+              TumbleEditorWindow* t = Tumble();
+              EXPECT_EQ(PreviewMeshFaceAt(t->Pane().mesh, {0, 0}), s->face);
+              EXPECT_EQ(OrientationMatrixOf(*t), PaneMatrix(*t));
+              s->faced = PaneMatrix(*t);
+              // From near the corner with Shift: a roll, which keeps the
+              // viewing direction (the matrix's middle column).
+              t->ToolCommand('A', 0, 1);
+              script::KeyDown(w16::VK_SHIFT);
+              script::Drag(t->Pane().childWindow, {{8, 8}, {8, 16}, {14, 24}, {20, 30}});
+              script::KeyUp(w16::VK_SHIFT);
+            },
+            [s] {
+              TumbleEditorWindow* t = Tumble();
+              // The line of sight is the matrix's middle column: a roll
+              // turns the view about it and leaves it where it was.
+              const Matrix m = PaneMatrix(*t);
+              EXPECT_FALSE(m == s->faced);
+              for (int row = 0; row < 3; ++row) EXPECT_NEAR(m.m[row][1], s->faced.m[row][1], 2) << row;
+              // Copying without a slice: the code alone, and nothing to paste.
+              Stream& clipboard = *ProgramClipboard();
+              Command(*t, "COPY");
+              std::int32_t length = 0;
+              ASSERT_EQ(clipboard.StreamGetLength(length), 0);
+              EXPECT_EQ(length, 4);
+              EXPECT_EQ(t->CanPaste(clipboard), 1);
+              Command(*t, "PAST");
+              EXPECT_EQ(SliceCount(*Box(0)), 0);
+              EXPECT_EQ(t->SelectionCount(), 0);
+              t->ToolCommand('K', 0, 1);
+              const int cx = t->Pane().content.right / 2, cy = t->Pane().content.bottom / 2;
+              script::Drag(t->Pane().childWindow, {{cx - 150, cy}, {cx, cy + 1}, {cx + 150, cy + 2}});
+            },
+            [] {
+              TumbleEditorWindow* t = Tumble();
+              ASSERT_EQ(SliceCount(*Box(0)), 1);
+              EXPECT_EQ(t->SelectionCount(), 1);
+              Command(*t, "COPY");
+              std::int32_t length = 0;
+              ASSERT_EQ(ProgramClipboard()->StreamGetLength(length), 0);
+              EXPECT_EQ(length, 104);
+              Command(*t, "PAST");
+              ASSERT_EQ(SliceCount(*Box(0)), 2);
+              EXPECT_EQ(SliceRowCount(*t->sliceList), 2);
+              const Plane* first = PointerAt<Plane>(Box(0)->slices, 0);
+              const Plane* second = PointerAt<Plane>(Box(0)->slices, 1);
+              EXPECT_EQ(first->normal, second->normal);
+              EXPECT_EQ(first->offset, second->offset);
+            }},
+           Model());
 }
 
 // Two editors share one slice list: each activation gives it the active
