@@ -8,6 +8,7 @@
 #include "editing/drawing_commands.h"
 #include "editing/object_edit_table.h"
 #include "editors/library_window.h"
+#include "editors/lighting/light_editor_window.h"
 #include "editors/tumble/orientation_pane.h"
 #include "editors/tumble/tumble_editor_window.h"
 #include "editing/view_window.h"
@@ -42,6 +43,7 @@ void InstallProgramModules() {
   SetOrientationPreviewMaker(&MakeObjectOrientationPane);
   SetWindowContentMaker(kKindViewWindow, &MakeViewWindow);
   SetWindowContentMaker(kKindTumbleEditor, &MakeTumbleEditorWindow);
+  SetWindowContentMaker(kKindLightingEditor, &MakeLightEditorWindow);
   SetDepthRulerHandOver(&HandDepthRulerTo);
   SetSnapshotImageWriter(&WriteBmpSnapshot);
   SetPreferencesDialogOpener(&OpenDocumentPreferences);

@@ -1,16 +1,23 @@
 // A Front View's plan redraw into a 1024 x 768 x 32 offscreen, zoomed on one
 // floor of a model of floors of 10 rooms each: the 1,000-room model against
 // the 10-room one shows what the floors outside the view cost (the aim is
-// within 2x).
+// within 2x). A scroll step (both rulers rebuilt and drawn, the plan
+// redrawn) is measured against the plan redraw alone in the same run (the
+// aim is within 1.2x).
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <memory>
 #include <vector>
 
 #include "box_room.h"
 #include "editing/plan_view.h"
+#include "editing/ruler.h"
 #include "framework/drawing.h"
 #include "framework/offscreen.h"
+#include "framework/pane.h"
+#include "framework/window.h"
+#include "framework/window_classes.h"
 #include "render/region_drawing.h"
 #include "w16test/session.h"
 
@@ -89,5 +96,111 @@ void BM_FrontViewPlanRedraw(benchmark::State& state) {
   SetRegionModuleHooks(nullptr, nullptr);
 }
 BENCHMARK(BM_FrontViewPlanRedraw)->Arg(10)->Arg(1000)->Unit(benchmark::kMillisecond);
+
+double Seconds(std::chrono::steady_clock::time_point since) {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
+}
+
+// The plan's redraw into the offscreen, which a ruler's drawing leaves as
+// the current port no more.
+void RedrawPlan(PlanView& plan, Q_Offscreen& port) {
+  port.Lock();
+  plan.DrawContents(kDrawFirst);
+  port.Unlock();
+}
+
+// The Front View's rulers: x across the top, z down the left, in inches at
+// the plan's scale, in a shown window of their own.
+struct FrontRulers {
+  FrontRulers() {
+    window = new Window();
+    WindowCreate(*window, {0, 0, kPaneWidth + kRulerRoom, kPaneHeight + kRulerRoom}, "Front View", {50, 50},
+                 {kPaneWidth + kRulerRoom, kPaneHeight + kRulerRoom}, {0, 0}, kWindowPlainPopUp, kCloseDestroys);
+    WindowShow(*window);
+    UnitsFormat inches{};
+    UnitsFormatCreate(inches);
+    UnitsSetKind(inches, UnitInch);
+    for (Ruler* ruler : {across, down}) {
+      ruler->Init(0);
+      SetRulerUnits(*ruler, inches);
+      SetRulerDisplayFlags(*ruler, kRulerShowTicks | kRulerShowStrip | kRulerShowOrigin | kRulerShowSpan,
+                           kRulerFlagsSet);
+    }
+    RulerSetAxis(*down, kAxisUp);
+    SetRulerOrientation(*down, kRulerVertical);
+    for (Ruler* ruler : {across, down}) {
+      AddPane(*window, ruler);
+      static_cast<void>(SetRulerZoom(*ruler, kPlanScale));
+    }
+  }
+  ~FrontRulers() { WindowDestroy(window); }
+  FrontRulers(const FrontRulers&) = delete;
+  FrontRulers& operator=(const FrontRulers&) = delete;
+
+  // Both rulers moved by the step (back again on the next), rebuilt and
+  // drawn whole, as a scroll of the view draws them.
+  void Step(Fixed step) {
+    for (Ruler* ruler : {across, down}) {
+      SetRulerOrigin(*ruler, FixedAdd(RulerOrigin(*ruler), step));
+      PaneRedraw(*ruler, kDrawFirst);
+    }
+  }
+
+  static constexpr std::int16_t kPaneWidth = 1024, kPaneHeight = 768, kRulerRoom = 32;
+  static constexpr double kPlanScale = 0.5;
+  static constexpr std::uint8_t kAxisUp = 3;
+  Window* window = nullptr;
+  Ruler* across = new Ruler;  // the window's panes; WindowDestroy frees them
+  Ruler* down = new Ruler;
+};
+
+// state.range(0): rooms in the model. Counters: the plan redraw alone and
+// the scroll step, in milliseconds, and their ratio.
+void BM_FrontViewScrollStep(benchmark::State& state) {
+  w16::testing::Session session;
+  RegisterRegionModule();
+  InitDrawingLayer(w16::HINSTANCE{});
+  if (!RegisterWindowClasses(w16::HINSTANCE{})) {
+    state.SkipWithError("no window classes");
+    return;
+  }
+  auto port = std::make_unique<Q_Offscreen>();
+  static_cast<void>(OffscreenCreate(*port, {0, 0, FrontRulers::kPaneWidth, FrontRulers::kPaneHeight}, 32, &kWhite,
+                                    nullptr));
+  {
+    RoomFloors model(static_cast<int>(state.range(0)));
+    auto* plan = new PlanView;
+    plan->Init(0);
+    plan->modelRoot = model.root;
+    plan->geometry = model.view;
+    RedrawPlan(*plan, *port);  // projects every outline once
+    FrontRulers rulers;
+    // A scroll bar's line step: 16 pixels at the plan's scale.
+    constexpr double kStepPixels = 16;
+    const Fixed step = bench::F(kStepPixels / FrontRulers::kPlanScale);
+    double planSeconds = 0, stepSeconds = 0;
+    bool forward = true;
+    for (auto _ : state) {
+      auto start = std::chrono::steady_clock::now();
+      RedrawPlan(*plan, *port);
+      planSeconds += Seconds(start);
+      start = std::chrono::steady_clock::now();
+      rulers.Step(forward ? step : FixedNegate(step));
+      RedrawPlan(*plan, *port);
+      stepSeconds += Seconds(start);
+      forward = !forward;
+    }
+    const auto steps = static_cast<double>(state.iterations());
+    state.counters["plan_ms"] = 1000 * planSeconds / steps;
+    state.counters["step_ms"] = 1000 * stepSeconds / steps;
+    state.counters["step_to_plan"] = planSeconds > 0 ? stepSeconds / planSeconds : 0;
+    plan->modelRoot = nullptr;
+    delete plan;
+  }
+  port.reset();
+  ShutdownDrawingLayer();
+  SetRegionModuleHooks(nullptr, nullptr);
+}
+BENCHMARK(BM_FrontViewScrollStep)->Arg(10)->Arg(1000)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -246,6 +246,8 @@ void ModelDocument::SetTitle(const char* text) {
   }
 }
 
+void ModelDocument::FindDocumentWindow(ModelObject*, Fixed, void*, std::int16_t) {}
+
 void ModelDocument::OpenWindow(const ScreenRect& rect, std::int16_t, Fixed, void*, std::int16_t windowKind) {
   if (WindowContent* existing = FindViewByKind(*this, windowKind)) {
     if (Window* window = existing->WindowForKind(windowKind)) BringWindowToFront(*window);

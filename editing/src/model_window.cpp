@@ -433,7 +433,13 @@ void ModelWindow::ViewDrawn() { ModelWindowInvalidateRulers(*this); }
 // The base keeps the area the pane scrolls over; the View windows give the
 // model's.
 ScreenRect ModelWindow::ScrollLimits() { return FlipRectY(drawingPane->scrollLimits); }
-void ModelWindow::OpenLightingEditor() { PostAppMessage(FourCharCode("ELIT")); }
+// The whole model's lights, at the drawing pane's zoom; posting "ELIT" again
+// would only come back here.
+void ModelWindow::OpenLightingEditor() {
+  auto* document = dynamic_cast<ModelDocument*>(supervisor);
+  if (document != nullptr && drawingPane != nullptr)
+    document->FindDocumentWindow(nullptr, FixedFromDouble(ViewZoom(*drawingPane)), nullptr, kKindLightingEditor);
+}
 GraphicsPort* ModelWindow::MarkerPicture(std::int16_t index) {
   return DocumentMarkerPicture(dynamic_cast<const ModelDocument*>(supervisor), index);
 }

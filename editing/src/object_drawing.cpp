@@ -31,6 +31,13 @@ std::span<const LongPoint> PointsOf(const ObjectOutline& outline) {
   return {static_cast<const LongPoint*>(points->ArrayData()), static_cast<std::size_t>(points->ArrayCount())};
 }
 
+// Read in place: a model's thousands of objects are visited on every redraw.
+std::span<ModelObject* const> ChildrenOf(const EditableObject& object) {
+  const DynamicArray* children = object.children;
+  if (children == nullptr || children->ArrayCount() == 0) return {};
+  return {static_cast<ModelObject* const*>(children->ArrayData()), static_cast<std::size_t>(children->ArrayCount())};
+}
+
 std::span<const std::int16_t> IndicesOf(const DynamicArray* indices) {
   if (indices == nullptr || indices->ArrayCount() == 0) return {};
   return {static_cast<const std::int16_t*>(indices->ArrayData()), static_cast<std::size_t>(indices->ArrayCount())};
@@ -100,19 +107,22 @@ ObjectDrawContext MakeObjectDrawContext(const EditableObject& object, const View
 void DrawObjectTree(EditableObject& object, const ViewGeometry& view) {
   if (!IsRootOrUnset(object)) {
     SetTransferMode(kModeCopy);
-    ObjectDrawContext context = MakeObjectDrawContext(object, view);
-    if (ObjectOutline* outline = OutlineForView(object, view); outline != nullptr) {
+    // An outline wholly outside the view is neither drawn nor projected: the
+    // context is filled only for one that shows, which keeps a large model's
+    // objects outside the view cheap.
+    ObjectOutline* outline = OutlineForView(object, view);
+    if (outline != nullptr && ViewRectOverlaps(view, outline->viewBounds) != 0) {
+      ObjectDrawContext context = MakeObjectDrawContext(object, view);
       if ((ObjectLockFlags(object) & kObjectHidden) != 0) {
         // Kept current while hidden, so that picking and bounds stay right.
-        if (outline->stale != 0 && ViewRectOverlaps(view, outline->viewBounds) != 0)
-          ProjectObjectOutline(*outline, context);
+        if (outline->stale != 0) ProjectObjectOutline(*outline, context);
       } else if (!IsGroup(object)) {
         DrawOutlineFilled(*outline, context);
       }
     }
   }
-  for (std::int32_t i = 0; i < ChildCount(object); ++i)
-    if (EditableObject* child = AsEditable(ChildAt(object, i)); child != nullptr) DrawObjectTree(*child, view);
+  for (ModelObject* child : ChildrenOf(object))
+    if (EditableObject* editable = AsEditable(child); editable != nullptr) DrawObjectTree(*editable, view);
   SetPenPattern(kPatternSolid);
 }
 

@@ -7,6 +7,7 @@
 
 #include "documents/window_content.h"
 #include "editing/object_drawing.h"
+#include "editing/plan_view_edits.h"
 #include "editing/plan_view_observer.h"
 #include "framework/typed_array.h"
 #include "framework/window.h"
@@ -59,6 +60,7 @@ void AttachPlanView(PlanView& view, DrawingViewWindow* owner, PlanViewWindow* wi
                     const WindowContextBlock& context) {
   AttachDrawingView(view, owner, context.viewGeometry);
   view.viewWindow = window;
+  view.editWindow = dynamic_cast<PlanEditWindow*>(window);
   view.modelRoot = AsEditable(context.modelRoot);
   view.traceRoot = AsEditable(context.traceRoot);
   view.selection = static_cast<DynamicArray*>(context.selection);

@@ -130,8 +130,9 @@ void FinishDrag(Ruler& r, ScreenPoint point) {
   GuideLine(r, r.dragPixel, kCursorLineEnd);
   const bool isNew = RulerMarkerKind(*handle->marker) == kMarkerGuide && IndexOfHandle(r, handle) < 0;
   // A press and release without motion moves nothing, wherever on the
-  // marker it was.
-  if (r.dragPixel == r.pressPixel || r.dragPixel == r.pressAlong) {
+  // marker it was. A new guide starts at the value 0 but is pressed in the
+  // end box: released at the zero's pixel, it moved all the same.
+  if ((!isNew && r.dragPixel == r.pressPixel) || r.dragPixel == r.pressAlong) {
     handle->hit = kHitNone;
     if (isNew) {
       // Made in the end box and put back: it was never the document's.

@@ -76,10 +76,10 @@ struct ShapeChoice {
 };
 constexpr ShapeChoice kShapeChoices[] = {{'f', 4, 3}, {'g', 4, 1}, {'h', 4, 2}, {'i', 2, 3},
                                          {'k', 2, 1}, {'o', 2, 2}, {'n', 1, 3}};
-bool IsShapeButton(std::int16_t character) {
+const ShapeChoice* ShapeButton(std::int16_t character) {
   for (const ShapeChoice& c : kShapeChoices)
-    if (c.character == character) return true;
-  return false;
+    if (c.character == character) return &c;
+  return nullptr;
 }
 
 }  // namespace
@@ -227,9 +227,13 @@ void ViewWindow::ToolCommand(std::int16_t character, std::int32_t flags, std::in
     case kToolC:
     case kToolWholeTool: tool = character; break;
     default:
-      // The shape buttons choose for the next prism; applying one to the
-      // selection belongs to the plan view's object edits.
-      if (!IsShapeButton(character)) ModelWindow::ToolCommand(character, flags, use);
+      // The shape buttons choose for the next prism; a double click gives
+      // the selection that shape.
+      if (const ShapeChoice* shape = ShapeButton(character)) {
+        if (use == kToolUseDoubleClick) SetSelectionShapeOptions(Plan(), shape->profile, shape->side);
+      } else {
+        ModelWindow::ToolCommand(character, flags, use);
+      }
       break;
   }
   if (before == kToolOutline || before == kToolScale) ClearDrawingFeedback(*drawingPane);

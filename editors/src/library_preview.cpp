@@ -128,7 +128,7 @@ class BodyReader {
       ScaleFactor inches;
       SetScaleFactor(inches, kMetresPerInch);
       const double ratio = ScaleFactorRatioInverse(inches, *units_);
-      if (ratio < kSameScaleLow || ratio > kSameScaleHigh) ScaleFeature(*feature, FixedFromDouble(ratio));
+      if (ratio < kSameScaleLow || ratio > kSameScaleHigh) ScaleFeature(*feature, ratio);
     }
     Surface* top = ObjectSurface(*window_.floor, TotalFaceCount(*window_.floor) - 1);
     if (top == nullptr) return 0;

@@ -98,11 +98,16 @@ w16::LRESULT DispatchWindowMessage(w16::HWND hwnd, w16::UINT message, w16::WPARA
         if (window->document) window->document->WindowChanged(window, wParam ? kWindowActivated : kWindowDeactivated);
       }
       return 0;
-    case kGiveActivationBack:
-      if (GivesActivationBack(window->style) && w16::GetActiveWindow() == hwnd &&
-          !w16::IsNull(CurrentFrameWindow()) && !TypingIntoWindow(*window))
-        w16::SetActiveWindow(CurrentFrameWindow());
+    case kGiveActivationBack: {
+      // With no frame current, as when the frame in front closed and the
+      // palette was next in line, its owner's frame takes it back.
+      w16::HWND frame = CurrentFrameWindow();
+      if (w16::IsNull(frame)) frame = w16::GetParent(hwnd);
+      if (GivesActivationBack(window->style) && w16::GetActiveWindow() == hwnd && !w16::IsNull(frame) &&
+          !TypingIntoWindow(*window))
+        w16::SetActiveWindow(frame);
       return 0;
+    }
     default: return kDefault;
   }
 }

@@ -1,5 +1,9 @@
 #include "geometry/plane.h"
 
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
 #include "framework/stream.h"
 #include "framework/typed_values.h"
 
@@ -26,6 +30,17 @@ void ScalePlaneOffset(Plane& plane, Fixed k) {
     plane.offset = FixedShift(plane.offset, n);
   }
   plane.offset = FixedMul(plane.offset, k);
+}
+
+void ScalePlaneOffset(Plane& plane, double ratio) {
+  constexpr double kLargest = std::numeric_limits<Fixed>::max();
+  constexpr double kWidestShift = 31;
+  if (const double product = std::abs(static_cast<double>(plane.offset) * ratio); product > kLargest) {
+    const auto n = static_cast<std::int16_t>(-std::min(kWidestShift, std::ceil(std::log2(product / kLargest))));
+    plane.normal = {FixedShift(plane.normal.x, n), FixedShift(plane.normal.y, n), FixedShift(plane.normal.z, n)};
+    plane.offset = FixedShift(plane.offset, n);
+  }
+  plane.offset = FixedScaledBy(plane.offset, ratio);
 }
 
 std::int16_t StreamPlane(Plane& plane, Stream& stream) {

@@ -1,7 +1,8 @@
 // Under a real X server: a model saved with its Tools, Depth and Top View
 // windows reopens them, the Top View drawn with its rulers and the model,
 // the Depth window with the depth ruler, where a model saved without View
-// windows shows neither.
+// windows shows neither; a click on the zoom palette's ']' zooms the Top
+// View in.
 #include "../platform/xvfb_fixture.h"
 
 #include <fstream>
@@ -28,6 +29,12 @@ constexpr qc::ScreenRect kTools{12, 34, 87, 590};
 constexpr qc::ScreenRect kDepth{110, 80, 148, 400};
 constexpr qc::ScreenRect kTop{160, 80, 480, 400};
 constexpr qc::ScreenRect kWalk{500, 100, 760, 400};
+// The Top View's horizontal ruler, along the top of its client area.
+constexpr qc::ScreenRect kTopRuler{kTop.left, kTop.top, kTop.right, kTop.top + 20};
+// The middle of the zoom palette's ']' button, at the foot of the Tools
+// window in this layout.
+constexpr int kZoomInX = 24;
+constexpr int kZoomInY = 578;
 
 void WriteModel(const std::string& path, bool withViews) {
   qc::test::DocumentPtr saved = qc::test::NewDocument();
@@ -76,6 +83,19 @@ class ViewWindowDisplay : public XvfbTest {
         kShowLimit);
   }
   void End() { demo_.reset(); }
+  // The screen once the Top View differs from `before` and has settled.
+  std::optional<Shot> ChangedFrom(const std::vector<unsigned>& before) {
+    std::vector<unsigned> last;
+    return WaitForShot(
+        [&](const Shot& s) {
+          std::vector<unsigned> now = Block(s, kTop);
+          const bool settled = now != before && now == last;
+          last = std::move(now);
+          std::this_thread::sleep_for(kStillTime);
+          return settled;
+        },
+        kShowLimit);
+  }
 };
 
 TEST_F(ViewWindowDisplay, TheTopViewAndTheDepthWindowShowWhereTheModelKeptThem) {
@@ -90,6 +110,20 @@ TEST_F(ViewWindowDisplay, TheTopViewAndTheDepthWindowShowWhereTheModelKeptThem) 
   // Rulers with labels, the model's outlines: more than a frame and a fill.
   EXPECT_GT(Colours(Block(*views, kTop)), 3u);
   EXPECT_GT(Colours(Block(*views, kDepth)), 2u);
+}
+
+TEST_F(ViewWindowDisplay, AClickOnTheZoomInButtonZoomsTheTopView) {
+  std::optional<Shot> views = Shown(true);
+  ASSERT_TRUE(views) << "the model with its View windows did not settle";
+  const std::string window = HostWindow("Quarle Corvanthium");
+  ASSERT_FALSE(window.empty()) << "no host window";
+  Shell(env_ + " xdotool mousemove --window " + window + " " + std::to_string(kZoomInX) + " " +
+        std::to_string(kZoomInY) + " click 1");
+  std::optional<Shot> zoomed = ChangedFrom(Block(*views, kTop));
+  ASSERT_TRUE(zoomed) << "the Top View did not change after the click on ']'";
+  // The ruler's labels and ticks follow the new scale.
+  EXPECT_NE(Block(*zoomed, kTopRuler), Block(*views, kTopRuler));
+  End();
 }
 
 }  // namespace

@@ -358,6 +358,20 @@ TEST_F(RulerDragTest, AGuideDraggedOutOfTheEndBoxIsAddedAndUndoTakesItAwayAndBri
   EXPECT_EQ(down_.Command(kUndo, 0), 0);
 }
 
+// A new guide starts at the value 0, so that a release at the zero's pixel
+// is a move all the same: it is added wherever it is released.
+TEST_F(RulerDragTest, AGuideDraggedOutOfTheEndBoxToTheZeroIsAdded) {
+  static_cast<void>(SetRulerOrigin(across_, Whole(-10)));  // the zero at pixel 100
+  BuildRulerTicks(across_);
+  DragAcross({EndBoxX(), 300, 150, 100});
+  ASSERT_EQ(owner_.guides.ArrayCount(), 1);
+  EXPECT_EQ(owner_.Guide(0)->position, 0);
+  EXPECT_EQ(across_.guideHandles.ArrayCount(), 1);
+  // Put back where it was pressed, it was never made.
+  DragAcross({EndBoxX(), 300, EndBoxX()});
+  EXPECT_EQ(owner_.guides.ArrayCount(), 1);
+}
+
 TEST_F(RulerDragTest, OnTheVerticalRulerValuesFallDownward) {
   const int endBoxY = RulerEndBoxRect(down_).top + 5;
   w16::testing::Drag(down_.childWindow, {{kStripRow, endBoxY}, {kStripRow, 150}, {kStripRow, 100}});

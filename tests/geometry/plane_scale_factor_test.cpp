@@ -37,6 +37,32 @@ TEST(Plane, ScaleOffsetShiftsTheWholeEquationWhenTheProductWouldOverflow) {
   }
 }
 
+TEST(Plane, ScaleOffsetByAUnitRatioRoundsAndShiftsLikeTheFixedOne) {
+  struct Row {
+    FixedVector3 normal;
+    Fixed d;
+    double ratio;
+    FixedVector3 normalAfter;
+    Fixed dAfter;
+  };
+  const Row rows[] = {
+      // 10 inches in metres: 0.254 to the nearest Fixed (16646.14).
+      {{F(1.0), 0, 0}, F(10.0), 0.0254, {F(1.0), 0, 0}, 16646},
+      {{F(1.0), 0, 0}, F(-10.0), 0.0254, {F(1.0), 0, 0}, -16646},
+      // Out of range unshifted: divided by 2^7 first, as the Fixed factor does.
+      {{F(1.0), F(-2.0), 0}, F(30000.0), 100.0, {F(1.0) >> 7, F(-2.0) >> 7, 0}, F(23437.5)},
+      // Beyond any shift: held at the end of the range.
+      {{-1, 0, 0}, F(-30000.0), 1e12, {-1, 0, 0}, std::numeric_limits<Fixed>::min()},
+  };
+  for (const auto& r : rows) {
+    Plane plane;
+    plane.SetPlane(r.normal.x, r.normal.y, r.normal.z, r.d);
+    ScalePlaneOffset(plane, r.ratio);
+    EXPECT_EQ(plane.normal, r.normalAfter) << r.d << " x " << r.ratio;
+    EXPECT_EQ(plane.offset, r.dAfter) << r.d << " x " << r.ratio;
+  }
+}
+
 TEST(Plane, NegatedNormalWraps) {
   Plane plane;
   plane.SetPlane(F(1.0), F(-2.5), static_cast<Fixed>(0x80000000u), F(7.0));

@@ -144,5 +144,6 @@ void SwatchAddRecent(ColorSwatchPane& swatch, const RGBColor& color) {
 }
 
 void SetSwatchPickerRunner(SwatchPickerRunner runner) { PickerRunner() = runner; }
+SwatchPickerRunner InstalledSwatchPickerRunner() { return PickerRunner(); }
 
 }  // namespace qc

@@ -268,7 +268,10 @@ void WalkViewWindow::Message(Streamable* sender, std::int16_t notifyKind, std::i
         }
         RedrawWalkPane();
         SetModified(1);
-      } else if (code != kCodeOpenLighting) {
+      } else if (code == kCodeOpenLighting) {
+        // The walk window has no zoom of its own: the editor opens at 1.
+        document->FindDocumentWindow(subject, FixedOne, nullptr, kKindLightingEditor);
+      } else {
         document->Message(nullptr, notifyKind, code, 0);
       }
       return;

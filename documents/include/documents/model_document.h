@@ -65,6 +65,10 @@ class ModelDocument : public WindowContent {
   // OpenViewWindow: the walk view kinds.
   void OpenWindow(const ScreenRect& rect, std::int16_t value, Fixed scale, void* subject, std::int16_t kind) override;
 
+  // The window of the kind that shows the object (none: the model root)
+  // comes to the front, or one opens; a document without editing windows
+  // opens none.
+  virtual void FindDocumentWindow(ModelObject* object, Fixed scale, void* subject, std::int16_t kind);
   // ViewWindowEvent: the window kind for the frame document, or -1.
   virtual std::int16_t WindowEvent(Window* window, std::int16_t event);
   // The window recorded for a content, or none.

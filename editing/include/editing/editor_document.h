@@ -116,7 +116,7 @@ class EditorDocument : public ModelDocument, public EditorModelDocument {
   // model root) with the kind (7 and 8: 47, editing the subject) comes to the
   // front; without one a window of the kind opens below the front window's
   // caption at the scale.
-  void FindDocumentWindow(ModelObject* object, Fixed scale, void* subject, std::int16_t kind);
+  void FindDocumentWindow(ModelObject* object, Fixed scale, void* subject, std::int16_t kind) override;
   // GrowModelExtent: for the model root or one of its children, the extent
   // takes in the bounds of both roots' children, PDEF's depth box and the
   // box from -300 to 300; 1 when it grew.

@@ -13,6 +13,7 @@ namespace qc {
 
 class EditableObject;
 class ModelObject;
+class PlanEditWindow;
 class PlanViewObserver;
 struct WindowContextBlock;
 
@@ -44,13 +45,45 @@ class PlanView : public DrawingView {
   void ScaleChanged() override;
   // DrawPlanViewContents.
   void DrawContents(std::int16_t kind) override;
+  // PlanViewMouseDown: the face-link tool starts from the model root and
+  // settles its target at once.
+  void MouseDown(ScreenPoint point, std::int32_t flags) override;
+
+  // The gestures: what a press grabs, what a drag shows, and the one undo
+  // group a finished drag makes.
+  std::int16_t PressHit(ScreenPoint point, std::int32_t flags) override;
+  void ComputeDrag(ScreenPoint point, std::int32_t flags, std::int16_t phase) override;
+  std::int16_t DrawDragFeedback(std::int32_t flags) override;
+  void FinishDrag(std::int32_t flags) override;
+  // Rotation ('I'), offsets (139) or scale (140) of the selection cleared.
+  void ResetTransforms(std::int16_t tool) override;
+  // The click tools open the editor of the object's face.
+  void EndCommand() override;
+  // The centre of the selection's bounds in view coordinates.
+  FixedPoint DefaultPivot(Fixed* depth) override;
+
+  // Creation and the edits of the whole selection.
+  void FinishCreation(ScreenPoint point, std::int32_t flags) override;
+  void SetSelectionColor(RGBColor colour) override;
+  void SetSelectionOpacity(std::uint16_t opacity) override;
+  // The texture is a TextureEntry.
+  void SetSelectionTexture(void* texture) override;
+  void SetSelectionSides(std::int16_t count, std::int16_t sides) override;
+  void HideOrLock(std::int16_t which, std::int32_t flags, std::int16_t on) override;
 
   PlanViewWindow* viewWindow = nullptr;
+  // The same window's side that the edits ask, when it has one.
+  PlanEditWindow* editWindow = nullptr;
   PlanViewObserver* observer = nullptr;  // the document's
   EditableObject* modelRoot = nullptr;
   EditableObject* traceRoot = nullptr;
   // The shape the last press landed in; the model root when none.
   EditableObject* currentContainer = nullptr;
+  // The children of the container the last press landed in (ContainingShape
+  // of the hit), searched for drop and link targets.
+  const DynamicArray* containerChildren = nullptr;
+  // The tool in use before a drag on the observer marker took its tool.
+  std::int16_t previousTool = 0;
   FixedVector3 home{0, 0, 0};
 };
 

@@ -10,6 +10,7 @@
 
 #include "editing/model_window.h"
 #include "editing/plan_view.h"
+#include "editing/plan_view_edits.h"
 #include "editing/view_window_requests.h"
 
 namespace qc {
@@ -29,7 +30,7 @@ inline constexpr std::int16_t kUpdateSpans = 0x4;
 inline constexpr std::int16_t kUpdateZeros = 0x8;
 inline constexpr std::int16_t kUpdateGuides = 0x10;
 
-class ViewWindow : public ModelWindow, public ViewWindowRequests, public PlanViewWindow {
+class ViewWindow : public ModelWindow, public ViewWindowRequests, public PlanViewWindow, public PlanEditWindow {
  public:
   void Init(Document* owner) override;
   // The depth ruler stays with the document, owned by no window until the
@@ -57,6 +58,8 @@ class ViewWindow : public ModelWindow, public ViewWindowRequests, public PlanVie
   void AlignRulers() override;
   void SetWindowScale(double scale, std::int16_t keep) override;
   DrawingView* MakeDrawingPane() override;
+  // The span's double click: the selection takes the depth range.
+  void RulerToPlanView(std::int16_t axis) override { ApplyDepthRange(Plan(), axis); }
 
   // What the depth ruler asks of its window.
   void DepthExtent(ScreenRect* extent) override;
@@ -67,6 +70,23 @@ class ViewWindow : public ModelWindow, public ViewWindowRequests, public PlanVie
   void ViewWindowDrawHandles(ModelObject* object, std::int16_t flag) override;
   // What the plan view asks.
   void ViewWindowModelExtent(FixedVector3& min, FixedVector3& max) override;
+  // What the plan view's edits ask.
+  void DrawHandlesInViews(ModelObject* object) override;
+  void DrawInViews(ModelObject* object) override;
+  ModelObject* StepReference() override;
+  void SetStepReference(ModelObject* object) override;
+  std::int16_t CheckCreationLayer() override { return ModelWindowCheckLayer(*this); }
+  LayerListItem* CurrentLayer() override { return ModelWindowCurrentLayer(*this); }
+  void ShapeOptions(std::int16_t* profile, std::int16_t* side) override;
+  std::uint16_t NewObjectOpacity() override { return ModelWindowButtonMode(*this); }
+  RGBColor CurrentColor() override { return ModelWindowColor(*this); }
+  void SetCurrentColor(RGBColor colour) override { ModelWindowSetColor(*this, colour); }
+  TextureEntry* CurrentTextureEntry() override { return CurrentTexture(); }
+  std::int16_t LevelCount() override { return levels; }
+  void DepthRange(std::int16_t axis, Fixed* to, Fixed* from) override;
+  void UseTool(std::int16_t character, std::int32_t flags) override;
+  void EditedObject(ModelObject* object, std::int16_t how) override { ObjectChanged(object, how); }
+  void OpenSubjectWindow(ModelObject* object, std::int16_t face, std::int16_t kind) override;
 
   PlanView& Plan() { return *static_cast<PlanView*>(drawingPane); }
 

@@ -32,7 +32,6 @@ constexpr std::int16_t kSideModeOutside = 2, kSideModeBoth = 1, kSideModeInside 
 constexpr std::int16_t kNotifyDocument = 1;
 constexpr std::int16_t kCodeContentsChanged = 1001;
 constexpr std::int16_t kCodeEdit = 1002;
-constexpr std::int16_t kCodeGeometryChanged = 1012;
 constexpr std::int16_t kCodeTurned = 1020;
 constexpr std::int16_t kCodeGuidesOther = 1035;
 constexpr std::int16_t kCodePreferences = 1032;

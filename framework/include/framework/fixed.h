@@ -11,6 +11,7 @@
 // code through a pointer.
 #pragma once
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstdint>
@@ -215,6 +216,17 @@ inline Fixed FixedFromDouble(double x) {
     wide = static_cast<std::int64_t>(scaled);
   }
   return static_cast<Fixed>(static_cast<std::uint32_t>(static_cast<std::uint64_t>(wide)));
+}
+
+// The value times a ratio that a Fixed cannot hold well (a unit ratio such
+// as 0.0254 would lose 0.04% as a Fixed), rounded to the nearest Fixed and
+// kept within the Fixed range. Status untouched.
+inline Fixed FixedScaledBy(Fixed value, double ratio) {
+  const double scaled = std::round(static_cast<double>(value) * ratio);
+  if (std::isnan(scaled)) return 0;
+  constexpr double kLargest = std::numeric_limits<Fixed>::max();
+  constexpr double kSmallest = std::numeric_limits<Fixed>::min();
+  return static_cast<Fixed>(std::clamp(scaled, kSmallest, kLargest));
 }
 
 // Exact. Status untouched.

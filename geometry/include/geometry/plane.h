@@ -26,6 +26,10 @@ FixedVector3 NegatedPlaneNormal(const Plane& plane);
 // four coefficients are first shifted right alike, so the plane keeps its
 // points with smaller coefficients.
 void ScalePlaneOffset(Plane& plane, Fixed k);
+// The same by a ratio a Fixed cannot hold well (a unit change): d to the
+// nearest Fixed, the coefficients halved first while d k would leave the
+// Fixed range.
+void ScalePlaneOffset(Plane& plane, double ratio);
 
 // a, b, c, d as typed code 101 each: 16 bytes, big-endian. Reading always
 // answers 0; writing answers the first failure, or 0.

@@ -275,6 +275,26 @@ FixedVector3 FaceNormalOrDefault(const ModelObject& object, std::int32_t face) {
   return {item->worldNormal.x * FixedOne, item->worldNormal.y * FixedOne, item->worldNormal.z * FixedOne};
 }
 
+FixedVector3 CopyFaceData(const ModelObject& object, std::int32_t face) {
+  const RenderItem* item = ObjectFace(object, face);
+  if (item == nullptr || item->indices == nullptr || object.worldVertices == nullptr) return ZeroVector3;
+  const DynamicArray& indices = *item->indices;
+  const DynamicArray& vertices = *object.worldVertices;
+  FixedVector3 low{}, high{};
+  bool any = false;
+  for (std::int32_t i = 0; i < indices.ArrayCount(); ++i) {
+    const std::int16_t v = ArrayAt<std::int16_t>(indices, i);
+    if (v < 0 || v >= vertices.ArrayCount()) return ZeroVector3;
+    const FixedVector3 p = ArrayAt<FixedVector3>(vertices, v);
+    low = any ? FixedVector3{std::min(low.x, p.x), std::min(low.y, p.y), std::min(low.z, p.z)} : p;
+    high = any ? FixedVector3{std::max(high.x, p.x), std::max(high.y, p.y), std::max(high.z, p.z)} : p;
+    any = true;
+  }
+  // Summed in 64 bits: two far coordinates overflow a Fixed.
+  const auto middle = [](Fixed a, Fixed b) { return static_cast<Fixed>((static_cast<std::int64_t>(a) + b) / 2); };
+  return {middle(low.x, high.x), middle(low.y, high.y), middle(low.z, high.z)};
+}
+
 std::int16_t ObjectStateTest(const ModelObject& object, std::int16_t test) {
   if (test == kTestFirstEndLow) return object.extent0 > object.extent1 ? 0 : 1;
   if (test == kTestSecondEndLow) return object.extent1 > object.extent0 ? 0 : 1;

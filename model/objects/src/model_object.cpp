@@ -322,42 +322,43 @@ void ClearObjectUnits(ModelObject& object) {
 void ConvertObjectUnits(ModelObject& object, const ScaleFactor& newUnits) {
   if (const ScaleFactor* current = EffectiveUnits(object); current != nullptr) {
     const double ratio = ScaleFactorRatioInverse(newUnits, *current);
-    if (ratio < 0.9999 || ratio > 1.0001) RescaleObject(object, FixedFromDouble(ratio));
+    if (ratio < 0.9999 || ratio > 1.0001) RescaleObject(object, ratio);
   }
   if (object.units == nullptr) object.units.reset(new (std::nothrow) ScaleFactor());
   if (object.units != nullptr) CopyScaleFactor(newUnits, *object.units);
 }
 
-void RescaleObject(ModelObject& object, Fixed factor) {
+void RescaleObject(ModelObject& object, double ratio) {
+  const auto scaled = [ratio](Fixed v) { return FixedScaledBy(v, ratio); };
   if (object.kind == kKindPrism) {
-    object.extent0 = FixedMul(object.extent0, factor);
-    object.extent1 = FixedMul(object.extent1, factor);
-    for (FixedPoint* p : {&object.cap0Offset, &object.cap1Offset}) *p = {FixedMul(p->x, factor), FixedMul(p->y, factor)};
+    object.extent0 = scaled(object.extent0);
+    object.extent1 = scaled(object.extent1);
+    for (FixedPoint* p : {&object.cap0Offset, &object.cap1Offset}) *p = {scaled(p->x), scaled(p->y)};
     for (std::int32_t i = 0; i < OutlineCount(object); ++i) {
       FixedPoint& p = ArrayAt<FixedPoint>(*object.outline, i);
-      p = {FixedMul(p.x, factor), FixedMul(p.y, factor)};
+      p = {scaled(p.x), scaled(p.y)};
     }
   } else if (object.kind == kKindMesh) {
     for (std::int32_t i = 0; i < ArrayCountOf(object.meshVertices); ++i) {
       FixedVector3& v = ArrayAt<FixedVector3>(*object.meshVertices, i);
-      v = {FixedMul(v.x, factor), FixedMul(v.y, factor), FixedMul(v.z, factor)};
+      v = {scaled(v.x), scaled(v.y), scaled(v.z)};
     }
   }
   if (IsShape(object)) {
     for (std::int32_t i = 0; i < ArrayCountOf(object.slices); ++i)
-      if (Plane* plane = PointerAt<Plane>(object.slices, i); plane != nullptr) ScalePlaneOffset(*plane, factor);
+      if (Plane* plane = PointerAt<Plane>(object.slices, i); plane != nullptr) ScalePlaneOffset(*plane, ratio);
     for (std::int32_t i = 0; i < ArrayCountOf(object.surfaces); ++i)
       if (Surface* surface = PointerAt<Surface>(object.surfaces, i); surface != nullptr)
-        ScaleSurfaceFeatures(*surface, factor);
+        ScaleSurfaceFeatures(*surface, ratio);
   }
   if ((IsShape(object) || IsGroup(object)) && object.localPlacement != nullptr) {
     const FixedVector3 t = GetTransformTranslation(*object.localPlacement);
-    SetTransformTranslation(*object.localPlacement, {FixedMul(t.x, factor), FixedMul(t.y, factor), FixedMul(t.z, factor)});
+    SetTransformTranslation(*object.localPlacement, {scaled(t.x), scaled(t.y), scaled(t.z)});
   }
   // The scale stands: a shape whose vertices cannot be made has no faces
   // until its next rebuild.
   static_cast<void>(object.RebuildAll());
-  for (std::int32_t i = 0; i < ChildCount(object); ++i) RescaleObject(*ChildAt(object, i), factor);
+  for (std::int32_t i = 0; i < ChildCount(object); ++i) RescaleObject(*ChildAt(object, i), ratio);
 }
 
 void SetObjectColor(ModelObject& object, RGBColor color, std::uint16_t opacity, ObjectSide which) {

@@ -192,6 +192,16 @@ void ScaleFeature(SurfaceFeature& feature, Fixed factor) {
   SetTransformTranslation2D(*feature.placement, FixedMul(t.x, factor), FixedMul(t.y, factor));
 }
 
+void ScaleFeature(SurfaceFeature& feature, double ratio) {
+  for (std::int32_t i = 0; i < FeaturePointCount(feature); ++i) {
+    FixedPoint& p = PointAt(*feature.outline, i);
+    p = {FixedScaledBy(p.x, ratio), FixedScaledBy(p.y, ratio)};
+  }
+  if (feature.placement == nullptr) return;
+  const FixedPoint t = GetTransformTranslation2D(*feature.placement);
+  SetTransformTranslation2D(*feature.placement, FixedScaledBy(t.x, ratio), FixedScaledBy(t.y, ratio));
+}
+
 bool IsValidFeature(const SurfaceFeature& feature) {
   return feature.kind == kFeatureKindPolygon && FeaturePointCount(feature) > 2;
 }

@@ -203,10 +203,10 @@ void ShadeSurfaceFeatures(Surface& surface) {
     for (std::int32_t i = 0; i < SurfaceFeatureCount(surface, side); ++i) ShadeFeature(*SurfaceFeatureAt(surface, side, i));
 }
 
-void ScaleSurfaceFeatures(Surface& surface, Fixed factor) {
+void ScaleSurfaceFeatures(Surface& surface, double ratio) {
   for (const FaceSide side : kFaceSides)
     for (std::int32_t i = 0; i < SurfaceFeatureCount(surface, side); ++i)
-      ScaleFeature(*SurfaceFeatureAt(surface, side, i), factor);
+      ScaleFeature(*SurfaceFeatureAt(surface, side, i), ratio);
 }
 
 void FreeSurfaceFeatures(Surface& surface) {

@@ -248,8 +248,8 @@ void RemapShadingTables() {
   }
 }
 
-// The ID table of a transfer: with the class, so that this library holds
-// the whole of it (its vtable comes with the first of these).
+// The manager's members live with the class, whose type the library's own
+// code checks, so that its type information is linked wherever the class is.
 std::int32_t TextureManager::IdForTexture(TextureEntry* entry) {
   if (entry == nullptr || currentTable == nullptr) return kNoTextureId;
   if (entry->fileId == kActiveTextureId) entry->fileId = nextId++;

@@ -44,7 +44,7 @@ TEST(HelpMenuTest, ContentsListsTheTopicsOfTheProgramsHelpFile) {
     EXPECT_EQ(shown.file, HelpFilePath());
     EXPECT_EQ(shown.page, HelpPage::Contents);
     for (const char* topic :
-         {"The View windows", "Walking through a model", "The Walk menu", "Opening and saving models", "Snapshots",
+         {"The View windows", "Drawing and moving objects", "Walking through a model", "The Walk menu", "Opening and saving models", "Snapshots",
           "Printing"}) {
       EXPECT_TRUE(Lists(shown.rows, topic)) << topic;
     }

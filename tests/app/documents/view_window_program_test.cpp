@@ -9,98 +9,22 @@
 #include <string>
 #include <vector>
 
-#include "../../framework/temp_directory.h"
-#include "program_script.h"
-#include "app/program_modules.h"
-#include "editing/editor_document.h"
 #include "editing/layers_palette.h"
 #include "editing/view_ruler.h"
-#include "editing/view_window.h"
-#include "editing/window_factory.h"
-#include "walk_window/walk_view_window.h"
-#include "model/records/preference_records.h"
-#include "model/records/preference_set.h"
 #include "model/records/ruler_marker.h"
-#include "model/records/window_layout.h"
-#include "model/undo/undo_group.h"
+#include "view_window_fixture.h"
 #include "w16/user.h"
-#include "w16test/running.h"
-#include "w16test/session.h"
 
 namespace qc {
 namespace {
 
-constexpr ScreenRect kFrame{20, 40, 620, 460};
-constexpr ScreenRect kTools{500, 60, 575, 400};
-constexpr ScreenRect kDepth{200, 80, 238, 300};
-constexpr ScreenRect kTop{40, 100, 300, 300};
-constexpr ScreenRect kFront{60, 120, 320, 320};
-constexpr ScreenRect kWalk{330, 120, 590, 420};
-constexpr std::int16_t kLayoutFrontView = 5;
-
 using test::F;
-
-// A room with a table, its depth box from z 0 to 100, its ruler origin at
-// x 10.
-// Unfurnished, the model has no objects.
-void WriteRoomModel(const std::string& path, bool furnished = true) {
-  test::DocumentPtr saved = test::NewDocument();
-  if (furnished) {
-    test::AddBox(*saved, 0, 0, 200, 150);
-    test::AddBox(*saved, 70, 60, 130, 100);
-  }
-  ModelDefaultsPrefs& defaults = *saved->preferences->modelDefaults;
-  defaults.depthFrom = {F(-50), F(-40), F(0)};
-  defaults.depthTo = {F(250), F(190), F(100)};
-  defaults.rulerOrigin = {F(10), 0, 0};
-  WindowLayoutPrefs& layout = *saved->preferences->windowLayout;
-  ClearWindowLayout(layout);
-  AddWindowLayoutEntry(layout, kTools, FixedOne, 0, kLayoutTools);
-  AddWindowLayoutEntry(layout, kDepth, FixedOne, 0, kLayoutDepth);
-  AddWindowLayoutEntry(layout, kFrame, FixedOne, 0, kLayoutFrame);
-  AddWindowLayoutEntry(layout, kTop, FixedOne, 0, kLayoutTopView);
-  AddWindowLayoutEntry(layout, kFront, FixedOne, 0, kLayoutFrontView);
-  AddWindowLayoutEntry(layout, kWalk, FixedOne, 0, kLayoutWalk);
-  WriteBytes(path, test::ModelFileBytes(*saved));
-}
-
-EditorDocument* FrontContent() {
-  ModelFileDocument* frame = FrontModel();
-  return frame != nullptr ? dynamic_cast<EditorDocument*>(frame->content) : nullptr;
-}
-
-std::vector<ViewWindow*> ViewWindows(const EditorDocument& document) {
-  std::vector<ViewWindow*> views;
-  for (std::int32_t i = 0; i < ArrayCountOf(document.windows); ++i)
-    if (auto* view = dynamic_cast<ViewWindow*>(PointerAt<WindowContent>(document.windows, i))) views.push_back(view);
-  return views;
-}
-
-ViewWindow* ViewOfType(const EditorDocument& document, std::int16_t type) {
-  for (ViewWindow* view : ViewWindows(document))
-    if (ViewType(*view->viewGeometry) == type) return view;
-  return nullptr;
-}
-
-std::string TitleOf(const ViewWindow& view) {
-  char text[kContentTitleSize];
-  WindowContentTitle(view, text);
-  return text;
-}
-
-// The program's own makers, as its start installs them.
-class ViewWindowProgramTest : public ::testing::Test {
- protected:
-  void SetUp() override { InstallProgramModules(); }
-  void TearDown() override {
-    SetWalkWindowMaker(nullptr);
-    SetWindowContentMaker(kKindViewWindow, nullptr);
-    SetDepthRulerHandOver(nullptr);
-    ReleaseUndoList();
-  }
-  std::string Path(const std::string& name) const { return directory_.PathOf(name); }
-  testing::TempDirectory directory_;
-};
+using test::FrontContent;
+using test::TitleOf;
+using test::ViewOfType;
+using test::ViewWindowProgramTest;
+using test::ViewWindows;
+using test::WriteRoomModel;
 
 TEST_F(ViewWindowProgramTest, ANewDocumentOpensTheDefaultLayoutsTopViewBesideTheWalkWindow) {
   w16::testing::Session session;
@@ -118,25 +42,20 @@ TEST_F(ViewWindowProgramTest, ANewDocumentOpensTheDefaultLayoutsTopViewBesideThe
 }
 
 TEST_F(ViewWindowProgramTest, TheSavedWindowsReopenWithTheirTitlesAndTheDepthRulerOfTheActiveOne) {
-  const std::string path = Path("room.crv");
-  WriteRoomModel(path);
-  w16::testing::Session session;
-  w16::testing::WhenIdle([] {
-    EditorDocument* document = FrontContent();
-    ASSERT_NE(document, nullptr);
-    ViewWindow* top = ViewOfType(*document, kViewTop);
-    ViewWindow* front = ViewOfType(*document, kViewFront);
+  OnRoomModel([](EditorDocument& document) {
+    ViewWindow* top = ViewOfType(document, kViewTop);
+    ViewWindow* front = ViewOfType(document, kViewFront);
     ASSERT_NE(top, nullptr);
     ASSERT_NE(front, nullptr);
     EXPECT_EQ(TitleOf(*top), "Top View");
     EXPECT_EQ(TitleOf(*front), "Front View");
-    auto* active = dynamic_cast<ViewWindow*>(ActiveView(*document));
+    auto* active = dynamic_cast<ViewWindow*>(ActiveView(document));
     ASSERT_NE(active, nullptr);
     // One depth ruler for both, in the Depth window, driven by the active
     // window along its depth axis.
     ASSERT_NE(active->depthRuler, nullptr);
     EXPECT_EQ(top->depthRuler, front->depthRuler);
-    Window* depth = document->FloatingPaletteWindow(kKindDepthWindow);
+    Window* depth = document.FloatingPaletteWindow(kKindDepthWindow);
     ASSERT_NE(depth, nullptr);
     ASSERT_EQ(WindowPaneCount(*depth), 1) << "a second View window adds nothing";
     EXPECT_EQ(WindowPaneAt(*depth, 0), active->depthRuler);
@@ -163,22 +82,15 @@ TEST_F(ViewWindowProgramTest, TheSavedWindowsReopenWithTheirTitlesAndTheDepthRul
     FrontModel()->content->SetModified(1);
     EXPECT_EQ(FrontModel()->Write(kWriteSave), 0);
     bool topKept = false;
-    for (const auto& entry : document->preferences->windowLayout->entries)
+    for (const auto& entry : document.preferences->windowLayout->entries)
       if (entry->number == kLayoutTopView) topKept = entry->zoom == FixedFromDouble(2 * scale);
     EXPECT_TRUE(topKept);
   });
-  w16::testing::QuitRequest();
-  EXPECT_EQ(w16::testing::RunProgram({path}), 0);
 }
 
 TEST_F(ViewWindowProgramTest, ChangingTheViewTypeRetitlesKeepsTheCentreAndTurnsTheDepthRuler) {
-  const std::string path = Path("room.crv");
-  WriteRoomModel(path);
-  w16::testing::Session session;
-  w16::testing::WhenIdle([] {
-    EditorDocument* document = FrontContent();
-    ASSERT_NE(document, nullptr);
-    ViewWindow* front = ViewOfType(*document, kViewFront);
+  OnRoomModel([](EditorDocument& document) {
+    ViewWindow* front = ViewOfType(document, kViewFront);
     ASSERT_NE(front, nullptr);
     ViewWindowTakeDepthRuler(*front);
     PlanView& plan = front->Plan();
@@ -199,20 +111,13 @@ TEST_F(ViewWindowProgramTest, ChangingTheViewTypeRetitlesKeepsTheCentreAndTurnsT
                                            static_cast<std::int16_t>(RulerPaneLength(*front->depthRuler) / 2), true);
     EXPECT_NEAR(middle, F(100), 2 * FixedOne);
   });
-  w16::testing::QuitRequest();
-  EXPECT_EQ(w16::testing::RunProgram({path}), 0);
 }
 
 // The messages a View window keeps, passes on as they come or turns into
 // the document's own.
 TEST_F(ViewWindowProgramTest, TheDepthBoxCopyIsDroppedByItsMessagesAndTheDepthRulerForgottenBy1024) {
-  const std::string path = Path("room.crv");
-  WriteRoomModel(path);
-  w16::testing::Session session;
-  w16::testing::WhenIdle([] {
-    EditorDocument* document = FrontContent();
-    ASSERT_NE(document, nullptr);
-    ViewWindow* top = ViewOfType(*document, kViewTop);
+  OnRoomModel([](EditorDocument& document) {
+    ViewWindow* top = ViewOfType(document, kViewTop);
     ASSERT_NE(top, nullptr);
     struct Case {
       std::int16_t kind, code;
@@ -226,7 +131,7 @@ TEST_F(ViewWindowProgramTest, TheDepthBoxCopyIsDroppedByItsMessagesAndTheDepthRu
       EXPECT_EQ((top->depthBoxState & 1) == 0, c.dropsCopy) << c.kind << " " << c.code;
     }
     // The depth box changed in PDEF reaches the copy at its next read.
-    document->preferences->modelDefaults->depthTo.z = F(120);
+    document.preferences->modelDefaults->depthTo.z = F(120);
     top->Notify(nullptr, 6, 1004, 0);
     Fixed to = 0, from = 0;
     ViewWindowDepthRange(*top, &to, &from, 3);
@@ -237,25 +142,18 @@ TEST_F(ViewWindowProgramTest, TheDepthBoxCopyIsDroppedByItsMessagesAndTheDepthRu
     EXPECT_EQ(top->depthRuler, nullptr);
     ViewWindowTakeDepthRuler(*top);  // nothing without one
   });
-  w16::testing::QuitRequest();
-  EXPECT_EQ(w16::testing::RunProgram({path}), 0);
 }
 
 // PDEF's guide markers are the one list of every View window: a guide added
 // there and told of shows on the ruler of its axis in each window, and one
 // of the depth axis on none.
 TEST_F(ViewWindowProgramTest, TheGuidesOfPdefShowInEveryViewWindowOfTheirAxis) {
-  const std::string path = Path("room.crv");
-  WriteRoomModel(path);
-  w16::testing::Session session;
-  w16::testing::WhenIdle([] {
-    EditorDocument* document = FrontContent();
-    ASSERT_NE(document, nullptr);
-    ViewWindow* top = ViewOfType(*document, kViewTop);
-    ViewWindow* front = ViewOfType(*document, kViewFront);
+  OnRoomModel([](EditorDocument& document) {
+    ViewWindow* top = ViewOfType(document, kViewTop);
+    ViewWindow* front = ViewOfType(document, kViewFront);
     ASSERT_NE(top, nullptr);
     ASSERT_NE(front, nullptr);
-    DynamicArray& guides = document->preferences->modelDefaults->markers;
+    DynamicArray& guides = document.preferences->modelDefaults->markers;
     EXPECT_EQ(top->guideMarkers, &guides);
     EXPECT_EQ(front->guideMarkers, &guides);
     for (const std::int16_t axis : {1, 2}) {
@@ -264,16 +162,14 @@ TEST_F(ViewWindowProgramTest, TheGuidesOfPdefShowInEveryViewWindowOfTheirAxis) {
       RulerMarkerSetAxis(*guide, axis);
       ASSERT_GE(guides.ArrayAppend(&guide), 0);
     }
-    document->Message(nullptr, kNotifyEdited, kCodeGuidesChanged, 0);
+    document.Message(nullptr, kNotifyEdited, kCodeGuidesChanged, 0);
     // x runs across both; y up the Top View and nowhere in the Front View.
     EXPECT_EQ(top->horizontalRuler->guideHandles.ArrayCount(), 1);
     EXPECT_EQ(front->horizontalRuler->guideHandles.ArrayCount(), 1);
     EXPECT_EQ(top->verticalRuler->guideHandles.ArrayCount(), 1);
     EXPECT_EQ(front->verticalRuler->guideHandles.ArrayCount(), 0);
-    document->modified = 0;
+    document.modified = 0;
   });
-  w16::testing::QuitRequest();
-  EXPECT_EQ(w16::testing::RunProgram({path}), 0);
 }
 
 // Deleting a layer asks first: "Cancel" keeps the message in the window,

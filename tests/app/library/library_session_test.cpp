@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "../documents/program_script.h"
+#include "library_bytes.h"
 #include "app/document_menus.h"
 #include "app/library_file_document.h"
 #include "app/program_modules.h"
@@ -23,6 +24,7 @@
 #include "framework/application.h"
 #include "framework/four_char_code.h"
 #include "framework/menu.h"
+#include "framework/message_loop.h"
 #include "framework/stream.h"
 #include "framework/typed_values.h"
 #include "model/edits/editable_object.h"
@@ -56,54 +58,6 @@ namespace {
 constexpr std::int16_t kFileLibraryItem = 13;
 constexpr std::uint32_t kPaste = FourCharCode("PAST"), kCopy = FourCharCode("COPY"), kClear = FourCharCode("CLER");
 
-// A chair: seat and back, grouped, away from the origin; its clipboard bytes
-// are the leading code, "VERS" and the group's chunk.
-Bytes ChairClipboard() {
-  test::DocumentPtr document = test::NewDocument();
-  test::AddBox(*document, 200, 300, 220, 320);
-  test::AddBox(*document, 200, 318, 220, 322);
-  ModelObject* chair = document->rootHolder->NewRootObject();
-  chair->Init(document->rootHolder);
-  MakeGroup(*chair);
-  while (ChildCount(*document->modelRoot) > 0) {
-    ModelObject* part = ChildAt(*document->modelRoot, 0);
-    RemoveFromContainer(*document->modelRoot, *part);
-    EXPECT_EQ(InsertIntoContainer(*chair, *part), 0);
-  }
-  EXPECT_EQ(InsertIntoContainer(*document->modelRoot, *chair), 0);
-  Stream stream(kStreamWrite);
-  std::uint32_t code = kTagShape;
-  EXPECT_EQ(stream.StreamTransferValue(&code, 4), 0);
-  EXPECT_EQ(stream.StreamBeginWriteChunk(FourCharCode("VERS")), 0);
-  EXPECT_EQ(TransferStreamVersion(stream), 0);
-  EXPECT_EQ(stream.StreamEndChunk(), 0);
-  EXPECT_EQ(stream.StreamBeginWriteChunk(kTagGroup), 0);
-  EXPECT_EQ(StreamGroup(*chair, stream), 0);
-  EXPECT_EQ(stream.StreamEndChunk(), 0);
-  std::int32_t length = 0;
-  EXPECT_EQ(stream.StreamGetLength(length), 0);
-  Bytes bytes(static_cast<std::size_t>(length));
-  EXPECT_EQ(stream.StreamSetMode(kStreamRead), 0);
-  EXPECT_EQ(stream.StreamTransferBytesAt(bytes.data(), length, 0), 0);
-  return bytes;
-}
-
-// A chunk with its pad byte.
-Bytes Chunk(const char* tag, const Bytes& data) {
-  Bytes chunk(tag, tag + 4);
-  const auto n = static_cast<std::uint32_t>(data.size());
-  for (int shift = 24; shift >= 0; shift -= 8) chunk.push_back(static_cast<unsigned char>(n >> shift));
-  chunk.insert(chunk.end(), data.begin(), data.end());
-  if (n & 1) chunk.push_back(0);
-  return chunk;
-}
-
-Bytes Concat(std::initializer_list<Bytes> parts) {
-  Bytes all;
-  for (const Bytes& part : parts) all.insert(all.end(), part.begin(), part.end());
-  return all;
-}
-
 Bytes Written(const std::function<void(Stream&)>& write) {
   Stream stream(kStreamWrite);
   write(stream);
@@ -135,12 +89,6 @@ Bytes FeatureItem(double metresPerUnit) {
     body = Concat({body, Chunk("UNIT", Written([&](Stream& stream) { EXPECT_EQ(units.Transfer(stream), 0); }))});
   }
   return Concat({body, Chunk("FEAT", payload)});
-}
-
-Bytes LibraryOf(std::initializer_list<Bytes> bodies) {
-  Bytes items{'Q', 'C', 'L', 'P'};
-  for (const Bytes& body : bodies) items = Concat({items, Chunk("FORM", Concat({Bytes{'Q', 'C', 'L', 'P'}, body}))});
-  return Chunk("CAT ", items);
 }
 
 void FillClipboard(const Bytes& bytes) {
@@ -464,6 +412,10 @@ TEST_F(LibrarySessionTest, ClosingTheLibraryWindowClosesTheLibraryAndItOpensAgai
       ModelFileDocument* model = FrontModel();
       ASSERT_NE(model, nullptr);
       EXPECT_FALSE(w16::IsNull(model->frameWindow));
+      // The Tools palette, next in line, gives the activation back: the keys
+      // reach the model's menus.
+      EXPECT_EQ(w16::GetActiveWindow(), model->frameWindow);
+      EXPECT_EQ(CurrentFrameWindow(), model->frameWindow);
       EXPECT_EQ(ArrayCountOf(model->windows), modelWindows);
       EXPECT_EQ(ReadWholeFile(tools), filled);
       model->fileMenu->UpdateMenu();

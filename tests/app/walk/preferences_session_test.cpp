@@ -1,25 +1,34 @@
-// The preferences dialog in the whole program, as a new user tries it: Edit >
-// Preferences... opens "Editor" with the frame disabled (also after a grid
-// colour is picked from its swatch), edits survive a page
-// switch, OK applies the aids and the unit (the model rescaled to metres),
-// the page shown last opens next, Cancel changes nothing, "&Default" reaches
-// the next new model and "&Revert" without a defaults file shows the built-in
+// The preferences dialog in the whole program, as a new user tries it on a
+// new model with its Top View: Ctrl+; opens "Editor" with the frame disabled
+// (also after a grid colour is picked from its swatch), edits survive a page
+// switch, OK applies the aids and the unit (the Top View drawn without its
+// grid, its rulers and measurement in metres, the model rescaled), the page
+// shown last opens next, Cancel changes nothing, "&Default" reaches the next
+// new model and "&Revert" without a defaults file shows the built-in
 // defaults while the dialog stays open.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <filesystem>
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "app/program_documents.h"
 #include "documents/model_document.h"
 #include "framework/message_loop.h"
+#include "editing/measurement_pane.h"
+#include "editing/ruler.h"
 #include "model/objects/model_object.h"
-#include "../documents/program_script.h"
+#include "preferences_script.h"
 #include "settings/preference_pages.h"
 #include "w16test/input_script.h"
 #include "w16test/menus.h"
+#include "w16test/image.h"
 #include "w16test/running.h"
 #include "w16test/session.h"
+#include "w16test/windows.h"
 
 namespace qc {
 namespace {
@@ -29,98 +38,80 @@ namespace script = w16::testing;
 constexpr RGBColor kDeepRed{0xFFF0, 0, 0};
 constexpr int kCellX = 8 + 8 * 17 + 3, kCellY = 48 + 8 * 7 + 3;
 
-PreferencesDialog* WaitingPreferences() {
-  Window* window = WindowFromHandle(script::FindTopLevel(kWindoidClass, "Preferences"));
-  return window ? dynamic_cast<PreferencesDialog*>(WindowPaneAt(*window, 0)) : nullptr;
+// The drawing pane of the Top View as the screen shows it.
+script::Image ShownPlan(const ViewWindow& top) { return script::ReadWindow(top.drawingPane->childWindow); }
+
+std::size_t PixelsOf(const script::Image& image, RGBColor colour) {
+  const w16::COLORREF rgb = w16::RGB(colour.red >> 8, colour.green >> 8, colour.blue >> 8);
+  std::size_t n = 0;
+  for (int y = 0; y < image.height; ++y)
+    for (int x = 0; x < image.width; ++x) n += image.RgbAt(x, y) == rgb ? 1 : 0;
+  return n;
 }
 
-// Runs `inside` once the dialog waits; the program may be idle before the
-// menu's command opens it.
-void WhenPreferencesWait(const std::function<void(PreferencesDialog&)>& inside, bool* ran, int tries = 100) {
-  script::WhenIdle([inside, ran, tries] {
-    PreferencesDialog* dialog = WaitingPreferences();
-    if (dialog == nullptr) {
-      ASSERT_GT(tries, 0) << script::DescribeWindows();
-      WhenPreferencesWait(inside, ran, tries - 1);
-      return;
-    }
-    *ran = true;
-    inside(*dialog);
-  });
+// The labels of a ruler's major ticks as it draws them.
+std::vector<std::string> RulerLabels(const Ruler& ruler) {
+  std::vector<std::string> labels;
+  for (std::int32_t i = 0, k = 0; i < ruler.ticks.ArrayCount(); ++i)
+    if (static_cast<const RulerTick*>(ruler.ticks.ArrayElementAddress(i))->kind == kTickMajor)
+      labels.push_back(FormatLength(ruler.units, ruler.baseValue + ruler.tickStep.step * ++k));
+  return labels;
 }
 
-// Answers "&No" to the question once it waits.
-void AnswerNoWhenAsked(int* asked, int tries = 100) {
-  script::WhenIdle([asked, tries] {
-    const w16::HWND no = script::FindChild(script::FindTopLevel(kWindoidClass), static_cast<w16::WORD>(w16::IDNO));
-    if (w16::IsNull(no)) {
-      ASSERT_GT(tries, 0) << script::DescribeWindows();
-      AnswerNoWhenAsked(asked, tries - 1);
-      return;
-    }
-    ++*asked;
-    w16::SendMessage(w16::GetParent(no), w16::WM_COMMAND, static_cast<w16::WPARAM>(w16::IDNO),
-                     w16::MAKELONG(w16::HandleWord(no), w16::BN_CLICKED));
-  });
+// What the Top View's measurement shows as the width of the model's first
+// object: the difference across it, as a drag from its left to its right
+// edge passes it.
+std::string MeasuredWidth(ViewWindow& top) {
+  const ModelObject* box = ChildAt(*FrontModel()->content->modelRoot, 0);
+  const auto* corners = static_cast<const FixedVector3*>(box->worldVertices->ArrayData());
+  Fixed left = corners[0].x, right = corners[0].x;
+  for (std::int32_t i = 1; i < box->worldVertices->ArrayCount(); ++i) {
+    left = std::min(left, corners[i].x);
+    right = std::max(right, corners[i].x);
+  }
+  MeasurementPane& pane = *top.measurementPane;
+  MeasureLayout layout{};
+  layout.count = 1;
+  layout.kinds[0] = kMeasureDeltaH;
+  SetMeasureLayout(pane, layout);
+  MeasurementRecord record;
+  record.start = {left, corners[0].y, 0};
+  record.current = {right, corners[0].y, 0};
+  RefreshMeasurements(pane, record);
+  return pane.fields[kMeasureDeltaH]->valueText;
 }
 
-// Opens the dialog from the Edit menu and runs `inside` once it waits.
-void WithPreferences(const std::function<void(PreferencesDialog&)>& inside) {
-  bool ran = false;
-  WhenPreferencesWait(inside, &ran);
-  script::ChooseFromMenuBar("Edit/Preferences...");
-  script::Pump();
-  EXPECT_TRUE(ran);
-  EXPECT_EQ(WaitingPreferences(), nullptr) << "the dialog ended";
+// Whether every label but the zero's, which carries no unit, is a number
+// in the unit, and there is one.
+bool CountIn(const std::vector<std::string>& labels, const std::string& unit) {
+  const auto inUnit = [&unit](const std::string& label) {
+    return label.size() > unit.size() && label.compare(label.size() - unit.size(), unit.size(), unit) == 0 &&
+           std::isdigit(static_cast<unsigned char>(label[label.size() - unit.size() - 1]));
+  };
+  return std::any_of(labels.begin(), labels.end(), inUnit) &&
+         std::all_of(labels.begin(), labels.end(),
+                     [&inUnit](const std::string& label) { return label == " 0" || inUnit(label); });
 }
-
-void ShowPage(PreferencesDialog& dialog, std::int16_t page) {
-  SetPreferencesPage(dialog, page);
-  PaneRedraw(dialog, kDrawFirst);
-}
-
-PreferenceSet& FrontPreferences() { return *FrontModel()->content->PreferenceSetOf(); }
 
 class PreferencesProgramTest : public ModelFilesTest {};
 
 TEST_F(PreferencesProgramTest, ANewUserSetsThePreferencesAndTheDefaults) {
-  const std::string model = Model("boxes.crv", 1);
   script::Session session;
-  bool reachedTheEnd = false;
+  bool reachedTheEnd = false, opened = false;
   int asked = 0;
-  script::WhenIdle([&reachedTheEnd, &session, &asked] {
-    ASSERT_NE(FrontModel(), nullptr);
-    WithPreferences([](PreferencesDialog& d) {
-      EXPECT_EQ(d.pageNumber, kPageEditor);
-      EXPECT_FALSE(w16::IsWindowEnabled(CurrentFrameWindow())) << "the dialog is modal";
-      auto* editor = dynamic_cast<EditorPreferencePage*>(d.page.get());
-      ASSERT_NE(editor, nullptr);
-      editor->showGrid->SetValue(0);
-      // A grid colour from the swatch's picker: its spectrum cell (17, 7).
-      const ScreenRect box = editor->gridColor->swatchBox;
-      script::MoveTo(d.childWindow, box.left + 5, box.top + 5);
-      script::Press();
-      script::WhenIdle([&d] {
-        const w16::HWND picker = w16::GetCapture();
-        ASSERT_FALSE(w16::IsNull(picker)) << script::DescribeWindows();
-        script::MoveTo(picker, kCellX, kCellY);
-        script::Wait(20);
-        script::Release();
-        script::WhenIdle([&d] {
-          EXPECT_EQ(dynamic_cast<EditorPreferencePage&>(*d.page).gridColor->colour, kDeepRed);
-          EXPECT_FALSE(w16::IsWindowEnabled(CurrentFrameWindow())) << "still modal after the picker";
-          ShowPage(d, kPageUnits);
-          ShowPage(d, kPageEditor);
-          EXPECT_EQ(dynamic_cast<EditorPreferencePage&>(*d.page).showGrid->GetValue(), 0) << "kept across the switch";
-          ShowPage(d, kPageUnits);
-          auto& units = dynamic_cast<UnitsPreferencePage&>(*d.page);
-          units.unitPopUp->SetValue(7);  // "Meter"
-          units.unitPopUp->Click();
-          d.okButton->Click();
-        });
-      });
-    });
+  RGBColor grid{};
+  // What follows the first OK, once the program is idle again.
+  const std::function<void()> afterOk = [&reachedTheEnd, &session, &asked, &grid] {
     EXPECT_TRUE(w16::IsWindowEnabled(CurrentFrameWindow()));
+    ViewWindow* top = FrontTopView();
+    ASSERT_NE(top, nullptr);
+    const script::Image plan = ShownPlan(*top);
+    EXPECT_EQ(PixelsOf(plan, grid), 0u) << "the Top View redraws without the grid";
+    EXPECT_EQ(PixelsOf(plan, FrontPreferences().editor->grid), 0u) << "nor in the colour picked for it";
+    for (const Ruler* ruler : {top->horizontalRuler, top->verticalRuler})
+      EXPECT_TRUE(CountIn(RulerLabels(*ruler), "m")) << "the rulers count in metres: " << ::testing::PrintToString(RulerLabels(*ruler));
+    // 0.254 m to the nearest Fixed (16646 / 65536), promoted to millimetres.
+    EXPECT_EQ(MeasuredWidth(*top), " 253.9978mm") << "the 10-inch box";
     EXPECT_EQ(FrontPreferences().editor->aids & kAidShowGrid, 0u);
     EXPECT_EQ(FrontPreferences().editor->grid, (RGBColor{0xFF00, 0, 0})) << "as the form carries it";
     EXPECT_EQ(FrontPreferences().units->unit, 7);
@@ -169,8 +160,55 @@ TEST_F(PreferencesProgramTest, ANewUserSetsThePreferencesAndTheDefaults) {
     EXPECT_EQ(asked, 1);
     reachedTheEnd = true;
     script::QuitRequest();
+  };
+  script::WhenIdle([&grid, &opened, &afterOk] {
+    ViewWindow* top = FrontTopView();
+    ASSERT_NE(top, nullptr) << "a new model shows a Top View";
+    // A box 10 inches wide, as the model's own functions place it.
+    test::AddBox(*FrontEditor(), 0, 0, 10, 10);
+    grid = FrontPreferences().editor->grid;
+    EXPECT_GT(PixelsOf(ShownPlan(*top), grid), 0u) << "a new model's Top View shows the grid";
+    for (const Ruler* ruler : {top->horizontalRuler, top->verticalRuler})
+      EXPECT_FALSE(CountIn(RulerLabels(*ruler), "m")) << ::testing::PrintToString(RulerLabels(*ruler));
+    EXPECT_EQ(MeasuredWidth(*top), " 10\"");
+    // Ctrl+; goes through the program's own loop, which finds the menu key.
+    WhenPreferencesWait(
+        [&afterOk](PreferencesDialog& d) {
+          EXPECT_EQ(d.pageNumber, kPageEditor);
+          EXPECT_FALSE(w16::IsWindowEnabled(CurrentFrameWindow())) << "the dialog is modal";
+          auto* editor = dynamic_cast<EditorPreferencePage*>(d.page.get());
+          ASSERT_NE(editor, nullptr);
+          editor->showGrid->SetValue(0);
+          // A grid colour from the swatch's picker: its spectrum cell (17, 7).
+          const ScreenRect box = editor->gridColor->swatchBox;
+          script::MoveTo(d.childWindow, box.left + 5, box.top + 5);
+          script::Press();
+          script::WhenIdle([&d, &afterOk] {
+            const w16::HWND picker = w16::GetCapture();
+            ASSERT_FALSE(w16::IsNull(picker)) << script::DescribeWindows();
+            script::MoveTo(picker, kCellX, kCellY);
+            script::Wait(20);
+            script::Release();
+            script::WhenIdle([&d, &afterOk] {
+              EXPECT_EQ(dynamic_cast<EditorPreferencePage&>(*d.page).gridColor->colour, kDeepRed);
+              EXPECT_FALSE(w16::IsWindowEnabled(CurrentFrameWindow())) << "still modal after the picker";
+              ShowPage(d, kPageUnits);
+              ShowPage(d, kPageEditor);
+              EXPECT_EQ(dynamic_cast<EditorPreferencePage&>(*d.page).showGrid->GetValue(), 0) << "kept across the switch";
+              ShowPage(d, kPageUnits);
+              auto& units = dynamic_cast<UnitsPreferencePage&>(*d.page);
+              units.unitPopUp->SetValue(7);  // "Meter"
+              units.unitPopUp->Click();
+              d.okButton->Click();
+              script::WhenIdle(afterOk);
+            });
+          });
+        },
+        &opened);
+    script::Chord("Ctrl+;");
   });
-  EXPECT_EQ(script::RunProgram({model}), 0);
+  EXPECT_EQ(script::RunProgram(), 0);
+  EXPECT_TRUE(opened) << "Ctrl+; opened no dialog";
   EXPECT_TRUE(reachedTheEnd);
 }
 

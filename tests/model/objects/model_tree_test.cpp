@@ -218,6 +218,29 @@ TEST(Units, TranslationsAndChildrenScaleWithTheObject) {
   EXPECT_EQ(lamp->worldBounds, (ShortBox{{100, 0, 0}, {200, 100, 100}}));
 }
 
+TEST(Units, AChangeOfUnitsKeepsSizesAsExactAsAFixedAllowsBothWays) {
+  ObjectPtr root(test::NewRoot());
+  root->units.reset(test::NewUnits(0.0254));
+  ModelObject* box = test::NewBox(0, 0, 0, 10, 10, 10);
+  EXPECT_EQ(InsertIntoContainer(*root, *box), 0);
+  TranslateObject(*box, {F(5), 0, 0});
+  ScaleFactor metres;
+  SetScaleFactor(metres, 1.0);
+  ConvertObjectUnits(*root, metres);
+  // 0.254 m and 0.127 m to the nearest Fixed (16646.14 and 8323.07), where a
+  // Fixed ratio (1664/65536) would give 0.2539 m.
+  EXPECT_EQ(box->extent1, 16646);
+  EXPECT_EQ(GetTransformTranslation(*box->localPlacement).x, 8323);
+  ScaleFactor inches;
+  SetScaleFactor(inches, 0.0254);
+  ConvertObjectUnits(*root, inches);
+  // Back within what a Fixed of metres holds (1/65536 m, about 39 steps of an
+  // inch), where the Fixed ratio lost 242 steps.
+  constexpr Fixed kMetreStep = 40;
+  EXPECT_NEAR(box->extent1, F(10), kMetreStep);
+  EXPECT_NEAR(GetTransformTranslation(*box->localPlacement).x, F(5), kMetreStep);
+}
+
 TEST(ObjectColor, WhichSideAndTranslucency) {
   struct Case {
     ObjectSide which;

@@ -89,7 +89,7 @@ TEST(SurfaceFeatures, RescalingTheObjectScalesItsFeatures) {
   test::Outline outline{{0, 0}, {0, F(2)}, {F(3), F(2)}, {F(3), 0}};
   EXPECT_EQ(MakePolygonFeature(*pane, outline.Array(), F(1), F(1)), 0);
   ObjectSurface(*box, 0)->AddFeature(*pane, kInsideSide);
-  RescaleObject(*box, F(2));
+  RescaleObject(*box, 2.0);
   EXPECT_EQ(static_cast<const FixedPoint*>(pane->outline->ArrayElementAddress(2))->x, F(6));
   EXPECT_EQ(pane->placement->translation.x, F(2));
   // And the vertices follow the rebuilt face.

@@ -29,6 +29,8 @@ inline constexpr std::uint16_t kSwatchHoldTicks = 15;
 using SwatchPickerRunner = std::int16_t (*)(ColorPicker& picker, ScreenPoint point, RGBColor* colour,
                                             const ScreenRect& area);
 void SetSwatchPickerRunner(SwatchPickerRunner runner);
+// The runner installed, or null; other panes that pick a colour use it too.
+SwatchPickerRunner InstalledSwatchPickerRunner();
 
 class ColorSwatchPane : public Pane {
  public:

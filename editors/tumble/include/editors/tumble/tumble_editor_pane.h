@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "editing/drawing_view.h"
+#include "editing/plan_view_edits.h"  // kCodeSelectionLook, which the plan views send too
 #include "editors/tumble/preview_mesh.h"
 #include "framework/menu.h"
 #include "geometry/orientation_matrix.h"
@@ -35,7 +36,6 @@ inline constexpr std::int16_t kSliceEndReach = 3;
 // Notification codes of the Tumble editor.
 inline constexpr std::int16_t kCodeTumbleTurned = 1016;
 inline constexpr std::int16_t kCodeSlicesChanged = 1026;
-inline constexpr std::int16_t kCodeSelectionLook = 1014;
 inline constexpr std::int16_t kCodeColorChanged = 1006;
 // The leading code of the slices' clipboard.
 inline constexpr std::uint32_t kSliceClipCode = 0x534C4943;  // 'SLIC'

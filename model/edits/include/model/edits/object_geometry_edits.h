@@ -71,6 +71,9 @@ FixedVector3 PointPlaneFoot(const FixedVector3& point, Fixed a, Fixed b, Fixed c
 FixedVector3 ProjectPointOntoFace(const ModelObject& object, const FixedVector3& point, std::int32_t face);
 // The face's world normal (length 256), or zero when there is no such face.
 FixedVector3 FaceNormalOrDefault(const ModelObject& object, std::int32_t face);
+// The reference point of a face, where a face link puts faces together: the
+// middle of the box of its world vertices; zero when there is no such face.
+FixedVector3 CopyFaceData(const ModelObject& object, std::int32_t face);
 
 // Tests of a prism's state for the undo records: 1 extent0 not above
 // extent1, 2 extent1 not above extent0 (each 1 when it holds, else 0);

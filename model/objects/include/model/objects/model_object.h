@@ -188,7 +188,11 @@ void SetObjectLights(ModelObject& object, LightList* list);
 LightList* ObjectLightsForEdit(ModelObject& object);
 void ClearObjectUnits(ModelObject& object);
 void ConvertObjectUnits(ModelObject& object, const ScaleFactor& newUnits);
-void RescaleObject(ModelObject& object, Fixed factor);
+// Every length of the object and its contents times the ratio, each to the
+// nearest Fixed: a unit change keeps sizes as exact as a Fixed allows. A
+// Fixed factor is refused, so that no one passes 2.0 as 131072.
+void RescaleObject(ModelObject& object, double ratio);
+void RescaleObject(ModelObject& object, Fixed factor) = delete;
 // Which colour SetObjectColor sets and ObjectColor answers. The object's
 // colours count from the outside, where a face's sides count from the inside
 // (side 0): callers that start from a face side translate, and a type of

@@ -115,6 +115,9 @@ void ScaleFeatureAbout(SurfaceFeature& feature, const FixedPoint& factors, const
 void SetFeatureScale(SurfaceFeature& feature, const FixedPoint& factors);
 // Every outline coordinate and the translation times the factor; no refresh.
 void ScaleFeature(SurfaceFeature& feature, Fixed factor);
+// The same by a ratio a Fixed cannot hold well (a unit change), each to the
+// nearest Fixed.
+void ScaleFeature(SurfaceFeature& feature, double ratio);
 
 bool IsValidFeature(const SurfaceFeature& feature);
 bool FeatureHasScale(const SurfaceFeature& feature);

@@ -67,7 +67,9 @@ void ReorderSurfaceFeature(Surface& surface, SurfaceFeature& feature, std::int32
 std::int32_t SurfaceFeatureCount(const Surface& surface, FaceSide side);
 SurfaceFeature* SurfaceFeatureAt(const Surface& surface, FaceSide side, std::int32_t index);
 void ShadeSurfaceFeatures(Surface& surface);
-void ScaleSurfaceFeatures(Surface& surface, Fixed factor);
+// Every feature of the surface scaled by the ratio (ScaleFeature).
+void ScaleSurfaceFeatures(Surface& surface, double ratio);
+void ScaleSurfaceFeatures(Surface& surface, Fixed factor) = delete;
 // Frees every feature of the three lists and the lists.
 void FreeSurfaceFeatures(Surface& surface);
 
