@@ -16,6 +16,7 @@
 
 #include "app/program_modules.h"
 #include "editing/editor_document.h"
+#include "editing/view_window.h"
 #include "editing/window_factory.h"
 #include "editors/tumble/orientation_pane.h"
 #include "editors/tumble/slice_list_pane.h"
@@ -365,6 +366,39 @@ TEST_F(TumbleEditorProgramTest, TurningColouringAndSlicingABox) {
          EXPECT_EQ(OrientationMatrixOf(*t), PaneMatrix(*t));
        }},
       Model());
+}
+
+// As a user opens it: the box selected in the Top View with the pointer,
+// then clicked with 'j'.
+TEST_F(TumbleEditorProgramTest, JOnASelectedBoxInTheTopViewOpensTheTumbleEditor) {
+  RunSteps({[] {
+              ViewWindow* top = dynamic_cast<ViewWindow*>(FindViewByKind(*Document(), kKindViewWindow));
+              ASSERT_NE(top, nullptr);
+              PlanView& plan = top->Plan();
+              const ScreenPoint at = ModelToScreen(plan, {FixedOne * 20, FixedOne * 10}, kConvertPoint);
+              ASSERT_TRUE(at.x > 0 && at.y > 0 && at.x < plan.content.right && at.y < plan.content.bottom);
+              top->ToolCommand('8', 0, 1);
+              script::MoveTo(plan.childWindow, at.x, at.y);
+              script::Click();
+              script::Wait(1000);
+            },
+            [] {
+              ViewWindow* top = dynamic_cast<ViewWindow*>(FindViewByKind(*Document(), kKindViewWindow));
+              ASSERT_EQ(top->Plan().selection->ArrayCount(), 1);
+              top->ToolCommand('j', 0, 1);
+              PlanView& plan = top->Plan();
+              const ScreenPoint at = ModelToScreen(plan, {FixedOne * 20, FixedOne * 10}, kConvertPoint);
+              script::MoveTo(plan.childWindow, at.x, at.y);
+              script::Click();
+              script::Wait(1000);
+            },
+            [] {
+              TumbleEditorWindow* t = Tumble();
+              ASSERT_NE(t, nullptr);
+              EXPECT_EQ(TitleOf(*t), "Tumble Editor");
+              EXPECT_EQ(t->edited, Box(0));
+            }},
+           Model());
 }
 
 // The pointer's other uses: 'e' takes a face's colour and edits nothing, a
