@@ -13,7 +13,7 @@ seconds=${1:-5}
 cmake -S . -B build-fuzz -G Ninja -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
   -DCMAKE_BUILD_TYPE=RelWithDebInfo -DRW_FUZZ=ON -DRW_WERROR=ON -DBUILD_TESTING=OFF -DRW_BENCH=OFF
 targets=(fuzz_object_tree fuzz_feature fuzz_bmp_reader fuzz_preference_form fuzz_model_file fuzz_help_file
-  fuzz_pixel_converter fuzz_library_file fuzz_plan_clipboard fuzz_light_clipboard fuzz_surface_clipboard)
+  fuzz_pixel_converter fuzz_library_file fuzz_plan_clipboard fuzz_tumble_slices fuzz_light_clipboard fuzz_surface_clipboard)
 cmake --build build-fuzz -j "$(nproc)" --target "${targets[@]}"
 
 work=$(mktemp -d)

@@ -10,6 +10,7 @@
 #include "editors/library_window.h"
 #include "editors/lighting/light_editor_window.h"
 #include "editors/tumble/orientation_pane.h"
+#include "editors/tumble/tumble_editor_window.h"
 #include "editing/view_window.h"
 #include "editing/window_factory.h"
 #include "walk_window/orientation_preview.h"
@@ -43,6 +44,7 @@ void InstallProgramModules() {
   SetWalkWindowMaker(&MakeWalkViewWindow);
   SetOrientationPreviewMaker(&MakeObjectOrientationPane);
   SetWindowContentMaker(kKindViewWindow, &MakeViewWindow);
+  SetWindowContentMaker(kKindTumbleEditor, &MakeTumbleEditorWindow);
   SetWindowContentMaker(kKindLightingEditor, &MakeLightEditorWindow);
   SetWindowContentMaker(kKindSurfaceEditor, &MakeSurfaceEditorWindow);
   InstallSurfaceFeatureServices();

@@ -137,18 +137,18 @@ struct Letter {
   std::array<std::array<std::int8_t, 10>, 2> strokes;  // -1 ends a stroke
 };
 
-constexpr int kSideBack = 0, kSideLeft = 1, kSideBottom = 2, kSideRight = 3, kSideTop = 4, kSideFront = 5;
+constexpr int kBoxBack = 0, kBoxLeft = 1, kBoxBottom = 2, kBoxRight = 3, kBoxTop = 4, kBoxFront = 5;
 constexpr std::int8_t kEnd = -1;
 
 constexpr std::array<Letter, 6> kLetters{{
-    {kSideTop, 0, {{{-2, 2}, {2, 2}, {0, 2}, {0, -2}}}, 4, {{{0, 1, kEnd}, {2, 3, kEnd}}}},
-    {kSideFront, 4, {{{2, 2}, {-2, 2}, {-2, -2}, {-2, 0}, {1, 0}}}, 5, {{{0, 1, 2, kEnd}, {3, 4, kEnd}}}},
-    {kSideBack, 9, {{{2, 0}, {-1, 0}, {-2, -1}, {-1, -2}, {2, -2}, {2, 2}, {-1, 2}, {-2, 1}}}, 8,
+    {kBoxTop, 0, {{{-2, 2}, {2, 2}, {0, 2}, {0, -2}}}, 4, {{{0, 1, kEnd}, {2, 3, kEnd}}}},
+    {kBoxFront, 4, {{{2, 2}, {-2, 2}, {-2, -2}, {-2, 0}, {1, 0}}}, 5, {{{0, 1, 2, kEnd}, {3, 4, kEnd}}}},
+    {kBoxBack, 9, {{{2, 0}, {-1, 0}, {-2, -1}, {-1, -2}, {2, -2}, {2, 2}, {-1, 2}, {-2, 1}}}, 8,
      {{{0, 1, 2, 3, 4, 5, 6, 7, 1, kEnd}, {kEnd}}}},
-    {kSideLeft, 17, {{{2, 2}, {2, -2}, {-2, -2}}}, 3, {{{0, 1, 2, kEnd}, {kEnd}}}},
-    {kSideRight, 20, {{{-2, -2}, {-2, 2}, {1, 2}, {2, 1}, {1, 0}, {-2, 0}, {0, 0}, {2, -2}}}, 8,
+    {kBoxLeft, 17, {{{2, 2}, {2, -2}, {-2, -2}}}, 3, {{{0, 1, 2, kEnd}, {kEnd}}}},
+    {kBoxRight, 20, {{{-2, -2}, {-2, 2}, {1, 2}, {2, 1}, {1, 0}, {-2, 0}, {0, 0}, {2, -2}}}, 8,
      {{{0, 1, 2, 3, 4, 5, kEnd}, {6, 7, kEnd}}}},
-    {kSideBottom, 28, {{{1, 2}, {1, -1}, {0, -1}, {-1, 0}, {0, 1}, {1, 1}, {1, -2}, {-1, -2}}}, 8,
+    {kBoxBottom, 28, {{{1, 2}, {1, -1}, {0, -1}, {-1, 0}, {0, 1}, {1, 1}, {1, -2}, {-1, -2}}}, 8,
      {{{0, 1, 2, 3, 4, 5, kEnd}, {6, 7, kEnd}}}},
 }};
 
@@ -158,11 +158,11 @@ Fixed Thirds(Fixed half, int n) { return static_cast<Fixed>(static_cast<std::int
 // The point of a letter on its side, from the side's two free coordinates.
 FixedVector3 MarkerPoint(int side, int u, int v, Fixed a, Fixed b, Fixed c) {
   switch (side) {
-    case kSideBack: return {Thirds(a, u), b, Thirds(c, v)};
-    case kSideLeft: return {-a, Thirds(b, u), Thirds(c, v)};
-    case kSideBottom: return {Thirds(a, u), Thirds(b, v), -c};
-    case kSideRight: return {a, Thirds(b, u), Thirds(c, v)};
-    case kSideTop: return {Thirds(a, u), Thirds(b, v), c};
+    case kBoxBack: return {Thirds(a, u), b, Thirds(c, v)};
+    case kBoxLeft: return {-a, Thirds(b, u), Thirds(c, v)};
+    case kBoxBottom: return {Thirds(a, u), Thirds(b, v), -c};
+    case kBoxRight: return {a, Thirds(b, u), Thirds(c, v)};
+    case kBoxTop: return {Thirds(a, u), Thirds(b, v), c};
     default: return {Thirds(a, u), -b, Thirds(c, v)};
   }
 }
@@ -290,7 +290,7 @@ std::int16_t PreviewMeshFaceAt(const PreviewMesh& mesh, ScreenPoint point) {
     for (std::size_t k = 0; k < indices.size() && inside; ++k) {
       const LongPoint& a = mesh.points[static_cast<std::size_t>(indices[k == 0 ? indices.size() - 1 : k - 1])];
       const LongPoint& b = mesh.points[static_cast<std::size_t>(indices[k])];
-      inside = SideOfLine(point, {Clamp16(a.x), Clamp16(a.y)}, {Clamp16(b.x), Clamp16(b.y)}) != 1;
+      inside = SideOfLine(point, {Clamp16(a.x), Clamp16(a.y)}, {Clamp16(b.x), Clamp16(b.y)}) != kSideRight;
     }
     if (inside) found = item->faceIndex;
   }

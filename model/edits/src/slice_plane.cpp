@@ -18,6 +18,12 @@ void ReverseSlicePlane(SlicePlane& slice) {
                  FixedNegate(slice.offset));
 }
 
+void ScaleSlicePlane(SlicePlane& slice, Fixed factor) {
+  for (FixedPoint* extent : {&slice.sliceExtentA, &slice.sliceExtentB})
+    *extent = {FixedMul(extent->x, factor), FixedMul(extent->y, factor)};
+  ScalePlaneOffset(slice, factor);
+}
+
 std::int16_t StreamSlicePlane(SlicePlane& slice, Stream& stream) {
   // The leading values are always written as zeros and read into a scratch.
   FixedVector3 unused = ZeroVector3;

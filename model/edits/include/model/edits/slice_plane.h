@@ -37,6 +37,9 @@ inline void SlicePlaneExtents(const SlicePlane& slice, FixedPoint& a, FixedPoint
 // extents exchanged; the point stays.
 void ReverseSlicePlane(SlicePlane& slice);
 
+// Brings a slice to other units: both extents and the plane's offset times
+// the factor (the offset without overflow, ScalePlaneOffset).
+void ScaleSlicePlane(SlicePlane& slice, Fixed factor);
 // The editor's part of a slice, 40 bytes: twelve zero bytes (skipped when
 // read), the point, extent A, extent B. The plane itself travels elsewhere.
 // 0, or the first failure; a failed read stops there.
