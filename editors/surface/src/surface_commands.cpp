@@ -309,7 +309,7 @@ std::int16_t SurfaceEditorPane::EditCommand(std::int32_t code, std::int32_t) {
   }
 }
 
-Stream* SurfaceEditorPane::ClipboardStream() { return ProgramClipboard(); }
+std::int16_t SurfaceEditorPane::ClipboardStream(Stream& stream) { return TransferSurfaceClipboard(*this, stream); }
 
 TextureTable* PaneTextureTable(const SurfaceEditorPane& pane) {
   const ModelWindow* window = pane.Window();

@@ -74,7 +74,8 @@ class SurfaceEditorPane : public DrawingView {
   void SetSelectionTexture(void* texture) override;
   // SelectFeature.
   std::int16_t SelectItem(void* item, std::int16_t part, std::int32_t flags) override;
-  Stream* ClipboardStream() override;
+  // The "FEAT" clipboard both ways (TransferSurfaceClipboard).
+  std::int16_t ClipboardStream(Stream& stream) override;
 
   ModelWindow* Window() const;
 
