@@ -1,7 +1,8 @@
 // A new user's lighting, with the whole program in the headless harness: a
 // model of a room and a table with a Top View and a walk window. The room's
-// lighting editor opens as 'J' on the room opens it; a new light, a held
-// row whose colour the picker makes red and a drag of its rod; Apply
+// lighting editor opens by clicks with 'J' on the room in the Top View; a
+// new light, a held row whose colour the picker makes red and a drag of its
+// rod; Apply
 // Changes gives the room the working lights, marks the document modified
 // and shades the walk view as those lights set in code do; Edit's Copy,
 // posted to the editor's window, copies the light. A double click
@@ -18,6 +19,8 @@
 #include "documents/model_document.h"
 #include "editing/editor_document.h"
 #include "editing/model_window.h"
+#include "editing/scaled_view.h"
+#include "editing/view_window.h"
 #include "editors/lighting/light_editor_window.h"
 #include "editors/lighting/light_list_pane.h"
 #include "editors/lighting/light_orientation_pane.h"
@@ -125,6 +128,20 @@ void Mouse(w16::HWND window, w16::UINT message, w16::WPARAM keys, int x, int y) 
   w16::SendMessage(window, message, keys, w16::MAKELONG(x, y));
 }
 
+ViewWindow* TopView(EditorDocument& document) {
+  return dynamic_cast<ViewWindow*>(FindViewByKind(document, kKindViewWindow));
+}
+
+// A click with the light tool at the model point in the Top View's drawing
+// pane, as the user's hand gives it. No palette button carries 'J': it comes
+// to the window as a palette hands a tool.
+void LightToolClick(ViewWindow& top, double x, double y) {
+  top.ToolCommand(kToolLight, 0, kToolUsePress);
+  const ScreenPoint at = ModelToScreen(top.Plan(), {FixedFromDouble(x), FixedFromDouble(y)}, kConvertPoint);
+  Mouse(top.drawingPane->childWindow, w16::WM_LBUTTONDOWN, w16::MK_LBUTTON, at.x, at.y);
+  Mouse(top.drawingPane->childWindow, w16::WM_LBUTTONUP, 0, at.x, at.y);
+}
+
 std::int16_t PickRed(ColorPicker&, ScreenPoint, RGBColor* colour, const ScreenRect&) {
   *colour = {0xFFFF, 0, 0};
   return 1;
@@ -145,9 +162,19 @@ TEST_F(LightingSessionTest, ANewUserLightsTheRoomAndSeesItInTheWalk) {
     ASSERT_NE(WalkPane(*document), nullptr);
     before = WalkFrame(*document);
     SetSwatchPickerRunner(&PickRed);
-    // 'J' on the room: its editor, at the view's zoom.
+    ViewWindow* top = TopView(*document);
+    ASSERT_NE(top, nullptr);
+    // The first click selects the room; one on the room selected opens its
+    // editor.
     ModelObject* room = ChildAt(*document->modelRoot, 0);
-    document->FindDocumentWindow(room, FixedOne, nullptr, kKindLightingEditor);
+    LightToolClick(*top, 20, 20);
+    EXPECT_EQ(EditorOf(*document, room), nullptr);
+    LightToolClick(*top, 20, 20);
+  });
+  script::WhenIdle([&] {
+    ++steps;
+    EditorDocument* document = FrontEditorDocument();
+    ModelObject* room = ChildAt(*document->modelRoot, 0);
     LightEditorWindow* editor = EditorOf(*document, room);
     ASSERT_NE(editor, nullptr);
     EXPECT_STREQ(editor->title, "Light");
@@ -242,12 +269,18 @@ TEST_F(LightingSessionTest, ANewUserLightsTheRoomAndSeesItInTheWalk) {
     // The table's editor shows the table's lights while it is active.
     ModelObject* table = ChildAt(*document->modelRoot, 1);
     ASSERT_GE(ObjectLightsForEdit(*table)->ArrayCount(), 0);
-    document->FindDocumentWindow(table, FixedOne, nullptr, kKindLightingEditor);
+    // A click beside the model takes the room out of the selection, which
+    // a click goes to first.
+    ViewWindow* top = TopView(*document);
+    LightToolClick(*top, 250, 250);
+    LightToolClick(*top, 100, 100);
+    LightToolClick(*top, 100, 100);
     LightEditorWindow* tableEditor = EditorOf(*document, table);
     ASSERT_NE(tableEditor, nullptr);
     EXPECT_EQ(tableEditor->lightList->lights, LightWorkingCopy(*tableEditor->orientationPane));
     EXPECT_EQ(tableEditor->lightList->owner, tableEditor);
-    // Deleting the room closes its editor.
+    // Deleting the room closes its editor. The plan view's Delete is to
+    // come; the document hears of the deletion as the model's edits tell it.
     ModelObject* room = ChildAt(*document->modelRoot, 0);
     ASSERT_NE(EditorOf(*document, room), nullptr);
     document->ObjectChanged(room, kObjectDeleted);
@@ -260,7 +293,7 @@ TEST_F(LightingSessionTest, ANewUserLightsTheRoomAndSeesItInTheWalk) {
   });
   script::QuitRequest();
   EXPECT_EQ(script::RunProgram({house}), 0);
-  EXPECT_EQ(steps, 7);
+  EXPECT_EQ(steps, 8);
 }
 
 }  // namespace
