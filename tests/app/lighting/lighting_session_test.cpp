@@ -1,14 +1,15 @@
 // A new user's lighting, with the whole program in the headless harness: a
-// model of a room and a table with a Top View and a walk window. The room's
-// lighting editor opens by clicks with 'J' on the room in the Top View; a
-// new light, a held row whose colour the picker makes red and a drag of its
-// rod; Apply
-// Changes gives the room the working lights, marks the document modified
-// and shades the walk view as those lights set in code do; Edit's Copy,
-// posted to the editor's window, copies the light. A double click
-// on 'J', and "ELIT" with the walk window in front, open the editor of the
-// whole model; the table's editor shows the table's lights while active;
-// deleting the room closes its editor.
+// model of a room the observer stands in and a table, with a Top View and a
+// walk window. The room's lighting editor opens by clicks with 'J' on the
+// room in the Top View, and over that view, so the walk window stays in
+// sight; a new light, a held row whose colour the picker makes red and a
+// drag of its rod; Apply Changes gives the room the working lights, marks
+// the document modified and shades the walk view as those lights set in
+// code do; Edit's Copy, posted to the editor's window, copies the light. A
+// double click on 'J', and "ELIT" with the walk window in front, open the
+// editor of the whole model; the table's editor, opened by 'J' on the
+// table, shows the table's lights while active; deleting the room closes
+// its editor.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -30,9 +31,13 @@
 #include "framework/message_loop.h"
 #include "framework/program_clipboard.h"
 #include "framework/stream.h"
+#include "model/edits/editable_object.h"
 #include "model/lights/light_list.h"
 #include "model/objects/model_object.h"
 #include "model/objects/object_rebuild.h"
+#include "model/objects/prism.h"
+#include "model/records/layer_record.h"
+#include "model/records/preference_records.h"
 #include "model/records/preference_set.h"
 #include "model/records/window_layout.h"
 #include "walk_window/color_swatch_pane.h"
@@ -60,11 +65,31 @@ constexpr ScreenRect kFrameRect{0, 0, 800, 600};
 constexpr ScreenRect kTopRect{10, 10, 300, 260};
 constexpr ScreenRect kWalkRect{310, 10, 600, 260};
 
-// A room and a table, the frame with a Top View and the walk window.
+// A room the observer stands in, looking north at its wall, and a table.
+constexpr double kRoomSize = 200;
+constexpr double kCeiling = 96;
+constexpr FixedVector3 kHome{test::F(50), test::F(40), test::F(66)};
+
+void AddRoom(EditorDocument& document) {
+  DynamicArray outline(0, sizeof(FixedPoint), 4);
+  for (const FixedPoint& p : {FixedPoint{0, 0}, {0, test::F(kRoomSize)}, {test::F(kRoomSize), test::F(kRoomSize)},
+                              {test::F(kRoomSize), 0}})
+    ASSERT_GE(outline.ArrayAppend(&p), 0);
+  EditableObject* room = NewEditableObject();
+  room->Init(document.rootHolder);
+  ASSERT_EQ(MakePrism(*room, AxisZ, kFormPlain, outline, 0, test::F(kCeiling)), 0);
+  SetObjectLayer(*room, PointerAt<LayerListItem>(document.LayerList(), 0), 0);
+  SetObjectColor(*room, RGBColor{0xC000, 0xC000, 0xC000}, 0xFFFF, kObjectBothSides);
+  ASSERT_EQ(InsertIntoContainer(*document.modelRoot, *room), 0);
+}
+
+// The frame with a Top View and the walk window side by side.
 Bytes RoomAndTableFile() {
   test::DocumentPtr document = test::NewDocument();
-  test::AddBox(*document, 0, 0, 200, 200);
+  AddRoom(*document);
   test::AddBox(*document, 80, 80, 120, 120);
+  document->preferences->modelDefaults->observerHome = kHome;
+  DocumentCameraMove(*document, kHome, FixedVector3{});
   WindowLayoutPrefs& layout = *document->preferences->windowLayout;
   ClearWindowLayout(layout);
   AddWindowLayoutEntry(layout, kFrameRect, FixedOne, 0, kLayoutFrame);
@@ -164,6 +189,14 @@ TEST_F(LightingSessionTest, ANewUserLightsTheRoomAndSeesItInTheWalk) {
     SetSwatchPickerRunner(&PickRed);
     ViewWindow* top = TopView(*document);
     ASSERT_NE(top, nullptr);
+    // The user's click in the Top View brings it in front: the editor opens
+    // over it, clear of the walk window.
+    BringWindowToFront(*document->RecordedWindow(top));
+  });
+  script::WhenIdle([&] {
+    ++steps;
+    EditorDocument* document = FrontEditorDocument();
+    ViewWindow* top = TopView(*document);
     // The first click selects the room; one on the room selected opens its
     // editor.
     ModelObject* room = ChildAt(*document->modelRoot, 0);
@@ -293,7 +326,7 @@ TEST_F(LightingSessionTest, ANewUserLightsTheRoomAndSeesItInTheWalk) {
   });
   script::QuitRequest();
   EXPECT_EQ(script::RunProgram({house}), 0);
-  EXPECT_EQ(steps, 8);
+  EXPECT_EQ(steps, 9);
 }
 
 }  // namespace
