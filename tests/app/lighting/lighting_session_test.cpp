@@ -8,8 +8,8 @@
 // code do; Edit's Copy, posted to the editor's window, copies the light. A
 // double click on 'J', and "ELIT" with the walk window in front, open the
 // editor of the whole model; the table's editor, opened by 'J' on the
-// table, shows the table's lights while active; deleting the room closes
-// its editor.
+// table, shows the table's lights while active, and the model's editor its
+// own once in front again; deleting the room closes its editor.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -312,6 +312,16 @@ TEST_F(LightingSessionTest, ANewUserLightsTheRoomAndSeesItInTheWalk) {
     ASSERT_NE(tableEditor, nullptr);
     EXPECT_EQ(tableEditor->lightList->lights, LightWorkingCopy(*tableEditor->orientationPane));
     EXPECT_EQ(tableEditor->lightList->owner, tableEditor);
+    // The whole model's editor brought in front shows its own lights.
+    BringWindowToFront(*document->RecordedWindow(EditorOf(*document, document->modelRoot)));
+  });
+  script::WhenIdle([&] {
+    ++steps;
+    EditorDocument* document = FrontEditorDocument();
+    LightEditorWindow* whole = EditorOf(*document, document->modelRoot);
+    ASSERT_NE(whole, nullptr);
+    EXPECT_EQ(whole->lightList->lights, LightWorkingCopy(*whole->orientationPane));
+    EXPECT_EQ(whole->lightList->owner, whole);
     // Deleting the room closes its editor. The plan view's Delete is to
     // come; the document hears of the deletion as the model's edits tell it.
     ModelObject* room = ChildAt(*document->modelRoot, 0);
@@ -326,7 +336,7 @@ TEST_F(LightingSessionTest, ANewUserLightsTheRoomAndSeesItInTheWalk) {
   });
   script::QuitRequest();
   EXPECT_EQ(script::RunProgram({house}), 0);
-  EXPECT_EQ(steps, 9);
+  EXPECT_EQ(steps, 10);
 }
 
 }  // namespace
