@@ -1,13 +1,15 @@
 // A new user's lighting, with the whole program in the headless harness: a
-// model of a room and a table with a Top View and a walk window. The room's
-// lighting editor opens as 'J' on the room opens it; a new light, a held
-// row whose colour the picker makes red and a drag of its rod; Apply
-// Changes gives the room the working lights, marks the document modified
-// and shades the walk view as those lights set in code do; Edit's Copy,
-// posted to the editor's window, copies the light. A double click
-// on 'J', and "ELIT" with the walk window in front, open the editor of the
-// whole model; the table's editor shows the table's lights while active;
-// deleting the room closes its editor.
+// model of a room the observer stands in and a table, with a Top View and a
+// walk window. The room's lighting editor opens by clicks with 'J' on the
+// room in the Top View, and over that view, so the walk window stays in
+// sight; a new light, a held row whose colour the picker makes red and a
+// drag of its rod; Apply Changes gives the room the working lights, marks
+// the document modified and shades the walk view as those lights set in
+// code do; Edit's Copy, posted to the editor's window, copies the light. A
+// double click on 'J', and "ELIT" with the walk window in front, open the
+// editor of the whole model; the table's editor, opened by 'J' on the
+// table, shows the table's lights while active, and the model's editor its
+// own once in front again; deleting the room closes its editor.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -18,6 +20,8 @@
 #include "documents/model_document.h"
 #include "editing/editor_document.h"
 #include "editing/model_window.h"
+#include "editing/scaled_view.h"
+#include "editing/view_window.h"
 #include "editors/lighting/light_editor_window.h"
 #include "editors/lighting/light_list_pane.h"
 #include "editors/lighting/light_orientation_pane.h"
@@ -27,9 +31,13 @@
 #include "framework/message_loop.h"
 #include "framework/program_clipboard.h"
 #include "framework/stream.h"
+#include "model/edits/editable_object.h"
 #include "model/lights/light_list.h"
 #include "model/objects/model_object.h"
 #include "model/objects/object_rebuild.h"
+#include "model/objects/prism.h"
+#include "model/records/layer_record.h"
+#include "model/records/preference_records.h"
 #include "model/records/preference_set.h"
 #include "model/records/window_layout.h"
 #include "walk_window/color_swatch_pane.h"
@@ -57,11 +65,31 @@ constexpr ScreenRect kFrameRect{0, 0, 800, 600};
 constexpr ScreenRect kTopRect{10, 10, 300, 260};
 constexpr ScreenRect kWalkRect{310, 10, 600, 260};
 
-// A room and a table, the frame with a Top View and the walk window.
+// A room the observer stands in, looking north at its wall, and a table.
+constexpr double kRoomSize = 200;
+constexpr double kCeiling = 96;
+constexpr FixedVector3 kHome{test::F(50), test::F(40), test::F(66)};
+
+void AddRoom(EditorDocument& document) {
+  DynamicArray outline(0, sizeof(FixedPoint), 4);
+  for (const FixedPoint& p : {FixedPoint{0, 0}, {0, test::F(kRoomSize)}, {test::F(kRoomSize), test::F(kRoomSize)},
+                              {test::F(kRoomSize), 0}})
+    ASSERT_GE(outline.ArrayAppend(&p), 0);
+  EditableObject* room = NewEditableObject();
+  room->Init(document.rootHolder);
+  ASSERT_EQ(MakePrism(*room, AxisZ, kFormPlain, outline, 0, test::F(kCeiling)), 0);
+  SetObjectLayer(*room, PointerAt<LayerListItem>(document.LayerList(), 0), 0);
+  SetObjectColor(*room, RGBColor{0xC000, 0xC000, 0xC000}, 0xFFFF, kObjectBothSides);
+  ASSERT_EQ(InsertIntoContainer(*document.modelRoot, *room), 0);
+}
+
+// The frame with a Top View and the walk window side by side.
 Bytes RoomAndTableFile() {
   test::DocumentPtr document = test::NewDocument();
-  test::AddBox(*document, 0, 0, 200, 200);
+  AddRoom(*document);
   test::AddBox(*document, 80, 80, 120, 120);
+  document->preferences->modelDefaults->observerHome = kHome;
+  DocumentCameraMove(*document, kHome, FixedVector3{});
   WindowLayoutPrefs& layout = *document->preferences->windowLayout;
   ClearWindowLayout(layout);
   AddWindowLayoutEntry(layout, kFrameRect, FixedOne, 0, kLayoutFrame);
@@ -125,6 +153,20 @@ void Mouse(w16::HWND window, w16::UINT message, w16::WPARAM keys, int x, int y) 
   w16::SendMessage(window, message, keys, w16::MAKELONG(x, y));
 }
 
+ViewWindow* TopView(EditorDocument& document) {
+  return dynamic_cast<ViewWindow*>(FindViewByKind(document, kKindViewWindow));
+}
+
+// A click with the light tool at the model point in the Top View's drawing
+// pane, as the user's hand gives it. No palette button carries 'J': it comes
+// to the window as a palette hands a tool.
+void LightToolClick(ViewWindow& top, double x, double y) {
+  top.ToolCommand(kToolLight, 0, kToolUsePress);
+  const ScreenPoint at = ModelToScreen(top.Plan(), {FixedFromDouble(x), FixedFromDouble(y)}, kConvertPoint);
+  Mouse(top.drawingPane->childWindow, w16::WM_LBUTTONDOWN, w16::MK_LBUTTON, at.x, at.y);
+  Mouse(top.drawingPane->childWindow, w16::WM_LBUTTONUP, 0, at.x, at.y);
+}
+
 std::int16_t PickRed(ColorPicker&, ScreenPoint, RGBColor* colour, const ScreenRect&) {
   *colour = {0xFFFF, 0, 0};
   return 1;
@@ -145,9 +187,27 @@ TEST_F(LightingSessionTest, ANewUserLightsTheRoomAndSeesItInTheWalk) {
     ASSERT_NE(WalkPane(*document), nullptr);
     before = WalkFrame(*document);
     SetSwatchPickerRunner(&PickRed);
-    // 'J' on the room: its editor, at the view's zoom.
+    ViewWindow* top = TopView(*document);
+    ASSERT_NE(top, nullptr);
+    // The user's click in the Top View brings it in front: the editor opens
+    // over it, clear of the walk window.
+    BringWindowToFront(*document->RecordedWindow(top));
+  });
+  script::WhenIdle([&] {
+    ++steps;
+    EditorDocument* document = FrontEditorDocument();
+    ViewWindow* top = TopView(*document);
+    // The first click selects the room; one on the room selected opens its
+    // editor.
     ModelObject* room = ChildAt(*document->modelRoot, 0);
-    document->FindDocumentWindow(room, FixedOne, nullptr, kKindLightingEditor);
+    LightToolClick(*top, 20, 20);
+    EXPECT_EQ(EditorOf(*document, room), nullptr);
+    LightToolClick(*top, 20, 20);
+  });
+  script::WhenIdle([&] {
+    ++steps;
+    EditorDocument* document = FrontEditorDocument();
+    ModelObject* room = ChildAt(*document->modelRoot, 0);
     LightEditorWindow* editor = EditorOf(*document, room);
     ASSERT_NE(editor, nullptr);
     EXPECT_STREQ(editor->title, "Light");
@@ -242,12 +302,28 @@ TEST_F(LightingSessionTest, ANewUserLightsTheRoomAndSeesItInTheWalk) {
     // The table's editor shows the table's lights while it is active.
     ModelObject* table = ChildAt(*document->modelRoot, 1);
     ASSERT_GE(ObjectLightsForEdit(*table)->ArrayCount(), 0);
-    document->FindDocumentWindow(table, FixedOne, nullptr, kKindLightingEditor);
+    // A click beside the model takes the room out of the selection, which
+    // a click goes to first.
+    ViewWindow* top = TopView(*document);
+    LightToolClick(*top, 250, 250);
+    LightToolClick(*top, 100, 100);
+    LightToolClick(*top, 100, 100);
     LightEditorWindow* tableEditor = EditorOf(*document, table);
     ASSERT_NE(tableEditor, nullptr);
     EXPECT_EQ(tableEditor->lightList->lights, LightWorkingCopy(*tableEditor->orientationPane));
     EXPECT_EQ(tableEditor->lightList->owner, tableEditor);
-    // Deleting the room closes its editor.
+    // The whole model's editor brought in front shows its own lights.
+    BringWindowToFront(*document->RecordedWindow(EditorOf(*document, document->modelRoot)));
+  });
+  script::WhenIdle([&] {
+    ++steps;
+    EditorDocument* document = FrontEditorDocument();
+    LightEditorWindow* whole = EditorOf(*document, document->modelRoot);
+    ASSERT_NE(whole, nullptr);
+    EXPECT_EQ(whole->lightList->lights, LightWorkingCopy(*whole->orientationPane));
+    EXPECT_EQ(whole->lightList->owner, whole);
+    // Deleting the room closes its editor. The plan view's Delete is to
+    // come; the document hears of the deletion as the model's edits tell it.
     ModelObject* room = ChildAt(*document->modelRoot, 0);
     ASSERT_NE(EditorOf(*document, room), nullptr);
     document->ObjectChanged(room, kObjectDeleted);
@@ -260,7 +336,7 @@ TEST_F(LightingSessionTest, ANewUserLightsTheRoomAndSeesItInTheWalk) {
   });
   script::QuitRequest();
   EXPECT_EQ(script::RunProgram({house}), 0);
-  EXPECT_EQ(steps, 7);
+  EXPECT_EQ(steps, 10);
 }
 
 }  // namespace
