@@ -146,6 +146,7 @@ SlicePlane* StreamTumbleSlices(ModelObject& object, SlicePlane* selected, Stream
   if (own != nullptr) CopyScaleFactor(*own, clipUnits);
   SlicePlane* last = nullptr;
   SlicePlane* pending = nullptr;  // read by the last "SLIC", waiting for its "ESLC"
+  SlicePlane* beforeLast = nullptr;  // what `last` was before `pending` came
   for (;;) {
     bool broken = false;
     const std::uint32_t tag = stream.StreamBeginReadChunk(broken);
@@ -166,12 +167,23 @@ SlicePlane* StreamTumbleSlices(ModelObject& object, SlicePlane* selected, Stream
       } else {
         AddObjectSlice(object, slice);
         Plane* asPlane = slice;
-        if (object.slices != nullptr && object.slices->ArrayIndexOf(&asPlane) >= 0) pending = last = slice;
+        if (object.slices != nullptr && object.slices->ArrayIndexOf(&asPlane) >= 0) {
+          beforeLast = last;
+          pending = last = slice;
+        }
       }
     } else if (tag == kTagSliceExtras && pending != nullptr && Whole(stream, kSliceExtrasBytes)) {
       static_cast<void>(StreamSlicePlane(*pending, stream));
       const double ratio = own != nullptr ? ScaleFactorRatio(clipUnits, *own) : GetScaleFactor(clipUnits);
-      ScaleSlicePlane(*pending, FixedFromDouble(ratio));
+      ScaleSlicePlane(*pending, ratio);
+      if (pending->normal == ZeroVector3) {
+        // A ratio so far from 1 that the plane had to shift its direction
+        // away to keep its offset: it would cut by no direction.
+        last = beforeLast;
+        static_cast<void>(RemoveObjectSlice(object, pending));
+        Plane* asPlane = pending;
+        if (object.slices == nullptr || object.slices->ArrayIndexOf(&asPlane) < 0) delete pending;
+      }
       static_cast<void>(object.RebuildAll());
       pending = nullptr;
     }

@@ -18,10 +18,10 @@ void ReverseSlicePlane(SlicePlane& slice) {
                  FixedNegate(slice.offset));
 }
 
-void ScaleSlicePlane(SlicePlane& slice, Fixed factor) {
+void ScaleSlicePlane(SlicePlane& slice, double ratio) {
   for (FixedPoint* extent : {&slice.sliceExtentA, &slice.sliceExtentB})
-    *extent = {FixedMul(extent->x, factor), FixedMul(extent->y, factor)};
-  ScalePlaneOffset(slice, factor);
+    *extent = {FixedScaledBy(extent->x, ratio), FixedScaledBy(extent->y, ratio)};
+  ScalePlaneOffset(slice, ratio);
 }
 
 std::int16_t StreamSlicePlane(SlicePlane& slice, Stream& stream) {

@@ -129,10 +129,18 @@ TEST(TumbleSlicesTest, WhatAClipboardWithoutAUsableSliceGivesNothing) {
   flat[4 + 12 + 16 + 8 + 8] = 0;
   flat[4 + 12 + 16 + 8 + 9] = 0;
   std::vector<unsigned char> cut(kSliceBytes.begin(), kSliceBytes.begin() + 4 + 12 + 16 + 8 + 10);
+  // Units of 1e9 m: brought into inches the offset leaves any Fixed, and the
+  // plane would have to shift its direction away to hold it.
+  std::vector<unsigned char> far = kSliceBytes;
+  const unsigned char gigametre[8] = {0x41, 0xCD, 0xCD, 0x65, 0, 0, 0, 0};
+  for (int i = 0; i < 8; ++i) far[4 + 12 + 8 + static_cast<std::size_t>(i)] = gigametre[i];
   const struct {
     const char* what;
     std::vector<unsigned char> bytes;
-  } cases[] = {{"no slice", empty}, {"a plane without direction", flat}, {"the plane chunk cut short", cut}};
+  } cases[] = {{"no slice", empty},
+               {"a plane without direction", flat},
+               {"the plane chunk cut short", cut},
+               {"units so far apart that the plane loses its direction", far}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     Cube target(0.0254);

@@ -38,8 +38,11 @@ inline void SlicePlaneExtents(const SlicePlane& slice, FixedPoint& a, FixedPoint
 void ReverseSlicePlane(SlicePlane& slice);
 
 // Brings a slice to other units: both extents and the plane's offset times
-// the factor (the offset without overflow, ScalePlaneOffset).
-void ScaleSlicePlane(SlicePlane& slice, Fixed factor);
+// the ratio, each to the nearest Fixed (the offset without overflow,
+// ScalePlaneOffset, which may shift a far plane's direction away). A Fixed
+// factor is refused, so that no one passes 2.0 as 131072.
+void ScaleSlicePlane(SlicePlane& slice, double ratio);
+void ScaleSlicePlane(SlicePlane& slice, Fixed factor) = delete;
 // The editor's part of a slice, 40 bytes: twelve zero bytes (skipped when
 // read), the point, extent A, extent B. The plane itself travels elsewhere.
 // 0, or the first failure; a failed read stops there.
