@@ -197,6 +197,12 @@ void BM_FrontViewScrollStep(benchmark::State& state) {
     plan->modelRoot = nullptr;
     delete plan;
   }
+  // The rulers' shared back buffer outlives their window; the next run's
+  // session would find its DC gone and the rulers would draw nothing.
+  if (BackBuffer() != nullptr) {
+    OffscreenDestroy(BackBuffer());
+    SetBackBuffer(nullptr);
+  }
   port.reset();
   ShutdownDrawingLayer();
   SetRegionModuleHooks(nullptr, nullptr);

@@ -166,9 +166,12 @@ void DrawRulerLabel(const Ruler& r, std::int16_t at, std::int32_t k) {
                 static_cast<std::int16_t>(across - kLabelHeight)});
     return;
   }
+  // The insets put the character boxes past the outer edge, where the pane
+  // clips them away: they start at the edge instead.
+  const std::int16_t left = std::max(across, OuterEdge(r));
   for (std::size_t i = first; i < text.size(); ++i) {
     const int top = at + kCharBoxBelowTick - kCharStep * static_cast<int>(i - first);
-    DrawChar(text[i], {across, static_cast<std::int16_t>(AlongStart(r) + top)});
+    DrawChar(text[i], {left, static_cast<std::int16_t>(AlongStart(r) + top)});
   }
 }
 

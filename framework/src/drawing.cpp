@@ -72,7 +72,13 @@ void SelectAndDeleteOld(Handle object) {
 }
 
 void RebuildPen() {
-  if (HasDC()) SelectAndDeleteOld(w16::CreatePenIndirect(&Pen().pen));
+  if (!HasDC()) return;
+  PenState& s = Pen();
+  w16::HPEN pen = w16::CreatePenIndirect(&s.pen);
+  SelectAndDeleteOld(pen);
+  s.penDC = Current();
+  s.penMade = pen;
+  s.penMadeAs = s.pen;
 }
 
 void RebuildBrush() {
@@ -81,6 +87,36 @@ void RebuildBrush() {
   w16::HBRUSH brush = w16::IsNull(s.patternBitmap) ? w16::CreateSolidBrush(s.foreRef)
                                                     : w16::CreatePatternBrush(s.patternBitmap);
   SelectAndDeleteOld(brush);
+  s.brushDC = Current();
+  s.brush = brush;
+  s.brushPattern = s.patternBitmap;
+  s.brushRef = s.foreRef;
+}
+
+// Whether `made`, which the layer selected into `into`, is still what the
+// current DC has selected. Selecting it again tells; anything else that was
+// there goes back, for the rebuild to replace as before.
+template <typename Handle>
+bool StillSelected(w16::HDC into, Handle made) {
+  if (w16::IsNull(made) || into != Current()) return false;
+  const Handle out = w16::SelectObject(Current(), made);
+  if (out == made) return true;
+  if (!w16::IsNull(out)) w16::SelectObject(Current(), out);
+  return false;
+}
+
+// A pattern brush takes its colours from the DC's text and background
+// colours as it draws, so only a solid brush depends on the colour.
+bool BrushHolds(const PenState& s) {
+  const bool same = w16::IsNull(s.patternBitmap) ? w16::IsNull(s.brushPattern) && s.brushRef == s.foreRef
+                                                 : s.brushPattern == s.patternBitmap;
+  return same && StillSelected(s.brushDC, s.brush);
+}
+
+bool PenHolds(const PenState& s) {
+  const bool same = s.penMadeAs.lopnStyle == s.pen.lopnStyle && s.penMadeAs.lopnWidth.x == s.pen.lopnWidth.x &&
+                    s.penMadeAs.lopnWidth.y == s.pen.lopnWidth.y && s.penMadeAs.lopnColor == s.pen.lopnColor;
+  return same && StillSelected(s.penDC, s.penMade);
 }
 
 struct ModeEntry {
@@ -196,8 +232,9 @@ void SetForeColor(const RGBColor& colour) {
   s.foreRef = PaletteRelative(colour);
   s.pen.lopnColor = s.foreRef;
   w16::SetTextColor(Current(), s.foreRef);
-  RebuildBrush();
-  RebuildPen();
+  // Drawing sets the colour often, mostly to the one it has.
+  if (!BrushHolds(s)) RebuildBrush();
+  if (!PenHolds(s)) RebuildPen();
 }
 
 void SetBackColor(const RGBColor& colour) {

@@ -16,6 +16,16 @@ struct PenState {
   w16::COLORREF foreRef = 0;
   RGBColor backColor{};
   w16::COLORREF backRef = 0;
+  // What the layer last selected, so that an unchanged colour keeps them:
+  // the brush (of its pattern bitmap, or solid in brushRef) and the pen, and
+  // the DCs they went into.
+  w16::HDC brushDC{};
+  w16::HBRUSH brush{};
+  w16::HBITMAP brushPattern{};
+  w16::COLORREF brushRef = 0;
+  w16::HDC penDC{};
+  w16::HPEN penMade{};
+  w16::LOGPEN penMadeAs{};
 };
 
 PenState& Pen();

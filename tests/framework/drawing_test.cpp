@@ -132,6 +132,49 @@ TEST(DrawingLayerTest, APatternIsRebuiltOnlyWhenItChangesOrItsDotMoves) {
   EXPECT_NE(CurrentBrush(port.dc), light);
 }
 
+// Drawing sets its colour over and over; the brush and pen stay while they
+// still draw it, and one another user of the DC put in its place is replaced.
+TEST(DrawingLayerTest, AColourSetAgainKeepsItsBrushAndPenUntilAnotherTakesTheirPlace) {
+  struct Case {
+    const char* name;
+    std::int16_t pattern;
+    bool brushFollowsColour;  // a solid brush holds its colour; a pattern brush takes the DC's
+  };
+  constexpr std::int16_t kWithoutPattern = 7;  // past the table: a solid brush
+  const Case cases[] = {{"a number without a pattern", kWithoutPattern, true}, {"the solid pattern", kPatternSolid, false}};
+  LayerSession layer;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    BitmapPort port(16, 16);
+    Drawing drawing(port);
+    SetPenPattern(c.pattern);
+    SetForeColor(testing::kRed);
+    const w16::HBRUSH brush = CurrentBrush(port.dc);
+    const w16::HPEN pen = Selected<w16::HPEN>(port.dc, w16::NULL_PEN);
+    SetForeColor(testing::kRed);
+    EXPECT_EQ(CurrentBrush(port.dc), brush);
+    EXPECT_EQ(Selected<w16::HPEN>(port.dc, w16::NULL_PEN), pen);
+
+    SetForeColor(testing::kBlue);
+    EXPECT_EQ(CurrentBrush(port.dc) != brush, c.brushFollowsColour);
+    EXPECT_NE(Selected<w16::HPEN>(port.dc, w16::NULL_PEN), pen);
+    PaintRect({0, 0, 8, 16});
+
+    // Another user of the DC selects its own; the same colour set again
+    // brings the layer's back.
+    w16::SelectObject(port.dc, w16::HBRUSH{w16::HandleWord(w16::GetStockObject(w16::WHITE_BRUSH))});
+    w16::SelectObject(port.dc, w16::HPEN{w16::HandleWord(w16::GetStockObject(w16::WHITE_PEN))});
+    SetForeColor(testing::kBlue);
+    EXPECT_EQ(CurrentPen(port.dc).lopnColor, w16::PALETTERGB(0, 0, 0xFF));
+    PaintRect({8, 0, 16, 16});
+    PenMoveTo(0, 15);
+    PenLineTo(16, 15);
+    const w16::testing::Image image = port.Read();
+    for (int y = 0; y < 16; ++y)
+      for (int x = 0; x < 16; ++x) ASSERT_EQ(image.At(x, y), w16::RGB(0, 0, 255)) << x << ", " << y;
+  }
+}
+
 TEST(DrawingLayerTest, TheDotOfTheDotPatternFollowsItsOriginAlsoBelowZero) {
   struct Case {
     std::int16_t x, y;

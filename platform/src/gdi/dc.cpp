@@ -141,6 +141,22 @@ BYTE ClampChannel(int v) { return static_cast<BYTE>(std::clamp(v, 0, 255)); }
 
 }  // namespace
 
+namespace {
+
+// An 8 x 8 pattern of one value (a monochrome pattern of one bit, as the
+// drawing layer's solid pattern is) draws as that value: fills then take the
+// row paths of solid brushes.
+RealizedBrush Uniform(RealizedBrush r) {
+  const std::uint32_t first = r.pattern[0];
+  for (std::uint32_t v : r.pattern)
+    if (v != first) return r;
+  r.kind = RealizedBrush::Kind::Solid;
+  r.solid = first;
+  return r;
+}
+
+}  // namespace
+
 RealizedBrush RealizeBrush(const DeviceContext& dc, HBRUSH hBrush) {
   RealizedBrush r;
   r.originX = dc.origin.x;
@@ -169,7 +185,7 @@ RealizedBrush RealizeBrush(const DeviceContext& dc, HBRUSH hBrush) {
             RgbToValue(format, ValueToRgb(brush->patternFormat, v, system), system);
       }
     }
-    return r;
+    return Uniform(r);
   }
   if (!Dithers(dc, brush->colour, format)) {
     r.kind = RealizedBrush::Kind::Solid;

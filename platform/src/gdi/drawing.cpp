@@ -34,6 +34,98 @@ bool StyleOn(int style, int k) {
   }
 }
 
+// Calls emit(x0, x1) for each part of [x0, x1) on surface row y that lies in
+// the DC's effective clip (EffectiveClip's pixels), without making the
+// region: the parts come out disjoint, as each region's rectangles are.
+template <typename Emit>
+void ForEachClippedRun(const DeviceContext& dc, const Surface& s, int y, int x0, int x1, Emit emit) {
+  if (y < 0 || y >= s.Height()) return;
+  x0 = std::max(x0, 0);
+  x1 = std::min(x1, s.Width());
+  if (x0 >= x1) return;
+  const auto throughClipRegion = [&](int a, int b) {
+    if (!dc.clipRegion) {
+      emit(a, b);
+      return;
+    }
+    const int row = y - dc.origin.y;
+    for (const RECT& r : dc.clipRegion->Rects()) {
+      if (row < r.top || row >= r.bottom) continue;
+      const int from = std::max(a, r.left + dc.origin.x), to = std::min(b, r.right + dc.origin.x);
+      if (from < to) emit(from, to);
+    }
+  };
+  if (!dc.visible) {
+    throughClipRegion(x0, x1);
+    return;
+  }
+  for (const RECT& r : dc.visible->Rects()) {
+    if (y < r.top || y >= r.bottom) continue;
+    const int from = std::max(x0, r.left), to = std::min(x1, r.right);
+    if (from < to) throughClipRegion(from, to);
+  }
+}
+
+// The same down column x: emit(y0, y1) for each part of [y0, y1) in the
+// clip. A region's rectangles holding one column do not overlap in y.
+template <typename Emit>
+void ForEachClippedColumnRun(const DeviceContext& dc, const Surface& s, int x, int y0, int y1, Emit emit) {
+  if (x < 0 || x >= s.Width()) return;
+  y0 = std::max(y0, 0);
+  y1 = std::min(y1, s.Height());
+  if (y0 >= y1) return;
+  const auto throughClipRegion = [&](int a, int b) {
+    if (!dc.clipRegion) {
+      emit(a, b);
+      return;
+    }
+    const int column = x - dc.origin.x;
+    for (const RECT& r : dc.clipRegion->Rects()) {
+      if (column < r.left || column >= r.right) continue;
+      const int from = std::max(a, r.top + dc.origin.y), to = std::min(b, r.bottom + dc.origin.y);
+      if (from < to) emit(from, to);
+    }
+  };
+  if (!dc.visible) {
+    throughClipRegion(y0, y1);
+    return;
+  }
+  for (const RECT& r : dc.visible->Rects()) {
+    if (x < r.left || x >= r.right) continue;
+    const int from = std::max(y0, r.top), to = std::min(y1, r.bottom);
+    if (from < to) throughClipRegion(from, to);
+  }
+}
+
+// [x0, x1) of row y in one value through the mix.
+void MixRun(Surface& s, int y, int x0, int x1, std::uint32_t value, int rop2) {
+  const std::uint32_t mask = ValueMaskOf(s.Format());
+  if (rop2 == R2_COPYPEN) {
+    s.FillRow(y, x0, x1, value & mask);
+    return;
+  }
+  for (int x = x0; x < x1; ++x) s.Set(x, y, Rop2(rop2, value, s.Get(x, y)) & mask);
+}
+
+// A one-pixel solid line along a row or a column, the commonest line by far
+// (rulers, frames, the outlines of boxes seen square on): its pixels are a
+// run, drawn as such through the clip. The same pixels as the stepped walk.
+void DrawStraightLine(DeviceContext& dc, Surface& s, int x0, int y0, long long dx, long long dy, std::uint32_t on) {
+  if (dy == 0) {
+    // [x0, x0 + dx) or (x0 + dx, x0].
+    const long long from = dx > 0 ? x0 : x0 + dx + 1, to = dx > 0 ? x0 + dx : x0 + 1LL;
+    ForEachClippedRun(dc, s, y0, ClampCoordinate(from), ClampCoordinate(to),
+                      [&](int a, int b) { MixRun(s, y0, a, b, on, dc.rop2); });
+    return;
+  }
+  const long long from = dy > 0 ? y0 : y0 + dy + 1, to = dy > 0 ? y0 + dy : y0 + 1LL;
+  const std::uint32_t mask = ValueMaskOf(s.Format());
+  ForEachClippedColumnRun(dc, s, x0, ClampCoordinate(from), ClampCoordinate(to), [&](int a, int b) {
+    for (int y = a; y < b; ++y)
+      s.Set(x0, y, Rop2(dc.rop2, on, dc.rop2 == R2_COPYPEN ? 0 : s.Get(x0, y)) & mask);
+  });
+}
+
 // Draws the line from a to b (logical), the end point excluded. Only the
 // steps whose pixels can reach the clip are walked.
 void DrawLine(DeviceContext& dc, POINT a, POINT b) {
@@ -46,6 +138,10 @@ void DrawLine(DeviceContext& dc, POINT a, POINT b) {
   dc.dotPhase = static_cast<int>((phase + steps) & 0xFFFF);  // only its parity and dash position matter
   Surface* s = TargetSurface(dc);
   if (!s || pen.style == PS_NULL || steps == 0) return;
+  if (pen.style == PS_SOLID && pen.width <= 1 && (dx == 0 || dy == 0)) {
+    DrawStraightLine(dc, *s, x0, y0, dx, dy, SolidValue(dc, pen.colour));
+    return;
+  }
   RegionData clipRegion = EffectiveClip(dc);
   if (clipRegion.IsEmpty()) return;
   const std::vector<RECT>& clip = clipRegion.Rects();

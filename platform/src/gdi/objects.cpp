@@ -14,13 +14,19 @@ namespace {
 void Restock(GdiTables& t);
 }
 
+namespace {
+// Kept out of line, so that the look-up path stays a short function.
+[[gnu::noinline]] GdiTables StockedTables() {
+  GdiTables tables;
+  Restock(tables);
+  return tables;
+}
+}  // namespace
+
+// Every handle look-up comes here: past the first call it costs only the
+// check that the tables are made.
 GdiTables& Tables() {
-  static GdiTables tables;
-  static bool stocked = false;
-  if (!stocked) {
-    stocked = true;
-    Restock(tables);
-  }
+  static GdiTables tables = StockedTables();
   return tables;
 }
 
