@@ -4,6 +4,7 @@
 #include "editing/editor_document.h"
 #include "editing/view_window.h"
 #include "framework/typed_array.h"
+#include "model/objects/object_faces.h"
 #include "model/surfaces/surface.h"
 #include "walk_window/tool_button_group.h"
 
@@ -46,7 +47,7 @@ void ViewWindow::OpenSubjectWindow(ModelObject* object, std::int16_t face, std::
   // object itself.
   void* subject = object;
   if (windowKind == kKindSurfaceEditorWindow) {
-    subject = face >= 0 && face < ArrayCountOf(object->surfaces) ? PointerAt<Surface>(object->surfaces, face) : nullptr;
+    subject = ObjectSurface(*object, face);  // made on first use
     if (subject == nullptr) return;
   }
   document->FindDocumentWindow(object, FixedFromDouble(ModelWindowScale(*this)), subject, windowKind);

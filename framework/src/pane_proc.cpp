@@ -118,16 +118,25 @@ bool QuitWaiting() {
   return w16::PeekMessage(&quit, w16::HWND{}, w16::WM_QUIT, w16::WM_QUIT, w16::PM_NOREMOVE | w16::PM_NOYIELD) != 0;
 }
 
-// The Shift and Ctrl bits of the next step follow a key message waiting for
-// them: set on its press, cleared on its release.
-w16::WPARAM FollowWaitingModifierKey(w16::WPARAM wParam) {
+// Whether the next step may be posted with a key message waiting, and its
+// Shift and Ctrl bits: they follow a waiting Shift or Ctrl key (set on its
+// press, cleared on its release), so that the step shows the change without
+// mouse motion. Posted steps come before input, so a step posted again over
+// any other key, or over a Shift or Ctrl key already followed, would keep
+// that key waiting for ever (the Z of Ctrl+Z typed with the pointer still on
+// the pane, and the Ctrl release behind it): it is let through instead, and
+// the next mouse message takes tracking up again.
+bool FollowWaitingKey(w16::WPARAM& wParam) {
   w16::MSG key{};
-  if (!w16::PeekMessage(&key, w16::HWND{}, w16::WM_KEYDOWN, w16::WM_KEYUP, w16::PM_NOREMOVE)) return wParam;
+  if (!w16::PeekMessage(&key, w16::HWND{}, w16::WM_KEYDOWN, w16::WM_KEYUP, w16::PM_NOREMOVE)) return true;
   w16::WPARAM bit = 0;
   if (key.wParam == w16::VK_SHIFT) bit = w16::MK_SHIFT;
   else if (key.wParam == w16::VK_CONTROL) bit = w16::MK_CONTROL;
-  if (key.message == w16::WM_KEYDOWN) return static_cast<w16::WPARAM>(wParam | bit);
-  return static_cast<w16::WPARAM>(wParam & ~bit);
+  const w16::WPARAM followed =
+      key.message == w16::WM_KEYDOWN ? static_cast<w16::WPARAM>(wParam | bit) : static_cast<w16::WPARAM>(wParam & ~bit);
+  if (followed == wParam) return false;
+  wParam = followed;
+  return true;
 }
 
 // Whether the window still shows the pane: looking at the queue takes in the
@@ -158,8 +167,8 @@ void OnMouseMove(Pane& pane, w16::HWND hwnd, w16::WPARAM wParam, w16::LPARAM lPa
 
   PaneMouseMoved(pane, PointOf(lParam), flags);
   const bool goOn = (flags & (kMouseMiddle | kMouseRight)) || g.buttonHeld || pane.WantsContinuousTracking();
-  const bool post = goOn && !TrackingMessageWaiting() && !QuitWaiting();
-  const w16::WPARAM keys = post ? FollowWaitingModifierKey(wParam) : wParam;
+  w16::WPARAM keys = wParam;
+  const bool post = goOn && !TrackingMessageWaiting() && !QuitWaiting() && FollowWaitingKey(keys);
   if (!StillThePane(hwnd, pane)) return;
   if (post) w16::PostMessage(hwnd, kPaneTrackMessage, keys, lParam);
   g.hover = &pane;

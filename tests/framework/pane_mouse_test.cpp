@@ -106,6 +106,25 @@ TEST_F(PaneMouseTest, CtrlHeldWithoutAButtonKeepsTrackingUntilReleased) {
   EXPECT_EQ(moves.back().flags & kMouseRight, 0);
 }
 
+TEST_F(PaneMouseTest, AKeyTypedWhileCtrlKeepsTrackingGoingIsLetThroughAndTrackingEnds) {
+  using namespace w16::testing;
+  w16::SetFocus(window_->handle);
+  MoveTo(a_->childWindow, 10, 10);
+  KeyDown(w16::VK_CONTROL);
+  MoveTo(a_->childWindow, 12, 12);
+  Wait(1);
+  KeyDown('Z');
+  KeyUp('Z');
+  KeyUp(w16::VK_CONTROL);
+  // A step posted over the waiting Z used to keep it, and the Ctrl release
+  // behind it, waiting for ever.
+  constexpr int kGenerousMessages = 100000;
+  EXPECT_TRUE(PumpUntil([this] { return !EventsOf(a_, kSlotKey).empty(); }, kGenerousMessages));
+  EXPECT_FALSE(PumpUntil([] { return false; }, kGenerousMessages)) << "the queue ran dry";
+  w16::MSG waiting{};
+  EXPECT_FALSE(w16::PeekMessage(&waiting, w16::HWND{}, kPaneTrackMessage, kPaneTrackMessage, w16::PM_NOREMOVE));
+}
+
 TEST_F(PaneMouseTest, MovingToAnotherPaneTellsTheFirstThatTheMouseLeft) {
   w16::testing::MoveTo(a_->childWindow, 10, 10);
   w16::testing::MoveTo(b_->childWindow, 10, 10);

@@ -37,6 +37,10 @@ constexpr std::int32_t kWallFace = 2;
 constexpr std::int16_t kOutsideView = 8;
 constexpr int kTrackingSteps = 20;
 constexpr double kPixelsPerUnit = 6.0;
+// A document frame large enough to show the whole editor.
+constexpr int kFrameLeft = 87;
+constexpr int kFrameWidth = 400;
+constexpr int kFrameHeight = 300;
 // The style palette's buttons: the side set 'a', 'b', 'c' from 3.
 constexpr std::int32_t kSideButtonB = 4;
 constexpr std::int32_t kSideButtonC = 5;
@@ -368,6 +372,47 @@ TEST_F(SurfaceEditorEdits, ADraggedCornerKeepsTheRectanglesRightAnglesAndOneUndo
     EXPECT_EQ(at(3).y, at(0).y);
     EXPECT_EQ(pane.Command(kEditCodeUndo, 0), 1);
     for (std::int32_t i = 0; i < 4; ++i) EXPECT_EQ(at(i), before[static_cast<std::size_t>(i)]) << i;
+  });
+}
+
+TEST_F(SurfaceEditorEdits, ACornerDraggedWithCtrlHeldMakesAFreePolygonThatCtrlZTakesBack) {
+  WithSurfaceEditor(Model("ctrl_corner.crv", 1), [](SurfaceEditorWindow& editor, EditableSurface& wall) {
+    SurfaceEditorPane& pane = editor.Pane();
+    EditableFeature* f = AddFeature(wall, {{0, 0}, {0, 4}, {5, 4}, {5, 0}}, 2, 6, kOpeningSide, kFeatureRectangle);
+    SelectFeature(pane, f, 0);
+    editor.ToolCommand('8', 0, kToolUsePress);
+    const auto outline = [f] {
+      std::vector<FixedPoint> points;
+      for (std::int32_t i = 0; i < ArrayCountOf(f->outline); ++i) points.push_back(ArrayAt<FixedPoint>(*f->outline, i));
+      return points;
+    };
+    const std::vector<FixedPoint> before = outline();
+    // The test screen's small frame hides most of the editor: room for the drag.
+    const w16::HWND client = w16::GetParent(w16::GetParent(pane.childWindow));
+    w16::MoveWindow(w16::GetParent(client), kFrameLeft, 0, kFrameWidth, kFrameHeight, w16::TRUE);
+    script::Pump();
+    // As a user does it: Ctrl held through the drag.
+    const ScreenPoint corner = PanePointOfVertex(*f, 2);
+    const w16::POINT end{corner.x + 6, corner.y - 4};
+    script::KeyDown(w16::VK_CONTROL);
+    script::Drag(pane.childWindow, {{corner.x, corner.y}, {corner.x + 3, corner.y - 2}, end});
+    script::KeyUp(w16::VK_CONTROL);
+    script::WhenIdle([f, before, outline] {
+      EXPECT_EQ(GetFeatureSubkind(*f), kFeatureFreePolygon);
+      EXPECT_EQ(FeaturePointCount(*f), 4);
+      EXPECT_NE(outline(), before) << "the corner moved";
+    });
+    // Ctrl+Z typed with the pointer moved on the pane while Ctrl is held, as
+    // the tracking steps go on.
+    script::KeyDown(w16::VK_CONTROL);
+    script::MoveTo(pane.childWindow, end.x + 1, end.y);
+    script::KeyDown('Z');
+    script::KeyUp('Z');
+    script::KeyUp(w16::VK_CONTROL);
+    script::WhenIdle([f, before, outline] {
+      EXPECT_EQ(GetFeatureSubkind(*f), kFeatureRectangle);
+      EXPECT_EQ(outline(), before);
+    });
   });
 }
 

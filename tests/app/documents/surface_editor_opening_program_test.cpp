@@ -1,0 +1,169 @@
+// The surface editor opened as a user opens it: '=' on a selected room's
+// wall in the Top View shows that face in an editor of its own, where a '2'
+// drag makes a transparent opening through it that the walk view shows as
+// it shows the same opening made in code.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <vector>
+
+#include "editing/view_window.h"
+#include "editors/surface/surface_editor_window.h"
+#include "geometry/transform.h"
+#include "model/edits/view_outlines.h"
+#include "model/objects/object_faces.h"
+#include "model/surfaces/surface_features.h"
+#include "plan_view_session.h"
+#include "walk_window/walk_navigation_pane.h"
+#include "w16test/image.h"
+#include "w16test/running.h"
+#include "w16test/session.h"
+
+namespace qc {
+namespace {
+
+using test::At;
+using test::Drag;
+
+std::string TitleOf(const WindowContent& content) {
+  char text[kContentTitleSize];
+  WindowContentTitle(content, text);
+  return text;
+}
+
+SurfaceEditorWindow* SurfaceEditorOf(const EditorDocument& document) {
+  for (std::int32_t i = 0; i < ArrayCountOf(document.windows); ++i)
+    if (auto* editor = dynamic_cast<SurfaceEditorWindow*>(PointerAt<WindowContent>(document.windows, i)))
+      return editor;
+  return nullptr;
+}
+
+// Room for the editor off the walk window.
+constexpr int kEditorWidth = 280;
+constexpr int kEditorHeight = 250;
+constexpr std::uint16_t kOpaque = 0xFFFF;
+// Half the rectangle drawn in the editor, in pixels: most of the face.
+constexpr int kHalfWidth = 45;
+constexpr int kHalfHeight = 35;
+// What the surface editor tells its document of a changed object.
+constexpr std::int16_t kObjectChangedCode = 1001;
+
+// The walk view's pixels as the screen shows them, left of where the Tools
+// window covers the walk window in this layout; a few columns spare for the
+// windows' frames.
+std::vector<std::uint32_t> WalkFrame(EditorDocument& document) {
+  constexpr int kFrameSlack = 10;
+  constexpr int kUncoveredColumns = test::kTools.left - test::kWalk.left - kFrameSlack;
+  auto* walk = dynamic_cast<WalkViewWindow*>(FindViewByKind(document, kKindWalkView));
+  EXPECT_NE(walk, nullptr);
+  if (walk == nullptr) return {};
+  PaneRedraw(*walk->walkPane, kDrawFirst);
+  const w16::testing::Image window = w16::testing::ReadWindow(walk->walkPane->childWindow);
+  ScreenRect view{};
+  walk->walkPane->GetBounds(&view);
+  std::vector<std::uint32_t> pixels;
+  for (int y = std::max<int>(view.top, 0); y < std::min<int>(view.bottom, window.height); ++y)
+    for (int x = std::max<int>(view.left, 0); x < std::min<int>({view.right, window.width, kUncoveredColumns}); ++x)
+      pixels.push_back(window.At(x, y));
+  EXPECT_FALSE(pixels.empty());
+  return pixels;
+}
+
+class SurfaceEditorOpeningTest : public test::PlanViewEditsProgramTest {
+ protected:
+  void TearDown() override {
+    SetWindowContentMaker(kKindSurfaceEditor, nullptr);
+    SetFeatureViewServices(nullptr);
+    test::PlanViewEditsProgramTest::TearDown();
+  }
+};
+
+TEST_F(SurfaceEditorOpeningTest, TheFaceToolOpensAWallsEditorWhereARectangleMakesTheOpeningTheWalkViewShowsAsOneMadeInCode) {
+  const std::string path = Path("room.crv");
+  test::WriteEmptyModel(path);
+  bool reached = false;
+  w16::testing::Session session;
+  w16::testing::WhenIdle([&reached] {
+    EditorDocument* document = test::FrontContent();
+    ASSERT_NE(document, nullptr);
+    ViewWindow* top = test::TopView(*document);
+    ASSERT_NE(top, nullptr);
+    Drag(*top, kToolRectangle, At(*top, -150, -60), At(*top, -20, 60));
+    EditableObject& root = *AsEditable(document->ModelRoot());
+    ASSERT_EQ(ChildCount(root), 1);
+    auto* room = AsEditable(ChildAt(root, 0));
+    ASSERT_EQ(SelectObject(top->Plan(), room, 1), 0);
+
+    // Red inside, so that the walk view, which sees the wall at x = -20 from
+    // outside, tells an opening there.
+    for (std::int32_t i = 0; i < TotalFaceCount(*room); ++i)
+      if (Surface* s = ObjectSurface(*room, i)) SetSurfaceColor(*s, test::kRed, kOpaque, kInsideSide);
+    document->ObjectChanged(room, kObjectChangedCode);
+
+    // A click on that wall with '='.
+    const ScreenPoint wall = At(*top, -20, 0);
+    Drag(*top, kToolClick, wall, wall);
+    w16::testing::Pump();
+    SurfaceEditorWindow* editor = SurfaceEditorOf(*document);
+    ASSERT_NE(editor, nullptr) << "the face tool opened no surface editor";
+    EXPECT_EQ(TitleOf(*editor), "Surface:Outside");
+    EditableSurface* face = FeatureEditorTarget(*editor);
+    ASSERT_NE(face, nullptr);
+    EXPECT_EQ(face->owner, room) << "the clicked room's face";
+    EXPECT_EQ(editor->ShowsObject(room), 1);
+
+    // Moved off the walk window, which the test reads from the screen.
+    w16::MoveWindow(w16::GetParent(editor->Pane().childWindow), 0, 0, kEditorWidth, kEditorHeight, w16::TRUE);
+    w16::testing::Pump();
+    const std::vector<std::uint32_t> without = WalkFrame(*document);
+
+    // A rectangle drawn in it: one transparent opening, selected.
+    SurfaceEditorPane& pane = editor->Pane();
+    editor->ToolCommand(kToolRectangle, 0, kToolUsePress);
+    const int w = pane.frame.right - pane.frame.left, h = pane.frame.bottom - pane.frame.top;
+    pane.MouseDown({static_cast<std::int16_t>(w / 2 - kHalfWidth), static_cast<std::int16_t>(h / 2 - kHalfHeight)},
+                   kMouseButtonHeld);
+    pane.MouseMoved({static_cast<std::int16_t>(w / 2), static_cast<std::int16_t>(h / 2)}, kMouseButtonHeld, true);
+    const ScreenPoint end{static_cast<std::int16_t>(w / 2 + kHalfWidth), static_cast<std::int16_t>(h / 2 + kHalfHeight)};
+    pane.MouseMoved(end, kMouseButtonHeld, true);
+    pane.MouseUp(end, 0);
+    ASSERT_EQ(ArrayCountOf(face->features[SideIndex(kOpeningSide)]), 1);
+    const auto* opening = PointerAt<EditableFeature>(face->features[SideIndex(kOpeningSide)], 0);
+    EXPECT_EQ(opening->opacity, 0u);
+    ASSERT_EQ(ArrayCountOf(editor->selectedFeatures), 1);
+    EXPECT_EQ(PointerAt<EditableFeature>(editor->selectedFeatures, 0), opening);
+    w16::testing::Pump();
+    const std::vector<std::uint32_t> drawn = WalkFrame(*document);
+    EXPECT_NE(drawn, without) << "the walk view sees through the opening";
+
+    // Undone, and the same opening made in code: the same walk frame.
+    DynamicArray outline(0, sizeof(FixedPoint), 4);
+    for (std::int32_t i = 0; i < ArrayCountOf(opening->outline); ++i)
+      static_cast<void>(outline.ArrayAppend(&ArrayAt<FixedPoint>(*opening->outline, i)));
+    const FixedPoint at = GetTransformTranslation2D(*opening->placement);
+    const RGBColor colour = opening->color;
+    ASSERT_EQ(pane.Command(kEditCodeUndo, 0), 1);
+    w16::testing::Pump();
+    EXPECT_EQ(WalkFrame(*document), without);
+    EditableFeature* made = AsEditableFeature(face->NewFeature());
+    ASSERT_NE(made, nullptr);
+    made->InitFeature();
+    ASSERT_EQ(MakePolygonFeature(*made, outline, at.x, at.y), 0);
+    made->SetFeatureSubkind(kFeatureRectangle);
+    SetFeatureColor(*made, colour, 0);
+    face->AddFeature(*made, kOpeningSide);
+    made->RefreshFeature();
+    document->ObjectChanged(room, kObjectChangedCode);
+    w16::testing::Pump();
+    EXPECT_EQ(WalkFrame(*document), drawn);
+    reached = true;
+    document->modified = 0;
+    w16::testing::QuitRequest();
+  });
+  EXPECT_EQ(w16::testing::RunProgram({path}), 0);
+  EXPECT_TRUE(reached);
+}
+
+}  // namespace
+}  // namespace qc
