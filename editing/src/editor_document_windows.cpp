@@ -291,6 +291,7 @@ std::int16_t EditorDocument::WindowEvent(Window* window, std::int16_t event) {
     // The frame is closing: its windows are about to be destroyed with the
     // panes they hold.
     if (event == kEventClosed) {
+      windowsGoing_ = true;
       PutAwayFloatingWindow(kKindToolsWindow);
       PutAwayFloatingWindow(kKindDepthWindow);
     }
@@ -311,6 +312,10 @@ std::int16_t EditorDocument::WindowEvent(Window* window, std::int16_t event) {
   if (!IsContentKind(recordKind)) return -1;
   auto* content = static_cast<WindowContent*>(record->content);  // a content kind's record holds its content
   if (event == kEventActivated || event == kEventShownActive) {
+    // A window that comes to the front as the one before it is destroyed
+    // would put its palettes back into the Tools window, which is destroyed
+    // with every pane it holds.
+    if (windowsGoing_) return -1;
     if (content == activeView) content->ChangeState(kStateActivatedAgain);
     else if (activeView != nullptr && activeView->kind == content->kind) content->ChangeState(kStateActivatedSameKind);
     else content->ChangeState(kStateActivatedOtherKind);

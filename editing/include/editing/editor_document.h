@@ -175,6 +175,10 @@ class EditorDocument : public ModelDocument, public EditorModelDocument {
   // Each floating window that exists is shown when its VisiblePalettes bit
   // is in shown, else hidden.
   void ToggleFloatingWindows(std::uint16_t shown);
+
+  // The frame's windows are being destroyed: none that comes to the front
+  // meanwhile is activated.
+  bool windowsGoing_ = false;
 };
 
 // What ObjectChanged's how says of a deleted object.

@@ -21,23 +21,30 @@ namespace qc {
 
 using Bytes = std::vector<unsigned char>;
 
-// A chair: seat and back, grouped round its own origin and placed away from
-// the model's; its clipboard bytes are the leading code, "VERS" and the
-// group's chunk.
-inline Bytes ChairClipboard() {
-  test::DocumentPtr document = test::NewDocument();
-  test::AddBox(*document, -10, -10, 10, 10);
-  test::AddBox(*document, -10, 8, 10, 12);
-  ModelObject* chair = document->rootHolder->NewRootObject();
-  chair->Init(document->rootHolder);
+// A chair into the document's model: seat and back, grouped round its own
+// origin and placed at (x, y).
+inline ModelObject* AddChair(ModelDocument& document, double x, double y) {
+  const std::int32_t before = ChildCount(*document.modelRoot);
+  test::AddBox(document, -10, -10, 10, 10);
+  test::AddBox(document, -10, 8, 10, 12);
+  ModelObject* chair = document.rootHolder->NewRootObject();
+  chair->Init(document.rootHolder);
   MakeGroup(*chair);
-  while (ChildCount(*document->modelRoot) > 0) {
-    ModelObject* part = ChildAt(*document->modelRoot, 0);
-    RemoveFromContainer(*document->modelRoot, *part);
+  while (ChildCount(*document.modelRoot) > before) {
+    ModelObject* part = ChildAt(*document.modelRoot, before);
+    RemoveFromContainer(*document.modelRoot, *part);
     EXPECT_EQ(InsertIntoContainer(*chair, *part), 0);
   }
-  EXPECT_EQ(InsertIntoContainer(*document->modelRoot, *chair), 0);
-  TranslateObject(*chair, {test::F(210), test::F(310), 0});
+  EXPECT_EQ(InsertIntoContainer(*document.modelRoot, *chair), 0);
+  TranslateObject(*chair, {test::F(x), test::F(y), 0});
+  return chair;
+}
+
+// A chair placed away from the model's origin; its clipboard bytes are the
+// leading code, "VERS" and the group's chunk.
+inline Bytes ChairClipboard() {
+  test::DocumentPtr document = test::NewDocument();
+  ModelObject* chair = AddChair(*document, 210, 310);
   Stream stream(kStreamWrite);
   std::uint32_t code = kTagShape;
   EXPECT_EQ(stream.StreamTransferValue(&code, 4), 0);

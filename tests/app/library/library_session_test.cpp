@@ -1,18 +1,21 @@
 // A new user's object library, with the whole program in the headless
-// harness: a chair on the clipboard (as the plan views' Copy will put it
-// there), File > Library... names a new library, which is made empty and
-// opens beside the model; the chair pasted in, shown on its own preview and
-// renamed; a second paste before it and its delete; the library closed and
-// opened again from the command line with the same rows; Copy of an item
-// takes its bytes back to the clipboard.
+// harness: a chair copied in a Top View, File > Library... names a new
+// library, which is made empty and opens beside the model; the chair pasted
+// in, shown on its own preview and renamed; a second paste before it and its
+// delete; the library closed and opened again from the command line with the
+// same rows; Copy of the item and Paste in the Top View put the chair back
+// in the model.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <filesystem>
 #include <functional>
 #include <initializer_list>
 #include <string>
 #include <vector>
 
+#include "../documents/plan_view_session.h"
 #include "../documents/program_script.h"
 #include "library_bytes.h"
 #include "app/document_menus.h"
@@ -24,6 +27,8 @@
 #include "framework/application.h"
 #include "framework/four_char_code.h"
 #include "framework/menu.h"
+#include "framework/pop_up_item_list.h"
+#include "walk_window/tool_button_group.h"
 #include "framework/message_loop.h"
 #include "framework/stream.h"
 #include "framework/typed_values.h"
@@ -113,6 +118,13 @@ Bytes ClipboardBytes() {
   return bytes;
 }
 
+// The clipboard's leading code: whose objects it holds.
+Bytes ClipboardCode() {
+  const Bytes bytes = ClipboardBytes();
+  constexpr std::size_t kCodeLength = 4;
+  return Bytes(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(std::min(bytes.size(), kCodeLength)));
+}
+
 LibraryFileDocument* OpenLibrary() {
   for (std::int32_t i = 0; i < OpenDocuments(); ++i)
     if (auto* library = dynamic_cast<LibraryFileDocument*>(PointerAt<Document>(GlobalDocumentList(), i)))
@@ -124,8 +136,6 @@ LibraryWindow* WindowOf(LibraryFileDocument* library) {
   LibraryDocument* content = library != nullptr ? LibraryContent(*library) : nullptr;
   return content != nullptr ? content->libraryWindow : nullptr;
 }
-
-constexpr std::int16_t kEditPasteItem = 6;
 
 // Undo, Cut, Copy, Duplicate, Paste, Delete: '1' enabled.
 std::string EditPattern(const Menu& menu) {
@@ -144,93 +154,267 @@ Strings Rows(const LibraryWindow& window) {
 
 class LibrarySessionTest : public ModelFilesTest {};
 
+// A house with a chair at (40, 30), its Tools window, Top View and walk
+// window open.
+void WriteChairHouse(const std::string& path) {
+  test::DocumentPtr saved = test::NewDocument();
+  AddChair(*saved, 40, 30);
+  ModelDefaultsPrefs& defaults = *saved->preferences->modelDefaults;
+  defaults.depthFrom = {test::F(-200), test::F(-200), 0};
+  defaults.depthTo = {test::F(200), test::F(200), test::F(100)};
+  WindowLayoutPrefs& layout = *saved->preferences->windowLayout;
+  ClearWindowLayout(layout);
+  AddWindowLayoutEntry(layout, test::kTools, FixedOne, 0, kLayoutTools);
+  AddWindowLayoutEntry(layout, test::kDepth, FixedOne, 0, kLayoutDepth);
+  AddWindowLayoutEntry(layout, test::kFrame, FixedOne, 0, kLayoutFrame);
+  AddWindowLayoutEntry(layout, test::kWalk, FixedOne, 0, kLayoutWalk);
+  AddWindowLayoutEntry(layout, test::kTop, FixedOne, 0, kLayoutTopView);
+  WriteBytes(path, test::ModelFileBytes(*saved));
+}
+
+// Where the library's rows are pressed, and a hold past the 60 ticks that
+// open a row's menu.
+constexpr int kRowX = 30;
+constexpr w16::DWORD kPastTheHold = 1100;
+
+// The main tool palette's button of the pointer.
+constexpr std::int32_t kPointerButton = 2;
+
+// The Top View brought to the front with Ctrl+F6 (its panes are disabled
+// while another window is in front: a click there does nothing).
+void BringTopViewToFront(const EditorDocument& document, ViewWindow& top) {
+  if (ActiveView(document) != &top) w16::testing::Chord("Ctrl+F6");
+}
+
+// The pointer chosen in the Tools window, which shows the palettes of the
+// window in front, then a click at (x, y) of the Top View, as the user's
+// mouse gives them.
+void ClickWithThePointer(const EditorDocument& document, ViewWindow& top, double x, double y) {
+  ASSERT_EQ(ActiveView(document), &top);
+  ASSERT_NE(top.mainToolPalette, nullptr);
+  ASSERT_NE(top.toolPane, nullptr);
+  ScreenRect button{};
+  ItemListItemRect(*top.mainToolPalette, kPointerButton, &button);
+  w16::testing::MoveTo(top.toolPane->childWindow, (button.left + button.right) / 2, (button.top + button.bottom) / 2);
+  w16::testing::Click();
+  PlanView& plan = top.Plan();
+  const ScreenPoint at = test::At(top, x, y);
+  ASSERT_TRUE(at.x > 0 && at.y > 0 && at.x < plan.content.right && at.y < plan.content.bottom);
+  w16::testing::MoveTo(plan.childWindow, at.x, at.y);
+  w16::testing::Click();
+}
+
+std::vector<ModelObject*> Selected(ViewWindow& top) {
+  std::vector<ModelObject*> list;
+  for (std::int32_t i = 0; i < ArrayCountOf(top.Plan().selection); ++i)
+    list.push_back(PointerAt<ModelObject>(top.Plan().selection, i));
+  return list;
+}
+
+// The object's extent along x, y and z.
+std::array<int, 3> Size(const ModelObject& object) {
+  const auto& b = object.worldBounds;
+  return {b.max.x - b.min.x, b.max.y - b.min.y, b.max.z - b.min.z};
+}
+
+// Runs the steps one after the other, each when the program next waits
+// after the input the one before scripted; the last ends the run.
+void RunSteps(std::vector<std::function<void()>>& steps, const std::vector<std::string>& files, int& ran) {
+  for (std::size_t i = 0; i < steps.size(); ++i) {
+    steps[i] = [&steps, &ran, i, step = std::move(steps[i])] {
+      step();
+      ++ran;
+      if (i + 1 < steps.size()) w16::testing::WhenIdle(steps[i + 1]);
+      else w16::testing::QuitRequest();
+    };
+  }
+  w16::testing::Session session;
+  w16::testing::WhenIdle(steps[0]);
+  EXPECT_EQ(w16::testing::RunProgram(files), 0);
+}
+
 TEST_F(LibrarySessionTest, ANewUserMakesALibraryFillsItAndTakesTheChairBack) {
-  const std::string house = Model("HOUSE.CRV", 1);
+  const std::string house = Path("HOUSE.CRV");
+  WriteChairHouse(house);
   const std::string tools = Path("tools.crb");
-  const Bytes chair = ChairClipboard();
-  int steps = 0;  // the script's steps that ran
-  {
-    w16::testing::Session session;
-    w16::testing::WhenIdle([&] {
-      ++steps;
-      FillClipboard(chair);
-      w16::testing::AnswerFileDialog(tools);
-      ASSERT_NE(FrontModel(), nullptr);
-      FrontModel()->fileMenu->DoCommand(kFileLibraryItem, 0);
-    });
-    w16::testing::WhenIdle([&] {
-      ++steps;
-      LibraryFileDocument* library = OpenLibrary();
-      ASSERT_NE(library, nullptr);
-      EXPECT_EQ(OpenDocuments(), 2) << "beside the model";
-      EXPECT_EQ(ReadWholeFile(tools), (Bytes{'C', 'A', 'T', ' ', 0, 0, 0, 4, 'Q', 'C', 'L', 'P'}));
-      EXPECT_STREQ(library->title, "tools.crb");
-      library->fileMenu->UpdateMenu();
-      EXPECT_FALSE(MenuItemAt(*library->fileMenu, kFileLibraryItem)->state & kMenuItemEnabled);
+  std::array<int, 3> chairSize{};
+  std::vector<std::function<void()>> making{
+      // The chair copied in the Top View.
+      [&] {
+        EditorDocument* document = test::FrontContent();
+        ASSERT_NE(document, nullptr);
+        ViewWindow* top = test::TopView(*document);
+        ASSERT_NE(top, nullptr);
+        BringTopViewToFront(*document, *top);
+      },
+      [&] {
+        EditorDocument* document = test::FrontContent();
+        ViewWindow* top = test::TopView(*document);
+        ClickWithThePointer(*document, *top, 40, 30);
+        w16::testing::Chord("Ctrl+C");
+      },
+      [&] {
+        EditorDocument* document = test::FrontContent();
+        ViewWindow* top = test::TopView(*document);
+        ModelObject* chair = ChildAt(*document->ModelRoot(), 0);
+        EXPECT_EQ(Selected(*top), (std::vector<ModelObject*>{chair}));
+        chairSize = Size(*chair);
+        EXPECT_EQ(ClipboardCode(), (Bytes{'P', 'R', 'S', 'M'}));
+        w16::testing::AnswerFileDialog(tools);
+        w16::testing::ChooseFromMenuBar("File/Library...");
+      },
+      [&] {
+        LibraryFileDocument* library = OpenLibrary();
+        ASSERT_NE(library, nullptr);
+        EXPECT_EQ(OpenDocuments(), 2) << "beside the model";
+        EXPECT_EQ(ReadWholeFile(tools), (Bytes{'C', 'A', 'T', ' ', 0, 0, 0, 4, 'Q', 'C', 'L', 'P'}));
+        EXPECT_STREQ(library->title, "tools.crb");
+        library->fileMenu->UpdateMenu();
+        EXPECT_FALSE(MenuItemAt(*library->fileMenu, kFileLibraryItem)->state & kMenuItemEnabled);
+        LibraryWindow* window = WindowOf(library);
+        ASSERT_NE(window, nullptr);
+        EXPECT_STREQ(window->title, "");
+        EXPECT_EQ(window->CanPaste(*ProgramClipboard()), 1);
+        // Paste, the only edit of an empty library.
+        library->editMenu->UpdateMenu();
+        EXPECT_EQ(EditPattern(*library->editMenu), "000010");
+        w16::testing::Chord("Ctrl+V");
+      },
+      [&] {
+        LibraryFileDocument* library = OpenLibrary();
+        LibraryWindow* window = WindowOf(library);
+        ASSERT_NE(window, nullptr);
+        EXPECT_EQ(Rows(*window), (Strings{"Object 1"}));
+        library->editMenu->UpdateMenu();
+        EXPECT_EQ(EditPattern(*library->editMenu), "011111");
+        const PathObserver& observer = *LibraryContent(*library)->walkObserver;
+        EXPECT_EQ(observer.x, 0);
+        EXPECT_EQ(observer.y, -120);
+        EXPECT_EQ(observer.z, 66);
+        // The chair stands at the origin, on the floor level.
+        ModelObject* root = LibraryContent(*library)->modelRoot;
+        ASSERT_EQ(ChildCount(*root), 1);
+        const ModelObject& shown = *ChildAt(*root, 0);
+        EXPECT_EQ(ChildCount(shown), 2) << "seat and back";
+        EXPECT_EQ(Size(shown), chairSize);
+        EXPECT_EQ(shown.worldBounds.min.z, 0);
+        EXPECT_EQ(shown.localPlacement->translation.x, 0);
+        EXPECT_EQ(shown.localPlacement->translation.y, 0);
 
-      LibraryWindow* window = WindowOf(library);
-      ASSERT_NE(window, nullptr);
-      EXPECT_STREQ(window->title, "");
-      EXPECT_EQ(window->CanPaste(*ProgramClipboard()), 1);
-      // Edit > Paste, the only edit of an empty library.
-      library->editMenu->UpdateMenu();
-      EXPECT_EQ(EditPattern(*library->editMenu), "000010");
-      library->editMenu->DoCommand(kEditPasteItem, 0);
-    });
-    w16::testing::WhenIdle([&] {
-      ++steps;
-      LibraryFileDocument* library = OpenLibrary();
-      LibraryWindow* window = WindowOf(library);
-      ASSERT_NE(window, nullptr);
-      EXPECT_EQ(Rows(*window), (Strings{"Object 1"}));
-      library->editMenu->UpdateMenu();
-      EXPECT_EQ(EditPattern(*library->editMenu), "011111");
-      const PathObserver& observer = *LibraryContent(*library)->walkObserver;
-      EXPECT_EQ(observer.x, 0);
-      EXPECT_EQ(observer.y, -120);
-      EXPECT_EQ(observer.z, 66);
-      // The chair stands at the origin, on the floor level.
-      ModelObject* root = LibraryContent(*library)->modelRoot;
-      ASSERT_EQ(ChildCount(*root), 1);
-      EXPECT_EQ(ChildAt(*root, 0)->worldBounds.min.z, 0);
-      EXPECT_EQ(ChildAt(*root, 0)->localPlacement->translation.x, 0);
+        // A hold on the row opens its menu: Change Name..., the name typed.
+        LibraryItemListPane& list = *window->itemListPane;
+        const int middle = list.ListRowHeight() / 2;
+        w16::testing::AnswerMenuPath("Change Name...");
+        w16::testing::MoveTo(list.childWindow, kRowX, middle);
+        w16::testing::Press();
+        w16::testing::Wait(kPastTheHold);
+        w16::testing::MoveTo(list.childWindow, kRowX + 1, middle);
+        w16::testing::Release();
+      },
+      // The prompt waits with the row's name, which the new one replaces.
+      [&] {
+        EXPECT_EQ(WaitingText(), "Object Name");
+        w16::testing::KeyDown(w16::VK_BACK);
+        w16::testing::Type("Chair");
+        w16::testing::KeyDown(w16::VK_RETURN);
+      },
+      [&] {
+        LibraryWindow* window = WindowOf(OpenLibrary());
+        ASSERT_NE(window, nullptr);
+        EXPECT_EQ(Rows(*window), (Strings{"Chair"}));
+        EXPECT_STREQ(LibraryItemName(*window->itemList->ItemAt(0)), "Chair");
+        EXPECT_EQ(window->itemListPane->selected, 0);
+        // Another paste, before the selected chair.
+        w16::testing::ChooseFromMenuBar("Edit/Paste");
+      },
+      [&] {
+        LibraryWindow* window = WindowOf(OpenLibrary());
+        ASSERT_NE(window, nullptr);
+        EXPECT_EQ(Rows(*window), (Strings{"Object 2", "Chair"}));
+        EXPECT_EQ(window->itemListPane->selected, 0);
+        w16::testing::Chord("Delete");
+      },
+      [&] {
+        LibraryWindow* window = WindowOf(OpenLibrary());
+        ASSERT_NE(window, nullptr);
+        EXPECT_EQ(Rows(*window), (Strings{"Chair"}));
+        w16::testing::Chord("Ctrl+F4");
+      },
+      [&] { EXPECT_EQ(OpenLibrary(), nullptr); },
+  };
+  int ran = 0;
+  RunSteps(making, {house}, ran);
+  EXPECT_EQ(ran, static_cast<int>(making.size()));
 
-      SetLibraryRowName(*LibraryRowAt(*window->itemListPane, 0), "Chair");
-      window->LibraryPaneNotify(kKindRowRenamed, kCodeLibraryRows);
-      EXPECT_STREQ(LibraryItemName(*window->itemList->ItemAt(0)), "Chair");
+  std::vector<std::function<void()>> takingBack{
+      [&] {
+        EXPECT_EQ(OpenDocuments(), 2);
+        LibraryWindow* window = WindowOf(OpenLibrary());
+        ASSERT_NE(window, nullptr);
+        EXPECT_EQ(Rows(*window), (Strings{"Chair"}));
+        ProgramClipboard()->StreamReset(kStreamWrite);
+        // Copy, and the library closed: the model comes to the front.
+        w16::testing::Chord("Ctrl+C");
+        w16::testing::Chord("Ctrl+F4");
+      },
+      [&] {
+        EXPECT_EQ(OpenLibrary(), nullptr);
+        EXPECT_EQ(ClipboardCode(), (Bytes{'P', 'R', 'S', 'M'}));
+        EditorDocument* document = test::FrontContent();
+        ASSERT_NE(document, nullptr);
+        ViewWindow* top = test::TopView(*document);
+        ASSERT_NE(top, nullptr);
+        BringTopViewToFront(*document, *top);
+      },
+      [&] {
+        EditorDocument* document = test::FrontContent();
+        ViewWindow* top = test::TopView(*document);
+        // A click on the floor beside the chair, then Paste.
+        ClickWithThePointer(*document, *top, -60, -60);
+        w16::testing::Chord("Ctrl+V");
+      },
+      [&] {
+        EditorDocument* document = test::FrontContent();
+        ASSERT_NE(document, nullptr);
+        ViewWindow* top = test::TopView(*document);
+        ModelObject* root = document->ModelRoot();
+        ASSERT_EQ(ChildCount(*root), 2) << "the chair and the one taken back";
+        ModelObject* back = ChildAt(*root, 1);
+        EXPECT_EQ(Selected(*top), (std::vector<ModelObject*>{back}));
+        EXPECT_TRUE(IsGroup(*back));
+        EXPECT_EQ(ChildCount(*back), 2);
+        EXPECT_EQ(Size(*back), chairSize);
+        // The user leaves without saving.
+        document->modified = 0;
+      },
+  };
+  ran = 0;
+  RunSteps(takingBack, {house, tools}, ran);
+  EXPECT_EQ(ran, static_cast<int>(takingBack.size()));
+}
 
-      ListSelect(*window->itemListPane, 0);
-      EXPECT_EQ(window->LibraryWindowCommand(kPaste, 0), 0);
-      EXPECT_EQ(Rows(*window), (Strings{"Object 2", "Chair"}));
-      EXPECT_EQ(window->itemListPane->selected, 0);
-      EXPECT_EQ(window->LibraryWindowCommand(kClear, 0), 0);
-      EXPECT_EQ(Rows(*window), (Strings{"Chair"}));
-      EXPECT_EQ(DocumentCloseIfSaved(library), 1);
-      ++steps;
-    });
-    w16::testing::WhenIdle([] { EXPECT_EQ(OpenLibrary(), nullptr); });
-    w16::testing::QuitRequest();
-    EXPECT_EQ(w16::testing::RunProgram({house}), 0);
-  }
-  {
-    w16::testing::Session session;
-    w16::testing::WhenIdle([&] {
-      EXPECT_EQ(OpenDocuments(), 2);
-      LibraryWindow* window = WindowOf(OpenLibrary());
-      ASSERT_NE(window, nullptr);
-      EXPECT_EQ(Rows(*window), (Strings{"Chair"}));
-      ProgramClipboard()->StreamReset(kStreamWrite);
-      EXPECT_EQ(window->LibraryWindowCommand(kCopy, 0), 0);
-      // The clipboard holds the chair as it was pasted, named.
-      const Bytes copied = ClipboardBytes();
-      EXPECT_GT(copied.size(), chair.size());
-      EXPECT_EQ(Bytes(copied.begin(), copied.begin() + 4), Bytes(chair.begin(), chair.begin() + 4));
-      ++steps;
-    });
-    w16::testing::QuitRequest();
-    EXPECT_EQ(w16::testing::RunProgram({house, tools}), 0);
-  }
-  EXPECT_EQ(steps, 5);
+// The Top View brought to the front over the walk window, then the program
+// ends: the walk window, in front again as the Top View goes, leaves its
+// palettes out of the Tools window, which goes with what it holds.
+TEST_F(LibrarySessionTest, AModelWhoseTopViewCameToTheFrontCloses) {
+  const std::string house = Path("HOUSE.CRV");
+  WriteChairHouse(house);
+  std::vector<std::function<void()>> steps{
+      [] {
+        EditorDocument* document = test::FrontContent();
+        ASSERT_NE(document, nullptr);
+        ASSERT_NE(FindViewByKind(*document, kKindWalkView), nullptr);
+        ASSERT_NE(ActiveView(*document), test::TopView(*document)) << "the walk window is in front";
+        BringTopViewToFront(*document, *test::TopView(*document));
+      },
+      [] {
+        EditorDocument* document = test::FrontContent();
+        EXPECT_EQ(ActiveView(*document), test::TopView(*document));
+      },
+  };
+  int ran = 0;
+  RunSteps(steps, {house}, ran);
+  EXPECT_EQ(ran, 2);
 }
 
 TEST_F(LibrarySessionTest, AFeatureLiesOnTheFloorInInchesAndAnEmptyLibraryRefusesCopyAndClear) {
