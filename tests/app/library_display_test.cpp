@@ -2,8 +2,8 @@
 // object library opened beside it gives its chair to the clipboard (Copy),
 // then a new library made from File > Library... takes it (Paste) and shows
 // its row, "Object 1", and the chair in its walk view as the first library
-// showed them. The plan views' own Copy is to come; until then the chair
-// comes from a library.
+// showed them. The chair comes from a library the test writes, where the
+// screen position of a chair in a Top View would be a guess.
 #include "../platform/xvfb_fixture.h"
 
 #include <algorithm>
