@@ -1,5 +1,6 @@
 // Input routing: hit testing, click activation, capture, double clicks,
-// move coalescing, disabled windows, key messages and state, cursors.
+// move coalescing, disabled windows and children, key messages and state,
+// cursors.
 #include "user_test_util.h"
 
 namespace w16::testutil {
@@ -158,6 +159,19 @@ TEST_F(InputTest, ADisabledWindowSwallowsClicksWithABeep) {
   Pump();
   EXPECT_TRUE(Log().empty());
   EXPECT_EQ(Backend().Beeps(), 1) << "the press beeps, the release does not";
+}
+
+TEST_F(InputTest, AClickOnADisabledChildGoesToItsParentWithoutABeep) {
+  EnableWindow(pane_, FALSE);
+  MoveTo(130, 160);
+  Pump();
+  LogOnly({WM_LBUTTONDOWN, WM_LBUTTONUP});
+  ClearLog();
+  Press();
+  Release();
+  Pump();
+  EXPECT_EQ(Log(), (Lines{"frame LBUTTONDOWN", "frame LBUTTONUP"}));
+  EXPECT_EQ(Backend().Beeps(), 0);
 }
 
 TEST_F(InputTest, KeysGoToTheFocusWithTheirLParamBits) {

@@ -78,7 +78,10 @@ void ApplyKey(BYTE* keys, int vk, bool down) {
 }
 
 // The deepest visible window under a screen point, descending into children
-// inside their parent's client area; a disabled window stops the search.
+// inside their parent's client area. A disabled top-level window is the
+// answer itself (its press beeps); a disabled child is passed over, so that
+// its enabled parent takes the press, as a click on a disabled control goes
+// to the window that holds it.
 HWND WindowAt(POINT pt) {
   Window* found = nullptr;
   for (HWND t : User().topLevel) {
@@ -99,7 +102,7 @@ HWND WindowAt(POINT pt) {
       if (!cw || !cw->IsVisibleFlag()) continue;
       RECT r = ScreenRect(*cw);
       if (PtInRect(&r, pt)) {
-        next = cw;
+        if (!cw->IsDisabledFlag()) next = cw;
         break;
       }
     }
