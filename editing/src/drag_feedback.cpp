@@ -63,16 +63,6 @@ void DrawClosed(const Band& band, Transform transform) {
   for (std::int32_t i = 1; i <= band.Count(); ++i) LineTo(transform(band.At(i)));
 }
 
-void DrawClosed(const DynamicArray& points) {
-  const std::int32_t n = points.ArrayCount();
-  if (n == 0) return;
-  MoveTo(ArrayAt<ScreenPoint>(points, 0));
-  for (std::int32_t i = 1; i <= n; ++i) LineTo(ArrayAt<ScreenPoint>(points, i % n));
-}
-
-// (x + 0.5) rounded down: a fraction of one half or more goes up.
-std::int32_t Nearest(Fixed v) { return static_cast<std::int32_t>((static_cast<std::int64_t>(v) + 0x8000) >> 16); }
-
 // The offset kept along a side outline's extrusion axis.
 ScreenPoint AlongAxis(ScreenPoint d, std::uint8_t axis, const ViewGeometry& view) {
   const bool vertical = axis == AxisZ || (axis == AxisY && ViewDepthAxis(view) == AxisZ);
@@ -119,7 +109,7 @@ std::int16_t DrawCircle(const ObjectOutline& outline, ScreenPoint q, bool byEdge
   }
   const std::unique_ptr<DynamicArray> circle =
       ArcPoints(static_cast<std::int16_t>(band.Count()), centre.x, centre.y, radius, start);
-  if (circle != nullptr) DrawClosed(*circle);
+  if (circle != nullptr) DrawClosedPolygon(*circle);
   return 1;
 }
 
@@ -154,8 +144,8 @@ std::int16_t DrawOutlineScaled(const ObjectOutline& outline, ScreenPoint centre,
   if (sx == 0) sx = FixedOne;
   if (sy == 0) sy = FixedOne;
   DrawClosed(Band(outline), [&](ScreenPoint p) {
-    return Pixel(centre.x + Nearest(FixedMulShift(sx, static_cast<std::int16_t>(p.x - centre.x), 0)),
-                 centre.y + Nearest(FixedMulShift(sy, static_cast<std::int16_t>(p.y - centre.y), 0)));
+    return Pixel(centre.x + FixedRoundHalfUp(FixedMulShift(sx, static_cast<std::int16_t>(p.x - centre.x), 0)),
+                 centre.y + FixedRoundHalfUp(FixedMulShift(sy, static_cast<std::int16_t>(p.y - centre.y), 0)));
   });
   return 1;
 }
@@ -279,6 +269,13 @@ std::int16_t DrawReshapeFeedback(EditableObject& object, ScreenPoint first, Scre
     default:
       return 1;
   }
+}
+
+void DrawClosedPolygon(const DynamicArray& points) {
+  const std::int32_t n = points.ArrayCount();
+  if (n == 0) return;
+  MoveTo(ArrayAt<ScreenPoint>(points, 0));
+  for (std::int32_t i = 1; i <= n; ++i) LineTo(ArrayAt<ScreenPoint>(points, i % n));
 }
 
 std::int16_t DrawMoveFeedback(EditableObject& object, ScreenPoint first, ScreenPoint second, ScreenPoint point,

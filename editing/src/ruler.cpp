@@ -46,9 +46,6 @@ constexpr std::int16_t kPixelMax = 32767;
 constexpr std::int16_t kLengthMax = 16383;
 constexpr Fixed kModelMax = F(32767);
 
-// Fixed rounded half up to a whole number.
-std::int32_t RoundHalfUp(Fixed value) { return static_cast<std::int32_t>((static_cast<std::int64_t>(value) + 0x8000) >> 16); }
-
 // a x b rounded half up to a whole number, without overflow.
 std::int64_t WholeProduct(Fixed a, Fixed b) {
   return (static_cast<std::int64_t>(a) * b + (std::int64_t{1} << 31)) >> 32;
@@ -206,7 +203,7 @@ std::int16_t RulerValueToPixel(const Ruler& ruler, Fixed value, bool relative) {
     const std::int64_t limit = FixedIntegerPart < 0 ? -kPixelMax : kPixelMax;
     return ClampPixel(Sense(ruler) * limit);
   }
-  return ClampPixel(static_cast<std::int64_t>(Sense(ruler)) * RoundHalfUp(product));
+  return ClampPixel(static_cast<std::int64_t>(Sense(ruler)) * FixedRoundHalfUp(product));
 }
 
 Fixed RulerPixelToValue(const Ruler& ruler, std::int16_t pixel, bool relative) {
@@ -359,7 +356,7 @@ bool AddRulerGuideMarker(Ruler& ruler, RulerMarker* marker) {
 }
 
 std::int16_t RulerValueToScroll(const Ruler& ruler, Fixed value) {
-  const std::int32_t units = RoundHalfUp(FixedMul(value, ruler.scrollPerUnit));
+  const std::int32_t units = FixedRoundHalfUp(FixedMul(value, ruler.scrollPerUnit));
   return ClampPixel(static_cast<std::int64_t>(Sense(ruler)) * units);
 }
 
@@ -372,8 +369,8 @@ void Ruler::ComputeScrollRanges() {
   unitsPerScroll = FixedOne;
   scrollPerUnit = FixedOne;
   const std::int16_t visible = RulerEnd(*this);
-  const std::int32_t end = RoundHalfUp(RulerPixelToValue(*this, visible, true));
-  const std::int32_t start = RoundHalfUp(origin);
+  const std::int32_t end = FixedRoundHalfUp(RulerPixelToValue(*this, visible, true));
+  const std::int32_t start = FixedRoundHalfUp(origin);
   ScreenRect contentExtent{};
   GetExtent(&contentExtent);
   std::int32_t low = 0, high = 0;
@@ -390,7 +387,7 @@ void Ruler::ComputeScrollRanges() {
   scrollPerUnit = FixedDiv(F(kRulerScrollUnits), F(half));
   const std::int16_t position = RulerValueToScroll(*this, origin);
   const Fixed visibleLength = RulerPixelToValue(*this, visible, false);
-  const std::int32_t quarter = RoundHalfUp(FixedMul(visibleLength < 0 ? FixedNegate(visibleLength) : visibleLength,
+  const std::int32_t quarter = FixedRoundHalfUp(FixedMul(visibleLength < 0 ? FixedNegate(visibleLength) : visibleLength,
                                                     scrollPerUnit)) / 4;
   pageStep = static_cast<std::int16_t>(std::max<std::int32_t>(quarter, 1));
   PaneSetHScrollPos(*this, position);

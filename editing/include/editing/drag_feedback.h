@@ -9,6 +9,7 @@
 
 #include <cstdint>
 
+#include "framework/dynamic_array.h"
 #include "framework/fixed.h"
 #include "framework/short_types.h"
 #include "geometry/view_geometry.h"
@@ -24,6 +25,9 @@ inline constexpr std::int16_t kPolygonDragKey = 0x08;
 // The object moved by first - second (a side outline grabbed at an end
 // stretches it instead), with its children's bands unless the key flags
 // have kPolygonDragKey.
+// The closed polygon through the screen points (ScreenPoint elements), in
+// the current pen: the rubber bands of every editing pane draw so.
+void DrawClosedPolygon(const DynamicArray& points);
 std::int16_t DrawMoveFeedback(EditableObject& object, ScreenPoint first, ScreenPoint second, ScreenPoint point,
                               std::int16_t keyFlags, const ViewGeometry& view);
 // What dragging the part the object's hit state names from `first` to

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "editing/drag_feedback.h"
 #include "editing/drawing_view.h"
 #include "framework/drawing.h"
 #include "framework/screen_services.h"
@@ -18,7 +19,6 @@ namespace qc {
 
 namespace {
 
-constexpr RGBColor kBlack{0, 0, 0};
 constexpr std::int16_t kForward = 1;
 // Handles: squares from 2 pixels before to 3 after the vertex.
 constexpr std::int16_t kHandleBefore = 2;
@@ -77,15 +77,6 @@ void DrawClosed(const PanePoints& points, Map map) {
   MoveTo(map(points.At(0)));
   for (std::int32_t i = 1; i <= points.Count(); ++i) LineTo(map(points.At(i)));
 }
-
-void DrawClosed(const DynamicArray& points) {
-  const std::int32_t n = points.ArrayCount();
-  if (n == 0) return;
-  MoveTo(ArrayAt<ScreenPoint>(points, 0));
-  for (std::int32_t i = 1; i <= n; ++i) LineTo(ArrayAt<ScreenPoint>(points, i % n));
-}
-
-std::int32_t Nearest(Fixed v) { return static_cast<std::int32_t>((static_cast<std::int64_t>(v) + 0x8000) >> 16); }
 
 std::int16_t FlatSide(const FeatureOutline& outline) {
   return outline.view != nullptr ? FlatViewSide(*outline.view) : kFlatSideBack;
@@ -153,7 +144,7 @@ void DrawCircleDrag(const FeatureOutline& outline, const PanePoints& band, Scree
   }
   const std::unique_ptr<DynamicArray> circle =
       ArcPoints(static_cast<std::int16_t>(band.Count()), c.x, c.y, radius, start);
-  if (circle != nullptr) DrawClosed(*circle);
+  if (circle != nullptr) DrawClosedPolygon(*circle);
 }
 
 }  // namespace
@@ -381,8 +372,8 @@ std::int16_t DrawFeatureScaleFeedback(FeatureOutline& outline, ScreenPoint ancho
   if (sx == 0) sx = FixedOne;
   if (sy == 0) sy = FixedOne;
   DrawClosed(PanePoints(outline), [&](ScreenPoint p) {
-    return Pixel(anchor.x + Nearest(FixedMulShift(sx, static_cast<std::int16_t>(p.x - anchor.x), 0)),
-                 anchor.y + Nearest(FixedMulShift(sy, static_cast<std::int16_t>(p.y - anchor.y), 0)));
+    return Pixel(anchor.x + FixedRoundHalfUp(FixedMulShift(sx, static_cast<std::int16_t>(p.x - anchor.x), 0)),
+                 anchor.y + FixedRoundHalfUp(FixedMulShift(sy, static_cast<std::int16_t>(p.y - anchor.y), 0)));
   });
   return 1;
 }

@@ -218,6 +218,12 @@ inline Fixed FixedFromDouble(double x) {
   return static_cast<Fixed>(static_cast<std::uint32_t>(static_cast<std::uint64_t>(wide)));
 }
 
+// The nearest whole number, a half going up (-0.5 to 0, 0.5 to 1), without
+// overflow at either end of the range: model values become pixels so.
+constexpr std::int32_t FixedRoundHalfUp(Fixed value) {
+  return static_cast<std::int32_t>((static_cast<std::int64_t>(value) + 0x8000) >> 16);
+}
+
 // The value times a ratio that a Fixed cannot hold well (a unit ratio such
 // as 0.0254 would lose 0.04% as a Fixed), rounded to the nearest Fixed and
 // kept within the Fixed range. Status untouched.
