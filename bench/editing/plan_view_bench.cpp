@@ -1,9 +1,9 @@
-// A Front View's plan redraw into a 1024 x 768 x 32 offscreen, zoomed on one
+// A Front View's plan drawn into a 1024 x 768 x 32 offscreen, zoomed on one
 // floor of a model of floors of 10 rooms each: the 1,000-room model against
 // the 10-room one shows what the floors outside the view cost (the aim is
-// within 2x). A scroll step (both rulers rebuilt and drawn, the plan
-// redrawn) is measured against the plan redraw alone in the same run (the
-// aim is within 1.2x).
+// within 2x). A scroll step (the plan pane redrawn, both rulers rebuilt and
+// drawn) is measured against the plan pane's redraw alone in the same run
+// (the aim is within 1.2x).
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -13,6 +13,7 @@
 #include "box_room.h"
 #include "editing/plan_view.h"
 #include "editing/ruler.h"
+#include "editing/scaled_view.h"
 #include "framework/drawing.h"
 #include "framework/offscreen.h"
 #include "framework/pane.h"
@@ -101,21 +102,27 @@ double Seconds(std::chrono::steady_clock::time_point since) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
 }
 
-// The plan's redraw into the offscreen, which a ruler's drawing leaves as
-// the current port no more.
-void RedrawPlan(PlanView& plan, Q_Offscreen& port) {
-  port.Lock();
-  plan.DrawContents(kDrawFirst);
-  port.Unlock();
-}
+// The plan as a pane of its window, beside the rulers as a View window lays
+// them out: the pane's redraw erases it, draws the model and copies the
+// picture to the window, as every redraw of the view does in the program.
+class BenchPlanView : public PlanView {
+ public:
+  static constexpr std::int16_t kRulerRoom = 21;  // a ruler's ticks and strip, with its margin
+  void Layout(ScreenRect* rect, ScreenPoint*, std::int16_t, std::int16_t) override {
+    rect->left = static_cast<std::int16_t>(rect->left + kRulerRoom);
+    rect->top = static_cast<std::int16_t>(rect->top + kRulerRoom);
+  }
+};
 
-// The Front View's rulers: x across the top, z down the left, in inches at
-// the plan's scale, in a shown window of their own.
-struct FrontRulers {
-  FrontRulers() {
+// A Front View's window: x across the top, z down the left, in inches at
+// the plan's scale, and the plan of the model's first floor.
+struct FrontViewPanes {
+  explicit FrontViewPanes(const RoomFloors& model) {
+    constexpr std::int16_t kWidth = kPaneWidth + BenchPlanView::kRulerRoom;
+    constexpr std::int16_t kHeight = kPaneHeight + BenchPlanView::kRulerRoom;
     window = new Window();
-    WindowCreate(*window, {0, 0, kPaneWidth + kRulerRoom, kPaneHeight + kRulerRoom}, "Front View", {50, 50},
-                 {kPaneWidth + kRulerRoom, kPaneHeight + kRulerRoom}, {0, 0}, kWindowPlainPopUp, kCloseDestroys);
+    WindowCreate(*window, {0, 0, kWidth, kHeight}, "Front View", {50, 50}, {kWidth, kHeight}, {0, 0},
+                 kWindowPlainPopUp, kCloseDestroys);
     WindowShow(*window);
     UnitsFormat inches{};
     UnitsFormatCreate(inches);
@@ -132,61 +139,77 @@ struct FrontRulers {
       AddPane(*window, ruler);
       static_cast<void>(SetRulerZoom(*ruler, kPlanScale));
     }
+    plan->Init(0);
+    plan->modelRoot = model.root;
+    plan->geometry = model.view;
+    AddPane(*window, plan);
+    SetScale(*plan, bench::F(kPlanScale), bench::F(1 / kPlanScale), 0);
+    plan->origin = kFloorTopLeft;
+    PaneRedraw(*plan, kDrawKeepOrigin);  // projects every outline once
   }
-  ~FrontRulers() { WindowDestroy(window); }
-  FrontRulers(const FrontRulers&) = delete;
-  FrontRulers& operator=(const FrontRulers&) = delete;
+  ~FrontViewPanes() {
+    plan->modelRoot = nullptr;
+    WindowDestroy(window);
+  }
+  FrontViewPanes(const FrontViewPanes&) = delete;
+  FrontViewPanes& operator=(const FrontViewPanes&) = delete;
 
-  // Both rulers moved by the step (back again on the next), rebuilt and
-  // drawn whole, as a scroll of the view draws them.
+  // The plan redrawn where it stands.
+  void RedrawPlan() { PaneRedraw(*plan, kDrawKeepOrigin); }
+
+  // A scroll by `step` along x (back again on the next): both rulers move,
+  // rebuilt and drawn whole, and the plan's origin moves and it redraws.
+  // The plan comes last so that the step, not the plan's redraw alone, pays
+  // for growing the shared back buffer again after the rulers shrank it.
   void Step(Fixed step) {
     for (Ruler* ruler : {across, down}) {
       SetRulerOrigin(*ruler, FixedAdd(RulerOrigin(*ruler), step));
       PaneRedraw(*ruler, kDrawFirst);
     }
+    plan->origin.x = FixedAdd(plan->origin.x, step);
+    PaneRedraw(*plan, kDrawKeepOrigin);
   }
 
-  static constexpr std::int16_t kPaneWidth = 1024, kPaneHeight = 768, kRulerRoom = 32;
+  static constexpr std::int16_t kPaneWidth = 1024, kPaneHeight = 768;
   static constexpr double kPlanScale = 0.5;
+  static constexpr FixedPoint kFloorTopLeft{0, static_cast<Fixed>(100 << 16)};
   static constexpr std::uint8_t kAxisUp = 3;
   Window* window = nullptr;
-  Ruler* across = new Ruler;  // the window's panes; WindowDestroy frees them
+  // The window's panes; WindowDestroy frees them.
+  Ruler* across = new Ruler;
   Ruler* down = new Ruler;
+  BenchPlanView* plan = new BenchPlanView;
 };
 
-// state.range(0): rooms in the model. Counters: the plan redraw alone and
+// state.range(0): rooms in the model. Counters: the plan's redraw alone and
 // the scroll step, in milliseconds, and their ratio.
 void BM_FrontViewScrollStep(benchmark::State& state) {
-  w16::testing::Session session;
+  // A screen that holds the whole window, so that every pixel of its panes
+  // reaches it.
+  w16::testing::SessionOptions screen;
+  screen.width = 1280;
+  screen.height = 1024;
+  w16::testing::Session session(screen);
   RegisterRegionModule();
   InitDrawingLayer(w16::HINSTANCE{});
   if (!RegisterWindowClasses(w16::HINSTANCE{})) {
     state.SkipWithError("no window classes");
     return;
   }
-  auto port = std::make_unique<Q_Offscreen>();
-  static_cast<void>(OffscreenCreate(*port, {0, 0, FrontRulers::kPaneWidth, FrontRulers::kPaneHeight}, 32, &kWhite,
-                                    nullptr));
   {
     RoomFloors model(static_cast<int>(state.range(0)));
-    auto* plan = new PlanView;
-    plan->Init(0);
-    plan->modelRoot = model.root;
-    plan->geometry = model.view;
-    RedrawPlan(*plan, *port);  // projects every outline once
-    FrontRulers rulers;
+    FrontViewPanes panes(model);
     // A scroll bar's line step: 16 pixels at the plan's scale.
     constexpr double kStepPixels = 16;
-    const Fixed step = bench::F(kStepPixels / FrontRulers::kPlanScale);
+    const Fixed step = bench::F(kStepPixels / FrontViewPanes::kPlanScale);
     double planSeconds = 0, stepSeconds = 0;
     bool forward = true;
     for (auto _ : state) {
       auto start = std::chrono::steady_clock::now();
-      RedrawPlan(*plan, *port);
+      panes.RedrawPlan();
       planSeconds += Seconds(start);
       start = std::chrono::steady_clock::now();
-      rulers.Step(forward ? step : FixedNegate(step));
-      RedrawPlan(*plan, *port);
+      panes.Step(forward ? step : FixedNegate(step));
       stepSeconds += Seconds(start);
       forward = !forward;
     }
@@ -194,16 +217,13 @@ void BM_FrontViewScrollStep(benchmark::State& state) {
     state.counters["plan_ms"] = 1000 * planSeconds / steps;
     state.counters["step_ms"] = 1000 * stepSeconds / steps;
     state.counters["step_to_plan"] = planSeconds > 0 ? stepSeconds / planSeconds : 0;
-    plan->modelRoot = nullptr;
-    delete plan;
   }
-  // The rulers' shared back buffer outlives their window; the next run's
-  // session would find its DC gone and the rulers would draw nothing.
+  // The panes' shared back buffer outlives their window; the next run's
+  // session would find its DC gone and the panes would draw nothing.
   if (BackBuffer() != nullptr) {
     OffscreenDestroy(BackBuffer());
     SetBackBuffer(nullptr);
   }
-  port.reset();
   ShutdownDrawingLayer();
   SetRegionModuleHooks(nullptr, nullptr);
 }

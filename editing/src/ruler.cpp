@@ -403,13 +403,27 @@ void BuildRulerTicks(Ruler& ruler) {
   ruler.originPixel = static_cast<std::int32_t>(WholeProduct(ruler.origin, ruler.zoom));
   const std::int64_t length = WholeProduct(kModelMax, ruler.zoom) - sense * static_cast<std::int64_t>(ruler.originPixel);
   ruler.rulerLength = static_cast<std::int16_t>(std::clamp<std::int64_t>(length, 0, kLengthMax));
-  (void)ruler.ticks.ArraySetCount(0);
   const std::int16_t subdivisions = std::max<std::int16_t>(ruler.tickStep.subdivisions, 1);
   const std::int16_t end = RulerEnd(ruler);
+  // Room for a tick on every pixel and every guide, written in place and
+  // cut to what was made: no call per tick. Without the room, no ticks.
+  const std::int32_t room =
+      std::max<std::int32_t>(end - ruler.basePixel, 0) + std::max<std::int32_t>(ruler.guideHandles.ArrayCount(), 0);
+  if (ruler.ticks.ArraySetCount(room) != kArrayOk || room == 0) (void)ruler.ticks.ArraySetCount(0);
+  auto* const first = static_cast<RulerTick*>(ruler.ticks.ArrayData());
+  const bool writable = first != nullptr && ruler.ticks.ArrayCount() == room;
+  std::int32_t made = 0;
   std::int32_t accumulator = 0;
   std::int16_t count = 0;
-  for (std::int32_t pixel = ruler.basePixel; pixel < end; ++pixel, accumulator -= subdivisions) {
-    if (accumulator > 0) continue;
+  // A tick falls on each pixel where the accumulator, falling by the
+  // subdivisions a pixel, has reached 0; the pixels between are jumped.
+  for (std::int32_t pixel = ruler.basePixel; writable && pixel < end; ++pixel, accumulator -= subdivisions) {
+    if (accumulator > 0) {
+      const std::int32_t skip = (accumulator + subdivisions - 1) / subdivisions;
+      pixel += skip - 1;
+      accumulator -= (skip - 1) * subdivisions;
+      continue;
+    }
     accumulator += ruler.majorSpacing;
     RulerTick tick{kTickMedium, 0, static_cast<std::int16_t>(pixel), count};
     if (count > 0) {
@@ -418,7 +432,7 @@ void BuildRulerTicks(Ruler& ruler) {
       else if (within % (ruler.tickStep.mediumInterval + 1) == 0) tick.kind = kTickMedium;
       else tick.kind = kTickMinor;
     }
-    if (ruler.ticks.ArrayAppend(&tick) < 0) break;
+    first[made++] = tick;
     ++count;
   }
   if (ruler.spanHandle != nullptr) PlaceHandle(ruler, *ruler.spanHandle);
@@ -426,15 +440,14 @@ void BuildRulerTicks(Ruler& ruler) {
   for (std::int16_t i = 0; i < ruler.guideHandles.ArrayCount(); ++i) {
     RulerMarkerHandle& handle = *PointerAt<RulerMarkerHandle>(&ruler.guideHandles, i);
     PlaceHandle(ruler, handle);
-    if ((ruler.displayFlags & kRulerShowGuides) == 0) continue;
-    const RulerTick tick{kTickMarker, 0, handle.screenPosition, i};
-    if (ruler.ticks.ArrayAppend(&tick) < 0) break;
+    if (writable && (ruler.displayFlags & kRulerShowGuides) != 0)
+      first[made++] = RulerTick{kTickMarker, 0, handle.screenPosition, i};
   }
-  // Stable, so that a marker on a tick comes after it.
-  auto* first = static_cast<RulerTick*>(ruler.ticks.ArrayData());
-  if (first != nullptr)
-    std::stable_sort(first, first + ruler.ticks.ArrayCount(),
-                     [](const RulerTick& a, const RulerTick& b) { return a.position < b.position; });
+  if (writable) (void)ruler.ticks.ArraySetCount(made);  // shrinking keeps the block
+  // Stable, so that a marker on a tick comes after it. The ticks come in
+  // order; only guide markers can stand out of it.
+  const auto byPosition = [](const RulerTick& a, const RulerTick& b) { return a.position < b.position; };
+  if (writable && !std::is_sorted(first, first + made, byPosition)) std::stable_sort(first, first + made, byPosition);
 }
 
 Fixed SnapRulerPosition(Ruler& ruler, std::int16_t* pixel) {

@@ -49,8 +49,38 @@ void WithdrawIfCurrent(Q_Offscreen& port) {
   if (CurrentDirectTarget().port == &port) PublishDirectTarget(DirectDrawingTarget{});
 }
 
-// Gives back the DC and every bitmap the port selected into it.
+// As many earlier sizes as a view window's panes have besides the one drawing.
+constexpr std::size_t kSpareBitmaps = 3;
+
+void FreeSpareBitmaps(Q_Offscreen& port) {
+  for (w16::HBITMAP spare : port.spareBitmaps) w16::DeleteObject(spare);
+  port.spareBitmaps.clear();
+}
+
+// A spare bitmap of exactly this size, taken out of the spares; null when
+// there is none.
+w16::HBITMAP TakeSpareBitmap(Q_Offscreen& port, int width, int height) {
+  for (auto it = port.spareBitmaps.begin(); it != port.spareBitmaps.end(); ++it) {
+    w16::BITMAP bm{};
+    if (w16::GetObject(*it, sizeof bm, &bm) == 0 || bm.bmWidth != width || bm.bmHeight != height) continue;
+    const w16::HBITMAP found = *it;
+    port.spareBitmaps.erase(it);
+    return found;
+  }
+  return w16::HBITMAP{};
+}
+
+void KeepSpareBitmap(Q_Offscreen& port, w16::HBITMAP bitmap) {
+  if (port.spareBitmaps.size() == kSpareBitmaps) {
+    w16::DeleteObject(port.spareBitmaps.front());
+    port.spareBitmaps.erase(port.spareBitmaps.begin());
+  }
+  port.spareBitmaps.push_back(bitmap);
+}
+
+// Gives back the DC and every bitmap the port selected into it or kept.
 void ReleaseBitmapAndDC(Q_Offscreen& port) {
+  FreeSpareBitmaps(port);
   if (w16::IsNull(port.dc)) return;
   if (!w16::IsNull(port.originalBitmap)) {
     w16::HBITMAP out = w16::SelectObject(port.dc, port.originalBitmap);
@@ -226,7 +256,10 @@ std::int16_t OffscreenResize(Q_Offscreen& port, const ScreenRect& rect, std::int
   const int w = std::max(port.bounds.right, std::int16_t{1}) + kBitmapWidthSlack;
   const int bitmapWidth = (w + kBitmapWidthStep - 1) / kBitmapWidthStep * kBitmapWidthStep;
   port.directReady = 0;
-  w16::HBITMAP made = w16::CreateCompatibleBitmap(port.dc, bitmapWidth, h);
+  // A spare holds what panes drew before; whoever locks the port draws
+  // its own picture over it, as over a new bitmap's zeros.
+  w16::HBITMAP made = TakeSpareBitmap(port, bitmapWidth, h);
+  if (w16::IsNull(made)) made = w16::CreateCompatibleBitmap(port.dc, bitmapWidth, h);
   if (w16::IsNull(made)) {
     // The previous bitmap stays selected (the port's destruction frees it);
     // the renderer must not keep writing into rows of the old size.
@@ -236,7 +269,7 @@ std::int16_t OffscreenResize(Q_Offscreen& port, const ScreenRect& rect, std::int
     return -1;
   }
   w16::HBITMAP previous = w16::SelectObject(port.dc, made);
-  if (!w16::IsNull(previous) && previous != port.originalBitmap) w16::DeleteObject(previous);
+  if (!w16::IsNull(previous) && previous != port.originalBitmap) KeepSpareBitmap(port, previous);
   port.bitmap = made;
 
   LockBitmapBits(port, port.dc, made);

@@ -60,6 +60,31 @@ TEST(OffscreenResize, BitmapIsEightWiderRoundedTo32AndAtLeastOneRow) {
   }
 }
 
+TEST(OffscreenResize, APaneSizeSeenLatelyTakesItsBitmapBackAndFewAreKept) {
+  ScreenSession screen;
+  auto port = MakeOffscreen({0, 0, 8, 8});
+  const auto resize = [&port](std::int16_t width, std::int16_t height) {
+    EXPECT_EQ(OffscreenResize(*port, {0, 0, width, height}, 0), 0);
+    return port->bitmap;
+  };
+  // A view and its two rulers drawing in turn through one back buffer.
+  const w16::HBITMAP view = resize(1024, 768);
+  const w16::HBITMAP across = resize(1045, 21);
+  const w16::HBITMAP down = resize(21, 789);
+  EXPECT_EQ(resize(1024, 768), view);
+  EXPECT_EQ(resize(1045, 21), across);
+  EXPECT_EQ(resize(21, 789), down);
+  EXPECT_EQ(port->rowArray->ArrayCount(), 789);
+  // Four other sizes later the view's bitmap is gone: a new one is made.
+  for (std::int16_t side = 100; side < 500; side += 100) resize(side, side);
+  EXPECT_LE(port->spareBitmaps.size(), 3u);
+  w16::BITMAP bm{};
+  EXPECT_EQ(w16::GetObject(view, sizeof bm, &bm), 0);
+  const w16::HBITMAP spare = port->spareBitmaps.back();
+  port.reset();
+  EXPECT_EQ(w16::GetObject(spare, sizeof bm, &bm), 0) << "a spare outlived its port";
+}
+
 TEST(OffscreenResize, RefusedForADeviceAndWhileLocked) {
   ScreenSession screen;
   Q_Offscreen* device = FirstScreenDevice();

@@ -46,6 +46,11 @@ const std::vector<PolygonCase>& Polygons() {
   static const std::vector<PolygonCase> cases = {
       {"square", {{0, 0}, {10, 0}, {10, 10}, {0, 10}}},
       {"square anticlockwise", {{0, 0}, {0, 10}, {10, 10}, {10, 0}}},
+      {"rectangle from its lower right corner", {{13, 9}, {13, -5}, {-3, -5}, {-3, 9}}},
+      {"rectangle going up first", {{2, 8}, {2, 1}, {7, 1}, {7, 8}}},
+      {"zero-width rectangle", {{4, 0}, {4, 0}, {4, 9}, {4, 9}}},
+      {"zero-height rectangle", {{0, 6}, {9, 6}, {9, 6}, {0, 6}}},
+      {"four corners out of turn", {{0, 0}, {10, 10}, {10, 0}, {0, 10}}},
       {"triangle with fractional slopes", {{1, 0}, {17, 5}, {4, 19}}},
       {"half-pixel crossings", {{0, 0}, {9, 9}, {0, 18}}},
       {"steep sliver", {{5, 0}, {6, 20}, {5, 20}}},
@@ -151,6 +156,17 @@ TEST(PolygonSpansTest, RowWindowLimitsTheRowsOfATallPolygon) {
     EXPECT_FALSE(CentreInside(tall, kFillWinding, s.x1, s.y));
   }
   EXPECT_EQ(spans.front().y, 100);
+  // The same of a rectangle as tall.
+  const std::vector<POINT> column = {{0, INT_MIN}, {8, INT_MIN}, {8, INT_MAX}, {0, INT_MAX}};
+  spans.clear();
+  ForEachPolygonSpan(column.data(), 4, kFillAlternate, 100, 103,
+                     [&](int y, int x0, int x1) { spans.push_back({y, x0, x1}); });
+  ASSERT_EQ(spans.size(), 3u);
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(spans[i].y, 100 + i);
+    EXPECT_EQ(spans[i].x0, 0);
+    EXPECT_EQ(spans[i].x1, 8);
+  }
 }
 
 }  // namespace

@@ -52,6 +52,11 @@ std::vector<Shape> Shapes() {
   return {
       Rects("empty", {}),
       Rects("one rectangle", {{2, 3, 12, 9}}),
+      // Rectangles holding, crossing, touching and missing the others.
+      Rects("enclosing rectangle", {{-4, -4, 28, 28}}),
+      Rects("crossing rectangle", {{5, -2, 9, 25}}),
+      Rects("touching rectangle", {{12, 3, 20, 9}}),
+      Rects("disjoint rectangle", {{24, 0, 28, 4}}),
       Rects("overlapping pair", {{0, 0, 10, 6}, {4, 3, 16, 14}}),
       Rects("ring", {{0, 0, 14, 4}, {0, 4, 4, 10}, {10, 4, 14, 10}, {0, 10, 14, 14}}),
       Rects("touching columns", {{1, 1, 4, 20}, {4, 5, 7, 20}, {7, 1, 9, 12}}),

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "framework/color_matching.h"
 #include "framework/dynamic_array.h"
@@ -89,6 +90,10 @@ class Q_Offscreen : public GraphicsPort {
   // Where the rasterizers put pixel (0, 0); 0 once the port is made current.
   std::int16_t originX = 0;
   std::int16_t originY = 0;
+  // Bitmaps of earlier sizes, kept so that panes of a few sizes drawing in
+  // turn through one back buffer (a view and its rulers) take one back
+  // instead of making and clearing a bitmap each time. Most recent last.
+  std::vector<w16::HBITMAP> spareBitmaps;
 
  private:
   friend void LockColorTables(Q_Offscreen& port);

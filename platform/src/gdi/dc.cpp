@@ -32,6 +32,26 @@ PixelFormat TargetFormat(const DeviceContext& dc) {
 RegionData EffectiveClip(const DeviceContext& dc) {
   Surface* s = TargetSurface(dc);
   if (!s) return {};
+  // Most drawing goes through a DC clipped to one rectangle: their
+  // intersection needs no region arithmetic.
+  const bool simpleVisible = !dc.visible || dc.visible->Complexity() != kComplexRegion;
+  const bool simpleClip = !dc.clipRegion || dc.clipRegion->Complexity() != kComplexRegion;
+  if (simpleVisible && simpleClip) {
+    if ((dc.visible && dc.visible->IsEmpty()) || (dc.clipRegion && dc.clipRegion->IsEmpty())) return {};
+    long long left = 0, top = 0, right = s->Width(), bottom = s->Height();
+    const auto cut = [&](const RECT& r, long long dx, long long dy) {
+      left = std::max(left, r.left + dx);
+      top = std::max(top, r.top + dy);
+      right = std::min(right, r.right + dx);
+      bottom = std::min(bottom, r.bottom + dy);
+    };
+    if (dc.visible) cut(dc.visible->Bounds(), 0, 0);
+    if (dc.clipRegion) cut(dc.clipRegion->Bounds(), dc.origin.x, dc.origin.y);
+    // Every side now lies within the surface or the box is empty.
+    if (left >= right || top >= bottom) return {};
+    return RegionData::FromRect(static_cast<int>(left), static_cast<int>(top), static_cast<int>(right),
+                                static_cast<int>(bottom));
+  }
   RegionData clip = RegionData::FromRect(0, 0, s->Width(), s->Height());
   if (dc.visible) clip = RegionData::Combine(clip, *dc.visible, RGN_AND);
   if (dc.clipRegion) {

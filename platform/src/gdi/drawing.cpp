@@ -121,8 +121,11 @@ void DrawStraightLine(DeviceContext& dc, Surface& s, int x0, int y0, long long d
   const long long from = dy > 0 ? y0 : y0 + dy + 1, to = dy > 0 ? y0 + dy : y0 + 1LL;
   const std::uint32_t mask = ValueMaskOf(s.Format());
   ForEachClippedColumnRun(dc, s, x0, ClampCoordinate(from), ClampCoordinate(to), [&](int a, int b) {
-    for (int y = a; y < b; ++y)
-      s.Set(x0, y, Rop2(dc.rop2, on, dc.rop2 == R2_COPYPEN ? 0 : s.Get(x0, y)) & mask);
+    if (dc.rop2 == R2_COPYPEN) {
+      s.FillColumn(x0, a, b, on & mask);
+      return;
+    }
+    for (int y = a; y < b; ++y) s.Set(x0, y, Rop2(dc.rop2, on, s.Get(x0, y)) & mask);
   });
 }
 
@@ -139,7 +142,7 @@ void DrawLine(DeviceContext& dc, POINT a, POINT b) {
   Surface* s = TargetSurface(dc);
   if (!s || pen.style == PS_NULL || steps == 0) return;
   if (pen.style == PS_SOLID && pen.width <= 1 && (dx == 0 || dy == 0)) {
-    DrawStraightLine(dc, *s, x0, y0, dx, dy, SolidValue(dc, pen.colour));
+    DrawStraightLine(dc, *s, x0, y0, dx, dy, SolidValue(dc, s->Format(), pen.colour));
     return;
   }
   RegionData clipRegion = EffectiveClip(dc);

@@ -72,6 +72,7 @@ class RealizedFont {
 
   const FontMetrics& Metrics() const { return metrics_; }
   int Advance(unsigned char byte) const { return glyphs_[byte].advance; }
+  const Glyph& GlyphOf(unsigned char byte) const { return glyphs_[byte]; }
   // The sum of the advances of n bytes (0 for n <= 0).
   int TextWidth(const char* text, int n) const;
   // The glyphs of n bytes side by side from the cell's top-left, with the

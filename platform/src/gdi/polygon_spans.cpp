@@ -3,6 +3,20 @@
 #include <algorithm>
 
 namespace w16::detail {
+
+bool AxisAlignedRectangle(const POINT* points, int count, RECT* box) {
+  if (count != 4) return false;
+  const POINT& a = points[0];
+  const POINT& b = points[1];
+  const POINT& c = points[2];
+  const POINT& d = points[3];
+  const bool acrossFirst = a.y == b.y && b.x == c.x && c.y == d.y && d.x == a.x;
+  const bool downFirst = a.x == b.x && b.y == c.y && c.x == d.x && d.y == a.y;
+  if (!acrossFirst && !downFirst) return false;
+  *box = RECT{std::min(a.x, c.x), std::min(a.y, c.y), std::max(a.x, c.x), std::max(a.y, c.y)};
+  return true;
+}
+
 namespace {
 
 using Wide = __int128;

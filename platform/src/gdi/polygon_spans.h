@@ -10,6 +10,7 @@
 // any int coordinates.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <limits>
 #include <vector>
@@ -74,6 +75,11 @@ class PolygonSpanScanner {
   bool started_ = false;
 };
 
+// Whether the polygon is the four corners of an axis-aligned rectangle, in
+// either turn and from any corner; `box` is then the pixels it covers,
+// [min x, max x) x [min y, max y), by either fill mode.
+bool AxisAlignedRectangle(const POINT* points, int count, RECT* box);
+
 // Calls callback(y, x0, x1) for every span of the polygon in rows
 // [rowBegin, rowEnd), rows top to bottom, spans left to right. Fewer than 3
 // points give nothing. A template so that the caller's per-span work inlines
@@ -81,6 +87,14 @@ class PolygonSpanScanner {
 template <typename Callback>
 void ForEachPolygonSpan(const POINT* points, int count, int fillMode, int rowBegin, int rowEnd,
                         Callback&& callback) {
+  // A rectangle (the commonest polygon: every painted box) covers the same
+  // run on each of its rows by either fill mode; no edges need walking.
+  if (RECT box; AxisAlignedRectangle(points, count, &box)) {
+    const int top = std::max(box.top, rowBegin), bottom = std::min(box.bottom, rowEnd);
+    if (box.left < box.right)
+      for (int y = top; y < bottom; ++y) callback(y, box.left, box.right);
+    return;
+  }
   PolygonSpanScanner scanner(points, count, fillMode, rowBegin, rowEnd);
   while (scanner.NextRow()) {
     const int y = scanner.Row();

@@ -140,6 +140,12 @@ std::vector<RECT>::const_iterator FirstBelow(const std::vector<RECT>& rects, int
                           [](int row, const RECT& r) { return row < r.bottom; });
 }
 
+// Whether every pixel of `inner` lies in `outer` (both non-empty).
+bool Encloses(const RECT& outer, const RECT& inner) {
+  return outer.left <= inner.left && outer.top <= inner.top && outer.right >= inner.right &&
+         outer.bottom >= inner.bottom;
+}
+
 }  // namespace
 
 RegionData RegionData::FromRect(int left, int top, int right, int bottom) {
@@ -165,6 +171,14 @@ RegionData RegionData::Combine(const RegionData& a, const RegionData& b, int mod
     case kRgnCopy: return a;
     case kRgnAnd:
       if (a.IsEmpty() || b.IsEmpty()) return RegionData{};
+      // Clipping by a rectangle is most of what drawing asks, once per call:
+      // it needs no sweep when one side is a rectangle holding the other or
+      // both are rectangles.
+      if (a.rects_.size() == 1 && Encloses(a.bounds_, b.bounds_)) return b;
+      if (b.rects_.size() == 1 && Encloses(b.bounds_, a.bounds_)) return a;
+      if (a.rects_.size() == 1 && b.rects_.size() == 1)
+        return FromRect(std::max(a.bounds_.left, b.bounds_.left), std::max(a.bounds_.top, b.bounds_.top),
+                        std::min(a.bounds_.right, b.bounds_.right), std::min(a.bounds_.bottom, b.bounds_.bottom));
       break;
     case kRgnOr:
     case kRgnXor:

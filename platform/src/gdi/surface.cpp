@@ -142,6 +142,30 @@ void Surface::FillRow(int y, int x0, int x1, std::uint32_t value) {
   }
 }
 
+void Surface::FillColumn(int x, int y0, int y1, std::uint32_t value) {
+  if (format_ != PixelFormat::Rgb32) {
+    for (int y = y0; y < y1; ++y) Set(x, y, value);
+    return;
+  }
+  // The commonest screen format, stepped row to row without the format's switch.
+  const std::uint32_t v = value & 0x00FFFFFFu;
+  const std::size_t stride = static_cast<std::size_t>(RowStride());
+  std::uint8_t* p = bits_ + static_cast<std::size_t>(y0) * stride + 4 * static_cast<std::size_t>(x);
+  for (int y = y0; y < y1; ++y, p += stride) std::memcpy(p, &v, 4);
+}
+
+void Surface::SetMasked(int x, int y, const std::uint8_t* mask, int n, std::uint32_t value) {
+  if (format_ != PixelFormat::Rgb32) {
+    for (int i = 0; i < n; ++i)
+      if (mask[i] != 0) Set(x + i, y, value);
+    return;
+  }
+  const std::uint32_t v = value & 0x00FFFFFFu;
+  std::uint8_t* p = Row(y) + 4 * static_cast<std::size_t>(x);
+  for (int i = 0; i < n; ++i)
+    if (mask[i] != 0) std::memcpy(p + 4 * static_cast<std::size_t>(i), &v, 4);
+}
+
 void Surface::FillBits(std::uint8_t* row, int x0, int x1, std::uint32_t bit) {
   int firstByte = x0 >> 3, lastByte = (x1 - 1) >> 3;
   auto apply = [&](int i, std::uint8_t mask) {

@@ -58,6 +58,10 @@ class Surface {
   void Set(int x, int y, std::uint32_t value);
   // Sets [x0, x1) of row y to one value.
   void FillRow(int y, int x0, int x1, std::uint32_t value);
+  // Sets [y0, y1) of column x to one value.
+  void FillColumn(int x, int y0, int y1, std::uint32_t value);
+  // Sets the pixels x + i of row y, 0 <= i < n, whose mask byte is not 0.
+  void SetMasked(int x, int y, const std::uint8_t* mask, int n, std::uint32_t value);
 
  private:
   Surface(int width, int height, PixelFormat format, int widthBytes, std::uint8_t* bits);

@@ -60,12 +60,35 @@ void DrawTextRun(DeviceContext& dc, const RealizedFont& font, int x, int y, cons
     for (int row = std::max(sy, 0); row < std::min(sy + font.Metrics().height, s->Height()); ++row)
       FillSpan(*s, clip, row, sx, right, bk, R2_COPYPEN);
   }
-  TextMask mask = font.Render(text, n);
-  std::uint32_t ink = SolidValue(dc, dc.textColour);
-  for (int j = 0; j < mask.height; ++j)
-    for (int i = 0; i < mask.width; ++i)
-      if (mask.pixels[static_cast<std::size_t>(j) * mask.width + i])
-        PlotPixel(*s, clip, sx + mask.left + i, sy + mask.top + j, ink, R2_COPYPEN);
+  // The glyphs straight onto the surface, the same pixels as the text's
+  // mask (a pixel two glyphs share is set twice to the one ink). A glyph
+  // inside one clip rectangle needs no test per pixel.
+  const std::uint32_t ink = SolidValue(dc, dc.textColour);
+  const std::uint32_t inkValue = ink & ValueMaskOf(s->Format());
+  int pen = sx;
+  for (int k = 0; k < n; ++k) {
+    const RealizedFont::Glyph& g = font.GlyphOf(static_cast<unsigned char>(text[k]));
+    const int left = pen + g.left, top = sy + g.top;
+    pen += g.advance;
+    if (g.width <= 0 || g.height <= 0) continue;
+    const RECT box{left, top, left + g.width, top + g.height};
+    const bool inside = std::any_of(clip.begin(), clip.end(), [&box](const RECT& r) {
+      return r.left <= box.left && r.top <= box.top && r.right >= box.right && r.bottom >= box.bottom;
+    });
+    for (int j = 0; j < g.height; ++j) {
+      const std::uint8_t* row = g.pixels.data() + static_cast<std::size_t>(j) * g.width;
+      if (inside) {
+        s->SetMasked(left, top + j, row, g.width, inkValue);
+        continue;
+      }
+      for (int i = 0; i < g.width; ++i)
+        if (row[i] != 0) PlotPixel(*s, clip, left + i, top + j, ink, R2_COPYPEN);
+    }
+  }
+  if (font.Metrics().underlined) {
+    const int row = sy + font.Metrics().ascent + 1;
+    for (int x = sx; x < pen; ++x) PlotPixel(*s, clip, x, row, ink, R2_COPYPEN);
+  }
 }
 
 }  // namespace
