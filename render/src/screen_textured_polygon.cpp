@@ -160,25 +160,33 @@ std::int16_t Fill(const TextureMapping& mapping, const PoolPair* coords, const S
 
 }  // namespace
 
-std::int16_t FillTexturedPolygon(const TextureParams& params, Q_Offscreen& port, DynamicArray& texCoords,
-                                 DynamicArray& screenPoints) {
+std::int16_t FillTexturedPolygon(const TextureParams& params, Q_Offscreen& port, std::span<const PoolPair> texCoords,
+                                 std::span<const ScreenPoint> screenPoints) {
   // The mapping's own selection; with no coordinates given it flips nothing,
   // the spans are reflected one by one instead.
   TextureMapping mapping;
   SetUpTextureMapping(params, port, nullptr, 0, &mapping);
   mapping.rows = params.image != nullptr ? params.image->LockRows() : nullptr;
-  const auto* coords = static_cast<const PoolPair*>(texCoords.ArrayLock());
-  const auto* points = static_cast<const ScreenPoint*>(screenPoints.ArrayLock());
-  const std::int32_t n = screenPoints.ArrayCount();
+  const auto n = static_cast<std::int32_t>(screenPoints.size());
 
   std::int16_t result = 0;
-  if (n > 2 && texCoords.ArrayCount() >= n && mapping.spanRoutine != nullptr && mapping.rows != nullptr &&
+  if (n > 2 && texCoords.size() >= screenPoints.size() && mapping.spanRoutine != nullptr && mapping.rows != nullptr &&
       port.rowTable != nullptr)
-    result = Fill(mapping, coords, points, n);
+    result = Fill(mapping, texCoords.data(), screenPoints.data(), n);
 
+  if (params.image != nullptr) params.image->UnlockRows();
+  return result;
+}
+
+std::int16_t FillTexturedPolygon(const TextureParams& params, Q_Offscreen& port, DynamicArray& texCoords,
+                                 DynamicArray& screenPoints) {
+  const auto* coords = static_cast<const PoolPair*>(texCoords.ArrayLock());
+  const auto* points = static_cast<const ScreenPoint*>(screenPoints.ArrayLock());
+  const std::int16_t result =
+      FillTexturedPolygon(params, port, {coords, static_cast<std::size_t>(std::max(texCoords.ArrayCount(), 0))},
+                          {points, static_cast<std::size_t>(std::max(screenPoints.ArrayCount(), 0))});
   screenPoints.ArrayUnlock();
   texCoords.ArrayUnlock();
-  if (params.image != nullptr) params.image->UnlockRows();
   return result;
 }
 

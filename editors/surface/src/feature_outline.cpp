@@ -1,19 +1,30 @@
 #include "editors/surface/feature_outline.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "editing/drag_feedback.h"
 #include "editing/drawing_view.h"
+#include "framework/direct_drawing.h"
 #include "framework/drawing.h"
+#include "framework/graphics_port.h"
+#include "framework/offscreen.h"
 #include "framework/screen_services.h"
 #include "framework/typed_array.h"
 #include "geometry/plane_geometry.h"
 #include "geometry/transform.h"
 #include "geometry/trigonometry.h"
+#include "model/render_data/object_render_data.h"
+#include "model/surfaces/surface_feature.h"
 #include "model/surfaces/surface_features.h"
+#include "model/textures/texture_entry.h"
+#include "model/textures/texture_image.h"
 #include "render/rect_clip.h"
 #include "render/region_drawing.h"
 #include "render/region_module.h"
+#include "render/screen_textured_polygon.h"
+#include "render/textured_faces.h"
+#include "render/view_points.h"
 
 namespace qc {
 
@@ -35,6 +46,8 @@ constexpr std::int16_t kDegreesPerTurn = 360;
 // Vertex drags of a triangle cannot cross it; a quadrilateral's edge moves freely.
 constexpr std::int32_t kTriangle = 3;
 constexpr std::int32_t kQuadrilateral = 4;
+// The flat view shows textures unshaded: the shading tables' first level.
+constexpr int kUnshadedLevel = 0;
 
 bool Mirrored(const ViewGeometry& view) { return ViewType(view) == kViewFlatSide0; }
 
@@ -147,6 +160,76 @@ void DrawCircleDrag(const FeatureOutline& outline, const PanePoints& band, Scree
   if (circle != nullptr) DrawClosedPolygon(*circle);
 }
 
+// The offscreen that the textured filler may write into: the one the
+// drawing goes to, its bits reachable, with Flash on and no printing.
+Q_Offscreen* TextureTarget() {
+  if (FlashGraphicsOn() == 0 || OutputDrawingOn() != 0) return nullptr;
+  const DirectDrawingTarget& target = CurrentDirectTarget();
+  if (target.port == nullptr || target.directAccess == 0 || target.rowTable == nullptr) return nullptr;
+  return target.port->dc == CurrentDC() ? target.port : nullptr;
+}
+
+// The texture coordinates of the outline's points: the feature's own, or
+// those of the surface's side on its face's one render item.
+DynamicArray* OutlineTexCoords(const FeatureOutline& outline, std::int16_t s) {
+  if (outline.feature != nullptr) return FeatureTexCoords(*outline.feature);
+  const EditableSurface* surface = outline.owner;
+  if (surface == nullptr || surface->renderItem == nullptr || surface->renderItems != nullptr) return nullptr;
+  return FaceTexCoords(*surface->renderItem, static_cast<FaceSide>(s));
+}
+
+// What a textured fill of the outline needs, when it may be drawn: a
+// picture, a coordinate for every point and a port to draw into. Without
+// them the outline keeps its fill by opacity.
+struct TexturedFill {
+  TextureEntry* texture = nullptr;
+  DynamicArray* coords = nullptr;
+  Q_Offscreen* port = nullptr;
+};
+
+std::optional<TexturedFill> TexturedFillOf(const FeatureOutline& outline, TextureEntry* texture, std::int16_t s) {
+  if (texture == nullptr || texture->holder == nullptr || TextureEntryImageFrame(*texture, 0) == nullptr)
+    return std::nullopt;
+  DynamicArray* coords = OutlineTexCoords(outline, s);
+  if (ArrayCountOf(coords) != static_cast<std::int32_t>(outline.screenPoints.size())) return std::nullopt;
+  Q_Offscreen* port = TextureTarget();
+  if (port == nullptr) return std::nullopt;
+  return TexturedFill{texture, coords, port};
+}
+
+// True when the points run anticlockwise on the screen (y down).
+bool Anticlockwise(std::span<const ScreenPoint> points) {
+  std::int64_t twiceArea = 0;
+  for (std::size_t i = 0; i < points.size(); ++i) {
+    const ScreenPoint& p = points[i];
+    const ScreenPoint& q = points[(i + 1) % points.size()];
+    twiceArea += static_cast<std::int64_t>(p.x) * q.y - static_cast<std::int64_t>(q.x) * p.y;
+  }
+  return twiceArea < 0;
+}
+
+// The texture laid over the outline's pane points, unshaded. The filler
+// fills only points that run clockwise on the screen: the inside face's
+// mirror, and a feature's mirroring scale, turn them the other way, and
+// both lists are then reversed.
+void FillOutlineWithTexture(const FeatureOutline& outline, const TexturedFill& fill) {
+  ShadeTableSet set;
+  TextureParams params;
+  if (!TextureParamsAtLevel(*fill.texture, kUnshadedLevel, &set, &params)) return;
+  const std::span<const ScreenPoint> pane = OutlinePanePoints(outline.screenPoints, OutlinePixelOrigin(outline));
+  const std::int16_t reversed = Anticlockwise(pane) ? 1 : 0;
+  const std::span<const ScreenPoint> points = CopyPointsToScratch(pane, reversed);
+  const std::span<const PoolPair> coords = TexCoordsToScratch(
+      {static_cast<const PoolPair*>(fill.coords->ArrayData()), static_cast<std::size_t>(fill.coords->ArrayCount())},
+      TextureTurnHeight(*fill.texture), reversed);
+  if (points.empty() || coords.size() != points.size()) return;
+  TextureImageHolder& holder = *fill.texture->holder;
+  if (LockHolderImage(holder) != 0) return;
+  TextureEntryImageQuery(*fill.texture);
+  FillTexturedPolygon(params, *fill.port, coords, points);
+  UnlockHolderImage(holder);
+}
+
 }  // namespace
 
 void FeatureOutline::FeatureAdded(EditableFeature& added, FaceSide side) {
@@ -232,23 +315,29 @@ void DrawFeatureOutline(FeatureOutline& outline, std::int16_t /*locked*/) {
   const std::int16_t s = FlatSide(outline);
   RGBColor colour{0, 0, 0};
   std::uint16_t opacity = 0xFFFF;
+  TextureEntry* texture = nullptr;
   if (outline.feature != nullptr) {
     colour = outline.feature->color;
     opacity = outline.feature->opacity;
+    texture = FeatureTexture(*outline.feature);
   } else if (outline.owner != nullptr) {
     colour = SurfaceSideColor(*outline.owner, static_cast<FaceSide>(s));
     opacity = SurfaceOpacity(*outline.owner);
+    texture = SurfaceSideTexture(*outline.owner, static_cast<FaceSide>(s));
   }
   SetTransferMode(kModeCopy);
   const std::span<const ScreenPoint> clipped =
       ClipPolygonToRectCore(outline.screenPoints, outline.view->frame, OutlinePixelOrigin(outline));
   if (outline.sideIndex == static_cast<std::int16_t>(kOpeningSide) || outline.sideIndex == s) {
+    const std::optional<TexturedFill> textured = TexturedFillOf(outline, texture, s);
     std::int16_t pattern = kPatternSolid;
     if (opacity < kClearBelow) colour = kBlack;
     else if (opacity < kOpaqueFrom) pattern = kPatternLight;
-    if (!clipped.empty())
+    // A texture covers the outline; a clear one is black beneath it.
+    if (!clipped.empty() && (!textured || opacity < kClearBelow))
       FillPolygonInRegion(ModuleRegion(), clipped, kDrawFill | kDrawFrame, kModeCopy, pattern, kPatternSolid, &colour,
                           &kBlack, kForward);
+    if (textured) FillOutlineWithTexture(outline, *textured);
   } else if (!clipped.empty()) {
     // A feature of the other face: its frame only, which the checkerboard draws grey.
     FillPolygonInRegion(ModuleRegion(), clipped, kDrawFrame, kModeCopy, 0, kPatternCheckerboard, &colour, nullptr,

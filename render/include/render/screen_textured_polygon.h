@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 
 #include "framework/dynamic_array.h"
 #include "render/texture_spans.h"
@@ -21,5 +22,8 @@ class Q_Offscreen;
 // arrays and the texture's row table are released on every exit.
 std::int16_t FillTexturedPolygon(const TextureParams& params, Q_Offscreen& port, DynamicArray& texCoords,
                                  DynamicArray& screenPoints);
+// The same from the point converters' scratch output, which needs no lock.
+std::int16_t FillTexturedPolygon(const TextureParams& params, Q_Offscreen& port, std::span<const PoolPair> texCoords,
+                                 std::span<const ScreenPoint> screenPoints);
 
 }  // namespace qc

@@ -1,15 +1,21 @@
-// The face as the surface editor draws it (fills by opacity, the far face's
-// grey frames, handles and rubber bands), and features in a View window.
+// The face as the surface editor draws it (fills by opacity or by texture,
+// the far face's grey frames, handles and rubber bands), and features in a
+// View window.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 
 #include "../../editing/plan_view_canvas.h"
 #include "../../model/plan_view_scene.h"
+#include "../../render/checked_texture.h"
 #include "editing/drawing_view.h"
 #include "editing/object_drawing.h"
+#include "framework/direct_drawing.h"
 #include "framework/drawing.h"
+#include "framework/graphics_port.h"
 #include "model/render_data/object_render_data.h"
+#include "model/surfaces/surface_features.h"
 #include "model/records/layer_record.h"
 #include "editors/surface/editable_surface.h"
 #include "surface_fixture.h"
@@ -29,15 +35,36 @@ using w16::testing::Image;
 constexpr RGBColor kRed{0xFFFF, 0, 0};
 constexpr RGBColor kGreen{0, 0xFFFF, 0};
 constexpr RGBColor kBlue{0, 0, 0xFFFF};
+constexpr RGBColor kPurple{0x8000, 0, 0x8000};
 constexpr w16::COLORREF kBlackRgb = 0x000000;
 constexpr w16::COLORREF kWhiteRgb = 0xFFFFFF;
 constexpr w16::COLORREF kRedRgb = 0x0000FF;
 constexpr w16::COLORREF kGreyRgb = 0x808080;
+constexpr w16::COLORREF kPurpleRgb = 0x800080;
+// The checked picture's stripe, dark and light cells as the colour cube
+// shows them.
+constexpr w16::COLORREF kStripeRgb = 0x00C000;
+constexpr w16::COLORREF kDarkCellRgb = 0x004080;
+constexpr w16::COLORREF kLightCellRgb = 0x80C0E0;
 
 class SurfaceDrawing : public test::SurfaceScene {
  protected:
-  // An opaque red patch on the outside, a translucent green pane and a clear
-  // opening through, and a blue patch on the inside.
+  void SetUp() override {
+    SurfaceScene::SetUp();
+    // The shading tables were made through the screen device.
+    canvas.MakeCurrent();
+    flashBefore = SetFlashGraphics(1);
+  }
+  void TearDown() override {
+    // The features let go of the texture before it goes.
+    if (textured != nullptr) SetFeatureTexture(*textured, nullptr);
+    SetFlashGraphics(flashBefore);
+    SurfaceScene::TearDown();
+  }
+
+  // An opaque red patch on the outside, a translucent green pane, a clear
+  // opening and a textured (else purple) patch through, and a blue patch on
+  // the inside.
   void MakeWall() {
     scale = 3;
     SetFlatView(kViewFlatSide2);
@@ -46,7 +73,18 @@ class SurfaceDrawing : public test::SurfaceScene {
     translucent = Colored(Rect(12, 10, 22, 4, kOpeningSide), kGreen, 0x8000);
     clear = Colored(Rect(12, 10, 4, 24, kOpeningSide), kBlue, 0);
     far = Colored(Rect(12, 10, 22, 24, kInsideSide), kBlue, 0xFFFF);
+    textured = Colored(Rect(32, 7, 4, 15, kOpeningSide), kPurple, 0xFFFF);
+    // Texture coordinates follow the model's units.
+    box->units.reset(test::NewUnits(1));
+    SetFeatureTexture(*textured, checker.entry());
     RefreshSurfaceOutlines(*surface, 1);
+  }
+  // The picture of the wall as it stands, from the side shown.
+  Image Drawn() {
+    EraseRect({0, 0, static_cast<std::int16_t>(kFlatPane.right + 2 * kFrameMargin), kFlatPane.bottom});
+    RefreshSurfaceOutlines(*surface, 1);
+    DrawSurfaceWithFeatures(*surface);
+    return canvas.Read();
   }
   void SetSurfaceColor(FaceSide side, RGBColor colour) {
     (side == kOutsideSide ? surface->color2 : surface->color0) = colour;
@@ -58,16 +96,28 @@ class SurfaceDrawing : public test::SurfaceScene {
     return f;
   }
   static w16::COLORREF At(const Image& image, ScreenPoint p) { return image.RgbAt(p.x, p.y); }
+  // The textured patch shows the picture upright, its first column at the
+  // patch's left end on the face (x 4), the stripe of its first rows on top.
+  void ExpectThePicture(const Image& image) {
+    EXPECT_EQ(At(image, PanePixel(5, 21.9)), kStripeRgb);
+    EXPECT_EQ(At(image, PanePixel(5, 21)), kDarkCellRgb);
+    EXPECT_EQ(At(image, PanePixel(16, 21)), kLightCellRgb);
+    EXPECT_EQ(At(image, PanePixel(16, 19)), kDarkCellRgb);
+  }
 
   // Wider than the pane, to show what lies on its frame.
-  PlanViewCanvas canvas{kFlatPane.right + 2 * kFrameMargin, kFlatPane.bottom};
+  PlanViewCanvas canvas{kFlatPane.right + 2 * kFrameMargin, kFlatPane.bottom, PlanViewCanvas::Devices::kScreen};
   EditableFeature* opaque = nullptr;
   EditableFeature* translucent = nullptr;
   EditableFeature* clear = nullptr;
   EditableFeature* far = nullptr;
+  EditableFeature* textured = nullptr;
+  // After the canvas: the shading tables are made for its screen.
+  test::CheckedTexture checker;
+  std::int16_t flashBefore = 0;
 };
 
-TEST_F(SurfaceDrawing, FillsByOpacityAndFramesTheFarFaceGrey) {
+TEST_F(SurfaceDrawing, FillsByOpacityOrTextureAndFramesTheFarFaceGrey) {
   MakeWall();
   DrawSurfaceWithFeatures(*surface);
   DrawEditableFeatureHandles(*opaque);
@@ -77,6 +127,7 @@ TEST_F(SurfaceDrawing, FillsByOpacityAndFramesTheFarFaceGrey) {
   EXPECT_EQ(At(image, PanePixel(10, 29)), kBlackRgb) << "a clear opening is filled black";
   EXPECT_EQ(At(image, PanePixel(22, 26)), kGreyRgb) << "the far face's frame";
   EXPECT_EQ(At(image, PanePixel(28, 29)), 0xC0C0C0) << "the far face's feature is not filled";
+  ExpectThePicture(image);
   int green = 0;
   int grey = 0;
   for (int x = PanePixel(24, 0).x; x < PanePixel(32, 0).x; ++x) {
@@ -97,8 +148,123 @@ TEST_F(SurfaceDrawing, TheInsideFaceIsDrawnMirroredWithTheOutsideFeaturesAsFrame
   DrawEditableFeatureHandles(*far);
   const Image image = canvas.Read();
   ExpectImage(image, "golden/wall_inside_32");
+  ExpectThePicture(image);
   EXPECT_EQ(At(image, PanePixel(28, 29)), 0xFF0000) << "the inside's blue patch, mirrored";
   EXPECT_EQ(At(image, PanePixel(4, 4)), kGreyRgb) << "the outside's red patch is a grey frame";
+}
+
+// The outside's picture with Flash off: only the textured patch differs,
+// filled and framed in its colour as if it had no texture.
+TEST_F(SurfaceDrawing, FlashOffDropsTheTexture) {
+  MakeWall();
+  const auto picture = [&] {
+    static_cast<void>(Drawn());
+    DrawEditableFeatureHandles(*opaque);
+    return canvas.Read();
+  };
+  const Image withTexture = picture();
+  SetFlashGraphics(0);
+  const Image image = picture();
+  ExpectImage(image, "golden/wall_outside_flash_off_32");
+  EXPECT_EQ(At(image, PanePixel(5, 21)), kPurpleRgb);
+  const ScreenPoint topLeft = PanePixel(4, 22);
+  const ScreenPoint bottomRight = PanePixel(36, 15);
+  for (int y = 0; y < image.height; ++y) {
+    for (int x = 0; x < image.width; ++x) {
+      if (x >= topLeft.x && x <= bottomRight.x && y >= topLeft.y && y <= bottomRight.y) continue;
+      ASSERT_EQ(image.RgbAt(x, y), withTexture.RgbAt(x, y)) << "outside the patch at " << x << ", " << y;
+    }
+  }
+  SetFeatureTexture(*textured, nullptr);
+  EXPECT_TRUE(SameImage(picture(), image)) << "as without a texture";
+}
+
+// Without a port whose bits the filler may write, a picture, or a
+// coordinate for every point, a textured feature keeps its fill by opacity.
+TEST_F(SurfaceDrawing, ATextureThatCannotBeLaidKeepsTheFillByOpacity) {
+  MakeWall();
+  ASSERT_EQ(At(Drawn(), PanePixel(5, 21)), kDarkCellRgb);
+  TextureEntry* texture = FeatureTexture(*textured);
+  SetFeatureTexture(*textured, nullptr);
+  const Image untextured = Drawn();
+  SetFeatureTexture(*textured, texture);
+  Q_Offscreen other;
+  ASSERT_EQ(OffscreenCreate(other, {0, 0, 40, 40}, 32, &test::kCanvasWhite, nullptr), 0);
+  canvas.MakeCurrent();
+  TextureTable table;
+  TextureEntry* pictureless = NewTextureEntry(table);
+  struct Case {
+    const char* what;
+    std::function<void()> make;
+    std::function<void()> undo;
+  };
+  const Case cases[] = {
+      {"printing", [] { SetOutputDrawing(1); }, [] { SetOutputDrawing(0); }},
+      {"no offscreen current", [] { PublishDirectTarget(DirectDrawingTarget{}); }, [&] { canvas.MakeCurrent(); }},
+      // Its bits are not those of the port drawn into.
+      {"another offscreen current", [&] { OffscreenMakeCurrent(other); }, [&] { canvas.MakeCurrent(); }},
+      {"a texture without a picture", [&] { SetFeatureTexture(*textured, pictureless); },
+       [&] { SetFeatureTexture(*textured, texture); }},
+      {"fewer coordinates than points",
+       [&] { ASSERT_EQ(FeatureTexCoords(*textured)->ArraySetCount(3), kArrayOk); },
+       [&] { ComputeFeatureTexCoords(*textured); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.make();
+    EXPECT_TRUE(SameImage(Drawn(), untextured));
+    c.undo();
+  }
+  EXPECT_EQ(At(Drawn(), PanePixel(5, 21)), kDarkCellRgb) << "laid again";
+  SetFeatureTexture(*textured, nullptr);
+  DestroyTextureEntry(pictureless);
+}
+
+TEST_F(SurfaceDrawing, AClearTexturedFeatureShowsItsTextureOverBlack) {
+  MakeWall();
+  SetFeatureColor(*textured, kPurple, 0);
+  const Image image = Drawn();
+  ExpectThePicture(image);
+  EXPECT_EQ(At(image, PanePixel(36, 18)), kBlackRgb) << "its frame, black as a clear opening's";
+}
+
+// A placement that mirrors turns the feature's points round on the screen:
+// the patch, drawn from x -32 to 0 and scaled by -1 across, holds the same
+// place with its picture's first column at its right end.
+TEST_F(SurfaceDrawing, AFeatureMirroredByItsPlacementShowsItsPictureMirrored) {
+  MakeWall();
+  SetFeatureTexture(*textured, nullptr);
+  SetEditableFeatureFlags(*textured, kFeatureHidden);
+  textured = Colored(Feature(kFeatureRectangle, test::Rectangle(-32, 0, 0, 7), 4, 15), kPurple, 0xFFFF);
+  SetFeatureTexture(*textured, checker.entry());
+  SetFeatureScale(*textured, {-FixedOne, FixedOne});
+  for (const bool inside : {false, true}) {
+    SCOPED_TRACE(inside ? "inside" : "outside");
+    if (inside) SetMirroredView();
+    const Image image = Drawn();
+    EXPECT_EQ(At(image, PanePixel(35, 21)), kDarkCellRgb);
+    EXPECT_EQ(At(image, PanePixel(24, 21)), kLightCellRgb);
+    EXPECT_EQ(At(image, PanePixel(35, 21.9)), kStripeRgb);
+  }
+}
+
+// The face's own texture of the side shown covers the face, through the
+// coordinates of its render item; the other side keeps its colour.
+TEST_F(SurfaceDrawing, TheFaceShowsItsOwnTextureOfTheSideShown) {
+  MakeWall();
+  SetSurfaceSideTexture(*surface, checker.entry(), kOutsideSide);
+  const Image outside = Drawn();
+  // Its four by four cells, 10 units each, the dark first one at the top
+  // left (the face's top 7 units lie above the pane).
+  EXPECT_EQ(At(outside, PanePixel(1, 33)), kDarkCellRgb);
+  EXPECT_EQ(At(outside, PanePixel(18, 33)), kLightCellRgb);
+  EXPECT_EQ(At(outside, PanePixel(1, 25)), kLightCellRgb);
+  EXPECT_EQ(At(outside, PanePixel(1, 1)), kLightCellRgb);
+  EXPECT_EQ(At(outside, PanePixel(10, 9)), kRedRgb) << "features cover it";
+  SetSurfaceColor(kInsideSide, {0xA000, 0xA000, 0xFFFF});
+  SetMirroredView();
+  EXPECT_EQ(At(Drawn(), PanePixel(1, 1)), 0xFFA0A0);
+  SetSurfaceSideTexture(*surface, nullptr, kOutsideSide);
 }
 
 TEST_F(SurfaceDrawing, HandlesOnTheFrameEdgeAreDrawnAndThoseBeyondItNot) {

@@ -79,8 +79,11 @@ ScreenPoint OutlinePanePoint(LongPoint point, LongPoint origin);
 std::span<const ScreenPoint> OutlinePanePoints(std::span<const LongPoint> points, LongPoint origin);
 
 // Filled by opacity (clear black, translucent in the light pattern, opaque
-// solid), framed black, or textured; a feature of the other face only as
-// a grey frame. The locked flag shows nothing.
+// solid) and framed black; or, with Flash on, not printing and the drawing
+// going straight into an offscreen's bits, covered by its texture (over
+// black when clear) where it has a picture and a coordinate for every
+// point. A feature of the other face only as a grey frame. The locked flag
+// shows nothing.
 void DrawFeatureOutline(FeatureOutline& outline, std::int16_t locked);
 // Inverting 5 x 5 squares on the vertices inside the frame rectangle:
 // drawn twice they are gone.
