@@ -51,6 +51,7 @@ constexpr Point ToolButton(int column, int row) {
 struct LayoutEntry {
   qc::ScreenRect rect;
   std::int16_t number;
+  qc::Fixed zoom = qc::FixedOne;
 };
 
 // The windows above, with a View window of layout number `view`.
@@ -60,11 +61,11 @@ inline std::vector<LayoutEntry> ViewAndWalkLayout(std::int16_t view) {
 }
 
 // The document's model file at `path`, reopening the windows of `windows`
-// at their places and at full scale.
+// at their places and scales.
 inline void WriteModel(qc::ModelDocument& document, const std::vector<LayoutEntry>& windows, const std::string& path) {
   qc::WindowLayoutPrefs& layout = *document.preferences->windowLayout;
   qc::ClearWindowLayout(layout);
-  for (const LayoutEntry& entry : windows) qc::AddWindowLayoutEntry(layout, entry.rect, qc::FixedOne, 0, entry.number);
+  for (const LayoutEntry& entry : windows) qc::AddWindowLayoutEntry(layout, entry.rect, entry.zoom, 0, entry.number);
   const std::vector<unsigned char> bytes = qc::test::ModelFileBytes(document);
   std::ofstream out(path, std::ios::binary);
   out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
@@ -72,6 +73,11 @@ inline void WriteModel(qc::ModelDocument& document, const std::vector<LayoutEntr
 
 class ProgramDisplay : public XvfbTest {
  protected:
+  void SetUp() override {
+    XvfbTest::SetUp();
+    if (IsSkipped()) return;
+    if (Shell("command -v xdotool").empty()) GTEST_SKIP() << "xdotool is not installed: the test's clicks and keys need it";
+  }
   // The program on the screen above, opening `files`.
   void Open(const std::vector<std::string>& files) {
     StartProgram(QUARLE, {"W16_SCREEN=" + std::to_string(kScreenWidth) + "x" + std::to_string(kScreenHeight)}, false,
