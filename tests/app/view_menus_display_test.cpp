@@ -2,45 +2,26 @@
 // in its middle, which the walk window looks at, View > New View > Top
 // opens a Top View beside the walk window; a click on the chair and Delete
 // take it out of the walk frame, and Ctrl+Z gives the frame back as it was.
-#include "../platform/xvfb_fixture.h"
+#include "program_display_fixture.h"
 
-#include <fstream>
 #include <string>
 #include <vector>
 
-#include "../documents/document_fixture.h"
 #include "model/records/preference_records.h"
-#include "model/records/preference_set.h"
-#include "model/records/window_layout.h"
 #include "render/path_observer.h"
 
 namespace {
 
-using namespace w16test_xvfb;
+using namespace w16test_program;
 using qc::test::F;
 
-struct Point {
-  int x, y;
-};
-
-constexpr auto kShowLimit = 60s;
-// The windows have settled when their areas stay the same this long (a
-// sanitizer build draws slowly).
-constexpr auto kStillTime = 1s;
-constexpr int kScreenWidth = 800;
-constexpr int kScreenHeight = 600;
-constexpr qc::ScreenRect kFrame{100, 40, 780, 580};
-constexpr qc::ScreenRect kTools{12, 34, 87, 590};
-constexpr qc::ScreenRect kDepth{110, 80, 148, 400};
-constexpr qc::ScreenRect kFront{160, 80, 480, 400};
-constexpr qc::ScreenRect kWalk{500, 100, 760, 400};
-// Inside the walk window's view, clear of its frame.
-constexpr qc::ScreenRect kWalkInside{520, 130, 740, 380};
+// The model opens with a Front View where the other tests have their View
+// window.
+constexpr qc::ScreenRect kFront = kView;
 // The new Top View opens over the Front View, just below its top, at half
 // scale and centred on the home; the chair stands 150 units (75 pixels)
 // beyond the home, above the middle of the drawing pane.
 constexpr Point kChair{322, 185};
-constexpr std::int16_t kLayoutFrontView = 5;
 
 // A room with a chair in its middle; the walk observer stands at the home
 // in the room looking at the chair (heading 0 looks along +y).
@@ -61,64 +42,29 @@ void WriteChairModel(const std::string& path) {
   defaults.observerHome = {0, F(-150), F(5)};
   saved->walkObserver->SetObserverPosition(0, -150, 5);
   saved->walkObserver->SetObserverAngles(0, 0, 0);
-  qc::WindowLayoutPrefs& layout = *saved->preferences->windowLayout;
-  qc::ClearWindowLayout(layout);
-  qc::AddWindowLayoutEntry(layout, kTools, qc::FixedOne, 0, qc::kLayoutTools);
-  qc::AddWindowLayoutEntry(layout, kDepth, qc::FixedOne, 0, qc::kLayoutDepth);
-  qc::AddWindowLayoutEntry(layout, kFrame, qc::FixedOne, 0, qc::kLayoutFrame);
-  qc::AddWindowLayoutEntry(layout, kFront, qc::FixedOne, 0, kLayoutFrontView);
-  qc::AddWindowLayoutEntry(layout, kWalk, qc::FixedOne, 0, qc::kLayoutWalk);
-  const std::vector<unsigned char> bytes = qc::test::ModelFileBytes(*saved);
-  std::ofstream out(path, std::ios::binary);
-  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  WriteModel(*saved, ViewAndWalkLayout(kLayoutFrontView), path);
 }
 
-std::vector<unsigned> Block(const Shot& s, const qc::ScreenRect& r) {
-  std::vector<unsigned> pixels;
-  for (int y = r.top; y < r.bottom; ++y)
-    for (int x = r.left; x < r.right; ++x) pixels.push_back(s.At(x, y));
-  return pixels;
-}
-
-class ViewMenusDisplay : public XvfbTest {
+class ViewMenusDisplay : public ProgramDisplay {
  protected:
   // The next picture whose walk and Front View areas stay the same for a
   // while and, when given, whose walk area differs from `unlike` (or equals
   // `like`).
   std::optional<Shot> Settled(const std::vector<unsigned>* unlike = nullptr, const std::vector<unsigned>* like = nullptr) {
-    std::vector<unsigned> before;
-    return WaitForShot(
-        [&](const Shot& s) {
-          if (s.width != kScreenWidth) return false;
-          std::vector<unsigned> now = Block(s, kWalkInside);
-          if (unlike != nullptr && now == *unlike) return false;
-          if (like != nullptr && now != *like) return false;
-          const std::vector<unsigned> views = Block(s, kFront);
-          now.insert(now.end(), views.begin(), views.end());
-          const bool same = now == before;
-          before = std::move(now);
-          std::this_thread::sleep_for(kStillTime);
-          return same;
-        },
-        kShowLimit);
+    return ProgramDisplay::Settled({kWalkInside, kFront}, [&](const Shot& s) {
+      const std::vector<unsigned> walk = Block(s, kWalkInside);
+      return (unlike == nullptr || walk != *unlike) && (like == nullptr || walk == *like);
+    });
   }
-  void Keys(const std::string& keys) { Shell(env_ + " xdotool key --window " + window_ + " " + keys); }
-  void Click(Point p) {
-    Shell(env_ + " xdotool mousemove --window " + window_ + " " + std::to_string(p.x) + " " + std::to_string(p.y) +
-          " click 1");
-  }
-  std::string window_;
 };
 
 TEST_F(ViewMenusDisplay, ANewTopViewDeletesTheChairFromTheWalkFrameAndUndoBringsItBack) {
   const std::string path = (dir_ / "chair.crv").string();
   WriteChairModel(path);
-  StartProgram(QUARLE, {"W16_SCREEN=" + std::to_string(kScreenWidth) + "x" + std::to_string(kScreenHeight)}, false,
-               {path});
+  Open({path});
   const std::optional<Shot> opened = Settled();
   ASSERT_TRUE(opened) << "the model's windows did not settle\n" << Errors();
-  window_ = HostWindow("Quarle Corvanthium");
-  ASSERT_FALSE(window_.empty());
+  ASSERT_TRUE(FindProgramWindow());
   const std::vector<unsigned> withChair = Block(*opened, kWalkInside);
   const std::vector<unsigned> front = Block(*opened, kFront);
 

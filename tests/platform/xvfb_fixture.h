@@ -152,6 +152,20 @@ inline std::string Shell(const std::string& command) {
 
 constexpr unsigned kNavy = 0x000080, kBlack = 0x000000, kWhite = 0xFFFFFF, kRed = 0xFF0000, kBlue = 0x0000FF;
 
+struct Point {
+  int x, y;
+};
+
+// The pixels of a rectangle of the picture (anything with left, top, right
+// and bottom), row by row.
+template <typename Rect>
+std::vector<unsigned> Block(const Shot& s, const Rect& r) {
+  std::vector<unsigned> pixels;
+  for (int y = r.top; y < r.bottom; ++y)
+    for (int x = r.left; x < r.right; ++x) pixels.push_back(s.At(x, y));
+  return pixels;
+}
+
 // Starts Xvfb on a free display for each test (skipping when it cannot) and
 // a program of the layer on it.
 class XvfbTest : public ::testing::Test {
@@ -206,6 +220,53 @@ class XvfbTest : public ::testing::Test {
     std::string window = Shell(env_ + " timeout 30 xdotool search --sync --name '" + caption + "' 2>/dev/null");
     return window.substr(0, window.find('\n'));
   }
+  // The host window, found by the frame's caption, for the input below.
+  bool FindHost(const std::string& caption) {
+    host_ = HostWindow(caption);
+    return !host_.empty();
+  }
+  // A click of the left button. A press follows the one before no sooner
+  // than kPressesApart, so that two are never taken for a double click.
+  void Click(Point p) {
+    KeepPressesApart();
+    Shell(env_ + " xdotool mousemove --window " + host_ + " " + std::to_string(p.x) + " " + std::to_string(p.y) +
+          " click 1");
+  }
+  // A drag with the left button held, in a few steps as a hand moves.
+  void DragFromTo(Point from, Point to) {
+    KeepPressesApart();
+    Shell(env_ + " xdotool mousemove --window " + host_ + " " + std::to_string(from.x) + " " +
+          std::to_string(from.y) + " mousedown 1");
+    constexpr int kSteps = 5;
+    for (int i = 1; i <= kSteps; ++i)
+      Shell(env_ + " xdotool mousemove --window " + host_ + " " + std::to_string(from.x + (to.x - from.x) * i / kSteps) +
+            " " + std::to_string(from.y + (to.y - from.y) * i / kSteps));
+    Shell(env_ + " xdotool mouseup 1");
+  }
+  // Keys as xdotool names them, separated by spaces ("alt+v n t").
+  void Keys(const std::string& keys) { Shell(env_ + " xdotool key --window " + host_ + " " + keys); }
+  // The next picture for which `ready` holds (when given) and whose
+  // `watched` rectangles stayed the same for `still`; nothing when none came
+  // within `limit`.
+  template <typename Rect>
+  std::optional<Shot> WaitForStillShot(const std::vector<Rect>& watched, const std::function<bool(const Shot&)>& ready,
+                                       std::chrono::milliseconds still, std::chrono::milliseconds limit) {
+    std::vector<unsigned> before;
+    return WaitForShot(
+        [&](const Shot& s) {
+          if (ready && !ready(s)) return false;
+          std::vector<unsigned> now;
+          for (const Rect& r : watched) {
+            const std::vector<unsigned> block = Block(s, r);
+            now.insert(now.end(), block.begin(), block.end());
+          }
+          const bool same = now == before;
+          before = std::move(now);
+          std::this_thread::sleep_for(still);
+          return same;
+        },
+        limit);
+  }
   // Waits for a picture for which `ok` holds; nothing when none did in time
   // (callers assert on the answer).
   std::optional<Shot> WaitForShot(const std::function<bool(const Shot&)>& ok, std::chrono::milliseconds limit) {
@@ -214,9 +275,21 @@ class XvfbTest : public ::testing::Test {
     return shown ? s : std::nullopt;
   }
 
-  std::string name_, env_;
+  std::string name_, env_, host_;
   fs::path dir_, shot_, errors_;
   std::unique_ptr<Process> xvfb_, demo_;
+
+ private:
+  // Well beyond the double-click time of the layer (half a second).
+  static constexpr auto kPressesApart = 1s;
+
+  void KeepPressesApart() {
+    const auto now = std::chrono::steady_clock::now();
+    if (lastPress_ && now < *lastPress_ + kPressesApart) std::this_thread::sleep_until(*lastPress_ + kPressesApart);
+    lastPress_ = std::chrono::steady_clock::now();
+  }
+
+  std::optional<std::chrono::steady_clock::time_point> lastPress_;
 };
 
 }  // namespace w16test_xvfb
