@@ -3,6 +3,7 @@
 #include "editors/surface/surface_editor_pane.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <vector>
 
 #include "editing/commit_pane_edit.h"
@@ -31,6 +32,9 @@ constexpr std::int16_t kNotifyFlags = 1014;
 // Scroll limits without a surface: left, top, right, bottom.
 constexpr ScreenRect kNoSurfaceLimits{16383, 16383, -16383, -16383};
 constexpr Fixed kFarModel = 32767 * FixedOne;
+// Less than this much of a pixel between two points of a gesture is the
+// rounding of their conversions, not where the pointer went.
+constexpr double kPixelSlack = 0.5;
 
 EditableFeature* FeatureAt(const DynamicArray* list, std::int32_t i) { return PointerAt<EditableFeature>(list, i); }
 
@@ -387,8 +391,12 @@ void SurfaceEditorPane::FinishDrag(std::int32_t flags) {
         const FixedPoint c = Flat(*this, ModelPointAt(*this, 0));
         const FixedPoint a = Flat(*this, ModelPointAt(*this, 1));
         const FixedPoint b = Flat(*this, ModelPointAt(*this, 2));
-        const auto factor = [](Fixed to, Fixed from, Fixed centre) {
-          if (to == centre || from == centre) return FixedOne;
+        // A point on the pivot's line leaves that way alone: the pivot, the
+        // feature's bounds' centre in face units, rounds in its conversions,
+        // and the sliver left would flatten the feature beyond undoing.
+        const Fixed slack = FixedFromDouble(kPixelSlack / FixedToDouble(scale));
+        const auto factor = [slack](Fixed to, Fixed from, Fixed centre) {
+          if (std::abs(to - centre) < slack || std::abs(from - centre) < slack) return FixedOne;
           return FixedFromDouble((FixedToDouble(to) - FixedToDouble(centre)) / (FixedToDouble(from) - FixedToDouble(centre)));
         };
         FixedPoint fs{factor(b.x, a.x, c.x), factor(b.y, a.y, c.y)};

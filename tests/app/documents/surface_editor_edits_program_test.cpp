@@ -2,11 +2,14 @@
 // through the window factory on a wall of a box: the clipboard's "FEAT"
 // bytes and their paste (order, units), a colour given to a feature and the
 // face at once, a paste for the far face, a vertex deletion the feature
-// refuses, and a rectangle selection on the mirrored inside face.
+// refuses, a rectangle selection on the mirrored inside face, and a feature
+// rotated, scaled and unrotated, each taken back with Ctrl+Z.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <functional>
+#include <numbers>
 #include <string>
 #include <vector>
 
@@ -23,6 +26,7 @@
 #include "program_script.h"
 #include "editors/surface/surface_editor_window.h"
 #include "w16/user.h"
+#include "w16test/input_script.h"
 #include "w16test/menus.h"
 #include "w16test/running.h"
 #include "w16test/session.h"
@@ -183,6 +187,68 @@ std::vector<EditableFeature*> Selection(const SurfaceEditorWindow& editor) {
   for (std::int32_t i = 0; i < ArrayCountOf(editor.selectedFeatures); ++i)
     out.push_back(PointerAt<EditableFeature>(editor.selectedFeatures, i));
   return out;
+}
+
+// The test screen's small frame hides most of the editor, and the editor
+// opens small: both made larger, room for drags.
+void ShowWholeEditor(const Pane& pane) {
+  const w16::HWND editor = w16::GetParent(pane.childWindow);
+  const w16::HWND client = w16::GetParent(editor);
+  w16::MoveWindow(w16::GetParent(client), kFrameLeft, 0, kFrameWidth, kFrameHeight, w16::TRUE);
+  w16::RECT room{};
+  w16::GetClientRect(client, &room);
+  w16::MoveWindow(editor, 0, 0, room.right, room.bottom, w16::TRUE);
+  script::Pump();
+}
+
+// Edit > Undo from the menu bar, whose Ctrl+Z a user types.
+void ChooseUndo() {
+  script::ChooseFromMenuBar("Edit/Undo");
+  script::Pump();
+}
+
+using FacePoint = std::pair<double, double>;
+using FacePoints = std::vector<FacePoint>;
+
+// The feature's vertices on the face: its outline through its placement.
+FacePoints FacePointsOf(const EditableFeature& feature) {
+  FacePoints points;
+  for (std::int32_t i = 0; i < ArrayCountOf(feature.outline); ++i) {
+    const FixedPoint p = TransformPoint2D(*feature.placement, ArrayAt<FixedPoint>(*feature.outline, i));
+    points.emplace_back(FixedToDouble(p.x), FixedToDouble(p.y));
+  }
+  return points;
+}
+
+// The placement's Fixed arithmetic rounds, and a turn is taken in whole
+// degrees: a tenth of a unit on a feature a few units wide.
+constexpr double kFaceTolerance = 0.1;
+
+void ExpectNearPoints(const FacePoints& actual, const FacePoints& expected, const std::string& what) {
+  ASSERT_EQ(actual.size(), expected.size()) << what;
+  for (std::size_t i = 0; i < actual.size(); ++i) {
+    EXPECT_NEAR(actual[i].first, expected[i].first, kFaceTolerance) << what << ", vertex " << i;
+    EXPECT_NEAR(actual[i].second, expected[i].second, kFaceTolerance) << what << ", vertex " << i;
+  }
+}
+
+FacePoint TurnedAbout(FacePoint p, FacePoint pivot, double degrees) {
+  const double a = degrees * std::numbers::pi / 180, dx = p.first - pivot.first, dy = p.second - pivot.second;
+  return {pivot.first + dx * std::cos(a) - dy * std::sin(a), pivot.second + dx * std::sin(a) + dy * std::cos(a)};
+}
+
+// A 4 by 2 rectangle centred at (4, 4) on the wall, selected: its vertex 2
+// is at (6, 5).
+EditableFeature* SelectedRectangle(SurfaceEditorPane& pane, EditableSurface& wall) {
+  EditableFeature* f = AddFeature(wall, {{-2, -1}, {-2, 1}, {2, 1}, {2, -1}}, 4, 4, kOpeningSide, kFeatureRectangle);
+  SelectFeature(pane, f, 0);
+  return f;
+}
+constexpr FacePoint kRectangleCentre{4, 4};
+constexpr std::size_t kUpperRight = 2;
+
+ScreenPoint Offset(ScreenPoint p, int dx, int dy) {
+  return {static_cast<std::int16_t>(p.x + dx), static_cast<std::int16_t>(p.y + dy)};
 }
 
 class SurfaceEditorEdits : public ModelFilesTest {
@@ -387,10 +453,7 @@ TEST_F(SurfaceEditorEdits, ACornerDraggedWithCtrlHeldMakesAFreePolygonThatCtrlZT
       return points;
     };
     const std::vector<FixedPoint> before = outline();
-    // The test screen's small frame hides most of the editor: room for the drag.
-    const w16::HWND client = w16::GetParent(w16::GetParent(pane.childWindow));
-    w16::MoveWindow(w16::GetParent(client), kFrameLeft, 0, kFrameWidth, kFrameHeight, w16::TRUE);
-    script::Pump();
+    ShowWholeEditor(pane);
     // As a user does it: Ctrl held through the drag.
     const ScreenPoint corner = PanePointOfVertex(*f, 2);
     const w16::POINT end{corner.x + 6, corner.y - 4};
@@ -451,6 +514,101 @@ TEST_F(SurfaceEditorEdits, ADoubleClickOnTheFarSideButtonMovesTheSelectionThereA
     EXPECT_EQ(FeatureSideIndex(wall, *f), kInsideSide);
     EXPECT_TRUE(Selection(editor).empty());
     EXPECT_EQ(FeatureOutlineMode(*FeatureOutlineOf(*f)), 0) << "drawn as the far face's grey frame";
+  });
+}
+
+// The rotate tool turns the selection about the press point by the
+// direction of the drag (counterclockwise from the pane's right, in whole
+// degrees).
+TEST_F(SurfaceEditorEdits, ARotateDragTurnsTheSelectionAboutThePressPointByTheDragsDirectionAndCtrlZTurnsItBack) {
+  WithSurfaceEditor(Model("rotate.crv", 1), [](SurfaceEditorWindow& editor, EditableSurface& wall) {
+    SurfaceEditorPane& pane = editor.Pane();
+    ShowWholeEditor(pane);
+    EditableFeature* f = SelectedRectangle(pane, wall);
+    const FacePoints before = FacePointsOf(*f);
+    const FacePoint pivot = before[kUpperRight];
+    struct Case {
+      int dx, dy;
+      double degrees;
+    };
+    for (const Case& c : {Case{0, -24, 90}, Case{-24, 0, 180}, Case{0, 24, 270}, Case{24, 24, 315}}) {
+      const std::string what = "a drag by " + std::to_string(c.dx) + ", " + std::to_string(c.dy);
+      editor.ToolCommand(kToolRotate, 0, kToolUsePress);
+      const ScreenPoint press = PanePointOfVertex(*f, kUpperRight);
+      DragInPane(pane, press, Offset(press, c.dx, c.dy));
+      FacePoints turned;
+      for (const FacePoint& p : before) turned.push_back(TurnedAbout(p, pivot, c.degrees));
+      ExpectNearPoints(FacePointsOf(*f), turned, what);
+      EXPECT_EQ(Selection(editor), std::vector<EditableFeature*>{f}) << what;
+      ChooseUndo();
+      ExpectNearPoints(FacePointsOf(*f), before, what + ", taken back");
+    }
+  });
+}
+
+// The scale tool, with no pivot placed, scales about the centre of the
+// selection by how far the drag takes its press point from that centre.
+TEST_F(SurfaceEditorEdits, AScaleDragSizesTheSelectionAboutItsCentreAndCtrlZSizesItBack) {
+  WithSurfaceEditor(Model("scale.crv", 1), [](SurfaceEditorWindow& editor, EditableSurface& wall) {
+    SurfaceEditorPane& pane = editor.Pane();
+    ShowWholeEditor(pane);
+    EditableFeature* f = SelectedRectangle(pane, wall);
+    const FacePoints before = FacePointsOf(*f);
+    // Six pixels to the unit: the corner at (6, 5) dragged to (8, 6) is twice
+    // as far from the centre (4, 4) both ways; dragged onto the centre's line,
+    // the feature keeps its size that way rather than flattening.
+    struct Case {
+      int dx, dy;
+      double fx, fy;
+    };
+    for (const Case& c : {Case{12, -6, 2, 2}, Case{12, 0, 2, 1}, Case{-6, 6, 0.5, 1}, Case{6, -12, 1.5, 3}}) {
+      const std::string what = "a drag by " + std::to_string(c.dx) + ", " + std::to_string(c.dy);
+      editor.ToolCommand(kToolScale, 0, kToolUsePress);
+      const ScreenPoint press = PanePointOfVertex(*f, kUpperRight);
+      DragInPane(pane, press, Offset(press, c.dx, c.dy));
+      FacePoints scaled;
+      for (const auto& [x, y] : before)
+        scaled.emplace_back(kRectangleCentre.first + c.fx * (x - kRectangleCentre.first),
+                            kRectangleCentre.second + c.fy * (y - kRectangleCentre.second));
+      ExpectNearPoints(FacePointsOf(*f), scaled, what);
+      ChooseUndo();
+      ExpectNearPoints(FacePointsOf(*f), before, what + ", taken back");
+    }
+  });
+}
+
+// "UnRotate" from the menu, or a double click on the rotate tool, takes the
+// turn off and leaves the rectangle where it was turned to: upright, its
+// size and centre kept.
+TEST_F(SurfaceEditorEdits, UnRotateStandsATurnedRectangleUprightAboutItsCentreAndCtrlZTurnsItAgain) {
+  WithSurfaceEditor(Model("unrotate.crv", 1), [](SurfaceEditorWindow& editor, EditableSurface& wall) {
+    SurfaceEditorPane& pane = editor.Pane();
+    ShowWholeEditor(pane);
+    EditableFeature* f = SelectedRectangle(pane, wall);
+    const FacePoints upright = FacePointsOf(*f);
+    editor.ToolCommand(kToolRotate, 0, kToolUsePress);
+    const ScreenPoint press = PanePointOfVertex(*f, kUpperRight);
+    DragInPane(pane, press, Offset(press, 24, 24));
+    const FacePoints turned = FacePointsOf(*f);
+    const FacePoint centre = TurnedAbout(kRectangleCentre, upright[kUpperRight], -45);
+    FacePoints expected;
+    for (const auto& [x, y] : upright)
+      expected.emplace_back(centre.first + x - kRectangleCentre.first, centre.second + y - kRectangleCentre.second);
+    ASSERT_NE(GetTransformAngle2D(*f->placement), 0);
+
+    const std::vector<std::pair<std::string, std::function<void()>>> ways{
+        {"Edit > Modify Selected > UnRotate", [] { script::ChooseFromMenuBar("Edit/Modify Selected/UnRotate"); }},
+        {"a double click on the rotate tool", [&editor] { editor.ToolCommand(kToolRotate, 0, kToolUseDoubleClick); }},
+    };
+    for (const auto& [way, unrotate] : ways) {
+      unrotate();
+      script::Pump();
+      EXPECT_EQ(GetTransformAngle2D(*f->placement), 0) << way;
+      ExpectNearPoints(FacePointsOf(*f), expected, way);
+      EXPECT_EQ(Selection(editor), std::vector<EditableFeature*>{f}) << way;
+      ChooseUndo();
+      ExpectNearPoints(FacePointsOf(*f), turned, way + ", taken back");
+    }
   });
 }
 
