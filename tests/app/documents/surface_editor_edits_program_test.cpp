@@ -3,7 +3,7 @@
 // bytes and their paste (order, units), a colour given to a feature and the
 // face at once, a paste for the far face, a vertex deletion the feature
 // refuses, a rectangle selection on the mirrored inside face, and a feature
-// rotated, scaled and unrotated, each taken back with Ctrl+Z.
+// rotated, scaled and unrotated, each taken back with Edit > Undo.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -201,7 +201,8 @@ void ShowWholeEditor(const Pane& pane) {
   script::Pump();
 }
 
-// Edit > Undo from the menu bar, whose Ctrl+Z a user types.
+// Edit > Undo from the menu bar, the item Ctrl+Z chooses (typed keys reach
+// the program's own loop only after a case's body).
 void ChooseUndo() {
   script::ChooseFromMenuBar("Edit/Undo");
   script::Pump();
@@ -520,7 +521,7 @@ TEST_F(SurfaceEditorEdits, ADoubleClickOnTheFarSideButtonMovesTheSelectionThereA
 // The rotate tool turns the selection about the press point by the
 // direction of the drag (counterclockwise from the pane's right, in whole
 // degrees).
-TEST_F(SurfaceEditorEdits, ARotateDragTurnsTheSelectionAboutThePressPointByTheDragsDirectionAndCtrlZTurnsItBack) {
+TEST_F(SurfaceEditorEdits, ARotateDragTurnsTheSelectionAboutThePressPointByTheDragsDirectionAndUndoTurnsItBack) {
   WithSurfaceEditor(Model("rotate.crv", 1), [](SurfaceEditorWindow& editor, EditableSurface& wall) {
     SurfaceEditorPane& pane = editor.Pane();
     ShowWholeEditor(pane);
@@ -548,7 +549,7 @@ TEST_F(SurfaceEditorEdits, ARotateDragTurnsTheSelectionAboutThePressPointByTheDr
 
 // The scale tool, with no pivot placed, scales about the centre of the
 // selection by how far the drag takes its press point from that centre.
-TEST_F(SurfaceEditorEdits, AScaleDragSizesTheSelectionAboutItsCentreAndCtrlZSizesItBack) {
+TEST_F(SurfaceEditorEdits, AScaleDragSizesTheSelectionAboutItsCentreAndUndoSizesItBack) {
   WithSurfaceEditor(Model("scale.crv", 1), [](SurfaceEditorWindow& editor, EditableSurface& wall) {
     SurfaceEditorPane& pane = editor.Pane();
     ShowWholeEditor(pane);
@@ -580,7 +581,7 @@ TEST_F(SurfaceEditorEdits, AScaleDragSizesTheSelectionAboutItsCentreAndCtrlZSize
 // "UnRotate" from the menu, or a double click on the rotate tool, takes the
 // turn off and leaves the rectangle where it was turned to: upright, its
 // size and centre kept.
-TEST_F(SurfaceEditorEdits, UnRotateStandsATurnedRectangleUprightAboutItsCentreAndCtrlZTurnsItAgain) {
+TEST_F(SurfaceEditorEdits, UnRotateStandsATurnedRectangleUprightAboutItsCentreAndUndoTurnsItAgain) {
   WithSurfaceEditor(Model("unrotate.crv", 1), [](SurfaceEditorWindow& editor, EditableSurface& wall) {
     SurfaceEditorPane& pane = editor.Pane();
     ShowWholeEditor(pane);
