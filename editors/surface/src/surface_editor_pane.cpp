@@ -396,7 +396,9 @@ void SurfaceEditorPane::FinishDrag(std::int32_t flags) {
         // and the sliver left would flatten the feature beyond undoing.
         const Fixed slack = FixedFromDouble(kPixelSlack / FixedToDouble(scale));
         const auto factor = [slack](Fixed to, Fixed from, Fixed centre) {
-          if (std::abs(to - centre) < slack || std::abs(from - centre) < slack) return FixedOne;
+          // In 64 bits: points at the model's two ends lie more than a Fixed apart.
+          const auto near = [slack](Fixed p, Fixed q) { return std::abs(std::int64_t{p} - q) < slack; };
+          if (near(to, centre) || near(from, centre)) return FixedOne;
           return FixedFromDouble((FixedToDouble(to) - FixedToDouble(centre)) / (FixedToDouble(from) - FixedToDouble(centre)));
         };
         FixedPoint fs{factor(b.x, a.x, c.x), factor(b.y, a.y, c.y)};
