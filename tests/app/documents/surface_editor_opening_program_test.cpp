@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "editing/view_window.h"
@@ -149,17 +150,28 @@ class SurfaceEditorOpeningTest : public test::PlanViewEditsProgramTest {
     SetFeatureViewServices(nullptr);
     test::PlanViewEditsProgramTest::TearDown();
   }
+
+  // An empty model written and opened; once the program is idle the room's
+  // wall editor is opened and `body` runs with it, setting `reached` when
+  // it got to its end (perhaps in a later idle step).
+  void OnWallEditor(const std::function<void(WallEditor&, bool& reached)>& body) {
+    const std::string path = Path("room.crv");
+    test::WriteEmptyModel(path);
+    bool reached = false;
+    w16::testing::Session session;
+    w16::testing::WhenIdle([&body, &reached] {
+      WallEditor opened;
+      OpenWallEditor(opened);
+      ASSERT_NE(opened.editor, nullptr);
+      body(opened, reached);
+    });
+    EXPECT_EQ(w16::testing::RunProgram({path}), 0);
+    EXPECT_TRUE(reached);
+  }
 };
 
 TEST_F(SurfaceEditorOpeningTest, TheFaceToolOpensAWallsEditorWhereARectangleMakesTheOpeningTheWalkViewShowsAsOneMadeInCode) {
-  const std::string path = Path("room.crv");
-  test::WriteEmptyModel(path);
-  bool reached = false;
-  w16::testing::Session session;
-  w16::testing::WhenIdle([&reached] {
-    WallEditor opened;
-    OpenWallEditor(opened);
-    ASSERT_NE(opened.editor, nullptr);
+  OnWallEditor([](WallEditor& opened, bool& reached) {
     EditorDocument* document = opened.document;
     SurfaceEditorWindow* editor = opened.editor;
     EditableSurface* face = opened.face;
@@ -201,22 +213,13 @@ TEST_F(SurfaceEditorOpeningTest, TheFaceToolOpensAWallsEditorWhereARectangleMake
     document->modified = 0;
     w16::testing::QuitRequest();
   });
-  EXPECT_EQ(w16::testing::RunProgram({path}), 0);
-  EXPECT_TRUE(reached);
 }
 
 // The hide tool with Ctrl takes the opening out of the walk view only: the
 // editor still draws it, selected, and Ctrl+Z lets the walk view see
 // through it again.
 TEST_F(SurfaceEditorOpeningTest, CtrlWithTheHideToolKeepsTheOpeningDrawnButOutOfTheWalkViewAndCtrlZBringsItBack) {
-  const std::string path = Path("room.crv");
-  test::WriteEmptyModel(path);
-  bool reached = false;
-  w16::testing::Session session;
-  w16::testing::WhenIdle([&reached] {
-    WallEditor opened;
-    OpenWallEditor(opened);
-    ASSERT_NE(opened.editor, nullptr);
+  OnWallEditor([](WallEditor& opened, bool& reached) {
     EditorDocument& document = *opened.document;
     SurfaceEditorWindow& editor = *opened.editor;
     SurfaceEditorPane& pane = editor.Pane();
@@ -251,8 +254,6 @@ TEST_F(SurfaceEditorOpeningTest, CtrlWithTheHideToolKeepsTheOpeningDrawnButOutOf
       w16::testing::QuitRequest();
     });
   });
-  EXPECT_EQ(w16::testing::RunProgram({path}), 0);
-  EXPECT_TRUE(reached);
 }
 
 }  // namespace
