@@ -61,9 +61,24 @@ void ScaleTransform2DAbout(Transform& transform, const FixedPoint& scale, const 
   MatrixRotateAxisSinCos(matrix, transform.rotationSines.z, transform.rotationCosines.z, AxisZ);
   MatrixApplyScale(matrix, scale.x, scale.y, FixedOne);
   DecomposeMatrix(matrix);
-  SetTransformRotation(transform, MatrixAnglesOf(matrix));
-  SetTransformShear(transform, MatrixShearOf(matrix));
-  SetTransformScale(transform, MatrixScaleOf(matrix));
+  FixedVector3 angles = MatrixAnglesOf(matrix);
+  FixedVector3 shear = MatrixShearOf(matrix);
+  FixedVector3 factors = MatrixScaleOf(matrix);
+  // A mirror comes out of the decomposition as every scale negated with a
+  // half turn about y (the angles' first member), which a transform in the
+  // plane never applies: that turn, x and z negated, goes back into the
+  // scale along x. Turned round the other way, the turn about z and the
+  // shear change sign with it.
+  if (angles.x > FixedHalfPi || angles.x < FixedNegate(FixedHalfPi)) {
+    factors.x = FixedNegate(factors.x);
+    factors.z = FixedNegate(factors.z);
+    shear.x = FixedNegate(shear.x);
+    angles.z = FixedNegate(angles.z);
+    angles.x = 0;
+  }
+  SetTransformRotation(transform, angles);
+  SetTransformShear(transform, shear);
+  SetTransformScale(transform, factors);
 }
 
 FixedPoint TransformPoint2D(const Transform& t, FixedPoint p) {

@@ -279,27 +279,35 @@ TEST(Transform2D, ScaleAboutACentre) {
   EXPECT_EQ(t.translation, V(5, 2, 0));
   EXPECT_EQ(t.scale, V(2, 4, 1));
 
-  // On a rotated feature an unequal scale turns into angle and shear, and
-  // the feature's points land where scaling them after placing would put them.
-  Transform turned;
-  SetTransformTranslation2D(turned, F(1), F(2));
+  // On a rotated feature an unequal scale turns into angle and shear, and a
+  // negative one mirrors it: either way the feature's points land where
+  // scaling them after placing would put them, by a transform of the plane.
+  Transform plain;
+  SetTransformTranslation2D(plain, F(1), F(2));
+  Transform turned = plain;
   SetTransformAngle2D(turned, F(0.5));
   SetTransformShear2D(turned, F(0.25));
   SetTransformScale2D(turned, F(1.5), F(0.5));
-  const Transform old = turned;
-  ScaleTransform2DAbout(turned, {F(2), F(0.5)}, {F(-1), F(1)});
-  EXPECT_EQ(turned.rotation.x, 0);
-  EXPECT_EQ(turned.rotation.y, 0);
-  EXPECT_EQ(turned.shear.y, 0);
-  EXPECT_EQ(turned.shear.z, 0);
-  EXPECT_EQ(turned.scale.z, FixedOne);
-  for (const FixedPoint p : {FixedPoint{0, 0}, FixedPoint{F(1), F(-2)}, FixedPoint{F(-3), F(1)}}) {
-    const FixedPoint placed = TransformPoint2D(old, p);
-    const double wantX = -1 + 2 * (FixedToDouble(placed.x) + 1);
-    const double wantY = 1 + 0.5 * (FixedToDouble(placed.y) - 1);
-    const FixedPoint got = TransformPoint2D(turned, p);
-    EXPECT_NEAR(FixedToDouble(got.x), wantX, 5e-3);
-    EXPECT_NEAR(FixedToDouble(got.y), wantY, 5e-3);
+  const double factors[][2] = {{2, 0.5}, {-1, 1}, {1, -1}, {-2, 0.5}, {0.5, -3}, {-1, -1}};
+  for (const Transform& start : {plain, turned}) {
+    for (const auto& [fx, fy] : factors) {
+      SCOPED_TRACE(::testing::Message() << "factors " << fx << ", " << fy << (&start == &plain ? " plain" : " turned"));
+      Transform t = start;
+      ScaleTransform2DAbout(t, {F(fx), F(fy)}, {F(-1), F(1)});
+      EXPECT_EQ(t.rotation.x, 0);
+      EXPECT_EQ(t.rotation.y, 0);
+      EXPECT_EQ(t.shear.y, 0);
+      EXPECT_EQ(t.shear.z, 0);
+      EXPECT_EQ(t.scale.z, FixedOne);
+      for (const FixedPoint p : {FixedPoint{0, 0}, FixedPoint{F(1), F(-2)}, FixedPoint{F(-3), F(1)}}) {
+        const FixedPoint placed = TransformPoint2D(start, p);
+        const double wantX = -1 + fx * (FixedToDouble(placed.x) + 1);
+        const double wantY = 1 + fy * (FixedToDouble(placed.y) - 1);
+        const FixedPoint got = TransformPoint2D(t, p);
+        EXPECT_NEAR(FixedToDouble(got.x), wantX, 5e-3);
+        EXPECT_NEAR(FixedToDouble(got.y), wantY, 5e-3);
+      }
+    }
   }
 }
 

@@ -557,12 +557,14 @@ TEST_F(SurfaceEditorEdits, AScaleDragSizesTheSelectionAboutItsCentreAndUndoSizes
     const FacePoints before = FacePointsOf(*f);
     // Six pixels to the unit: the corner at (6, 5) dragged to (8, 6) is twice
     // as far from the centre (4, 4) both ways; dragged onto the centre's line,
-    // the feature keeps its size that way rather than flattening.
+    // the feature keeps its size that way rather than flattening; dragged as
+    // far past it, the feature is mirrored.
     struct Case {
       int dx, dy;
       double fx, fy;
     };
-    for (const Case& c : {Case{12, -6, 2, 2}, Case{12, 0, 2, 1}, Case{-6, 6, 0.5, 1}, Case{6, -12, 1.5, 3}}) {
+    for (const Case& c : {Case{12, -6, 2, 2}, Case{12, 0, 2, 1}, Case{-6, 6, 0.5, 1}, Case{6, -12, 1.5, 3},
+                          Case{-24, 0, -1, 1}}) {
       const std::string what = "a drag by " + std::to_string(c.dx) + ", " + std::to_string(c.dy);
       editor.ToolCommand(kToolScale, 0, kToolUsePress);
       const ScreenPoint press = PanePointOfVertex(*f, kUpperRight);
