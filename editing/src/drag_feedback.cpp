@@ -25,39 +25,25 @@ constexpr std::int32_t kQuadrilateral = 4;
 ScreenPoint Pixel(std::int32_t x, std::int32_t y) { return {static_cast<std::int16_t>(x), static_cast<std::int16_t>(y)}; }
 ScreenPoint Less(ScreenPoint p, ScreenPoint d) { return Pixel(p.x - d.x, p.y - d.y); }
 
-// The outline's points at its positions as pane pixels.
-class Band {
- public:
-  explicit Band(const ObjectOutline& outline) {
-    const LongPoint origin =
-        outline.viewGeometry == nullptr ? LongPoint{0, 0} : ViewModelRect(*outline.viewGeometry);
-    for (std::int32_t i = 0; i < ArrayCountOf(outline.vertexIndices.get()); ++i) {
-      LongPoint p{};
-      if (!OutlinePointAt(outline, i, p)) {
-        points_.clear();
-        return;
-      }
-      points_.push_back(Pixel(p.x - origin.x, p.y - origin.y));
-    }
+// The outline's points at its positions as pane pixels; none when one of
+// them cannot be had.
+BandPoints Band(const ObjectOutline& outline) {
+  const LongPoint origin = outline.viewGeometry == nullptr ? LongPoint{0, 0} : ViewModelRect(*outline.viewGeometry);
+  std::vector<ScreenPoint> points;
+  for (std::int32_t i = 0; i < ArrayCountOf(outline.vertexIndices.get()); ++i) {
+    LongPoint p{};
+    if (!OutlinePointAt(outline, i, p)) return BandPoints({});
+    points.push_back(Pixel(p.x - origin.x, p.y - origin.y));
   }
-  std::int32_t Count() const { return static_cast<std::int32_t>(points_.size()); }
-  bool Empty() const { return points_.empty(); }
-  // Positions wrap: -1 is the last, n the first.
-  ScreenPoint At(std::int32_t position) const {
-    const std::int32_t n = Count();
-    return points_[static_cast<std::size_t>(((position % n) + n) % n)];
-  }
-
- private:
-  std::vector<ScreenPoint> points_;
-};
+  return BandPoints(std::move(points));
+}
 
 void MoveTo(ScreenPoint p) { PenMoveTo(p.x, p.y); }
 void LineTo(ScreenPoint p) { PenLineTo(p.x, p.y); }
 
 // A closed polygon of the band's points, each as `transform` makes it.
 template <typename Transform>
-void DrawClosed(const Band& band, Transform transform) {
+void DrawClosed(const BandPoints& band, Transform transform) {
   if (band.Empty()) return;
   MoveTo(transform(band.At(0)));
   for (std::int32_t i = 1; i <= band.Count(); ++i) LineTo(transform(band.At(i)));
@@ -82,7 +68,7 @@ Fixed ViewPlaneAngle(const EditableObject& object, const ViewGeometry& view) {
   return ViewAngleComponent(view, object.worldPlacement->rotation, kAngleAsSeen);
 }
 
-void DrawBox(const Band& band, ScreenPoint q, Fixed angle, std::int16_t position, std::int16_t mode) {
+void DrawBox(const BandPoints& band, ScreenPoint q, Fixed angle, std::int16_t position, std::int16_t mode) {
   if (band.Empty()) return;
   const ScreenPoint dragged = band.At(position);
   const ScreenPoint anchor = band.At(position + 2);
@@ -91,7 +77,7 @@ void DrawBox(const Band& band, ScreenPoint q, Fixed angle, std::int16_t position
 }
 
 std::int16_t DrawCircle(const ObjectOutline& outline, ScreenPoint q, bool byEdge) {
-  const Band band(outline);
+  const BandPoints band = Band(outline);
   if (band.Empty()) return 1;
   const LongPoint origin = outline.viewGeometry == nullptr ? LongPoint{0, 0} : ViewModelRect(*outline.viewGeometry);
   const ScreenPoint centre = Pixel(outline.centreH - origin.x, outline.centreV - origin.y);
@@ -124,15 +110,15 @@ void DrawMovedTree(EditableObject& object, ScreenPoint offset, std::int16_t keyF
 
 }  // namespace
 
-void DrawOutlineMoved(const ObjectOutline& outline, ScreenPoint offset) {
-  DrawClosed(Band(outline), [&](ScreenPoint p) { return Less(p, offset); });
+void DrawBandMoved(const BandPoints& band, ScreenPoint offset) {
+  DrawClosed(band, [&](ScreenPoint p) { return Less(p, offset); });
 }
 
-void DrawOutlineRotated(const ObjectOutline& outline, ScreenPoint centre, std::int16_t degrees) {
+void DrawBandRotated(const BandPoints& band, ScreenPoint centre, std::int16_t degrees) {
   std::int16_t sine = 0;
   std::int16_t cosine = 0;
   SinCosDegrees(static_cast<std::int16_t>(kDegreesPerTurn - degrees), sine, cosine);
-  DrawClosed(Band(outline), [&](ScreenPoint p) {
+  DrawClosed(band, [&](ScreenPoint p) {
     const std::int32_t dx = p.x - centre.x;
     const std::int32_t dy = p.y - centre.y;
     return Pixel(((dx * cosine - dy * sine + kSineHalf) >> kSineShift) + centre.x,
@@ -140,18 +126,28 @@ void DrawOutlineRotated(const ObjectOutline& outline, ScreenPoint centre, std::i
   });
 }
 
-std::int16_t DrawOutlineScaled(const ObjectOutline& outline, ScreenPoint centre, Fixed sx, Fixed sy) {
+void DrawBandScaled(const BandPoints& band, ScreenPoint centre, Fixed sx, Fixed sy) {
   if (sx == 0) sx = FixedOne;
   if (sy == 0) sy = FixedOne;
-  DrawClosed(Band(outline), [&](ScreenPoint p) {
+  DrawClosed(band, [&](ScreenPoint p) {
     return Pixel(centre.x + FixedRoundHalfUp(FixedMulShift(sx, static_cast<std::int16_t>(p.x - centre.x), 0)),
                  centre.y + FixedRoundHalfUp(FixedMulShift(sy, static_cast<std::int16_t>(p.y - centre.y), 0)));
   });
+}
+
+void DrawOutlineMoved(const ObjectOutline& outline, ScreenPoint offset) { DrawBandMoved(Band(outline), offset); }
+
+void DrawOutlineRotated(const ObjectOutline& outline, ScreenPoint centre, std::int16_t degrees) {
+  DrawBandRotated(Band(outline), centre, degrees);
+}
+
+std::int16_t DrawOutlineScaled(const ObjectOutline& outline, ScreenPoint centre, Fixed sx, Fixed sy) {
+  DrawBandScaled(Band(outline), centre, sx, sy);
   return 1;
 }
 
 std::int16_t DrawOutlineVertexMove(const ObjectOutline& outline, ScreenPoint q, std::int16_t position) {
-  const Band band(outline);
+  const BandPoints band = Band(outline);
   if (band.Empty()) return 1;
   const std::int32_t b = position;
   MoveTo(band.At(b - 1));
@@ -166,7 +162,7 @@ std::int16_t DrawOutlineVertexMove(const ObjectOutline& outline, ScreenPoint q, 
 }
 
 std::int16_t DrawOutlineInsert(const ObjectOutline& outline, ScreenPoint q, std::int16_t position, bool insert) {
-  const Band band(outline);
+  const BandPoints band = Band(outline);
   if (band.Empty()) return 1;
   const std::int32_t b = position;
   if (!insert) {
@@ -188,7 +184,7 @@ std::int16_t DrawOutlineInsert(const ObjectOutline& outline, ScreenPoint q, std:
 std::int16_t DrawOutlineEndDrag(const ObjectOutline& outline, ScreenPoint offset, std::int16_t position,
                                 std::uint8_t form) {
   if (!IsPrismForm(form)) return 1;
-  const Band band(outline);
+  const BandPoints band = Band(outline);
   if (band.Empty()) return 1;
   std::int32_t b = position;
   if (outline.shapeKind == kOutlineSide) {

@@ -8,6 +8,8 @@
 #pragma once
 
 #include <cstdint>
+#include <utility>
+#include <vector>
 
 #include "framework/dynamic_array.h"
 #include "framework/fixed.h"
@@ -22,12 +24,36 @@ namespace qc {
 // the children of a moved object out.
 inline constexpr std::int16_t kPolygonDragKey = 0x08;
 
-// The object moved by first - second (a side outline grabbed at an end
-// stretches it instead), with its children's bands unless the key flags
-// have kPolygonDragKey.
 // The closed polygon through the screen points (ScreenPoint elements), in
 // the current pen: the rubber bands of every editing pane draw so.
 void DrawClosedPolygon(const DynamicArray& points);
+
+// An outline's points as pane pixels, whichever pane shows them. Positions
+// wrap: -1 is the last, n the first.
+class BandPoints {
+ public:
+  explicit BandPoints(std::vector<ScreenPoint> points) : points_(std::move(points)) {}
+  std::int32_t Count() const { return static_cast<std::int32_t>(points_.size()); }
+  bool Empty() const { return points_.empty(); }
+  ScreenPoint At(std::int32_t position) const {
+    const std::int32_t n = Count();
+    return points_[static_cast<std::size_t>(((position % n) + n) % n)];
+  }
+
+ private:
+  std::vector<ScreenPoint> points_;
+};
+
+// The closed band of the points moved by -offset; turned by `degrees`
+// about the centre with the whole-degree sine table; scaled about the
+// centre, a factor of 0 counting as 1.0.
+void DrawBandMoved(const BandPoints& band, ScreenPoint offset);
+void DrawBandRotated(const BandPoints& band, ScreenPoint centre, std::int16_t degrees);
+void DrawBandScaled(const BandPoints& band, ScreenPoint centre, Fixed sx, Fixed sy);
+
+// The object moved by first - second (a side outline grabbed at an end
+// stretches it instead), with its children's bands unless the key flags
+// have kPolygonDragKey.
 std::int16_t DrawMoveFeedback(EditableObject& object, ScreenPoint first, ScreenPoint second, ScreenPoint point,
                               std::int16_t keyFlags, const ViewGeometry& view);
 // What dragging the part the object's hit state names from `first` to

@@ -39,10 +39,6 @@ constexpr std::int16_t kVertexReach = 3;
 constexpr std::int32_t kPaneLimit = 32767;
 // Model bounds start beyond any point of a face.
 constexpr Fixed kFarModel = 32767 * FixedOne;
-// Sines of the whole-degree table: 1.0 is 128.
-constexpr int kSineShift = 7;
-constexpr int kSineHalf = 1 << (kSineShift - 1);
-constexpr std::int16_t kDegreesPerTurn = 360;
 // Vertex drags of a triangle cannot cross it; a quadrilateral's edge moves freely.
 constexpr std::int32_t kTriangle = 3;
 constexpr std::int32_t kQuadrilateral = 4;
@@ -61,35 +57,18 @@ const DynamicArray* SourcePoints(const FeatureOutline& outline) {
   return outline.owner != nullptr ? outline.owner->editorPoints.get() : nullptr;
 }
 
-// The outline's points in pane pixels, wrapping by index.
-class PanePoints {
- public:
-  explicit PanePoints(const FeatureOutline& outline) {
-    const LongPoint origin = OutlinePixelOrigin(outline);
-    points_.reserve(outline.screenPoints.size());
-    for (const LongPoint& p : outline.screenPoints) points_.push_back(OutlinePanePoint(p, origin));
-  }
-  std::int32_t Count() const { return static_cast<std::int32_t>(points_.size()); }
-  bool Empty() const { return points_.empty(); }
-  ScreenPoint At(std::int32_t i) const {
-    const std::int32_t n = Count();
-    return points_[static_cast<std::size_t>(((i % n) + n) % n)];
-  }
-
- private:
-  std::vector<ScreenPoint> points_;
-};
+// The outline's points in pane pixels.
+BandPoints PanePoints(const FeatureOutline& outline) {
+  const LongPoint origin = OutlinePixelOrigin(outline);
+  std::vector<ScreenPoint> points;
+  points.reserve(outline.screenPoints.size());
+  for (const LongPoint& p : outline.screenPoints) points.push_back(OutlinePanePoint(p, origin));
+  return BandPoints(std::move(points));
+}
 
 void MoveTo(ScreenPoint p) { PenMoveTo(p.x, p.y); }
 void LineTo(ScreenPoint p) { PenLineTo(p.x, p.y); }
 ScreenPoint Pixel(std::int32_t x, std::int32_t y) { return {ToShort(x), ToShort(y)}; }
-
-template <typename Map>
-void DrawClosed(const PanePoints& points, Map map) {
-  if (points.Empty()) return;
-  MoveTo(map(points.At(0)));
-  for (std::int32_t i = 1; i <= points.Count(); ++i) LineTo(map(points.At(i)));
-}
 
 std::int16_t FlatSide(const FeatureOutline& outline) {
   return outline.view != nullptr ? FlatViewSide(*outline.view) : kFlatSideBack;
@@ -102,7 +81,7 @@ Fixed ShownAngle(const FeatureOutline& outline) {
   return outline.view != nullptr && Mirrored(*outline.view) ? -angle : angle;
 }
 
-std::int16_t DrawVertexDrag(const FeatureOutline& outline, const PanePoints& band, ScreenPoint current, bool ctrl) {
+std::int16_t DrawVertexDrag(const FeatureOutline& outline, const BandPoints& band, ScreenPoint current, bool ctrl) {
   const std::int32_t i = outline.hitIndex;
   MoveTo(band.At(i - 1));
   if (!ctrl && band.Count() > kTriangle &&
@@ -115,7 +94,7 @@ std::int16_t DrawVertexDrag(const FeatureOutline& outline, const PanePoints& ban
   return 1;
 }
 
-std::int16_t DrawEdgeDrag(const FeatureOutline& outline, const PanePoints& band, ScreenPoint d, bool ctrl) {
+std::int16_t DrawEdgeDrag(const FeatureOutline& outline, const BandPoints& band, ScreenPoint d, bool ctrl) {
   const std::int32_t i = outline.hitIndex;
   const auto moved = [&](std::int32_t k) { return Pixel(band.At(k).x - d.x, band.At(k).y - d.y); };
   const ScreenPoint first = moved(i);
@@ -133,7 +112,7 @@ std::int16_t DrawEdgeDrag(const FeatureOutline& outline, const PanePoints& band,
   return 1;
 }
 
-void DrawRectangleDrag(const FeatureOutline& outline, const PanePoints& band, ScreenPoint current) {
+void DrawRectangleDrag(const FeatureOutline& outline, const BandPoints& band, ScreenPoint current) {
   const std::int32_t i = outline.hitIndex;
   const ScreenPoint corner = band.At(i);
   std::int16_t mode = kBoxFreeCorner;
@@ -142,7 +121,7 @@ void DrawRectangleDrag(const FeatureOutline& outline, const PanePoints& band, Sc
                     static_cast<std::int16_t>(current.y - corner.y), ShownAngle(outline), mode, CurrentDC());
 }
 
-void DrawCircleDrag(const FeatureOutline& outline, const PanePoints& band, ScreenPoint current) {
+void DrawCircleDrag(const FeatureOutline& outline, const BandPoints& band, ScreenPoint current) {
   const LongPoint origin = OutlinePixelOrigin(outline);
   const ScreenPoint c = OutlinePanePoint(outline.centre, origin);
   const std::int32_t dx = current.x - c.x;
@@ -431,11 +410,11 @@ std::int16_t DrawFeatureDragFeedback(FeatureOutline& outline, ScreenPoint start,
                                      std::int32_t flags) {
   if (outline.feature == nullptr) return 0;
   if (outline.stale != 0) RebuildFeatureOutline(outline);
-  const PanePoints band(outline);
+  const BandPoints band = PanePoints(outline);
   if (band.Empty()) return 0;
   const ScreenPoint d = Pixel(start.x - current.x, start.y - current.y);
   if (outline.hitResult == kOutlineHitInside) {
-    DrawClosed(band, [&](ScreenPoint p) { return Pixel(p.x - d.x, p.y - d.y); });
+    DrawBandMoved(band, d);
     return 1;
   }
   const bool ctrl = (flags & kFlagCtrl) != 0;
@@ -458,32 +437,19 @@ std::int16_t DrawFeatureDragFeedback(FeatureOutline& outline, ScreenPoint start,
 
 std::int16_t DrawFeatureScaleFeedback(FeatureOutline& outline, ScreenPoint anchor, Fixed sx, Fixed sy) {
   if (outline.stale != 0) RebuildFeatureOutline(outline);
-  if (sx == 0) sx = FixedOne;
-  if (sy == 0) sy = FixedOne;
-  DrawClosed(PanePoints(outline), [&](ScreenPoint p) {
-    return Pixel(anchor.x + FixedRoundHalfUp(FixedMulShift(sx, static_cast<std::int16_t>(p.x - anchor.x), 0)),
-                 anchor.y + FixedRoundHalfUp(FixedMulShift(sy, static_cast<std::int16_t>(p.y - anchor.y), 0)));
-  });
+  DrawBandScaled(PanePoints(outline), anchor, sx, sy);
   return 1;
 }
 
 std::int16_t DrawFeatureRotateFeedback(FeatureOutline& outline, ScreenPoint anchor, std::int16_t degrees) {
   if (outline.stale != 0) RebuildFeatureOutline(outline);
-  std::int16_t sine = 0;
-  std::int16_t cosine = 0;
-  SinCosDegrees(static_cast<std::int16_t>(kDegreesPerTurn - degrees), sine, cosine);
-  DrawClosed(PanePoints(outline), [&](ScreenPoint p) {
-    const std::int32_t dx = p.x - anchor.x;
-    const std::int32_t dy = p.y - anchor.y;
-    return Pixel(((dx * cosine - dy * sine + kSineHalf) >> kSineShift) + anchor.x,
-                 ((dx * sine + dy * cosine + kSineHalf) >> kSineShift) + anchor.y);
-  });
+  DrawBandRotated(PanePoints(outline), anchor, degrees);
   return 1;
 }
 
 std::int16_t DrawFeatureEdgeFeedback(FeatureOutline& outline, ScreenPoint point) {
   if (outline.stale != 0) RebuildFeatureOutline(outline);
-  const PanePoints band(outline);
+  const BandPoints band = PanePoints(outline);
   if (band.Empty()) return 0;
   const std::int32_t i = outline.hitIndex;
   if (outline.hitResult == kOutlineHitEdge) {
