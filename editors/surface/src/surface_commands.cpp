@@ -29,9 +29,6 @@ constexpr std::uint32_t kTagUnits = FourCharCode("UNIT");
 constexpr std::uint32_t kTagFeature = FourCharCode("FEAT");
 constexpr std::int32_t kCommandOpposite = FourCharCode("VOPP");
 constexpr std::int16_t kNothingThere = 1;
-constexpr std::int16_t kNotifyChange = 1001;
-constexpr std::int16_t kNotifyEditDone = 1002;
-constexpr std::int16_t kNotifyAfterEdit = 1008;
 constexpr std::int16_t kKindRemoved = 4;
 // The "Move" items and their drawing-order steps.
 constexpr std::int16_t kFirstOrderItem = 5;

@@ -26,9 +26,6 @@ namespace {
 constexpr std::int16_t kFeatureVertex = kOutlineHitVertex;
 constexpr std::int16_t kFeatureEdge = kOutlineHitEdge;
 constexpr std::int16_t kFeatureWhole = kOutlineHitInside;
-constexpr std::int16_t kNotifyChange = 1001;
-constexpr std::int16_t kNotifyEditDone = 1002;
-constexpr std::int16_t kNotifyFlags = 1014;
 // Scroll limits without a surface: left, top, right, bottom.
 constexpr ScreenRect kNoSurfaceLimits{16383, 16383, -16383, -16383};
 constexpr Fixed kFarModel = 32767 * FixedOne;

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "documents/model_document.h"
 #include "editing/drawing_view.h"
 #include "framework/four_char_code.h"
 #include "framework/menu.h"
@@ -31,6 +32,14 @@ inline constexpr std::int32_t kEditCodeDuplicate = FourCharCode("DUPL");
 inline constexpr std::int32_t kEditCodePaste = FourCharCode("PAST");
 inline constexpr std::int32_t kEditCodeUndo = FourCharCode("UNDO");
 inline constexpr std::uint32_t kClipboardFeatures = FourCharCode("FEAT");
+
+// The codes the pane and its commands send their window: a feature or the
+// selection changed, an edit done, what follows an edit, the selected
+// features' flags changed.
+inline constexpr std::int16_t kNotifyChange = 1001;
+inline constexpr std::int16_t kNotifyEditDone = kCodeEditDone;
+inline constexpr std::int16_t kNotifyAfterEdit = 1008;
+inline constexpr std::int16_t kNotifyFlags = 1014;
 
 // Style bits of the selected features (SelectionState).
 inline constexpr std::uint32_t kStyleCircle = 0x8000;
