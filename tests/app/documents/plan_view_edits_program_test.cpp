@@ -23,29 +23,6 @@ namespace script = w16::testing;
 using test::F;
 using namespace test;
 
-// The walk view's pixels as the screen shows them, left of where the Tools
-// window covers the walk window in this layout (its fields show the latest
-// drag's values, which an undo does not take back); a few columns spare for
-// the windows' frames.
-constexpr int kFrameSlack = 10;
-constexpr int kUncoveredColumns = kTools.left - kWalk.left - kFrameSlack;
-
-std::vector<std::uint32_t> WalkFrame(EditorDocument& document) {
-  auto* walk = dynamic_cast<WalkViewWindow*>(FindViewByKind(document, kKindWalkView));
-  EXPECT_NE(walk, nullptr);
-  if (walk == nullptr) return {};
-  PaneRedraw(*walk->walkPane, kDrawFirst);
-  const script::Image window = script::ReadWindow(walk->walkPane->childWindow);
-  ScreenRect view{};
-  walk->walkPane->GetBounds(&view);
-  std::vector<std::uint32_t> pixels;
-  for (int y = std::max<int>(view.top, 0); y < std::min<int>(view.bottom, window.height); ++y)
-    for (int x = std::max<int>(view.left, 0); x < std::min<int>({view.right, window.width, kUncoveredColumns}); ++x)
-      pixels.push_back(window.At(x, y));
-  EXPECT_FALSE(pixels.empty());
-  return pixels;
-}
-
 Bytes SavedTree(const std::string& path) {
   FrontModel()->content->SetModified(1);
   EXPECT_EQ(FrontModel()->Write(kWriteSave), 0);

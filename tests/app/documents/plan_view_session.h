@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -20,6 +22,8 @@
 #include "program_script.h"
 #include "walk_window/walk_view_window.h"
 #include "walk_window/tool_button_group.h"
+#include "walk_window/walk_navigation_pane.h"
+#include "w16test/image.h"
 
 namespace qc::test {
 
@@ -99,6 +103,28 @@ inline void Drag(ViewWindow& top, std::int16_t tool, ScreenPoint from, ScreenPoi
     plan.MouseMoved(p, flags | kMouseButtonHeld, true);
   }
   plan.MouseUp(to, flags);
+}
+
+// The walk view's pixels as the screen shows them, left of where the Tools
+// window covers the walk window in this layout (its fields show the latest
+// drag's values, which an undo does not take back); a few columns spare for
+// the windows' frames.
+inline std::vector<std::uint32_t> WalkFrame(EditorDocument& document) {
+  constexpr int kFrameSlack = 10;
+  constexpr int kUncoveredColumns = kTools.left - kWalk.left - kFrameSlack;
+  auto* walk = dynamic_cast<WalkViewWindow*>(FindViewByKind(document, kKindWalkView));
+  EXPECT_NE(walk, nullptr);
+  if (walk == nullptr) return {};
+  PaneRedraw(*walk->walkPane, kDrawFirst);
+  const w16::testing::Image window = w16::testing::ReadWindow(walk->walkPane->childWindow);
+  ScreenRect view{};
+  walk->walkPane->GetBounds(&view);
+  std::vector<std::uint32_t> pixels;
+  for (int y = std::max<int>(view.top, 0); y < std::min<int>(view.bottom, window.height); ++y)
+    for (int x = std::max<int>(view.left, 0); x < std::min<int>({view.right, window.width, kUncoveredColumns}); ++x)
+      pixels.push_back(window.At(x, y));
+  EXPECT_FALSE(pixels.empty());
+  return pixels;
 }
 
 }  // namespace qc::test

@@ -28,6 +28,7 @@ namespace {
 
 using test::At;
 using test::Drag;
+using test::WalkFrame;
 
 std::string TitleOf(const WindowContent& content) {
   char text[kContentTitleSize];
@@ -51,27 +52,6 @@ constexpr int kHalfWidth = 45;
 constexpr int kHalfHeight = 35;
 // What the surface editor tells its document of a changed object.
 constexpr std::int16_t kObjectChangedCode = 1001;
-
-// The walk view's pixels as the screen shows them, left of where the Tools
-// window covers the walk window in this layout; a few columns spare for the
-// windows' frames.
-std::vector<std::uint32_t> WalkFrame(EditorDocument& document) {
-  constexpr int kFrameSlack = 10;
-  constexpr int kUncoveredColumns = test::kTools.left - test::kWalk.left - kFrameSlack;
-  auto* walk = dynamic_cast<WalkViewWindow*>(FindViewByKind(document, kKindWalkView));
-  EXPECT_NE(walk, nullptr);
-  if (walk == nullptr) return {};
-  PaneRedraw(*walk->walkPane, kDrawFirst);
-  const w16::testing::Image window = w16::testing::ReadWindow(walk->walkPane->childWindow);
-  ScreenRect view{};
-  walk->walkPane->GetBounds(&view);
-  std::vector<std::uint32_t> pixels;
-  for (int y = std::max<int>(view.top, 0); y < std::min<int>(view.bottom, window.height); ++y)
-    for (int x = std::max<int>(view.left, 0); x < std::min<int>({view.right, window.width, kUncoveredColumns}); ++x)
-      pixels.push_back(window.At(x, y));
-  EXPECT_FALSE(pixels.empty());
-  return pixels;
-}
 
 // The editor's pane as the screen shows it.
 std::vector<std::uint32_t> EditorPixels(SurfaceEditorPane& pane) {
