@@ -5,23 +5,17 @@
 // should cost no more than.
 #include <benchmark/benchmark.h>
 
-#include <memory>
-
+#include "../render/bench_canvas.h"
 #include "box_room.h"
 #include "editing/drag_feedback.h"
 #include "editing/drawing_view.h"
 #include "editing/object_drawing.h"
 #include "framework/drawing.h"
 #include "framework/item_list.h"
-#include "framework/offscreen.h"
-#include "render/region_drawing.h"
-#include "w16test/session.h"
 
 namespace {
 
 using namespace qc;
-
-constexpr RGBColor kWhite{0xFFFF, 0xFFFF, 0xFFFF};
 
 // The plan view's part of a move drag: the press takes the boxes, the bands
 // are the boxes moved from the press to the pointer.
@@ -46,12 +40,7 @@ class MoveView : public DrawingView {
 };
 
 void BM_DragMoveStep(benchmark::State& state) {
-  w16::testing::Session session;
-  RegisterRegionModule();
-  InitDrawingLayer(w16::HINSTANCE{});
-  auto port = std::make_unique<Q_Offscreen>();
-  static_cast<void>(OffscreenCreate(*port, {0, 0, 1024, 768}, 32, &kWhite, nullptr));
-  port->Lock();
+  const bench::BenchCanvas canvas(1024, 768);
   {
     const auto count = static_cast<int>(state.range(0));
     bench::BoxRoom room(count);
@@ -75,10 +64,6 @@ void BM_DragMoveStep(benchmark::State& state) {
     delete view.items;
     view.items = nullptr;
   }
-  port->Unlock();
-  port.reset();
-  ShutdownDrawingLayer();
-  SetRegionModuleHooks(nullptr, nullptr);
 }
 BENCHMARK(BM_DragMoveStep)->Arg(100)->Unit(benchmark::kMillisecond);
 

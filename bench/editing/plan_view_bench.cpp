@@ -7,9 +7,9 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
-#include <memory>
 #include <vector>
 
+#include "../render/bench_canvas.h"
 #include "box_room.h"
 #include "editing/plan_view.h"
 #include "editing/ruler.h"
@@ -26,7 +26,6 @@ namespace {
 
 using namespace qc;
 
-constexpr RGBColor kWhite{0xFFFF, 0xFFFF, 0xFFFF};
 constexpr int kRoomsPerFloor = 10;
 constexpr double kRoomWidth = 200, kRoomDepth = 160, kFloorHeight = 100, kWallHeight = 90;
 
@@ -73,12 +72,7 @@ struct RoomFloors {
 
 // state.range(0): rooms in the model.
 void BM_FrontViewPlanRedraw(benchmark::State& state) {
-  w16::testing::Session session;
-  RegisterRegionModule();
-  InitDrawingLayer(w16::HINSTANCE{});
-  auto port = std::make_unique<Q_Offscreen>();
-  static_cast<void>(OffscreenCreate(*port, {0, 0, 1024, 768}, 32, &kWhite, nullptr));
-  port->Lock();
+  const bench::BenchCanvas canvas(1024, 768);
   {
     RoomFloors model(static_cast<int>(state.range(0)));
     auto* plan = new PlanView;
@@ -91,10 +85,6 @@ void BM_FrontViewPlanRedraw(benchmark::State& state) {
     plan->modelRoot = nullptr;
     delete plan;
   }
-  port->Unlock();
-  port.reset();
-  ShutdownDrawingLayer();
-  SetRegionModuleHooks(nullptr, nullptr);
 }
 BENCHMARK(BM_FrontViewPlanRedraw)->Arg(10)->Arg(1000)->Unit(benchmark::kMillisecond);
 

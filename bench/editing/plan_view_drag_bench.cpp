@@ -6,22 +6,17 @@
 // (BM_DrawObjectTreeTopView/2000).
 #include <benchmark/benchmark.h>
 
-#include <memory>
-
+#include "../render/bench_canvas.h"
 #include "box_room.h"
 #include "editing/object_drawing.h"
 #include "editing/plan_view.h"
 #include "framework/drawing.h"
 #include "framework/item_list.h"
-#include "framework/offscreen.h"
-#include "render/region_drawing.h"
-#include "w16test/session.h"
 
 namespace {
 
 using namespace qc;
 
-constexpr RGBColor kWhite{0xFFFF, 0xFFFF, 0xFFFF};
 constexpr int kSelected = 20;
 
 // Where a Top view point shows in the room's pane: 2 pixels a unit, y down
@@ -31,12 +26,7 @@ ScreenPoint PanePoint(double x, double y) {
 }
 
 void BM_PlanViewMoveStep(benchmark::State& state) {
-  w16::testing::Session session;
-  RegisterRegionModule();
-  InitDrawingLayer(w16::HINSTANCE{});
-  auto port = std::make_unique<Q_Offscreen>();
-  static_cast<void>(OffscreenCreate(*port, {0, 0, 1024, 768}, 32, &kWhite, nullptr));
-  port->Lock();
+  const bench::BenchCanvas canvas(1024, 768);
   {
     const auto count = static_cast<int>(state.range(0));
     bench::BoxRoom room(count);
@@ -70,10 +60,6 @@ void BM_PlanViewMoveStep(benchmark::State& state) {
     delete view.items;
     view.items = nullptr;
   }
-  port->Unlock();
-  port.reset();
-  ShutdownDrawingLayer();
-  SetRegionModuleHooks(nullptr, nullptr);
 }
 BENCHMARK(BM_PlanViewMoveStep)->Arg(200)->Arg(2000)->Unit(benchmark::kMillisecond);
 

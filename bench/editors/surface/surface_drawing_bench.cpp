@@ -6,24 +6,20 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
-#include <memory>
 #include <vector>
 
+#include "../../render/bench_canvas.h"
 #include "framework/drawing.h"
-#include "framework/offscreen.h"
 #include "geometry/view_geometry.h"
 #include "model/edits/editable_object.h"
 #include "model/objects/model_root_holder.h"
 #include "model/objects/object_faces.h"
-#include "render/region_drawing.h"
 #include "editors/surface/editable_surface.h"
-#include "w16test/session.h"
 
 namespace {
 
 using namespace qc;
 
-constexpr RGBColor kWhite{0xFFFF, 0xFFFF, 0xFFFF};
 constexpr std::int16_t kWidth = 1024;
 constexpr std::int16_t kHeight = 768;
 constexpr int kDragged = 20;
@@ -73,28 +69,8 @@ class Wall {
   EditableObject* box_ = nullptr;
 };
 
-class Canvas {
- public:
-  Canvas() {
-    RegisterRegionModule();
-    InitDrawingLayer(w16::HINSTANCE{});
-    port_ = std::make_unique<Q_Offscreen>();
-    static_cast<void>(OffscreenCreate(*port_, {0, 0, kWidth, kHeight}, 32, &kWhite, nullptr));
-    port_->Lock();
-  }
-  ~Canvas() {
-    port_->Unlock();
-    port_.reset();
-    ShutdownDrawingLayer();
-  }
-
- private:
-  w16::testing::Session session_;
-  std::unique_ptr<Q_Offscreen> port_;
-};
-
 void BM_DrawSurfaceWithFeatures(benchmark::State& state) {
-  Canvas canvas;
+  const bench::BenchCanvas canvas(kWidth, kHeight);
   {
     Wall wall(static_cast<int>(state.range(0)));
     DrawSurfaceWithFeatures(*wall.surface);  // every outline current
@@ -105,7 +81,7 @@ void BM_DrawSurfaceWithFeatures(benchmark::State& state) {
 BENCHMARK(BM_DrawSurfaceWithFeatures)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
 
 void BM_SurfaceDragStep(benchmark::State& state) {
-  Canvas canvas;
+  const bench::BenchCanvas canvas(kWidth, kHeight);
   {
     Wall wall(1000);
     DrawSurfaceWithFeatures(*wall.surface);

@@ -4,13 +4,12 @@
 // projected polygons alone (the aim: the step within 2x of it).
 #include <benchmark/benchmark.h>
 
-#include <memory>
 #include <span>
 #include <vector>
 
+#include "../../render/bench_canvas.h"
 #include "editors/tumble/preview_mesh.h"
 #include "framework/drawing.h"
-#include "framework/offscreen.h"
 #include "geometry/orientation_matrix.h"
 #include "geometry/view_geometry.h"
 #include "model/objects/model_object.h"
@@ -19,13 +18,11 @@
 #include "render/rect_clip.h"
 #include "render/region_drawing.h"
 #include "render/region_module.h"
-#include "w16test/session.h"
 
 namespace {
 
 using namespace qc;
 
-constexpr RGBColor kWhite{0xFFFF, 0xFFFF, 0xFFFF};
 constexpr RGBColor kBlack{0, 0, 0};
 constexpr ScreenRect kPane{0, 0, 640, 480};
 constexpr double kSheetWidth = 400, kSheetHeight = 300;
@@ -79,32 +76,9 @@ struct Sheet {
   OrientationMatrix matrix{};
 };
 
-class Canvas {
- public:
-  Canvas() {
-    RegisterRegionModule();
-    InitDrawingLayer(w16::HINSTANCE{});
-    port_ = std::make_unique<Q_Offscreen>();
-    static_cast<void>(OffscreenCreate(*port_, kPane, 32, &kWhite, nullptr));
-    port_->Lock();
-  }
-  ~Canvas() {
-    port_->Unlock();
-    port_.reset();
-    ShutdownDrawingLayer();
-    SetRegionModuleHooks(nullptr, nullptr);
-  }
-  Canvas(const Canvas&) = delete;
-  Canvas& operator=(const Canvas&) = delete;
-
- private:
-  w16::testing::Session session_;
-  std::unique_ptr<Q_Offscreen> port_;
-};
-
 // state.range(0): faces of the sheet.
 void BM_TurningStep(benchmark::State& state) {
-  Canvas canvas;
+  const bench::BenchCanvas canvas(kPane.right, kPane.bottom);
   Sheet sheet(static_cast<int>(state.range(0)));
   for (auto _ : state) {
     OrientationTrackball(sheet.matrix, 10, -5, 1, 0, 200);
@@ -117,7 +91,7 @@ BENCHMARK(BM_TurningStep)->Arg(2000)->Arg(20000)->Unit(benchmark::kMillisecond);
 
 // The same faces' polygons, projected and clipped once, filled alone.
 void BM_FillProjectedFaces(benchmark::State& state) {
-  Canvas canvas;
+  const bench::BenchCanvas canvas(kPane.right, kPane.bottom);
   Sheet sheet(static_cast<int>(state.range(0)));
   DrawPreviewMesh(sheet.mesh, sheet.matrix.m);
   std::vector<std::vector<ScreenPoint>> polygons;
