@@ -93,6 +93,20 @@ FaceSide PlacementSide(SurfaceEditorPane& pane, const std::vector<EditableFeatur
 }
 
 // Layer, target and selection for each, one commit, and the window told.
+// The selection's features (read or copied, in no list yet) taken out of
+// it for placing, and the group that will place them; null, with any
+// feature that cannot be placed freed, when there is nothing to place.
+UndoGroup* BeginPlacing(SurfaceEditorPane& pane, const std::vector<EditableFeature*>& features) {
+  if (pane.selection != nullptr) static_cast<void>(pane.selection->ArraySetCount(0));
+  UndoGroup* group = BeginUndoGroup(kUndoFeatures);
+  if (features.empty()) return nullptr;
+  if (group == nullptr || pane.surface == nullptr) {
+    FreeUnplaced(features);
+    return nullptr;
+  }
+  return group;
+}
+
 void PlaceAndCommit(SurfaceEditorPane& pane, UndoGroup& group, const std::vector<EditableFeature*>& features) {
   ModelWindow* window = pane.Window();
   for (EditableFeature* f : features) {
@@ -347,13 +361,8 @@ std::int16_t TransferSurfaceClipboard(SurfaceEditorPane& pane, Stream& stream) {
 
 void PlacePastedFeatures(SurfaceEditorPane& pane) {
   const std::vector<EditableFeature*> features = Features(pane.selection);
-  if (pane.selection != nullptr) static_cast<void>(pane.selection->ArraySetCount(0));
-  UndoGroup* group = BeginUndoGroup(kUndoFeatures);
-  if (features.empty()) return;
-  if (group == nullptr || pane.surface == nullptr) {
-    FreeUnplaced(features);
-    return;
-  }
+  UndoGroup* group = BeginPlacing(pane, features);
+  if (group == nullptr) return;
   const FaceSide side = PlacementSide(pane, features);
   FixedPoint q = features[0]->placement != nullptr ? GetTransformTranslation2D(*features[0]->placement) : FixedPoint{0, 0};
   q = FlatViewPoint(pane.geometry, q.x, q.y);
@@ -373,13 +382,8 @@ void PlacePastedFeatures(SurfaceEditorPane& pane) {
 
 void PlaceDuplicates(SurfaceEditorPane& pane, const Transform* step, EditableFeature* source) {
   const std::vector<EditableFeature*> features = Features(pane.selection);
-  if (pane.selection != nullptr) static_cast<void>(pane.selection->ArraySetCount(0));
-  UndoGroup* group = BeginUndoGroup(kUndoFeatures);
-  if (features.empty()) return;
-  if (group == nullptr || pane.surface == nullptr) {
-    FreeUnplaced(features);
-    return;
-  }
+  UndoGroup* group = BeginPlacing(pane, features);
+  if (group == nullptr) return;
   auto* add = dynamic_cast<FeatureSideListUndoRecord*>(MakeUndoRecord(*group, kUndoInsertObject));
   if (step != nullptr) {
     const std::optional<FaceSide> sourceSide = source != nullptr ? FeatureSideIndex(*pane.surface, *source) : std::nullopt;
